@@ -1,0 +1,117 @@
+#include "app/CommandLine.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace iv::app {
+
+namespace {
+bool ToInt64(const std::string& text, int64_t& out) {
+    try {
+        size_t used = 0;
+        long long v = std::stoll(text, &used);
+        if (used != text.size()) return false;
+        out = v;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ToDouble(const std::string& text, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+}  // namespace
+
+const char* UsageText() {
+    return "usage: ironvale [options]\n"
+           "  --headless            no window and no audio device; prints one JSON line at the end\n"
+           "  --frames N            stop after N frames\n"
+           "  --seconds S           stop after S seconds (simulated time when headless)\n"
+           "  --until-scene NAME    stop at the end of the frame in which scene NAME loaded\n"
+           "  --scene NAME          start in scene NAME\n"
+           "  --level N             start a battle of level N\n"
+           "  --seed N              seed of the shared random generator\n"
+           "  --data-dir DIR        folder of the saved data\n"
+           "  --input FILE          timed input events (see README)\n"
+           "  --screenshot FILE     write the last frame as PNG\n"
+           "  --autoplay            a bot drives the player's tank\n"
+           "  --dev                 run as the desktop editor platform\n"
+           "  --ping-host HOST      address of the connectivity check\n"
+           "  --ads FILE            house-ad network settings\n"
+           "  --remote-config FILE  remote configuration values\n";
+}
+
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    using Setter = std::function<bool(const std::string&)>;
+    const std::map<std::string, Setter> withValue = {
+        {"--frames", [&](const std::string& v) {
+             int64_t n;
+             if (!ToInt64(v, n) || n < 0) return false;
+             o.frames = n;
+             return true;
+         }},
+        {"--seconds", [&](const std::string& v) {
+             double s;
+             if (!ToDouble(v, s) || s < 0) return false;
+             o.seconds = s;
+             return true;
+         }},
+        {"--until-scene", [&](const std::string& v) { o.untilScene = v; return !v.empty(); }},
+        {"--scene", [&](const std::string& v) { o.scene = v; return !v.empty(); }},
+        {"--level", [&](const std::string& v) {
+             int64_t n;
+             if (!ToInt64(v, n) || n < 0 || n > 100000) return false;
+             o.level = static_cast<int>(n);
+             return true;
+         }},
+        {"--seed", [&](const std::string& v) {
+             int64_t n;
+             if (!ToInt64(v, n) || n < 0) return false;
+             o.seed = static_cast<uint64_t>(n);
+             return true;
+         }},
+        {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
+        {"--input", [&](const std::string& v) { o.inputFile = v; return !v.empty(); }},
+        {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
+        {"--ping-host", [&](const std::string& v) { o.pingHost = v; return !v.empty(); }},
+        {"--ads", [&](const std::string& v) { o.adsFile = v; return !v.empty(); }},
+        {"--remote-config", [&](const std::string& v) { o.remoteConfigFile = v; return !v.empty(); }},
+    };
+    const std::map<std::string, bool*> flags = {
+        {"--headless", &o.headless}, {"--autoplay", &o.autoplay}, {"--dev", &o.dev},
+        {"--help", &o.help}, {"-h", &o.help}};
+
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (auto f = flags.find(a); f != flags.end()) {
+            *f->second = true;
+            continue;
+        }
+        auto w = withValue.find(a);
+        if (w == withValue.end()) {
+            error = "unknown option " + a + " (try --help)";
+            return std::nullopt;
+        }
+        if (i + 1 >= args.size()) {
+            error = "option " + a + " needs a value";
+            return std::nullopt;
+        }
+        const std::string& v = args[++i];
+        if (!w->second(v)) {
+            error = "bad value \"" + v + "\" for " + a;
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace iv::app

@@ -1,0 +1,34 @@
+// The options of the ironvale executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace iv::app {
+
+struct Options {
+    bool headless = false;
+    std::optional<int64_t> frames;   // stop after this many frames
+    std::optional<double> seconds;   // stop after this much (simulated, when headless) time
+    std::string untilScene;          // stop at the end of the frame in which this scene loaded
+    std::string scene;               // start in this scene instead of the start-up scene
+    std::optional<int> level;        // start a battle of this level
+    uint64_t seed = 1;
+    std::string dataDir;
+    std::string inputFile;
+    std::string screenshot;
+    bool autoplay = false;
+    bool dev = false;
+    std::string pingHost;
+    std::string adsFile;
+    std::string remoteConfigFile;
+    bool help = false;
+};
+
+// Returns the options, or nullopt with a one-line message in error.
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+const char* UsageText();
+
+}  // namespace iv::app

@@ -1,0 +1,92 @@
+#include "platform/core/Component.h"
+
+#include <cstdio>
+
+#include "platform/core/Engine.h"
+
+namespace iv {
+
+ComponentRefBase::ComponentRefBase(const Component* component) {
+    if (component) handle = component->selfHandle;
+}
+
+Component::~Component() { HandleTable::Instance().Remove(selfHandle); }
+
+Engine& Component::engine() const { return owner->engine(); }
+
+void Component::SetEnabled(bool value) {
+    if (isEnabled == value) return;
+    isEnabled = value;
+    owner->engine().OnEnabledChanged(*this);
+}
+
+bool Component::IsActiveAndEnabled() const { return isEnabled && owner->activeInHierarchy(); }
+
+void Component::Bind(const std::string& operationName, std::function<void()> operation) {
+    bound[operationName] = std::move(operation);
+}
+
+bool Component::CallBound(const std::string& operationName) {
+    auto it = bound.find(operationName);
+    if (it == bound.end()) return false;
+    auto operation = it->second;  // the call may rebind
+    operation();
+    return true;
+}
+
+void Component::Invoke(const std::string& operationName, double delaySeconds) {
+    InvokeRepeating(operationName, delaySeconds, -1);
+}
+
+void Component::Invoke(const std::string& operationName, double delaySeconds, std::function<void()> operation) {
+    Bind(operationName, std::move(operation));
+    Invoke(operationName, delaySeconds);
+}
+
+void Component::InvokeRepeating(const std::string& operationName, double delaySeconds, double rateSeconds) {
+    if (!HasBound(operationName)) {
+        std::fprintf(stderr, "ironvale: %s has no operation \"%s\" to schedule\n", owner->name.c_str(),
+                     operationName.c_str());
+        return;
+    }
+    Handle self = selfHandle;
+    std::string copy = operationName;
+    engine().scheduler().Add(selfHandle, operationName, engine().time().time + delaySeconds, rateSeconds,
+                             [self, copy] {
+                                 if (auto* c = static_cast<Component*>(HandleTable::Instance().Get(self)))
+                                     c->CallBound(copy);
+                             });
+}
+
+void Component::InvokeRepeating(const std::string& operationName, double delaySeconds, double rateSeconds,
+                                std::function<void()> operation) {
+    Bind(operationName, std::move(operation));
+    InvokeRepeating(operationName, delaySeconds, rateSeconds);
+}
+
+void Component::CancelInvoke(const std::string& operationName) { engine().scheduler().Cancel(selfHandle, operationName); }
+
+void Component::CancelInvoke() { engine().scheduler().CancelAll(selfHandle); }
+
+bool Component::IsInvoking(const std::string& operationName) const {
+    return owner->engine().scheduler().IsScheduled(selfHandle, operationName);
+}
+
+RoutineId Component::StartCoroutine(Routine routine) {
+    if (!owner->activeInHierarchy()) {
+        std::fprintf(stderr, "ironvale: %s is inactive and cannot start a routine\n", owner->name.c_str());
+        return 0;
+    }
+    return engine().routines().Start(selfHandle, std::move(routine));
+}
+
+void Component::StopCoroutine(RoutineId id) { engine().routines().Stop(id); }
+
+void Component::StopAllCoroutines() { engine().routines().StopAll(selfHandle); }
+
+Vec3 Component::Position() const { return owner->Position(); }
+void Component::SetPosition(Vec3 p) { owner->SetPosition(p); }
+const std::string& Component::name() const { return owner->name; }
+const std::string& Component::tag() const { return owner->tag; }
+
+}  // namespace iv

@@ -1,0 +1,107 @@
+// Component: a behaviour attached to a scene object, with the engine's lifecycle calls.
+//
+// Order for one component: Awake (inside Instantiate or the scene load, after every field the
+// template sets), OnEnable (when enabled and its object active), Start (once, before its first
+// Update), then Update / FixedUpdate / LateUpdate while enabled and active, OnDisable, OnDestroy.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/core/Refs.h"
+#include "platform/core/Vec.h"
+#include "platform/time/Routine.h"
+
+namespace iv {
+
+class Engine;
+class GameObject;
+class Collider2D;
+struct Collision2D;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    // Lifecycle, called by the engine only.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Physics callbacks, delivered after the step that produced them.
+    virtual void OnCollisionEnter2D(const Collision2D&) {}
+    virtual void OnCollisionExit2D(const Collision2D&) {}
+    virtual void OnTriggerEnter2D(Collider2D&) {}
+    virtual void OnTriggerExit2D(Collider2D&) {}
+
+    GameObject& gameObject() const { return *owner; }
+    Engine& engine() const;
+    bool enabled() const { return isEnabled; }
+    // Calls OnEnable / OnDisable when the change is visible (object active, component awake).
+    void SetEnabled(bool value);
+    bool IsActiveAndEnabled() const;
+    bool IsBeingDestroyed() const { return destroyPending; }
+    Handle RawHandle() const { return selfHandle; }
+
+    // Named operations: the names that scheduled calls, UI bindings and SendMessage use.
+    void Bind(const std::string& name, std::function<void()> operation);
+    bool HasBound(const std::string& name) const { return bound.count(name) > 0; }
+    bool CallBound(const std::string& name);
+
+    // Scheduled calls on game time (a time scale of 0 freezes them). The name must be bound, or
+    // the operation is given here and bound under that name.
+    void Invoke(const std::string& name, double delaySeconds);
+    void Invoke(const std::string& name, double delaySeconds, std::function<void()> operation);
+    void InvokeRepeating(const std::string& name, double delaySeconds, double rateSeconds);
+    void InvokeRepeating(const std::string& name, double delaySeconds, double rateSeconds,
+                         std::function<void()> operation);
+    void CancelInvoke(const std::string& name);
+    void CancelInvoke();
+    bool IsInvoking(const std::string& name) const;
+
+    // Timed routines run until they finish, are stopped, or their object is deactivated or gone.
+    // The routine runs at once up to its first wait.
+    RoutineId StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineId id);
+    void StopAllCoroutines();
+
+    // Shortcuts to the owning object and the engine.
+    Vec3 Position() const;
+    void SetPosition(Vec3 p);
+    const std::string& name() const;
+    const std::string& tag() const;
+    template <class T>
+    T* GetComponent() const;
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    friend class ComponentRefBase;
+    GameObject* owner = nullptr;
+    Handle selfHandle;
+    bool isEnabled = true;
+    bool awoken = false;
+    bool started = false;
+    bool enabledNotified = false;  // OnEnable delivered and OnDisable not yet
+    bool destroyPending = false;
+    std::map<std::string, std::function<void()>> bound;
+};
+
+}  // namespace iv
+
+#include "platform/core/GameObject.h"
+
+namespace iv {
+template <class T>
+T* Component::GetComponent() const {
+    return owner->GetComponent<T>();
+}
+}  // namespace iv

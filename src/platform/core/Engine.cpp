@@ -1,0 +1,376 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace iv {
+
+namespace {
+Component* Resolve(Handle h) { return static_cast<Component*>(HandleTable::Instance().Get(h)); }
+}  // namespace
+
+Engine::Engine(EngineConfig config) : clock(config.clock), rng(config.seed), routineRunner(clocks) {
+    startClockSeconds = lastClockSeconds = clock->Seconds();
+}
+
+Engine::~Engine() {
+    // Objects first: their OnDestroy may still talk to the systems (physics, audio).
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (objects[i] && !objects[i]->parent) DestroyNow(*objects[i]);
+    objects.clear();
+    systemIndex.clear();
+    systems.clear();
+}
+
+// ---- Objects ---------------------------------------------------------------------------------
+
+GameObject& Engine::CreateObject(const std::string& name, GameObject* parent) {
+    objects.push_back(std::make_unique<GameObject>(*this, name));
+    GameObject& o = *objects.back();
+    o.slot = objects.size() - 1;
+    if (parent) {
+        o.parent = parent;
+        parent->children.push_back(&o);
+    }
+    return o;
+}
+
+void Engine::RegisterTemplate(const std::string& templateName, TemplateBuilder builder) {
+    templates[templateName] = std::move(builder);
+}
+
+GameObject* Engine::InstantiateInternal(const std::string& templateName, const Vec3* position, GameObject* parent) {
+    auto it = templates.find(templateName);
+    if (it == templates.end()) {
+        std::fprintf(stderr, "ironvale: no template named \"%s\"\n", templateName.c_str());
+        return nullptr;
+    }
+    BeginConstruction();
+    GameObject& root = CreateObject(templateName + "(Clone)", parent);
+    ObjectRef ref(root);
+    it->second(root);
+    if (position) root.SetPosition(*position);
+    EndConstruction();
+    return ref.Get();
+}
+
+GameObject* Engine::Instantiate(const std::string& templateName, Vec3 position) {
+    return InstantiateInternal(templateName, &position, nullptr);
+}
+
+GameObject* Engine::Instantiate(const std::string& templateName) {
+    return InstantiateInternal(templateName, nullptr, nullptr);
+}
+
+GameObject* Engine::Instantiate(const std::string& templateName, GameObject& parent) {
+    Vec3 at = parent.Position();
+    return InstantiateInternal(templateName, &at, &parent);
+}
+
+GameObject* Engine::Instantiate(const std::string& templateName, Vec3 position, GameObject& parent) {
+    return InstantiateInternal(templateName, &position, &parent);
+}
+
+void Engine::BeginConstruction() { ++constructionDepth; }
+
+void Engine::EndConstruction() {
+    if (--constructionDepth > 0) return;
+    // Awake may instantiate more; those wake inside their own Instantiate.
+    std::vector<Handle> batch;
+    batch.swap(constructed);
+    for (Handle h : batch)
+        if (Component* c = Resolve(h)) WakeComponent(*c);
+}
+
+void Engine::OnComponentAttached(Component& component) {
+    components.push_back(&component);
+    if (constructionDepth > 0)
+        constructed.push_back(component.selfHandle);
+    else
+        WakeComponent(component);
+}
+
+void Engine::WakeComponent(Component& c) {
+    if (c.awoken || c.destroyPending || !c.owner->activeInHierarchy()) return;
+    c.awoken = true;
+    c.Awake();
+    if (c.isEnabled && !c.destroyPending && c.owner->activeInHierarchy()) NotifyEnable(c);
+}
+
+void Engine::NotifyEnable(Component& c) {
+    if (c.enabledNotified) return;
+    c.enabledNotified = true;
+    c.OnEnable();
+    if (!c.started) pendingStart.push_back(c.selfHandle);
+}
+
+void Engine::NotifyDisable(Component& c) {
+    if (!c.enabledNotified) return;
+    c.enabledNotified = false;
+    c.OnDisable();
+}
+
+void Engine::OnEnabledChanged(Component& c) {
+    if (!c.awoken || !c.owner->activeInHierarchy()) return;
+    if (c.isEnabled)
+        NotifyEnable(c);
+    else
+        NotifyDisable(c);
+}
+
+void Engine::OnActiveChanged(GameObject& object, bool wasActiveInHierarchy) {
+    bool now = object.activeInHierarchy();
+    if (now == wasActiveInHierarchy) return;
+    if (now)
+        Activate(object);
+    else
+        Deactivate(object);
+}
+
+void Engine::Activate(GameObject& o) {
+    // Index loops with handles: callbacks may add components or children, or destroy things.
+    ObjectRef self(o);
+    for (size_t i = 0; i < o.components.size(); ++i) {
+        Component& c = *o.components[i];
+        if (!o.activeInHierarchy()) return;
+        if (!c.awoken) {
+            if (constructionDepth == 0) WakeComponent(c);
+        } else if (c.isEnabled) {
+            NotifyEnable(c);
+        }
+        if (!self) return;
+    }
+    std::vector<ObjectRef> kids(o.children.begin(), o.children.end());
+    for (auto& k : kids)
+        if (k && k->active) Activate(*k);
+}
+
+void Engine::Deactivate(GameObject& o) {
+    ObjectRef self(o);
+    for (size_t i = 0; i < o.components.size(); ++i) {
+        Component& c = *o.components[i];
+        NotifyDisable(c);
+        routineRunner.StopAll(c.selfHandle);
+        if (!self) return;
+    }
+    std::vector<ObjectRef> kids(o.children.begin(), o.children.end());
+    for (auto& k : kids)
+        if (k && k->active) Deactivate(*k);
+}
+
+void Engine::Destroy(GameObject& object, double delaySeconds) {
+    if (delaySeconds > 0) {
+        ObjectRef ref(object);
+        schedule.Add(object.selfHandle, "Destroy", clocks.time + delaySeconds, -1, [this, ref] {
+            if (ref) Destroy(*ref);
+        });
+        return;
+    }
+    MarkDestroy(object);
+}
+
+void Engine::MarkDestroy(GameObject& object) {
+    object.destroyPending = true;
+    for (auto& c : object.components) c->destroyPending = true;
+    for (auto* child : object.children) MarkDestroy(*child);
+    destructionPending = true;
+}
+
+void Engine::Destroy(Component& component) {
+    component.destroyPending = true;
+    destructionPending = true;
+}
+
+void Engine::DestroyImmediate(GameObject& object) { DestroyNow(object); }
+
+void Engine::DontDestroyOnLoad(GameObject& object) { object.Root()->persistent = true; }
+
+void Engine::DestroyComponentNow(Component& c) {
+    if (c.enabledNotified) NotifyDisable(c);
+    routineRunner.StopAll(c.selfHandle);
+    schedule.CancelAll(c.selfHandle);
+    if (c.awoken) c.OnDestroy();
+    auto it = std::find(components.begin(), components.end(), &c);
+    if (it != components.end()) *it = nullptr;
+}
+
+void Engine::DestroyNow(GameObject& object) {
+    ObjectRef self(object);
+    // Children first, so a parent's OnDestroy still finds itself whole but its children gone is
+    // never observed half-way.
+    std::vector<ObjectRef> kids(object.children.begin(), object.children.end());
+    for (auto& k : kids)
+        if (k) DestroyNow(*k);
+    if (!self) return;
+    for (size_t i = 0; i < object.components.size(); ++i) DestroyComponentNow(*object.components[i]);
+    schedule.CancelAll(object.selfHandle);
+    if (object.parent) std::erase(object.parent->children, &object);
+    object.parent = nullptr;
+    size_t slot = object.slot;
+    if (slot < objects.size() && objects[slot].get() == &object) objects[slot].reset();
+}
+
+void Engine::FinishDestruction() {
+    while (destructionPending) {
+        destructionPending = false;
+        std::vector<ObjectRef> doomed;
+        for (auto& o : objects)
+            if (o && o->destroyPending && !(o->parent && o->parent->destroyPending)) doomed.push_back(ObjectRef(*o));
+        for (auto& d : doomed)
+            if (d) DestroyNow(*d);
+        // Components removed on their own.
+        // OnDestroy may create objects, so index loops throughout.
+        for (size_t k = 0; k < objects.size(); ++k) {
+            GameObject* o = objects[k].get();
+            if (!o) continue;
+            for (size_t i = 0; i < o->components.size();) {
+                Component& c = *o->components[i];
+                if (c.destroyPending) {
+                    DestroyComponentNow(c);
+                    o->components.erase(o->components.begin() + static_cast<std::ptrdiff_t>(i));
+                } else {
+                    ++i;
+                }
+            }
+        }
+    }
+    // Compact the lists, keeping creation order.
+    std::erase(components, nullptr);
+    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o; });
+    for (size_t i = 0; i < objects.size(); ++i) objects[i]->slot = i;
+}
+
+GameObject* Engine::Find(const std::string& name) const {
+    for (auto& o : objects)
+        if (o && o->name == name && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+GameObject* Engine::FindIncludingInactive(const std::string& name) const {
+    for (auto& o : objects)
+        if (o && o->name == name) return o.get();
+    return nullptr;
+}
+
+GameObject* Engine::FindWithTag(const std::string& tag) const {
+    for (auto& o : objects)
+        if (o && o->tag == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects)
+        if (o && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+// ---- Scenes ----------------------------------------------------------------------------------
+
+void Engine::RegisterScene(const std::string& sceneName, SceneBuilder builder) { scenes[sceneName] = std::move(builder); }
+
+bool Engine::LoadScene(const std::string& sceneName) {
+    if (!HasScene(sceneName)) {
+        std::fprintf(stderr, "ironvale: no scene named \"%s\"\n", sceneName.c_str());
+        return false;
+    }
+    pendingScene = sceneName;
+    return true;
+}
+
+bool Engine::LoadSceneNow(const std::string& sceneName) {
+    if (!LoadScene(sceneName)) return false;
+    LoadPendingScene();
+    return true;
+}
+
+void Engine::UnloadSceneObjects() {
+    std::vector<ObjectRef> roots;
+    for (auto& o : objects)
+        if (o && !o->parent && !o->persistent) roots.push_back(ObjectRef(*o));
+    for (auto& r : roots)
+        if (r) DestroyNow(*r);
+    std::erase(components, nullptr);
+    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o; });
+    for (size_t i = 0; i < objects.size(); ++i) objects[i]->slot = i;
+}
+
+void Engine::LoadPendingScene() {
+    if (pendingScene.empty()) return;
+    std::string name;
+    name.swap(pendingScene);
+    for (auto& s : systems) s->SceneUnloading();
+    UnloadSceneObjects();
+    activeScene = name;
+    clocks.levelStartTime = clocks.time;
+    sceneLoadedFrame = clocks.frameCount;
+    BeginConstruction();
+    scenes[name](*this);
+    EndConstruction();
+}
+
+// ---- Frame loop ------------------------------------------------------------------------------
+
+void Engine::RunPendingStarts() {
+    while (!pendingStart.empty()) {
+        std::vector<Handle> batch;
+        batch.swap(pendingStart);
+        for (Handle h : batch) {
+            Component* c = Resolve(h);
+            if (!c || c->started || !c->enabledNotified) continue;
+            c->started = true;
+            c->Start();
+        }
+    }
+}
+
+void Engine::Frame() {
+    double now = clock->Seconds();
+    double real = std::max(0.0, now - lastClockSeconds);
+    lastClockSeconds = now;
+    ++clocks.frameCount;
+    clocks.realtimeSinceStartup = now - startClockSeconds;
+    clocks.unscaledDeltaTime = std::min(real, Time::kMaximumDeltaTime);
+    clocks.deltaTime = clocks.unscaledDeltaTime * clocks.timeScale;
+    clocks.time += clocks.deltaTime;
+
+    // Fixed steps until the fixed clock has caught up with game time; none while time stands.
+    while (clocks.fixedTime + Time::kFixedDeltaTime <= clocks.time + 1e-9) {
+        RunPendingStarts();
+        clocks.fixedTime += Time::kFixedDeltaTime;
+        clocks.fixedUnscaledTime = clocks.realtimeSinceStartup;
+        clocks.inFixedStep = true;
+        const size_t n = components.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = components[i];
+            if (c && c->started && c->enabledNotified) c->FixedUpdate();
+        }
+        for (auto& s : systems) s->FixedStep(Time::kFixedDeltaTime);
+        clocks.inFixedStep = false;
+    }
+
+    RunPendingStarts();
+    {
+        const size_t n = components.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = components[i];
+            if (c && c->started && c->enabledNotified) c->Update();
+        }
+    }
+    schedule.Run(clocks.time);
+    routineRunner.Tick();
+    {
+        const size_t n = components.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = components[i];
+            if (c && c->started && c->enabledNotified) c->LateUpdate();
+        }
+    }
+    for (auto& s : systems) s->LateFrame();
+    for (auto& s : systems) s->Render();
+    FinishDestruction();
+    LoadPendingScene();
+    for (auto& s : systems) s->FrameEnd();
+}
+
+}  // namespace iv

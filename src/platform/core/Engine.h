@@ -1,0 +1,183 @@
+// Engine: owns the scene objects, the clocks, scheduled calls, routines, the random generator,
+// the registered templates and scenes, and runs the frame loop.
+//
+// Frame order: input -> fixed steps (FixedUpdate, physics, contact callbacks) -> Update ->
+// scheduled calls -> routines -> LateUpdate -> systems' LateFrame (tweens) -> Render ->
+// end-of-frame destruction -> pending scene load.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/InputState.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Random.h"
+#include "platform/time/Routine.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
+
+namespace iv {
+
+// Builds a template's hierarchy under the root that Instantiate made for it. The root already
+// carries the instance name; the builder adds components, fields and children.
+using TemplateBuilder = std::function<void(GameObject& root)>;
+// Builds a scene's objects; the engine has already removed the previous scene's objects.
+using SceneBuilder = std::function<void(Engine& engine)>;
+
+struct EngineConfig {
+    Clock* clock = nullptr;  // required; not owned
+    uint64_t seed = 1;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // ---- Objects -----------------------------------------------------------------------------
+    // A new empty object. Its components wake (Awake, OnEnable) as they are added, or, while a
+    // template or scene is being built, all together once the build is done.
+    GameObject& CreateObject(const std::string& name, GameObject* parent = nullptr);
+    // Builds a registered template as "<template>(Clone)" at a world position or under a parent
+    // (at the parent's position). Returns null and logs when no such template exists.
+    GameObject* Instantiate(const std::string& templateName, Vec3 position);
+    // At the position the template itself gives its root.
+    GameObject* Instantiate(const std::string& templateName);
+    GameObject* Instantiate(const std::string& templateName, GameObject& parent);
+    GameObject* Instantiate(const std::string& templateName, Vec3 position, GameObject& parent);
+    bool HasTemplate(const std::string& templateName) const { return templates.count(templateName) > 0; }
+    void RegisterTemplate(const std::string& templateName, TemplateBuilder builder);
+
+    // Removal at the end of this frame (or after delaySeconds of game time). The object keeps
+    // working until then; handles read as null afterwards. Children go with their parent.
+    void Destroy(GameObject& object, double delaySeconds = 0);
+    void Destroy(Component& component);
+    // Removal now; for the few places that cannot wait. Never from inside a physics callback.
+    void DestroyImmediate(GameObject& object);
+    void DontDestroyOnLoad(GameObject& object);
+
+    // First active object with that exact name / tag, or nullptr.
+    GameObject* Find(const std::string& name) const;
+    GameObject* FindWithTag(const std::string& tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    // Any object by name, active or not.
+    GameObject* FindIncludingInactive(const std::string& name) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (auto& o : objects)
+            if (o && o->activeInHierarchy())
+                if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (auto& o : objects)
+            if (o && o->activeInHierarchy())
+                for (auto* t : o->GetComponents<T>()) out.push_back(t);
+        return out;
+    }
+    // Every object, in creation order (including inactive ones and ones pending destruction).
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects; }
+
+    // ---- Scenes ------------------------------------------------------------------------------
+    void RegisterScene(const std::string& sceneName, SceneBuilder builder);
+    bool HasScene(const std::string& sceneName) const { return scenes.count(sceneName) > 0; }
+    // Takes effect at the end of the frame; returns false (and logs) for an unknown scene.
+    bool LoadScene(const std::string& sceneName);
+    // Loads now, outside the frame loop (start-up and tests).
+    bool LoadSceneNow(const std::string& sceneName);
+    const std::string& ActiveScene() const { return activeScene; }
+    // Frame number in which the active scene was loaded.
+    int64_t SceneLoadedFrame() const { return sceneLoadedFrame; }
+
+    // ---- Time, input, random -----------------------------------------------------------------
+    const Time& time() const { return clocks; }
+    void SetTimeScale(double scale) { clocks.timeScale = scale < 0 ? 0 : scale; }
+    DateTime LocalNow() const { return clock->LocalNow(); }
+    Clock& clockSource() const { return *clock; }
+    Random& random() { return rng; }
+    InputState& input() { return inputState; }
+    Scheduler& scheduler() { return schedule; }
+    RoutineRunner& routines() { return routineRunner; }
+    int targetFrameRate = 60;
+    int sleepTimeout = 0;  // screen sleep time-out the game asked for; a setting of the device
+
+    // ---- Systems -----------------------------------------------------------------------------
+    template <class T>
+    T& AddSystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        systemIndex[std::type_index(typeid(T))] = system.get();
+        systems.push_back(std::move(system));
+        return ref;
+    }
+    template <class T>
+    T* GetSystem() const {
+        auto it = systemIndex.find(std::type_index(typeid(T)));
+        return it == systemIndex.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // ---- Frame loop --------------------------------------------------------------------------
+    // Runs one frame with the time the clock has moved since the previous one.
+    void Frame();
+    int64_t FrameCount() const { return clocks.frameCount; }
+
+    // Called by GameObject and Component; not for game code.
+    void OnComponentAttached(Component& component);
+    void OnActiveChanged(GameObject& object, bool wasActiveInHierarchy);
+    void OnEnabledChanged(Component& component);
+
+private:
+    void BeginConstruction();
+    void EndConstruction();
+    void WakeComponent(Component& component);
+    void Activate(GameObject& object);
+    void Deactivate(GameObject& object);
+    void NotifyEnable(Component& component);
+    void NotifyDisable(Component& component);
+    void RunPendingStarts();
+    void MarkDestroy(GameObject& object);
+    void FinishDestruction();
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void LoadPendingScene();
+    void UnloadSceneObjects();
+    GameObject* InstantiateInternal(const std::string& templateName, const Vec3* position, GameObject* parent);
+
+    Clock* clock;
+    Time clocks;
+    double lastClockSeconds = 0;
+    double startClockSeconds = 0;
+    double fixedAccumulator = 0;
+    Random rng;
+    InputState inputState;
+    Scheduler schedule;
+    RoutineRunner routineRunner;
+
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<Component*> components;  // creation order; null once removed, compacted at frame end
+    std::vector<Handle> pendingStart;
+    std::vector<Handle> constructed;  // components added while a build is in progress
+    int constructionDepth = 0;
+    bool destructionPending = false;
+
+    std::map<std::string, TemplateBuilder> templates;
+    std::map<std::string, SceneBuilder> scenes;
+    std::string activeScene;
+    std::string pendingScene;
+    int64_t sceneLoadedFrame = -1;
+
+    std::vector<std::unique_ptr<EngineSystem>> systems;
+    std::map<std::type_index, EngineSystem*> systemIndex;
+};
+
+}  // namespace iv

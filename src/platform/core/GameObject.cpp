@@ -1,0 +1,152 @@
+#include "platform/core/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+
+namespace iv {
+
+namespace {
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+Vec2 Rotate(Vec2 v, float degrees) {
+    if (degrees == 0) return v;
+    float c = std::cos(degrees * kDegToRad), s = std::sin(degrees * kDegToRad);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+}  // namespace
+
+ObjectRef::ObjectRef(const GameObject* object) {
+    if (object) handle = object->RawHandle();
+}
+
+GameObject::GameObject(Engine& engine, std::string objectName) : name(std::move(objectName)), world(&engine) {
+    selfHandle = HandleTable::Instance().Add(this);
+}
+
+GameObject::~GameObject() { HandleTable::Instance().Remove(selfHandle); }
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent)
+        if (!o->active) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool value) {
+    if (active == value) return;
+    bool was = activeInHierarchy();
+    active = value;
+    world->OnActiveChanged(*this, was);
+}
+
+void GameObject::MarkTransformChanged() {
+    ++transformVersion;
+    for (auto* child : children) child->MarkTransformChanged();
+}
+
+void GameObject::SetLocalPosition(Vec3 p) {
+    localPosition = p;
+    MarkTransformChanged();
+}
+
+Vec3 GameObject::Position() const {
+    if (!parent) return localPosition;
+    Vec3 base = parent->Position();
+    Vec2 scale = parent->LossyScale();
+    Vec2 offset = Rotate({localPosition.x * scale.x, localPosition.y * scale.y}, parent->Rotation());
+    return {base.x + offset.x, base.y + offset.y, base.z + localPosition.z};
+}
+
+void GameObject::SetPosition(Vec3 p) {
+    if (!parent) {
+        SetLocalPosition(p);
+        return;
+    }
+    Vec3 base = parent->Position();
+    Vec2 scale = parent->LossyScale();
+    Vec2 offset = Rotate({p.x - base.x, p.y - base.y}, -parent->Rotation());
+    SetLocalPosition({scale.x != 0 ? offset.x / scale.x : 0, scale.y != 0 ? offset.y / scale.y : 0, p.z - base.z});
+}
+
+void GameObject::SetPositionFromSimulation(Vec3 p) {
+    uint32_t version = transformVersion;
+    SetPosition(p);
+    transformVersion = version;
+}
+
+void GameObject::SetLocalScale(Vec2 s) {
+    localScale = s;
+    MarkTransformChanged();
+}
+
+Vec2 GameObject::LossyScale() const {
+    Vec2 s = localScale;
+    for (const GameObject* o = parent; o; o = o->parent) s = {s.x * o->localScale.x, s.y * o->localScale.y};
+    return s;
+}
+
+void GameObject::SetLocalRotation(float degrees) {
+    localRotation = degrees;
+    MarkTransformChanged();
+}
+
+float GameObject::Rotation() const {
+    float r = 0;
+    for (const GameObject* o = this; o; o = o->parent) r += o->localRotation;
+    return r;
+}
+
+void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
+    if (newParent == parent) return;
+    for (GameObject* o = newParent; o; o = o->parent)
+        if (o == this) return;  // would make a cycle
+    Vec3 world = Position();
+    bool was = activeInHierarchy();
+    if (parent) std::erase(parent->children, this);
+    parent = newParent;
+    if (parent) parent->children.push_back(this);
+    if (keepWorldPosition)
+        SetPosition(world);
+    else
+        MarkTransformChanged();
+    if (was != activeInHierarchy()) this->world->OnActiveChanged(*this, was);
+}
+
+GameObject* GameObject::Root() {
+    GameObject* o = this;
+    while (o->parent) o = o->parent;
+    return o;
+}
+
+GameObject* GameObject::FindChild(const std::string& childName) const {
+    for (auto* child : children)
+        if (child->name == childName) return child;
+    return nullptr;
+}
+
+GameObject* GameObject::FindDescendant(const std::string& descendantName) const {
+    for (auto* child : children) {
+        if (child->name == descendantName) return child;
+        if (auto* found = child->FindDescendant(descendantName)) return found;
+    }
+    return nullptr;
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+    component->owner = this;
+    component->selfHandle = HandleTable::Instance().Add(component.get());
+    Component& ref = *component;
+    components.push_back(std::move(component));
+    world->OnComponentAttached(ref);
+}
+
+bool GameObject::SendMessage(const std::string& operation) {
+    bool any = false;
+    // Index loop: an operation may add components.
+    for (size_t i = 0; i < components.size(); ++i) any = components[i]->CallBound(operation) || any;
+    return any;
+}
+
+}  // namespace iv

@@ -1,0 +1,139 @@
+// GameObject: a node of a scene with name, tag, layer, active flag, transform and components.
+// Objects are created and owned by the Engine; game code holds ObjectRef, never owning pointers.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Refs.h"
+#include "platform/core/Vec.h"
+
+namespace iv {
+
+class Component;
+class Engine;
+
+class GameObject {
+public:
+    GameObject(Engine& engine, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    Engine& engine() const { return *world; }
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;  // 0 .. 31, names and collision rules live in the physics layer table
+
+    // Active flag of this object alone; the object runs only when it and every ancestor is active.
+    bool activeSelf() const { return active; }
+    bool activeInHierarchy() const;
+    void SetActive(bool value);
+
+    // Transform. Positions are world units; rotation is degrees about z; scale is local.
+    Vec3 LocalPosition() const { return localPosition; }
+    void SetLocalPosition(Vec3 p);
+    Vec3 Position() const;
+    void SetPosition(Vec3 p);
+    Vec2 LocalScale() const { return localScale; }
+    void SetLocalScale(Vec2 s);
+    Vec2 LossyScale() const;
+    float LocalRotation() const { return localRotation; }
+    void SetLocalRotation(float degrees);
+    float Rotation() const;
+    // Bumped whenever game code moves this object, so physics can tell a teleport from its own
+    // write-back.
+    uint32_t TransformVersion() const { return transformVersion; }
+    // Used by the physics bridge to write a body's position back without counting as a teleport.
+    void SetPositionFromSimulation(Vec3 p);
+
+    GameObject* Parent() const { return parent; }
+    const std::vector<GameObject*>& Children() const { return children; }
+    // Re-parents; by default the world position stays where it was.
+    void SetParent(GameObject* newParent, bool keepWorldPosition = true);
+    GameObject* Root();
+    // Direct child by name, or nullptr.
+    GameObject* FindChild(const std::string& childName) const;
+    // Any descendant by name, depth first, or nullptr.
+    GameObject* FindDescendant(const std::string& descendantName) const;
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        AttachComponent(std::move(component));
+        return ref;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Searches this object and its descendants depth first; inactive ones only if asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto* child : children)
+            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent)
+            if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+
+    // Calls the operation bound under this name on every component of the object.
+    bool SendMessage(const std::string& operation);
+
+    bool IsBeingDestroyed() const { return destroyPending; }
+    bool IsPersistent() const { return persistent; }
+    Handle RawHandle() const { return selfHandle; }
+
+private:
+    friend class Engine;
+    void AttachComponent(std::unique_ptr<Component> component);
+    void MarkTransformChanged();
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (auto& c : components)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto* child : children) child->CollectInChildren<T>(out, includeInactive);
+    }
+
+    Engine* world;
+    Handle selfHandle;
+    size_t slot = 0;  // index in the engine's object list
+    bool active = true;
+    bool destroyPending = false;
+    bool persistent = false;
+    Vec3 localPosition;
+    Vec2 localScale{1, 1};
+    float localRotation = 0;
+    uint32_t transformVersion = 0;
+    GameObject* parent = nullptr;
+    std::vector<GameObject*> children;
+    std::vector<std::unique_ptr<Component>> components;
+};
+
+}  // namespace iv

@@ -1,0 +1,114 @@
+#include "platform/input/InputScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace iv {
+
+namespace {
+bool ReadNumber(std::istringstream& in, double& out) {
+    std::string word;
+    if (!(in >> word)) return false;
+    try {
+        size_t used = 0;
+        out = std::stod(word, &used);
+        return used == word.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ReadInt(std::istringstream& in, int& out) {
+    double v;
+    if (!ReadNumber(in, v) || v != std::floor(v)) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(const std::string& text, std::string& error) {
+    InputScript script;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& what) {
+        error = "line " + std::to_string(number) + ": " + what;
+        return std::nullopt;
+    };
+    while (std::getline(lines, line)) {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream in(line);
+        std::string first;
+        if (!(in >> first)) continue;
+        std::istringstream timeIn(first);
+        InputEvent e;
+        if (!ReadNumber(timeIn, e.time) || e.time < 0) return fail("\"" + first + "\" is not a time in seconds");
+        std::string kind;
+        if (!(in >> kind)) return fail("an event is missing after the time");
+        if (kind == "press" || kind == "release") {
+            std::string name;
+            if (!(in >> name)) return fail(kind + " needs a key name");
+            auto key = KeyFromName(name);
+            if (!key) return fail("unknown key \"" + name + "\"");
+            e.kind = kind == "press" ? InputEvent::Kind::Press : InputEvent::Kind::Release;
+            e.key = *key;
+        } else if (kind == "pointer-down" || kind == "pointer-move" || kind == "pointer-up") {
+            double x, y;
+            if (!ReadInt(in, e.pointerId) || !ReadNumber(in, x) || !ReadNumber(in, y))
+                return fail(kind + " needs <id> <x> <y>");
+            e.x = static_cast<float>(x);
+            e.y = static_cast<float>(y);
+            e.kind = kind == "pointer-down"   ? InputEvent::Kind::PointerDown
+                     : kind == "pointer-move" ? InputEvent::Kind::PointerMove
+                                              : InputEvent::Kind::PointerUp;
+        } else if (kind == "wheel") {
+            double amount;
+            if (!ReadNumber(in, amount)) return fail("wheel needs an amount");
+            e.amount = static_cast<float>(amount);
+            e.kind = InputEvent::Kind::Wheel;
+        } else if (kind == "quit") {
+            e.kind = InputEvent::Kind::Quit;
+        } else {
+            return fail("unknown event \"" + kind + "\"");
+        }
+        std::string extra;
+        if (in >> extra) return fail("unexpected \"" + extra + "\" after the event");
+        script.events.push_back(e);
+    }
+    std::stable_sort(script.events.begin(), script.events.end(),
+                     [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
+    return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
+    std::ifstream file(path);
+    if (!file) {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    auto script = Parse(text.str(), error);
+    if (!script) error = path + ": " + error;
+    return script;
+}
+
+void InputScript::ApplyUntil(double realTime, InputState& input) {
+    while (next < events.size() && events[next].time <= realTime + 1e-9) {
+        const InputEvent& e = events[next++];
+        switch (e.kind) {
+            case InputEvent::Kind::Press: input.PressKey(e.key); break;
+            case InputEvent::Kind::Release: input.ReleaseKey(e.key); break;
+            case InputEvent::Kind::PointerDown: input.PointerDown(e.pointerId, e.x, e.y); break;
+            case InputEvent::Kind::PointerMove: input.PointerMove(e.pointerId, e.x, e.y); break;
+            case InputEvent::Kind::PointerUp: input.PointerUp(e.pointerId, e.x, e.y); break;
+            case InputEvent::Kind::Wheel: input.wheel += e.amount; break;
+            case InputEvent::Kind::Quit: input.quitRequested = true; break;
+        }
+    }
+}
+
+}  // namespace iv

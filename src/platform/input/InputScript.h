@@ -1,0 +1,45 @@
+// Timed input events read from a file (--input), applied to the InputState frame by frame.
+//
+// One event per line: "<seconds> <event> <args>", seconds of real time since start.
+//   press <key> | release <key> | pointer-down <id> <x> <y> | pointer-move <id> <x> <y> |
+//   pointer-up <id> <x> <y> | wheel <amount> | quit
+// "#" starts a comment; blank lines are ignored.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/input/InputState.h"
+
+namespace iv {
+
+struct InputEvent {
+    enum class Kind { Press, Release, PointerDown, PointerMove, PointerUp, Wheel, Quit };
+    double time = 0;
+    Kind kind = Kind::Press;
+    Key key = Key::Up;
+    int pointerId = 0;
+    float x = 0;
+    float y = 0;
+    float amount = 0;
+};
+
+class InputScript {
+public:
+    // Parses the text; on a malformed line returns nullopt and sets error to
+    // "line N: what is wrong".
+    static std::optional<InputScript> Parse(const std::string& text, std::string& error);
+    static std::optional<InputScript> Load(const std::string& path, std::string& error);
+
+    // Applies, in file order, every event not yet applied whose time is at or before realTime.
+    void ApplyUntil(double realTime, InputState& input);
+    bool Finished() const { return next >= events.size(); }
+    const std::vector<InputEvent>& Events() const { return events; }
+
+private:
+    std::vector<InputEvent> events;
+    size_t next = 0;
+};
+
+}  // namespace iv

@@ -1,0 +1,20 @@
+// Marks a scene that is not built yet; it says so on screen and in the run's JSON line.
+#pragma once
+
+#include <string>
+
+#include "platform/core/Engine.h"
+
+namespace iv::scenes {
+
+class Placeholder : public Component {
+public:
+    std::string sceneName;
+    std::string message;  // what the screen says
+};
+
+// Registers sceneName as a scene whose only object is a "Placeholder" saying it is not built.
+void RegisterPlaceholderScene(Engine& engine, const std::string& sceneName);
+bool IsPlaceholderScene(const Engine& engine);
+
+}  // namespace iv::scenes

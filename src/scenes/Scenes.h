@@ -1,0 +1,12 @@
+// Registers every scene and template of the game with the engine.
+#pragma once
+
+#include "platform/core/Engine.h"
+
+namespace iv::scenes {
+
+inline constexpr const char* kStartupScene = "0_Startup";
+
+void RegisterAll(Engine& engine);
+
+}  // namespace iv::scenes
