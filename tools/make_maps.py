@@ -7,7 +7,7 @@ In "block" designs every character is a 2 x 2 patch of cells (13 x 13 characters
 designs every character is one cell (26 x 26). A design whose rows are half as wide (7 blocks or
 13 cells) is mirrored about the middle of the field. The script then keeps the rules every map
 obeys: the spawn areas and the eagle clear, brick on the shovel ring, every enemy spawn able to
-reach the eagle. It prints each map and stops on a broken rule. The committed .txt files are the
+reach the eagle. It prints each map, names any broken rule and then exits non-zero. The committed .txt files are the
 data; run this only to regenerate them:  python3 tools/make_maps.py
 """
 import os

@@ -6,7 +6,9 @@
 namespace iv {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -40,9 +42,12 @@ std::vector<ClassicLevelText::Cell> ParseRow(std::string_view row) {
 std::string Quoted(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
-        if (c == '\r') out += "\\r";
-        else if (c == '\t') out += "\\t";
-        else out += c;
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else
+            out += c;
     }
     return out + "\"";
 }
@@ -93,8 +98,8 @@ std::vector<std::string> ClassicLevelText::Problems() const {
     std::vector<std::string> problems;
     if (form == Form::BuiltIn) {
         if (roster.size() < kRosterSize) {
-            problems.push_back("the roster has " + std::to_string(roster.size()) + " entries, a level needs " +
-                               std::to_string(kRosterSize));
+            problems.push_back("the roster has " + std::to_string(roster.size()) +
+                               " entries, a level needs " + std::to_string(kRosterSize));
         }
         for (size_t k = 0; k < roster.size(); ++k) {
             if (EnemyType(roster[k]) == 0) {
@@ -119,8 +124,8 @@ std::vector<std::string> ClassicLevelText::Problems() const {
         for (size_t j = 0; j < cells.size(); ++j) {
             const Cell& cell = cells[j];
             if (cell.tile == ClassicTile::None && !cell.code.empty() && cell.code != "-") {
-                problems.push_back(where + " column " + std::to_string(j + 1) + " holds " + Quoted(cell.code) +
-                                   ", which is no cell code");
+                problems.push_back(where + " column " + std::to_string(j + 1) + " holds " +
+                                   Quoted(cell.code) + ", which is no cell code");
             }
         }
     }
@@ -134,9 +139,12 @@ ClassicTile ClassicLevelText::TileForCode(std::string_view code) {
 
 float ClassicLevelText::TileDepth(ClassicTile tile) {
     switch (tile) {
-        case ClassicTile::Grass: return -1.0f;
-        case ClassicTile::Ice: return 1.0f;
-        default: return 0.0f;
+        case ClassicTile::Grass:
+            return -1.0f;
+        case ClassicTile::Ice:
+            return 1.0f;
+        default:
+            return 0.0f;
     }
 }
 
@@ -156,6 +164,8 @@ int ClassicLevelText::MapNumberForLevel(int levelNumber) {
     return (n - 1) % kMapCount + 1;
 }
 
-bool ClassicLevelText::IsMirroredLevel(int levelNumber) { return levelNumber >= kMirrorFromLevel; }
+bool ClassicLevelText::IsMirroredLevel(int levelNumber) {
+    return levelNumber >= kMirrorFromLevel;
+}
 
 }  // namespace iv

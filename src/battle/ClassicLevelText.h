@@ -43,9 +43,9 @@ public:
         ClassicTile tile = ClassicTile::None;
     };
 
-    static constexpr int kFieldSize = 26;     // rows and columns of a well-formed map
-    static constexpr int kRosterSize = 20;    // enemies per level; later roster entries are unused
-    static constexpr int kMapCount = 35;      // built-in maps, numbered 1 ... 35
+    static constexpr int kFieldSize = 26;   // rows and columns of a well-formed map
+    static constexpr int kRosterSize = 20;  // enemies per level; later roster entries are unused
+    static constexpr int kMapCount = 35;    // built-in maps, numbered 1 ... 35
     static constexpr int kMirrorFromLevel = 176;
 
     // The text of a built-in map: surrounding white space of the whole text is ignored, line 1

@@ -38,8 +38,10 @@ bool LevelMapChecker::Passable(ClassicTile tile) {
         case ClassicTile::None:
         case ClassicTile::Brick:
         case ClassicTile::Grass:
-        case ClassicTile::Ice: return true;
-        default: return false;
+        case ClassicTile::Ice:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -69,16 +71,18 @@ bool LevelMapChecker::Connected(const ClassicLevelText& level, Area from, Area t
 
 std::vector<std::string> LevelMapChecker::CheckMap(const ClassicLevelText& level) {
     std::vector<std::string> broken;
-    for (const std::string& problem : level.Problems()) broken.push_back("does not parse cleanly: " + problem);
+    for (const std::string& problem : level.Problems())
+        broken.push_back("does not parse cleanly: " + problem);
     for (int i = 0; i < 3; ++i) {
-        if (!AreaClear(level, kEnemySpawns[i])) broken.push_back("enemy spawn " + std::to_string(i + 1) + " is not clear");
+        if (!AreaClear(level, kEnemySpawns[i]))
+            broken.push_back("enemy spawn " + std::to_string(i + 1) + " is not clear");
     }
     if (!AreaClear(level, kPlayerSpawn)) broken.push_back("the player spawn is not clear");
     if (!AreaClear(level, kEagle)) broken.push_back("the eagle's cells are not clear");
     for (const auto& [column, row] : kShovelRing) {
         if (level.TileAt(column, row) != ClassicTile::Brick) {
-            broken.push_back("shovel ring cell column " + std::to_string(column) + " row " + std::to_string(row) +
-                             " is not brick");
+            broken.push_back("shovel ring cell column " + std::to_string(column) + " row " +
+                             std::to_string(row) + " is not brick");
         }
     }
     for (int i = 0; i < 3; ++i) {
