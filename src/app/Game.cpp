@@ -5,6 +5,8 @@
 #include <iostream>
 
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/services/DesktopServices.h"
+#include "platform/services/Services.h"
 #include "scenes/Placeholder.h"
 #include "scenes/Scenes.h"
 
@@ -22,6 +24,7 @@ nlohmann::ordered_json ReportState(Engine& engine) {
 namespace {
 bool ShouldStop(const Options& o, Engine& engine, double elapsedSeconds) {
     if (engine.input().quitRequested) return true;
+    if (auto* services = engine.GetSystem<Services>(); services && services->application().QuitRequested()) return true;
     if (o.frames && engine.FrameCount() >= *o.frames) return true;
     if (o.seconds && elapsedSeconds >= *o.seconds - 1e-9) return true;
     if (!o.untilScene.empty() && engine.ActiveScene() == o.untilScene &&
@@ -50,6 +53,13 @@ int RunGame(const Options& options) {
         std::fprintf(stderr, "ironvale: the window backend is not built yet; running without a window\n");
 
     Engine engine(EngineConfig{&headless.clock(), options.seed});
+    std::string servicesError;
+    DesktopServiceOptions serviceOptions{options.dataDir, options.adsFile, options.remoteConfigFile, options.pingHost,
+                                         options.dev, !options.headless};
+    if (!DesktopServices::Install(engine, serviceOptions, servicesError)) {
+        std::fprintf(stderr, "ironvale: %s\n", servicesError.c_str());
+        return 2;
+    }
     scenes::RegisterAll(engine);
     const std::string first = options.scene.empty() ? scenes::kStartupScene : options.scene;
     if (!engine.HasScene(first)) {

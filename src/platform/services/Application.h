@@ -1,0 +1,27 @@
+// Facts and acts of the running application: which platform it is, its version text, its data
+// folder, opening a web address, quitting.
+#pragma once
+
+#include <string>
+
+namespace iv {
+
+enum class PlatformKind { DesktopPlayer, DesktopEditor, Android, IPhone };
+// "DesktopPlayer", "DesktopEditor", "Android", "IPhone".
+const char* PlatformName(PlatformKind kind);
+
+class Application {
+public:
+    virtual ~Application() = default;
+    virtual PlatformKind Platform() const = 0;
+    virtual std::string VersionText() const = 0;
+    // The folder for the player's files, ending without a separator.
+    virtual std::string DataFolder() const = 0;
+    // Returns false, and opens nothing, for anything but a well-formed http(s) address.
+    virtual bool OpenURL(const std::string& url) = 0;
+    // The frame loop stops after the current frame.
+    virtual void Quit() = 0;
+    virtual bool QuitRequested() const = 0;
+};
+
+}  // namespace iv

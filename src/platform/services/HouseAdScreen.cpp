@@ -1,0 +1,58 @@
+// Full-screen house-ad state.
+#include "platform/services/HouseAdScreen.h"
+
+#include <cmath>
+
+#include "platform/input/InputState.h"
+#include "platform/services/FullScreenAd.h"
+
+namespace iv {
+
+void HouseAdScreen::Open(std::shared_ptr<FullScreenAd> ad, double countdownSeconds, int promotedLevel, int64_t frame) {
+    adKind = ad->kind();
+    current = std::move(ad);
+    remaining = countdownSeconds;
+    level = promotedLevel;
+    openedFrame = frame;
+}
+
+void HouseAdScreen::Close() { current.reset(); }
+
+bool HouseAdScreen::Advance(double realSeconds) {
+    if (!IsOpen() || remaining <= 0) return false;
+    remaining -= realSeconds;
+    if (remaining > 1e-9) return false;
+    remaining = 0;
+    return true;
+}
+
+HouseAdScreen::Action HouseAdScreen::HandleInput(const InputState& input, int64_t frame) const {
+    if (!IsOpen() || frame <= openedFrame) return Action::None;
+    if (closeEnabled() && (input.Pressed(Key::Escape) || input.padBackPressed)) return Action::Close;
+    for (const Pointer& p : input.pointers) {
+        if (!p.pressed) continue;
+        if (kCloseButton.Contains(p.x, p.y)) return closeEnabled() ? Action::Close : Action::None;
+        if (kCard.Contains(p.x, p.y)) return Action::Click;
+    }
+    return Action::None;
+}
+
+std::string HouseAdScreen::Headline() const {
+    switch (adKind) {
+        case AdKind::Rewarded: return "Watch to the end for your reward";
+        case AdKind::AppOpen: return "Welcome back to Ironvale";
+        default: return "Level " + std::to_string(level) + " is waiting";
+    }
+}
+
+std::string HouseAdScreen::Body() const {
+    return "Brick, steel and water: hold the eagle on level " + std::to_string(level) + " of 35.";
+}
+
+std::string HouseAdScreen::CountdownText() const {
+    int seconds = static_cast<int>(std::ceil(remaining - 1e-9));
+    if (adKind == AdKind::Rewarded) return countdownDone() ? "Reward earned" : "Reward in " + std::to_string(seconds);
+    return countdownDone() ? "Close" : "Close in " + std::to_string(seconds);
+}
+
+}  // namespace iv

@@ -1,0 +1,61 @@
+// What a full-screen house ad shows, for the view that draws it and for input: a promotion card
+// for one of the game's own levels, a countdown and a close button. Interstitials and app-open
+// ads can be closed once the countdown has run out; a rewarded ad can be closed at any time but
+// earns its reward only when the countdown has run out while it was on screen.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/services/AdTypes.h"
+
+namespace iv {
+
+class FullScreenAd;
+struct InputState;
+
+struct ScreenRect {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool Contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+class HouseAdScreen {
+public:
+    // Logical pixels of the 960 x 540 screen.
+    static constexpr ScreenRect kCard{180, 80, 600, 380};
+    static constexpr ScreenRect kCloseButton{892, 16, 52, 52};
+
+    enum class Action { None, Close, Click };
+
+    void Open(std::shared_ptr<FullScreenAd> ad, double countdownSeconds, int promotedLevel, int64_t frame);
+    void Close();
+    bool IsOpen() const { return current != nullptr; }
+    const std::shared_ptr<FullScreenAd>& ad() const { return current; }
+    AdKind kind() const { return adKind; }
+
+    // Real seconds; returns true in the call in which the countdown runs out.
+    bool Advance(double realSeconds);
+    double countdownRemaining() const { return remaining; }
+    bool countdownDone() const { return remaining <= 0; }
+    bool closeEnabled() const { return IsOpen() && (adKind == AdKind::Rewarded || countdownDone()); }
+    // A press on the close button (or Escape, or the pad's Back) closes when allowed; a press on
+    // the card is a click. Input of the frame in which the ad opened is not the player's answer
+    // to it, so it is ignored.
+    Action HandleInput(const InputState& input, int64_t frame) const;
+
+    int promotedLevel() const { return level; }
+    std::string Headline() const;
+    std::string Body() const;
+    // "Close in 3", "Close", "Reward in 7", "Reward earned".
+    std::string CountdownText() const;
+
+private:
+    std::shared_ptr<FullScreenAd> current;
+    AdKind adKind = AdKind::Interstitial;
+    double remaining = 0;
+    int level = 1;
+    int64_t openedFrame = 0;
+};
+
+}  // namespace iv

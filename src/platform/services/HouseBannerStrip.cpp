@@ -1,0 +1,26 @@
+// House banner state.
+#include "platform/services/HouseBannerStrip.h"
+
+#include <algorithm>
+
+#include "platform/services/BannerView.h"
+
+namespace iv {
+
+void HouseBannerStrip::Forget(const BannerView& banner) {
+    if (tracked.lock().get() == &banner) tracked.reset();
+}
+
+bool HouseBannerStrip::Visible() const {
+    auto b = tracked.lock();
+    return b && b->visible() && b->loaded();
+}
+
+ScreenRect HouseBannerStrip::Rect() const {
+    auto b = tracked.lock();
+    float h = b ? static_cast<float>(std::clamp(b->size().height, 1, 200)) : 50.0f;
+    float y = b && b->position() == AdPosition::Top ? 0 : kScreenHeight - h;
+    return ScreenRect{0, y, kScreenWidth, h};
+}
+
+}  // namespace iv

@@ -1,0 +1,32 @@
+// What the house banner shows: a strip as wide as the screen at its bottom, present while a
+// loaded banner is shown.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/services/HouseAdScreen.h"
+
+namespace iv {
+
+class BannerView;
+
+class HouseBannerStrip {
+public:
+    static constexpr float kScreenWidth = 960;
+    static constexpr float kScreenHeight = 540;
+
+    void Track(const std::shared_ptr<BannerView>& banner) { tracked = banner; }
+    void Forget(const BannerView& banner);
+    std::shared_ptr<BannerView> banner() const { return tracked.lock(); }
+    // Shown, loaded and not destroyed.
+    bool Visible() const;
+    ScreenRect Rect() const;
+    std::string Text() const { return "IRONVALE  -  35 battlefields, one eagle. Play the next level!"; }
+    bool HitBy(float x, float y) const { return Visible() && Rect().Contains(x, y); }
+
+private:
+    std::weak_ptr<BannerView> tracked;
+};
+
+}  // namespace iv

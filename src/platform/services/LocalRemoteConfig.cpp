@@ -1,0 +1,169 @@
+// File-backed remote configuration for the desktop.
+#include "platform/services/LocalRemoteConfig.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/services/MainThreadQueue.h"
+
+namespace iv {
+
+namespace {
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+}  // namespace
+
+LocalRemoteConfig::LocalRemoteConfig(MainThreadQueue& queue, const Time& time, std::string dataFolder,
+                                     std::string sourceFile, double answerDelaySeconds)
+    : queue(queue), time(time), folder(std::move(dataFolder)), source(std::move(sourceFile)), delay(answerDelaySeconds) {
+    if (source.empty()) source = folder + "/" + kSourceFileName;
+    LoadActive();
+}
+
+std::optional<LocalRemoteConfig::Values> LocalRemoteConfig::ParseValues(const std::string& text, std::string& error) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        error = "not valid JSON";
+        return std::nullopt;
+    }
+    if (!j.is_object()) {
+        error = "must be a JSON object of key: value";
+        return std::nullopt;
+    }
+    Values out;
+    for (auto& [key, v] : j.items()) {
+        if (v.is_string())
+            out[key] = v.get<std::string>();
+        else if (v.is_boolean())
+            out[key] = std::string(v.get<bool>() ? "true" : "false");
+        else if (v.is_number())
+            out[key] = v.get<double>();
+        else if (v.is_object() || v.is_array())
+            out[key] = v.dump();
+        else {
+            error = "value of \"" + key + "\" is null";
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+void LocalRemoteConfig::LoadActive() {
+    std::string path = folder + "/" + kActiveFileName;
+    auto text = ReadFile(path);
+    if (!text) return;
+    std::string error;
+    auto values = ParseValues(*text, error);
+    if (!values) {
+        // Keep the damaged copy for a look; the client starts from its defaults.
+        std::error_code ec;
+        std::filesystem::rename(path, path + ".damaged", ec);
+        std::fprintf(stderr, "ironvale: activated remote configuration %s is damaged (%s); set aside as %s.damaged\n",
+                     path.c_str(), error.c_str(), kActiveFileName);
+        return;
+    }
+    active = std::move(*values);
+}
+
+bool LocalRemoteConfig::SaveActive(std::string& error) const {
+    nlohmann::json j = nlohmann::json::object();
+    for (auto& [k, v] : active) {
+        if (auto* s = std::get_if<std::string>(&v))
+            j[k] = *s;
+        else
+            j[k] = std::get<double>(v);
+    }
+    std::string path = folder + "/" + kActiveFileName;
+    std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << j.dump();
+        if (!out.flush()) {
+            error = "cannot write " + temp;
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);  // all or nothing: a crash leaves the old file
+    if (ec) {
+        error = "cannot replace " + path + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+void LocalRemoteConfig::CheckAndFixDependencies(std::function<void(DependencyStatus)> onDone) {
+    queue.Post([onDone] { if (onDone) onDone(DependencyStatus::Available); }, delay);
+}
+
+void LocalRemoteConfig::SetDefaults(const std::map<std::string, ConfigValue>& values, std::function<void()> onDone) {
+    queue.Post([this, values, onDone] {
+        defaults = values;
+        if (onDone) onDone();
+    }, delay);
+}
+
+void LocalRemoteConfig::Fetch(double cacheExpirySeconds, std::function<void()> onDone) {
+    status = FetchStatus::Pending;
+    double now = time.realtimeSinceStartup;
+    bool cached = cacheExpirySeconds > 0 && lastSuccessAt && now - *lastSuccessAt < cacheExpirySeconds;
+    std::optional<Values> values;
+    std::string error;
+    if (!cached) {
+        auto text = ReadFile(source);
+        if (!text)
+            error = "remote configuration " + source + " not found";
+        else if (auto parsed = ParseValues(*text, error); parsed)
+            values = std::move(parsed);
+        else
+            error = "remote configuration " + source + " is malformed: " + error;
+    }
+    queue.Post([this, cached, values, error, now, onDone] {
+        if (cached) {
+            status = FetchStatus::Success;
+            fetchError.clear();
+        } else if (values) {
+            status = FetchStatus::Success;
+            fetchError.clear();
+            fetched = *values;
+            fetchedWaiting = true;
+            lastSuccessAt = now;
+        } else {
+            status = FetchStatus::Failure;
+            fetchError = error;
+            std::fprintf(stderr, "ironvale: %s\n", error.c_str());
+        }
+        if (onDone) onDone();
+    }, delay);
+}
+
+void LocalRemoteConfig::Activate(std::function<void(bool)> onDone) {
+    queue.Post([this, onDone] {
+        bool changed = false;
+        if (fetchedWaiting) {
+            fetchedWaiting = false;
+            changed = fetched != active;
+            active = fetched;
+            std::string error;
+            if (changed && !SaveActive(error))
+                std::fprintf(stderr, "ironvale: activated remote configuration not kept: %s\n", error.c_str());
+        }
+        if (onDone) onDone(changed);
+    }, delay);
+}
+
+RemoteValue LocalRemoteConfig::GetValue(const std::string& key) const {
+    if (auto it = active.find(key); it != active.end()) return RemoteValue(it->second, ValueSource::Remote);
+    if (auto it = defaults.find(key); it != defaults.end()) return RemoteValue(it->second, ValueSource::Default);
+    return RemoteValue();
+}
+
+}  // namespace iv
