@@ -246,6 +246,7 @@ std::optional<AudioClip> SoundSynth::Parse(const std::string& clipName, const st
     std::vector<Voice> voices;
     double bpm = 120;
     std::optional<double> fixedLength;
+    double lowpass = 9000;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -264,7 +265,7 @@ std::optional<AudioClip> SoundSynth::Parse(const std::string& clipName, const st
         std::istringstream words(line);
         std::string statement;
         if (!(words >> statement)) continue;
-        if (statement == "length" || statement == "tempo") {
+        if (statement == "length" || statement == "tempo" || statement == "lowpass") {
             std::string value, extra;
             double v = 0;
             if (!(words >> value) || (words >> extra) || !ToNumber(value, v) || v <= 0 || v > kMaxClipSeconds * 20)
@@ -272,6 +273,9 @@ std::optional<AudioClip> SoundSynth::Parse(const std::string& clipName, const st
             if (statement == "length") {
                 if (v > kMaxClipSeconds) return fail("a clip is at most 30 s long");
                 fixedLength = v;
+            } else if (statement == "lowpass") {
+                if (v < 100 || v > 22000) return fail("lowpass must be within 100 .. 22000 Hz");
+                lowpass = v;
             } else {
                 bpm = v;
             }
@@ -307,7 +311,13 @@ std::optional<AudioClip> SoundSynth::Parse(const std::string& clipName, const st
         Render(v, sampleRate, clip.samples);
     }
     if (fixedLength) clip.samples.resize(static_cast<size_t>(std::llround(*fixedLength * sampleRate)), 0.0f);
-    for (float& s : clip.samples) s = std::clamp(s, -1.0f, 1.0f);
+    // A gentle one-pole low-pass takes the sting out of the raw square edges.
+    const double a = 1 - std::exp(-kTwoPi * lowpass / sampleRate);
+    double y = 0;
+    for (float& s : clip.samples) {
+        y += a * (s - y);
+        s = std::clamp(static_cast<float>(y), -1.0f, 1.0f);
+    }
     return clip;
 }
 

@@ -4,6 +4,7 @@
 // One statement a line; "#" starts a comment.
 //   length SECONDS                 clip length (default: where the last voice ends)
 //   tempo BPM                      beats per minute of the `notes` lines below it (default 120)
+//   lowpass HZ                     softening of the whole clip (default 9000)
 //   voice WAVE key=value ...       one sound
 //   notes WAVE key=value ... : NOTE:BEATS ...   a tune, one voice per note, played in turn
 // WAVE is square, triangle, saw, sine or noise. Keys (seconds and Hz unless said):

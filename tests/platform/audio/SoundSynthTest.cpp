@@ -33,7 +33,7 @@ TEST(SoundSynth, PitchLengthAndSlideComeOutAsWritten) {
     auto tone = MustParse("voice square freq=441 length=1 vol=0.5 attack=0 release=0");
     ASSERT_EQ(tone.sampleCount(), static_cast<size_t>(kRate));
     EXPECT_NEAR(ZeroCrossings(tone.samples, 0, tone.sampleCount()), 2 * 441, 2);
-    EXPECT_FLOAT_EQ(std::fabs(tone.samples[kRate / 2]), 0.5f);
+    EXPECT_NEAR(std::fabs(tone.samples[kRate / 2 + 20]), 0.5f, 1e-3);
 
     auto slide = MustParse("voice triangle freq=200:800 length=1");
     int early = ZeroCrossings(slide.samples, 0, kRate / 10);
