@@ -3,8 +3,12 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <thread>
 
+#include "app/AudioSetup.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/render/Framebuffer.h"
 #include "platform/services/DesktopServices.h"
 #include "platform/services/Services.h"
 #include "scenes/Placeholder.h"
@@ -22,6 +26,8 @@ nlohmann::ordered_json ReportState(Engine& engine) {
 }
 
 namespace {
+using WallClock = std::chrono::steady_clock;
+
 bool ShouldStop(const Options& o, Engine& engine, double elapsedSeconds) {
     if (engine.input().quitRequested) return true;
     if (auto* services = engine.GetSystem<Services>(); services && services->application().QuitRequested()) return true;
@@ -32,10 +38,101 @@ bool ShouldStop(const Options& o, Engine& engine, double elapsedSeconds) {
         return true;
     return false;
 }
+
+// Registers the game and loads the first scene; false (reported) for an unknown scene.
+bool SetUpGame(Engine& engine, const Options& options) {
+    std::string servicesError;
+    DesktopServiceOptions serviceOptions{options.dataDir, options.adsFile, options.remoteConfigFile, options.pingHost,
+                                         options.dev, !options.headless};
+    if (!DesktopServices::Install(engine, serviceOptions, servicesError)) {
+        std::fprintf(stderr, "ironvale: %s\n", servicesError.c_str());
+        return false;
+    }
+    InstallAudio(engine);
+    scenes::RegisterAll(engine);
+    const std::string first = options.scene.empty() ? scenes::kStartupScene : options.scene;
+    if (!engine.HasScene(first)) {
+        std::fprintf(stderr, "ironvale: no scene named \"%s\"\n", first.c_str());
+        return false;
+    }
+    engine.LoadSceneNow(first);
+    return true;
+}
+
+void PrintReport(Engine& engine, WallClock::time_point wallStart) {
+    auto report = ReportState(engine);
+    report["wall_seconds"] = std::chrono::duration<double>(WallClock::now() - wallStart).count();
+    std::cout << report.dump() << std::endl;
+}
+
+// What the window shows until the renderer draws the game: a dark screen with a thin edge, so
+// the scaling and bars can be seen.
+Framebuffer BlankFrame() {
+    Framebuffer f;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x) {
+            bool edge = x == 0 || y == 0 || x == f.width - 1 || y == f.height - 1;
+            uint8_t* p = &f.rgba[(static_cast<size_t>(y) * f.width + x) * 4];
+            p[0] = edge ? 90 : 18;
+            p[1] = edge ? 96 : 20;
+            p[2] = edge ? 110 : 26;
+            p[3] = 255;
+        }
+    return f;
+}
+
+// The frame to present this frame; the renderer's framebuffer once there is one.
+const Framebuffer& FrameToPresent(Engine& /*engine*/, const Framebuffer& fallback) { return fallback; }
+
+int RunHeadless(const Options& options, std::optional<InputScript> script, WallClock::time_point wallStart) {
+    SystemClock wallClock;
+    HeadlessBackend headless(wallClock.LocalNow());
+    if (script) headless.SetScript(std::move(*script));
+    Engine engine(EngineConfig{&headless.clock(), options.seed});
+    if (!SetUpGame(engine, options)) return 2;
+    while (!ShouldStop(options, engine, headless.clock().Seconds())) headless.Frame(engine);
+    PrintReport(engine, wallStart);
+    return 0;
+}
+
+// Real time on the system clock, paced to the engine's target frame rate (vsync, where the
+// driver has it, paces too; the sleep only covers displays that do not).
+int RunWindowed(const Options& options, std::optional<InputScript> script, WallClock::time_point wallStart) {
+    std::string error;
+    auto backend = SdlBackend::Open(SdlBackendConfig{}, error);
+    if (!backend) {
+        std::fprintf(stderr, "ironvale: %s; use --headless to run without a window\n", error.c_str());
+        return 2;
+    }
+    SystemClock clock;
+    Engine engine(EngineConfig{&clock, options.seed});
+    if (!SetUpGame(engine, options)) return 2;
+    auto* audio = engine.GetSystem<AudioSystem>();
+    audio->SetOutput(backend->audio());
+    const Framebuffer blank = BlankFrame();
+    const double start = clock.Seconds();
+    double nextFrame = start;
+    while (!ShouldStop(options, engine, clock.Seconds() - start)) {
+        backend->PumpEvents(engine.input());
+        if (script) script->ApplyUntil(clock.Seconds() - start, engine.input());
+        engine.Frame();
+        backend->Present(FrameToPresent(engine, blank));
+        const double frameSeconds = 1.0 / (engine.targetFrameRate > 0 ? engine.targetFrameRate : 60);
+        nextFrame += frameSeconds;
+        const double now = clock.Seconds();
+        if (now > nextFrame + frameSeconds)
+            nextFrame = now;  // far behind: do not race to catch up
+        else if (nextFrame > now)
+            std::this_thread::sleep_for(std::chrono::duration<double>(nextFrame - now));
+    }
+    audio->SetOutput(nullptr);
+    PrintReport(engine, wallStart);
+    return 0;
+}
 }  // namespace
 
 int RunGame(const Options& options) {
-    auto wallStart = std::chrono::steady_clock::now();
+    auto wallStart = WallClock::now();
     std::optional<InputScript> script;
     if (!options.inputFile.empty()) {
         std::string error;
@@ -45,36 +142,8 @@ int RunGame(const Options& options) {
             return 2;
         }
     }
-
-    SystemClock wallClock;
-    HeadlessBackend headless(wallClock.LocalNow());
-    if (script) headless.SetScript(std::move(*script));
-    if (!options.headless)
-        std::fprintf(stderr, "ironvale: the window backend is not built yet; running without a window\n");
-
-    Engine engine(EngineConfig{&headless.clock(), options.seed});
-    std::string servicesError;
-    DesktopServiceOptions serviceOptions{options.dataDir, options.adsFile, options.remoteConfigFile, options.pingHost,
-                                         options.dev, !options.headless};
-    if (!DesktopServices::Install(engine, serviceOptions, servicesError)) {
-        std::fprintf(stderr, "ironvale: %s\n", servicesError.c_str());
-        return 2;
-    }
-    scenes::RegisterAll(engine);
-    const std::string first = options.scene.empty() ? scenes::kStartupScene : options.scene;
-    if (!engine.HasScene(first)) {
-        std::fprintf(stderr, "ironvale: no scene named \"%s\"\n", first.c_str());
-        return 2;
-    }
-    engine.LoadSceneNow(first);
-
-    while (!ShouldStop(options, engine, headless.clock().Seconds())) headless.Frame(engine);
-
-    auto report = ReportState(engine);
-    report["wall_seconds"] =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::cout << report.dump() << std::endl;
-    return 0;
+    if (options.headless) return RunHeadless(options, std::move(script), wallStart);
+    return RunWindowed(options, std::move(script), wallStart);
 }
 
 }  // namespace iv::app

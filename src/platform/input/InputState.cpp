@@ -25,8 +25,14 @@ void InputState::BeginFrame() {
     pressed.fill(false);
     released.fill(false);
     wheel = 0;
+    typedText.clear();
     padAPressed = false;
     padBackPressed = false;
+    padPressed.fill(false);
+    padReleased.fill(false);
+    backKeyPressed = false;
+    mousePressed.fill(false);
+    mouseReleased.fill(false);
     std::erase_if(pointers, [](const Pointer& p) { return !p.down && p.id != Pointer::kMouseId; });
     for (auto& p : pointers) p.pressed = p.released = false;
 }
@@ -79,6 +85,49 @@ const Pointer* InputState::FindPointer(int id) const {
     for (auto& p : pointers)
         if (p.id == id) return &p;
     return nullptr;
+}
+
+void InputState::PressPad(PadButton b) {
+    auto i = static_cast<size_t>(b);
+    if (!padHeld[i]) padPressed[i] = true;
+    padHeld[i] = true;
+    if (b == PadButton::A) {
+        if (!padA) padAPressed = true;
+        padA = true;
+    }
+    if (b == PadButton::Back) padBackPressed = true;
+}
+
+void InputState::ReleasePad(PadButton b) {
+    auto i = static_cast<size_t>(b);
+    if (padHeld[i]) padReleased[i] = true;
+    padHeld[i] = false;
+    if (b == PadButton::A) padA = false;
+}
+
+void InputState::ReleaseAllPad() {
+    for (size_t i = 0; i < padHeld.size(); ++i) ReleasePad(static_cast<PadButton>(i));
+    padX = padY = 0;
+}
+
+void InputState::MouseDown(MouseButton b, float x, float y) {
+    auto i = static_cast<size_t>(b);
+    if (!mouseHeld[i]) mousePressed[i] = true;
+    mouseHeld[i] = true;
+    if (b == MouseButton::Left)
+        PointerDown(Pointer::kMouseId, x, y);
+    else
+        PointerMove(Pointer::kMouseId, x, y);
+}
+
+void InputState::MouseUp(MouseButton b, float x, float y) {
+    auto i = static_cast<size_t>(b);
+    if (mouseHeld[i]) mouseReleased[i] = true;
+    mouseHeld[i] = false;
+    if (b == MouseButton::Left)
+        PointerUp(Pointer::kMouseId, x, y);
+    else
+        PointerMove(Pointer::kMouseId, x, y);
 }
 
 }  // namespace iv

@@ -21,6 +21,14 @@ enum class Key : int {
 std::optional<Key> KeyFromName(const std::string& name);
 const char* KeyName(Key key);
 
+// Buttons of a game pad, by position on an Xbox-style layout.
+enum class PadButton : int {
+    A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight, Count
+};
+
+// Mouse buttons as the window reports them.
+enum class MouseButton : int { Left, Right, Middle, Count };
+
 // A finger, or the mouse (id kMouseId). Coordinates are logical pixels of the 960 x 540 screen,
 // origin at the top left.
 struct Pointer {
@@ -39,6 +47,7 @@ struct InputState {
     std::array<bool, static_cast<size_t>(Key::Count)> released{};  // went up this frame
     std::vector<Pointer> pointers;  // every pointer that is down or changed this frame
     float wheel = 0;                // scroll amount of this frame
+    std::string typedText;          // printable text typed this frame, for input fields
     bool quitRequested = false;
     // Game pad, filled by the window backend: left stick in -1 .. 1 (up positive) and buttons.
     float padX = 0;
@@ -46,6 +55,16 @@ struct InputState {
     bool padA = false;
     bool padAPressed = false;
     bool padBackPressed = false;
+    // Every pad button (kept in step with padA, padAPressed and padBackPressed by PressPad and
+    // ReleasePad), and the phone's back key, which went down this frame.
+    std::array<bool, static_cast<size_t>(PadButton::Count)> padHeld{};
+    std::array<bool, static_cast<size_t>(PadButton::Count)> padPressed{};
+    std::array<bool, static_cast<size_t>(PadButton::Count)> padReleased{};
+    bool backKeyPressed = false;
+    // Mouse buttons; the left one also drives the pointer kMouseId.
+    std::array<bool, static_cast<size_t>(MouseButton::Count)> mouseHeld{};
+    std::array<bool, static_cast<size_t>(MouseButton::Count)> mousePressed{};
+    std::array<bool, static_cast<size_t>(MouseButton::Count)> mouseReleased{};
 
     bool Held(Key k) const { return held[static_cast<size_t>(k)]; }
     bool Pressed(Key k) const { return pressed[static_cast<size_t>(k)]; }
@@ -59,6 +78,16 @@ struct InputState {
     void PointerMove(int id, float x, float y);
     void PointerUp(int id, float x, float y);
     const Pointer* FindPointer(int id) const;
+    void PressPad(PadButton b);
+    void ReleasePad(PadButton b);
+    // Releases every pad button and centres the stick (a pad was unplugged).
+    void ReleaseAllPad();
+    bool PadHeld(PadButton b) const { return padHeld[static_cast<size_t>(b)]; }
+    bool PadPressed(PadButton b) const { return padPressed[static_cast<size_t>(b)]; }
+    bool PadReleased(PadButton b) const { return padReleased[static_cast<size_t>(b)]; }
+    // Mouse buttons at (x, y) in logical pixels; the left button also moves pointer kMouseId.
+    void MouseDown(MouseButton b, float x, float y);
+    void MouseUp(MouseButton b, float x, float y);
 };
 
 }  // namespace iv

@@ -1,0 +1,23 @@
+#include "app/AudioSetup.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace iv::app {
+
+AudioSystem& InstallAudio(Engine& engine) {
+    auto& audio = engine.AddSystem(std::make_unique<AudioSystem>(engine));
+    AudioMixer& mixer = audio.mixer();
+    mixer.ExposeParameter("VolumeMaster", "Master");
+    for (const char* group : kMixerGroups) {
+        mixer.AddGroup(group);
+        mixer.ExposeParameter(std::string("Volume") + group, group);
+    }
+    std::vector<std::string> errors;
+    audio.LoadClips(std::string(IRONVALE_SOURCE_ASSETS) + "/sounds", errors);
+    for (const auto& e : errors) std::fprintf(stderr, "ironvale: sound %s\n", e.c_str());
+    return audio;
+}
+
+}  // namespace iv::app

@@ -1,0 +1,65 @@
+// AudioSystem: the clip catalogue, the mixer, and the playing sources. At the end of every frame
+// it advances every playing source by that frame's real time and mixes them into one block of
+// samples, which goes to the output when there is one (a device) and is kept for inspection.
+// Headless runs have no output but the same play state and timing.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/EngineSystem.h"
+
+namespace iv {
+
+class AudioOutput;
+class AudioSource;
+class Engine;
+
+class AudioSystem : public EngineSystem {
+public:
+    static constexpr int kSampleRate = 44100;
+
+    explicit AudioSystem(Engine& engine) : world(engine) {}
+    ~AudioSystem() override;
+
+    AudioMixer& mixer() { return audioMixer; }
+
+    // ---- Clips -------------------------------------------------------------------------------
+    void AddClip(ClipPtr clip);
+    // The clip of that name, or null (logged once per name).
+    ClipPtr Clip(const std::string& name) const;
+    bool HasClip(const std::string& name) const { return clips.count(name) > 0; }
+    // Synthesises every "<name>.txt" of a folder as clip <name>. A broken file is reported in
+    // `errors` and skipped; returns the number of clips made.
+    size_t LoadClips(const std::string& folder, std::vector<std::string>& errors);
+    const std::map<std::string, ClipPtr>& Clips() const { return clips; }
+
+    // ---- Output ------------------------------------------------------------------------------
+    // Not owned; null for none.
+    void SetOutput(AudioOutput* output) { device = output; }
+    // The samples mixed at the end of the latest frame.
+    const std::vector<float>& LastMix() const { return block; }
+    size_t PlayingCount() const;
+
+    void FrameEnd() override;
+
+    // Called by AudioSource only.
+    void Register(AudioSource& source);
+    void Unregister(AudioSource& source);
+
+private:
+    Engine& world;
+    AudioMixer audioMixer;
+    std::map<std::string, ClipPtr> clips;
+    mutable std::map<std::string, bool> reportedMissing;
+    std::vector<AudioSource*> sources;
+    AudioOutput* device = nullptr;
+    std::vector<float> block;
+    double realSeconds = 0;
+    int64_t samplesMixed = 0;
+};
+
+}  // namespace iv

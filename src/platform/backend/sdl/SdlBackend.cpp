@@ -1,0 +1,101 @@
+#include "platform/backend/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace iv {
+
+std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlBackendConfig& config, std::string& error) {
+    // The mouse must not turn into fingers; fingers turning into the mouse is filtered by id.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display for a window (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    std::unique_ptr<SdlBackend> b(new SdlBackend());
+    b->sdlStarted = true;
+    // With no display SDL falls back to drawing off screen, which nobody would see. Only a
+    // driver asked for by name (SDL_VIDEODRIVER, as checks and CI do) may be invisible.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        error = "no display for a window (DISPLAY or WAYLAND_DISPLAY is not set)";
+        return nullptr;
+    }
+    b->window = SdlWindow::Open(config.title, error);
+    if (!b->window) {
+        error = "cannot open a window (" + error + ")";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        if (!config.controllerMappings.empty()) b->input.LoadMappings(config.controllerMappings.c_str());
+    } else {
+        std::fprintf(stderr, "ironvale: game pads unavailable: %s\n", SDL_GetError());
+    }
+    SDL_InitSubSystem(SDL_INIT_HAPTIC);
+    b->audioOut = SdlAudioOutput::Open(config.audioSampleRate, b->audioError);
+    if (!b->audioOut) std::fprintf(stderr, "ironvale: no sound device (%s); playing silent\n", b->audioError.c_str());
+    SDL_StartTextInput();
+    return b;
+}
+
+SdlBackend::~SdlBackend() {
+    audioOut.reset();
+    window.reset();
+    if (sdlStarted) SDL_Quit();
+}
+
+void SdlBackend::Raise(AppEvent event) {
+    for (auto& l : listeners) l(event);
+}
+
+bool SdlBackend::HandleWindowEvent(const SDL_Event& e, InputState& state) {
+    switch (e.type) {
+        case SDL_QUIT:
+            state.quitRequested = true;
+            return true;
+        case SDL_APP_WILLENTERBACKGROUND:
+            Raise(AppEvent::EnteredBackground);
+            return true;
+        case SDL_APP_DIDENTERFOREGROUND:
+            Raise(AppEvent::EnteredForeground);
+            return true;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED: Raise(AppEvent::FocusGained); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    input.ReleaseAll(state);
+                    Raise(AppEvent::FocusLost);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED: Raise(AppEvent::EnteredBackground); break;
+                case SDL_WINDOWEVENT_RESTORED: Raise(AppEvent::EnteredForeground); break;
+                default: break;
+            }
+            window->UpdateLetterbox(Framebuffer::kWidth, Framebuffer::kHeight);
+            return true;
+        case SDL_KEYDOWN: {
+            const auto code = e.key.keysym.scancode;
+            const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+            if (!e.key.repeat && (code == SDL_SCANCODE_F11 || (alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER)))) {
+                window->ToggleFullscreen();
+                window->UpdateLetterbox(Framebuffer::kWidth, Framebuffer::kHeight);
+                // Alt+Enter is the window's; the game must not also see Enter.
+                return code != SDL_SCANCODE_F11;
+            }
+            return alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER);
+        }
+        default:
+            return false;
+    }
+}
+
+void SdlBackend::PumpEvents(InputState& state) {
+    state.BeginFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (HandleWindowEvent(e, state)) continue;
+        input.Handle(e, window->letterbox(), state);
+    }
+}
+
+}  // namespace iv

@@ -1,0 +1,207 @@
+// Play state, lifetimes and mixer levels of sources, checked on the mixed samples themselves.
+#include "platform/audio/AudioSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+
+namespace iv {
+namespace {
+
+// A constant clip makes a sample's gain readable straight off the mix.
+ClipPtr ConstantClip(double seconds, float level = 0.5f, const char* name = "tone") {
+    auto c = std::make_shared<AudioClip>();
+    c->name = name;
+    c->sampleRate = AudioSystem::kSampleRate;
+    c->samples.assign(static_cast<size_t>(std::llround(seconds * c->sampleRate)), level);
+    return c;
+}
+
+float Peak(const std::vector<float>& block) {
+    float p = 0;
+    for (float v : block) p = std::fmax(p, std::fabs(v));
+    return p;
+}
+
+class AudioFixture : public ::testing::Test {
+protected:
+    AudioFixture() : engine(EngineConfig{&clock, 1}) {
+        audio = &engine.AddSystem(std::make_unique<AudioSystem>(engine));
+        audio->mixer().AddGroup("World");
+        audio->mixer().AddGroup("Players");
+        audio->mixer().ExposeParameter("VolumeWorld", "World");
+        audio->mixer().ExposeParameter("VolumePlayers", "Players");
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            clock.Advance(1.0 / 60);
+            engine.Frame();
+        }
+    }
+    AudioSource& Source(const char* name, ClipPtr clip, const char* group = nullptr) {
+        auto& s = engine.CreateObject(name).AddComponent<AudioSource>();
+        s.clip = std::move(clip);
+        if (group) s.outputAudioMixerGroup = audio->mixer().FindGroup(group);
+        return s;
+    }
+    ManualClock clock;
+    Engine engine;
+    AudioSystem* audio = nullptr;
+};
+
+TEST_F(AudioFixture, OneShotPlaysForExactlyItsLength) {
+    auto& s = Source("shot", ConstantClip(0.5));
+    s.Play();
+    Frames(29);
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_NEAR(s.time(), 29.0 / 60, 1e-9);
+    EXPECT_FLOAT_EQ(Peak(audio->LastMix()), 0.5f);
+    Frames(1);
+    EXPECT_FALSE(s.isPlaying()) << "a 0.5 s clip is over after 30 frames of 1/60 s";
+    EXPECT_FLOAT_EQ(audio->LastMix().back(), 0.5f) << "its last sample still sounded";
+    Frames(1);
+    EXPECT_EQ(Peak(audio->LastMix()), 0.0f);
+}
+
+TEST_F(AudioFixture, LoopKeepsPlayingAndWraps) {
+    auto& s = Source("engine", ConstantClip(0.1));
+    s.loop = true;
+    s.Play();
+    Frames(60);
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_LT(s.time(), 0.1);
+    EXPECT_FLOAT_EQ(Peak(audio->LastMix()), 0.5f);
+    s.Stop();
+    Frames(1);
+    EXPECT_EQ(Peak(audio->LastMix()), 0.0f);
+}
+
+TEST_F(AudioFixture, SoundObjectWithALifetimeCutsALongerClip) {
+    // A 2 s clip on a sound object removed after 0.5 s: silent from the frame it goes.
+    auto& s = Source("snd(Clone)", ConstantClip(2.0));
+    s.Play();
+    engine.Destroy(s.gameObject(), 0.5);
+    int frames = 0;
+    for (;;) {
+        Frames(1);
+        ++frames;
+        if (!engine.Find("snd(Clone)") || frames > 60) break;
+        ASSERT_GT(Peak(audio->LastMix()), 0.0f) << "frame " << frames;
+    }
+    // Thirty frames of 1/60 s add up to a hair under 0.5 s, so the removal may come one frame on.
+    EXPECT_GE(frames, 30);
+    EXPECT_LE(frames, 31);
+    EXPECT_EQ(audio->PlayingCount(), 0u);
+    EXPECT_EQ(Peak(audio->LastMix()), 0.0f) << "the clip outlived its object";
+}
+
+TEST_F(AudioFixture, DestroyedDisabledOrDeactivatedSourceIsSilentInThatFrame) {
+    const char* ways[] = {"destroy", "destroy component", "disable", "deactivate"};
+    for (const char* way : ways) {
+        auto& s = Source("src", ConstantClip(5.0));
+        s.Play();
+        Frames(2);
+        ASSERT_GT(Peak(audio->LastMix()), 0.0f) << way;
+        std::string w = way;
+        if (w == "destroy") engine.Destroy(s.gameObject());
+        if (w == "destroy component") engine.Destroy(s);
+        if (w == "disable") s.SetEnabled(false);
+        if (w == "deactivate") s.gameObject().SetActive(false);
+        Frames(1);
+        EXPECT_EQ(Peak(audio->LastMix()), 0.0f) << way;
+        EXPECT_EQ(audio->PlayingCount(), 0u) << way;
+        if (auto* o = engine.FindIncludingInactive("src")) engine.DestroyImmediate(*o);
+    }
+}
+
+TEST_F(AudioFixture, DisabledSourceDoesNotStartAndPlayOnAwakeStartsWhenEnabled) {
+    auto& s = Source("src", ConstantClip(1.0));
+    s.SetEnabled(false);
+    s.Play();
+    EXPECT_FALSE(s.isPlaying());
+    s.playOnAwake = true;
+    s.SetEnabled(true);
+    EXPECT_TRUE(s.isPlaying());
+    auto& none = Source("empty", nullptr);
+    none.Play();
+    EXPECT_FALSE(none.isPlaying());
+}
+
+TEST_F(AudioFixture, SoundsPlayOnWhileTheGameClockStands) {
+    auto& s = Source("pause", ConstantClip(0.5));
+    engine.SetTimeScale(0);
+    s.Play();
+    Frames(30);
+    EXPECT_FALSE(s.isPlaying()) << "audio follows real time";
+    EXPECT_EQ(engine.time().time, 0.0);
+}
+
+TEST_F(AudioFixture, MixerLevelsScaleTheMixAndMinus80IsSilence) {
+    auto& world = Source("world", ConstantClip(10, 0.25f), "World");
+    auto& player = Source("player", ConstantClip(10, 0.125f), "Players");
+    world.loop = player.loop = true;
+    world.Play();
+    player.Play();
+    struct Case { float worldDb, playersDb, masterDb, expected; };
+    const Case cases[] = {
+        {0, 0, 0, 0.375f},
+        {-80, 0, 0, 0.125f},
+        {0, -80, 0, 0.25f},
+        {-80, -80, 0, 0.0f},
+        {-200, -80, 0, 0.0f},  // below the floor is the floor
+        {-6.0206f, 0, 0, 0.25f},  // half the amplitude
+        {0, 0, -80, 0.0f},        // the master silences every group
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(audio->mixer().SetFloat("VolumeWorld", c.worldDb));
+        ASSERT_TRUE(audio->mixer().SetFloat("VolumePlayers", c.playersDb));
+        audio->mixer().Master().SetVolumeDb(c.masterDb);
+        Frames(1);
+        ASSERT_FALSE(audio->LastMix().empty());
+        for (float v : audio->LastMix()) ASSERT_NEAR(v, c.expected, 1e-4) << c.worldDb << " " << c.playersDb;
+    }
+    EXPECT_TRUE(world.isPlaying()) << "a muted source keeps its place in the clip";
+}
+
+TEST_F(AudioFixture, ExposedLevelsReadBackAndUnknownNamesChangeNothing) {
+    float dB = 1;
+    ASSERT_TRUE(audio->mixer().GetFloat("VolumeWorld", dB));
+    EXPECT_EQ(dB, 0.0f);
+    audio->mixer().SetFloat("VolumeWorld", -80);
+    audio->mixer().GetFloat("VolumeWorld", dB);
+    EXPECT_EQ(dB, -80.0f);
+    EXPECT_FALSE(audio->mixer().SetFloat("VolumeEverything", -80));
+    EXPECT_FALSE(audio->mixer().GetFloat("VolumeEverything", dB));
+    EXPECT_FALSE(audio->mixer().ExposeParameter("VolumeNone", "NoSuchGroup"));
+    EXPECT_EQ(audio->mixer().Master().volumeDb(), 0.0f);
+}
+
+TEST_F(AudioFixture, SourceVolumeAndOverlappingCopiesAddUpAndClip) {
+    auto& a = Source("a", ConstantClip(1, 0.5f), "World");
+    auto& b = Source("b", ConstantClip(1, 0.5f), "World");
+    a.volume = 0.5f;
+    a.Play();
+    b.Play();
+    Frames(1);
+    EXPECT_FLOAT_EQ(audio->LastMix().front(), 0.75f) << "two sounds in one frame both play";
+    auto& c = Source("c", ConstantClip(1, 0.5f));
+    c.Play();
+    Frames(1);
+    EXPECT_FLOAT_EQ(Peak(audio->LastMix()), 1.0f) << "the sum is limited to full scale";
+}
+
+TEST_F(AudioFixture, EachFrameMixesItsRealTimeWithoutDrift) {
+    size_t total = 0;
+    for (int i = 0; i < 600; ++i) {
+        clock.Advance(i % 3 == 0 ? 0.013 : 0.0185);
+        engine.Frame();
+        total += audio->LastMix().size();
+    }
+    EXPECT_EQ(static_cast<int64_t>(total), std::llround(engine.time().realtimeSinceStartup * AudioSystem::kSampleRate));
+}
+
+}  // namespace
+}  // namespace iv
