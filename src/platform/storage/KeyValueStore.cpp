@@ -1,0 +1,302 @@
+// The persistent key-value store on SQLite.
+//
+// Journal: WAL with synchronous=FULL. A commit appends to the write-ahead log and syncs that one
+// file, so every call is durable when it returns (power loss included) at the cost of a single
+// sync; the main file is only rewritten at checkpoints, and a process killed mid-write leaves a
+// log whose unfinished tail SQLite discards on the next open. A rollback journal with FULL would
+// be as safe but syncs two files (and the folder) on each commit.
+#include "platform/storage/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace iv {
+
+namespace {
+namespace fs = std::filesystem;
+
+// The value column has no declared type, so every value keeps the storage class it was written
+// with (INTEGER, REAL, TEXT), which is what tells the types apart on reading.
+constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kSelect = "SELECT value FROM kv WHERE key = ?1";
+constexpr const char* kUpsert =
+    "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* kDelete = "DELETE FROM kv WHERE key = ?1";
+constexpr const char* kDeleteAll = "DELETE FROM kv";
+// Files SQLite keeps beside the store; they go with it when it is moved aside.
+constexpr const char* kSiblings[] = {"-wal", "-shm", "-journal"};
+
+bool Exists(const std::string& file) {
+    std::error_code ec;
+    return fs::exists(file, ec);
+}
+
+void BindKey(sqlite3_stmt* statement, const std::string& key) {
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
+}  // namespace
+
+KeyValueStore::KeyValueStore(std::string storePath) : path(std::move(storePath)) {
+    std::string why;
+    OpenResult result = TryOpen(path, why);
+    if (result == OpenResult::Damaged) {
+        Close();
+        std::string moveWhy;
+        if (!MoveAside(moveWhy)) {
+            std::fprintf(stderr,
+                         "ironvale: the saved data \"%s\" is damaged (%s) and could not be moved aside (%s); "
+                         "it is left as it is and nothing will be saved this run\n",
+                         path.c_str(), why.c_str(), moveWhy.c_str());
+            OpenInMemory();
+            return;
+        }
+        std::string damagedWhy = why;
+        result = TryOpen(path, why);
+        if (result == OpenResult::Ok)
+            std::fprintf(stderr, "ironvale: the saved data \"%s\" was damaged (%s); it was kept as \"%s\" and the "
+                                 "game starts with fresh data\n",
+                         path.c_str(), damagedWhy.c_str(), movedAside.c_str());
+    }
+    if (result != OpenResult::Ok) {
+        Close();
+        std::fprintf(stderr, "ironvale: cannot open the saved data \"%s\" (%s); nothing will be saved this run\n",
+                     path.c_str(), why.c_str());
+        OpenInMemory();
+        return;
+    }
+    persistent = true;
+}
+
+KeyValueStore::~KeyValueStore() { Close(); }
+
+KeyValueStore::OpenResult KeyValueStore::TryOpen(const std::string& file, std::string& why) {
+    const bool existed = Exists(file);
+    // Another process holding the file, or a read-only file, is no sign of damage: keep it.
+    auto failure = [&](int rc) {
+        why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        int primary = rc & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_READONLY) return OpenResult::Unavailable;
+        return existed ? OpenResult::Damaged : OpenResult::Unavailable;
+    };
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return failure(rc);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+
+    sqlite3_stmt* statement = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &statement, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    if (rc != SQLITE_ROW) {
+        sqlite3_finalize(statement);
+        return failure(rc);
+    }
+    sqlite3_finalize(statement);
+    if (!Exec("PRAGMA synchronous=FULL")) return failure(sqlite3_errcode(db));
+
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    if (rc != SQLITE_ROW) {
+        sqlite3_finalize(statement);
+        return failure(rc);
+    }
+    std::string verdict = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    if (verdict != "ok") {
+        // The report can run to many lines; the player gets one.
+        std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+        if (verdict.size() > 120) verdict = verdict.substr(0, 120) + "...";
+        why = "check failed: " + verdict;
+        return existed ? OpenResult::Damaged : OpenResult::Unavailable;
+    }
+
+    if (!Exec(kCreateTable)) return failure(sqlite3_errcode(db));
+    // A table of another shape under our name fails here.
+    if (!PrepareStatements(why)) return existed ? OpenResult::Damaged : OpenResult::Unavailable;
+    return OpenResult::Ok;
+}
+
+bool KeyValueStore::PrepareStatements(std::string& why) {
+    struct Wanted {
+        const char* sql;
+        sqlite3_stmt** slot;
+    } wanted[] = {{kSelect, &selectStatement},
+                  {kUpsert, &upsertStatement},
+                  {kDelete, &deleteStatement},
+                  {kDeleteAll, &deleteAllStatement}};
+    for (auto& w : wanted) {
+        if (sqlite3_prepare_v3(db, w.sql, -1, SQLITE_PREPARE_PERSISTENT, w.slot, nullptr) != SQLITE_OK) {
+            why = sqlite3_errmsg(db);
+            return false;
+        }
+    }
+    return true;
+}
+
+void KeyValueStore::Close() {
+    for (sqlite3_stmt** s : {&selectStatement, &upsertStatement, &deleteStatement, &deleteAllStatement}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+}
+
+bool KeyValueStore::MoveAside(std::string& why) {
+    for (int n = 1; n < 10000; ++n) {
+        std::string candidate = path + ".damaged-" + std::to_string(n);
+        bool taken = Exists(candidate);
+        for (const char* suffix : kSiblings) taken = taken || Exists(candidate + suffix);
+        if (taken) continue;
+        std::error_code ec;
+        fs::rename(path, candidate, ec);
+        if (ec) {
+            why = ec.message();
+            return false;
+        }
+        // The log may hold the newest writes of the damaged file; it stays with it.
+        for (const char* suffix : kSiblings)
+            if (Exists(path + suffix)) fs::rename(path + suffix, candidate + suffix, ec);
+        movedAside = candidate;
+        return true;
+    }
+    why = "no free name to keep it under";
+    return false;
+}
+
+void KeyValueStore::OpenInMemory() {
+    Close();
+    persistent = false;
+    std::string why;
+    if (sqlite3_open(":memory:", &db) != SQLITE_OK || !Exec(kCreateTable) || !PrepareStatements(why)) {
+        // Only an out-of-memory machine lands here; reads then give defaults and writes fail.
+        std::fprintf(stderr, "ironvale: cannot even keep settings in memory\n");
+        Close();
+    }
+}
+
+bool KeyValueStore::Exec(const char* sql) { return db && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+void KeyValueStore::Report(const char* action, const std::string& key) const {
+    std::fprintf(stderr, "ironvale: could not %s \"%s\" in the saved data (%s)\n", action, key.c_str(),
+                 db ? sqlite3_errmsg(db) : "no store");
+}
+
+sqlite3_stmt* KeyValueStore::Lookup(const std::string& key) const {
+    if (!selectStatement) return nullptr;
+    sqlite3_reset(selectStatement);
+    BindKey(selectStatement, key);
+    int rc = sqlite3_step(selectStatement);
+    if (rc == SQLITE_ROW) return selectStatement;
+    if (rc != SQLITE_DONE) Report("read", key);
+    sqlite3_reset(selectStatement);
+    return nullptr;
+}
+
+int KeyValueStore::GetInt(const std::string& key, int defaultValue) const {
+    sqlite3_stmt* row = Lookup(key);
+    if (!row) return defaultValue;
+    int result = defaultValue;
+    if (sqlite3_column_type(row, 0) == SQLITE_INTEGER) {
+        sqlite3_int64 v = sqlite3_column_int64(row, 0);
+        if (v >= INT_MIN && v <= INT_MAX) result = static_cast<int>(v);
+    }
+    sqlite3_reset(row);
+    return result;
+}
+
+float KeyValueStore::GetFloat(const std::string& key, float defaultValue) const {
+    sqlite3_stmt* row = Lookup(key);
+    if (!row) return defaultValue;
+    float result = defaultValue;
+    if (sqlite3_column_type(row, 0) == SQLITE_FLOAT) result = static_cast<float>(sqlite3_column_double(row, 0));
+    sqlite3_reset(row);
+    return result;
+}
+
+std::string KeyValueStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    sqlite3_stmt* row = Lookup(key);
+    if (!row) return defaultValue;
+    std::string result = defaultValue;
+    if (sqlite3_column_type(row, 0) == SQLITE_TEXT) {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        result.assign(text, static_cast<size_t>(sqlite3_column_bytes(row, 0)));
+    }
+    sqlite3_reset(row);
+    return result;
+}
+
+bool KeyValueStore::HasKey(const std::string& key) const {
+    sqlite3_stmt* row = Lookup(key);
+    if (!row) return false;
+    sqlite3_reset(row);
+    return true;
+}
+
+bool KeyValueStore::Apply(const WriteBatch::Op& op) {
+    using Kind = WriteBatch::Op::Kind;
+    sqlite3_stmt* s = op.kind == Kind::Delete ? deleteStatement : upsertStatement;
+    if (!s) return false;
+    sqlite3_reset(s);
+    BindKey(s, op.key);
+    switch (op.kind) {
+        case Kind::Int: sqlite3_bind_int64(s, 2, op.intValue); break;
+        case Kind::Float: sqlite3_bind_double(s, 2, op.floatValue); break;
+        case Kind::String:
+            sqlite3_bind_text(s, 2, op.text.data(), static_cast<int>(op.text.size()), SQLITE_TRANSIENT);
+            break;
+        case Kind::Delete: break;
+    }
+    bool ok = sqlite3_step(s) == SQLITE_DONE;
+    if (!ok) Report(op.kind == Kind::Delete ? "delete" : "write", op.key);
+    sqlite3_reset(s);
+    return ok;
+}
+
+bool KeyValueStore::Write(const WriteBatch& batch) {
+    const auto& ops = batch.Ops();
+    if (ops.empty()) return true;
+    if (ops.size() == 1) return Apply(ops.front());  // a single statement is its own transaction
+    // IMMEDIATE takes the write lock up front, so the batch cannot fail half-way on a busy lock.
+    if (!Exec("BEGIN IMMEDIATE")) {
+        Report("start a save of", ops.front().key);
+        return false;
+    }
+    for (const auto& op : ops) {
+        if (!Apply(op)) {
+            Exec("ROLLBACK");
+            return false;
+        }
+    }
+    if (!Exec("COMMIT")) {
+        Report("finish a save of", ops.front().key);
+        Exec("ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
+bool KeyValueStore::SetInt(const std::string& key, int value) { return Write(WriteBatch().SetInt(key, value)); }
+
+bool KeyValueStore::SetFloat(const std::string& key, float value) { return Write(WriteBatch().SetFloat(key, value)); }
+
+bool KeyValueStore::SetString(const std::string& key, const std::string& value) {
+    return Write(WriteBatch().SetString(key, value));
+}
+
+bool KeyValueStore::DeleteKey(const std::string& key) { return Write(WriteBatch().DeleteKey(key)); }
+
+bool KeyValueStore::DeleteAll() {
+    if (!deleteAllStatement) return false;
+    sqlite3_reset(deleteAllStatement);
+    bool ok = sqlite3_step(deleteAllStatement) == SQLITE_DONE;
+    if (!ok) Report("delete", "every key");
+    sqlite3_reset(deleteAllStatement);
+    return ok;
+}
+
+}  // namespace iv

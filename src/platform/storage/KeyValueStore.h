@@ -1,0 +1,74 @@
+// The persistent key-value store: typed values (int, float, string) by key in one SQLite file.
+//
+// Every write is on disk when the call returns, and a batch is written all-or-nothing, so the
+// process may be killed at any moment without losing or half-writing a save. A file that cannot
+// be opened or fails its check is kept aside as "<file>.damaged-<n>" (never deleted), the player
+// is told in one line on stderr, and the game goes on with a fresh store.
+//
+// Single-threaded: use it from the frame loop only.
+#pragma once
+
+#include <string>
+
+#include "platform/storage/WriteBatch.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace iv {
+
+class KeyValueStore {
+public:
+    // Opens the store at path, creating it when absent. Never fails: when even a fresh file
+    // cannot be made (unwritable folder, file locked by another process), the store lives in
+    // memory for this run and says so on stderr.
+    explicit KeyValueStore(std::string path);
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // A value stored under the key with another type, or none, reads as the default.
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    float GetFloat(const std::string& key, float defaultValue = 0) const;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    bool HasKey(const std::string& key) const;
+
+    // Each write replaces any value of the key, whatever its type. They return false (and say
+    // why on stderr) when the disk refuses the write; the value in the store is then unchanged.
+    bool SetInt(const std::string& key, int value);
+    bool SetFloat(const std::string& key, float value);
+    bool SetString(const std::string& key, const std::string& value);
+    bool DeleteKey(const std::string& key);
+    bool DeleteAll();
+    // Applies every write of the batch in one transaction: all of them land, or none.
+    bool Write(const WriteBatch& batch);
+
+    const std::string& Path() const { return path; }
+    // False when the store fell back to memory and nothing will outlive this run.
+    bool IsPersistent() const { return persistent; }
+    // Where a damaged file found at open was kept, or empty.
+    const std::string& MovedAsideTo() const { return movedAside; }
+
+private:
+    enum class OpenResult { Ok, Damaged, Unavailable };
+    OpenResult TryOpen(const std::string& file, std::string& why);
+    bool PrepareStatements(std::string& why);
+    void Close();
+    bool MoveAside(std::string& why);
+    void OpenInMemory();
+    bool Apply(const WriteBatch::Op& op);
+    bool Exec(const char* sql);
+    sqlite3_stmt* Lookup(const std::string& key) const;
+    void Report(const char* action, const std::string& key) const;
+
+    std::string path;
+    std::string movedAside;
+    bool persistent = false;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* selectStatement = nullptr;
+    sqlite3_stmt* upsertStatement = nullptr;
+    sqlite3_stmt* deleteStatement = nullptr;
+    sqlite3_stmt* deleteAllStatement = nullptr;
+};
+
+}  // namespace iv

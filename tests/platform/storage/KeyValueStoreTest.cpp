@@ -1,0 +1,198 @@
+// The key-value store: typed values that outlive the process, defaults, deletes, batches, and
+// damaged files that are kept aside while the game goes on with a fresh store.
+#include "platform/storage/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "support/TempStore.h"
+
+namespace iv {
+namespace {
+
+using test::TempStore;
+
+std::string ReadFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const std::string& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+TEST(KeyValueStore, ValuesSurviveReopen) {
+    TempStore s;
+    EXPECT_TRUE(s->IsPersistent());
+    s->SetInt("PlayerScore", 123456);
+    s->SetInt("Volume", -80);
+    s->SetInt("Max", INT_MAX);
+    s->SetInt("Min", INT_MIN);
+    s->SetFloat("JoystickSize", 0.75f);
+    s->SetFloat("Tiny", 1e-30f);
+    s->SetString("Nick", "Tankist \xd0\x98\xd0\xb2");  // UTF-8 kept byte for byte
+    s->SetString("Empty", "");
+    s->SetString("WithNul", std::string("a\0b", 3));
+    s->SetString("Quote", "'); DROP TABLE kv; --");
+    s->SetInt("Retyped", 5);
+    s->SetString("Retyped", "now text");
+    s->SetInt("Overwritten", 1);
+    s->SetInt("Overwritten", 2);
+    s.Reopen();
+
+    EXPECT_EQ(s->GetInt("PlayerScore"), 123456);
+    EXPECT_EQ(s->GetInt("Volume"), -80);
+    EXPECT_EQ(s->GetInt("Max"), INT_MAX);
+    EXPECT_EQ(s->GetInt("Min"), INT_MIN);
+    EXPECT_EQ(s->GetFloat("JoystickSize"), 0.75f);
+    EXPECT_EQ(s->GetFloat("Tiny"), 1e-30f);
+    EXPECT_EQ(s->GetString("Nick"), "Tankist \xd0\x98\xd0\xb2");
+    EXPECT_TRUE(s->HasKey("Empty"));
+    EXPECT_EQ(s->GetString("Empty", "default"), "");
+    EXPECT_EQ(s->GetString("WithNul"), std::string("a\0b", 3));
+    EXPECT_EQ(s->GetString("Quote"), "'); DROP TABLE kv; --");
+    EXPECT_EQ(s->GetString("Retyped"), "now text");
+    EXPECT_EQ(s->GetInt("Retyped", -1), -1);
+    EXPECT_EQ(s->GetInt("Overwritten"), 2);
+}
+
+TEST(KeyValueStore, WrongTypeOrMissingKeyReadsTheDefault) {
+    TempStore s;
+    s->SetInt("int", 7);
+    s->SetFloat("float", 2.5f);
+    s->SetString("string", "12");
+    s->SetFloat("wholeFloat", 3.0f);  // a float that happens to be whole is still a float
+
+    EXPECT_EQ(s->GetInt("int", -1), 7);
+    EXPECT_EQ(s->GetFloat("int", -1.5f), -1.5f);
+    EXPECT_EQ(s->GetString("int", "d"), "d");
+    EXPECT_EQ(s->GetInt("float", -1), -1);
+    EXPECT_EQ(s->GetString("float", "d"), "d");
+    EXPECT_EQ(s->GetInt("string", -1), -1);
+    EXPECT_EQ(s->GetFloat("string", -1.5f), -1.5f);
+    EXPECT_EQ(s->GetInt("wholeFloat", -1), -1);
+    EXPECT_EQ(s->GetFloat("wholeFloat"), 3.0f);
+    EXPECT_EQ(s->GetInt("missing", 20000), 20000);
+    EXPECT_EQ(s->GetFloat("missing", 1.0f), 1.0f);
+    EXPECT_EQ(s->GetString("missing", "x"), "x");
+    for (const char* key : {"int", "float", "string"}) EXPECT_TRUE(s->HasKey(key)) << key;
+    EXPECT_FALSE(s->HasKey("missing"));
+    EXPECT_FALSE(s->HasKey("INT"));  // keys are case-sensitive
+}
+
+TEST(KeyValueStore, DeleteKeyAndDeleteAllLast) {
+    TempStore s;
+    s->SetInt("a", 1);
+    s->SetFloat("b", 2);
+    s->SetString("c", "3");
+    s->DeleteKey("a");
+    s->DeleteKey("never there");
+    s.Reopen();
+    EXPECT_FALSE(s->HasKey("a"));
+    EXPECT_TRUE(s->HasKey("b"));
+
+    EXPECT_TRUE(s->DeleteAll());
+    s.Reopen();
+    for (const char* key : {"a", "b", "c"}) EXPECT_FALSE(s->HasKey(key)) << key;
+    s->SetInt("after", 4);  // still usable
+    s.Reopen();
+    EXPECT_EQ(s->GetInt("after"), 4);
+}
+
+TEST(KeyValueStore, BatchLandsWholeAndInOrder) {
+    TempStore s;
+    s->SetInt("gone", 1);
+    WriteBatch batch;
+    batch.SetString("Nick", "P").SetInt("PlayerScore", 10).SetInt("PlayerScore", 20).DeleteKey("gone");
+    batch.SetFloat("JoystickSize", 1.25f);
+    EXPECT_TRUE(s->Write(batch));
+    EXPECT_TRUE(s->Write(WriteBatch{}));
+    s.Reopen();
+    EXPECT_EQ(s->GetString("Nick"), "P");
+    EXPECT_EQ(s->GetInt("PlayerScore"), 20);
+    EXPECT_FALSE(s->HasKey("gone"));
+    EXPECT_EQ(s->GetFloat("JoystickSize"), 1.25f);
+}
+
+// A store with enough values to span several pages, so a cut falls inside the data.
+void FillStore(TempStore& s) {
+    WriteBatch batch;
+    for (int i = 0; i < 400; ++i) batch.SetString("key" + std::to_string(i), std::string(100, 'a' + i % 26));
+    ASSERT_TRUE(s->Write(batch));
+    s.Close();
+}
+
+struct Damage {
+    const char* name;
+    std::string (*apply)(const std::string& healthy);
+};
+
+class DamagedStore : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedStore, IsKeptAsideAndAFreshStoreWorks) {
+    TempStore s;
+    FillStore(s);
+    const std::string damaged = GetParam().apply(ReadFile(s.Path()));
+    WriteFile(s.Path(), damaged);
+
+    ::testing::internal::CaptureStderr();
+    s.Reopen();
+    std::string told = ::testing::internal::GetCapturedStderr();
+
+    const std::string aside = s.Path() + ".damaged-1";
+    EXPECT_EQ(s->MovedAsideTo(), aside);
+    EXPECT_EQ(ReadFile(aside), damaged) << "the damaged file must be kept as it was";
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_NE(told.find(aside), std::string::npos) << told;
+    EXPECT_TRUE(s->IsPersistent());
+    EXPECT_FALSE(s->HasKey("key1"));
+    EXPECT_TRUE(s->SetInt("PlayerScore", 5));
+    s.Reopen();
+    EXPECT_EQ(s->MovedAsideTo(), "");
+    EXPECT_EQ(s->GetInt("PlayerScore"), 5);
+
+    // A second damage does not overwrite the first one kept.
+    s.Close();
+    WriteFile(s.Path(), std::string(4096, 'x'));
+    ::testing::internal::CaptureStderr();
+    s.Reopen();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(s->MovedAsideTo(), s.Path() + ".damaged-2");
+    EXPECT_EQ(ReadFile(aside), damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedStore,
+    ::testing::Values(
+        Damage{"GarbageBytes", [](const std::string&) { return std::string(10000, '\x5a'); }},
+        Damage{"TextFile", [](const std::string&) { return std::string("Nick=Player\nScore=10\n"); }},
+        Damage{"TruncatedToHalf", [](const std::string& h) { return h.substr(0, h.size() / 2); }},
+        Damage{"TruncatedInsideHeader", [](const std::string& h) { return h.substr(0, 60); }},
+        Damage{"PagesOverwritten",
+               [](const std::string& h) {
+                   std::string d = h;
+                   for (size_t i = 4096 + 8; i < d.size(); i += 4096) d.replace(i, 64, 64, '\xff');
+                   return d;
+               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyValueStore, UnopenableFolderFallsBackToMemory) {
+    test::TempDir dir;
+    ::testing::internal::CaptureStderr();
+    KeyValueStore store(dir.File("missing-folder/store.db"));
+    std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_NE(told.find("nothing will be saved"), std::string::npos) << told;
+    EXPECT_TRUE(store.SetInt("a", 1));  // the run goes on with its values in memory
+    EXPECT_EQ(store.GetInt("a"), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("missing-folder")));
+}
+
+}  // namespace
+}  // namespace iv
