@@ -11,6 +11,8 @@
 #include "platform/render/Framebuffer.h"
 #include "platform/services/DesktopServices.h"
 #include "platform/services/Services.h"
+#include "platform/storage/StoreSystem.h"
+#include "platform/tween/TweenSystem.h"
 #include "scenes/Placeholder.h"
 #include "scenes/Scenes.h"
 
@@ -48,6 +50,9 @@ bool SetUpGame(Engine& engine, const Options& options) {
         std::fprintf(stderr, "ironvale: %s\n", servicesError.c_str());
         return false;
     }
+    engine.AddSystem(std::make_unique<StoreSystem>(
+        engine.GetSystem<Services>()->application().DataFolder() + "/ironvale.db"));
+    engine.AddSystem(std::make_unique<TweenSystem>(engine.time()));
     InstallAudio(engine);
     scenes::RegisterAll(engine);
     const std::string first = options.scene.empty() ? scenes::kStartupScene : options.scene;

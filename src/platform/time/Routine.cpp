@@ -116,8 +116,8 @@ bool RoutineRunner::IsRunning(RoutineId id) const {
 bool RoutineRunner::Ready(const RoutineWait& wait) const {
     switch (wait.kind) {
         case RoutineWait::Kind::None: return true;
-        case RoutineWait::Kind::GameSeconds: return time.time >= wait.until;
-        case RoutineWait::Kind::RealSeconds: return time.realtimeSinceStartup >= wait.until;
+        case RoutineWait::Kind::GameSeconds: return time.time >= wait.until - 1e-9;
+        case RoutineWait::Kind::RealSeconds: return time.realtimeSinceStartup >= wait.until - 1e-9;
         case RoutineWait::Kind::NextFrame: return time.frameCount > wait.afterFrame;
         case RoutineWait::Kind::Until: return wait.predicate && wait.predicate();
     }

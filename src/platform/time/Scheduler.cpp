@@ -38,7 +38,8 @@ void Scheduler::Run(double gameTime) {
         size_t best = entries.size();
         for (size_t i = 0; i < entries.size(); ++i) {
             const Entry& e = entries[i];
-            if (e.cancelled || e.due > gameTime) continue;
+            // A hair of tolerance: thirty 1/60 s frames add up to just under 0.5 s.
+            if (e.cancelled || e.due > gameTime + 1e-9) continue;
             if (best == entries.size() || e.due < entries[best].due ||
                 (e.due == entries[best].due && e.sequence < entries[best].sequence))
                 best = i;

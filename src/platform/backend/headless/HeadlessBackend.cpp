@@ -3,9 +3,11 @@
 namespace iv {
 
 void HeadlessBackend::Frame(Engine& engine) {
-    simulated.Advance(kFrameSeconds);
+    // From the frame count, not by adding up 1/60 s, so long runs do not drift.
+    ++frames;
+    simulated.Advance(static_cast<double>(frames) * kFrameSeconds - simulated.Seconds());
     engine.input().BeginFrame();
-    if (inputScript) inputScript->ApplyUntil(simulated.Seconds() - 0.0, engine.input());
+    if (inputScript) inputScript->ApplyUntil(simulated.Seconds(), engine.input());
     engine.Frame();
 }
 

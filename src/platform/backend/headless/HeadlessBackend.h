@@ -25,6 +25,7 @@ public:
 private:
     ManualClock simulated;
     std::optional<InputScript> inputScript;
+    int64_t frames = 0;
 };
 
 }  // namespace iv
