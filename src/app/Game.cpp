@@ -5,6 +5,9 @@
 #include <iostream>
 
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/render/PngWriter.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/EventSystem.h"
 #include "scenes/Placeholder.h"
 #include "scenes/Scenes.h"
 
@@ -50,6 +53,8 @@ int RunGame(const Options& options) {
         std::fprintf(stderr, "ironvale: the window backend is not built yet; running without a window\n");
 
     Engine engine(EngineConfig{&headless.clock(), options.seed});
+    auto& render = engine.AddSystem(std::make_unique<RenderSystem>(engine));
+    engine.AddSystem(std::make_unique<EventSystem>(engine));
     scenes::RegisterAll(engine);
     const std::string first = options.scene.empty() ? scenes::kStartupScene : options.scene;
     if (!engine.HasScene(first)) {
@@ -60,11 +65,21 @@ int RunGame(const Options& options) {
 
     while (!ShouldStop(options, engine, headless.clock().Seconds())) headless.Frame(engine);
 
+    int status = 0;
+    if (!options.screenshot.empty()) {
+        if (render.FramesRendered() == 0) render.Render();  // a run of zero frames still has a picture
+        std::string error;
+        if (!PngWriter::Write(render.frame(), options.screenshot, error)) {
+            std::fprintf(stderr, "ironvale: screenshot: %s\n", error.c_str());
+            status = 2;
+        }
+    }
+
     auto report = ReportState(engine);
     report["wall_seconds"] =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::cout << report.dump() << std::endl;
-    return 0;
+    return status;
 }
 
 }  // namespace iv::app
