@@ -80,12 +80,13 @@ private:
     bool Palette() {
         for (; next < lines.size() && !Words(lines[next]).empty(); ++next) {
             const std::string& line = lines[next];
-            auto w = Words(line);
             // The key is the line's first non-blank character, which may itself be '#'.
             size_t keyAt = line.find_first_not_of(" \t");
             char key = line[keyAt];
             std::string rest = line.substr(keyAt + 1);
             auto hexWords = Words(rest);
+            // '#' may be a palette character; a '#' line that is not an entry is a comment.
+            if (key == '#' && (hexWords.size() != 1 || !ParseHex(hexWords[0]))) continue;
             if (hexWords.size() != 1) return Fail(next, "palette line must be <char> <RRGGBB or RRGGBBAA>");
             auto colour = ParseHex(hexWords[0]);
             if (!colour) return Fail(next, "bad colour \"" + hexWords[0] + "\"");

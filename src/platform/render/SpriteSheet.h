@@ -20,7 +20,8 @@
 //   swap tank_red tank_up gr yk           -- derived sprite: each pair of palette characters
 //                                            "ab" paints colour a's pixels in colour b
 //
-// Inside a grid every line is a row, so '#' may be a palette character. Palette entries apply
+// Inside a grid every line is a row, so '#' may be a palette character (in a palette block a
+// '#' line that is not a colour entry is a comment). Palette entries apply
 // to the sprites that follow them; a later entry for the same character replaces the earlier.
 // Sprite names are global across all sheets.
 #pragma once
