@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace iv {
@@ -16,14 +17,16 @@ PixelRect PixelRect::Intersect(const PixelRect& o) const {
 Painter::Painter(Framebuffer& target) : fb(target), screen{0, 0, target.width, target.height} {}
 
 void Painter::Clear(Rgba c) {
-    uint8_t* p = fb.rgba.data();
-    const size_t n = static_cast<size_t>(fb.width) * fb.height;
-    for (size_t i = 0; i < n; ++i, p += 4) {
-        p[0] = c.r;
-        p[1] = c.g;
-        p[2] = c.b;
-        p[3] = c.a;
+    // One row by pixels, the rest by copying rows: the clear runs every frame over the whole screen.
+    const size_t rowBytes = static_cast<size_t>(fb.width) * 4;
+    uint8_t* first = fb.rgba.data();
+    for (int x = 0; x < fb.width; ++x) {
+        first[x * 4] = c.r;
+        first[x * 4 + 1] = c.g;
+        first[x * 4 + 2] = c.b;
+        first[x * 4 + 3] = c.a;
     }
+    for (int y = 1; y < fb.height; ++y) std::memcpy(first + y * rowBytes, first, rowBytes);
 }
 
 // Source-over with the destination kept opaque: the frame is what the screen shows.
@@ -73,6 +76,28 @@ void Painter::DrawSprite(const Sprite& sprite, const SpriteDraw& how) {
     for (int x = r.x; x < r.x + r.w; ++x) {
         int u = static_cast<int>((static_cast<int64_t>(x - how.dest.x) * tw) / how.dest.w);
         columns[x - r.x] = how.flipX ? tw - 1 - u : u;
+    }
+    const bool plainTint = tint[0] == 255 && tint[1] == 255 && tint[2] == 255 && tint[3] == 255;
+    if (turns == 0 && !how.mask) {
+        // The common case (tiles, unturned sprites): whole rows, opaque pixels copied.
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            int v = static_cast<int>((static_cast<int64_t>(y - how.dest.y) * th) / how.dest.h);
+            if (how.flipY) v = th - 1 - v;
+            const Rgba* src = &sprite.pixels[static_cast<size_t>(v) * sprite.width];
+            uint8_t* d = &fb.rgba[(static_cast<size_t>(y) * fb.width + r.x) * 4];
+            for (int i = 0; i < r.w; ++i, d += 4) {
+                const Rgba px = src[columns[i]];
+                if (px.a == 255 && plainTint) {
+                    d[0] = px.r;
+                    d[1] = px.g;
+                    d[2] = px.b;
+                    d[3] = 255;
+                } else if (px.a) {
+                    BlendPixel(r.x + i, y, px, tint);
+                }
+            }
+        }
+        return;
     }
     for (int y = r.y; y < r.y + r.h; ++y) {
         int v = static_cast<int>((static_cast<int64_t>(y - how.dest.y) * th) / how.dest.h);
