@@ -13,6 +13,9 @@
 #include "platform/services/Services.h"
 #include "platform/storage/StoreSystem.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/render/PngWriter.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/EventSystem.h"
 #include "scenes/Placeholder.h"
 #include "scenes/Scenes.h"
 
@@ -54,6 +57,8 @@ bool SetUpGame(Engine& engine, const Options& options) {
         engine.GetSystem<Services>()->application().DataFolder() + "/ironvale.db"));
     engine.AddSystem(std::make_unique<TweenSystem>(engine.time()));
     InstallAudio(engine);
+    engine.AddSystem(std::make_unique<RenderSystem>(engine));
+    engine.AddSystem(std::make_unique<EventSystem>(engine));
     scenes::RegisterAll(engine);
     const std::string first = options.scene.empty() ? scenes::kStartupScene : options.scene;
     if (!engine.HasScene(first)) {
@@ -64,10 +69,22 @@ bool SetUpGame(Engine& engine, const Options& options) {
     return true;
 }
 
-void PrintReport(Engine& engine, WallClock::time_point wallStart) {
+// Writes --screenshot and the run's JSON line; returns the exit status.
+int FinishRun(Engine& engine, const Options& options, WallClock::time_point wallStart) {
+    int status = 0;
+    auto* render = engine.GetSystem<RenderSystem>();
+    if (!options.screenshot.empty() && render) {
+        if (render->FramesRendered() == 0) render->Render();  // a run of zero frames still has a picture
+        std::string error;
+        if (!PngWriter::Write(render->frame(), options.screenshot, error)) {
+            std::fprintf(stderr, "ironvale: screenshot: %s\n", error.c_str());
+            status = 2;
+        }
+    }
     auto report = ReportState(engine);
     report["wall_seconds"] = std::chrono::duration<double>(WallClock::now() - wallStart).count();
     std::cout << report.dump() << std::endl;
+    return status;
 }
 
 // What the window shows until the renderer draws the game: a dark screen with a thin edge, so
@@ -87,7 +104,10 @@ Framebuffer BlankFrame() {
 }
 
 // The frame to present this frame; the renderer's framebuffer once there is one.
-const Framebuffer& FrameToPresent(Engine& /*engine*/, const Framebuffer& fallback) { return fallback; }
+const Framebuffer& FrameToPresent(Engine& engine, const Framebuffer& fallback) {
+    auto* render = engine.GetSystem<RenderSystem>();
+    return render ? render->frame() : fallback;
+}
 
 int RunHeadless(const Options& options, std::optional<InputScript> script, WallClock::time_point wallStart) {
     SystemClock wallClock;
@@ -96,8 +116,7 @@ int RunHeadless(const Options& options, std::optional<InputScript> script, WallC
     Engine engine(EngineConfig{&headless.clock(), options.seed});
     if (!SetUpGame(engine, options)) return 2;
     while (!ShouldStop(options, engine, headless.clock().Seconds())) headless.Frame(engine);
-    PrintReport(engine, wallStart);
-    return 0;
+    return FinishRun(engine, options, wallStart);
 }
 
 // Real time on the system clock, paced to the engine's target frame rate (vsync, where the
@@ -131,8 +150,7 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, WallC
             std::this_thread::sleep_for(std::chrono::duration<double>(nextFrame - now));
     }
     audio->SetOutput(nullptr);
-    PrintReport(engine, wallStart);
-    return 0;
+    return FinishRun(engine, options, wallStart);
 }
 }  // namespace
 

@@ -25,7 +25,7 @@ void InputState::BeginFrame() {
     pressed.fill(false);
     released.fill(false);
     wheel = 0;
-    typedText.clear();
+    text.clear();
     padAPressed = false;
     padBackPressed = false;
     padPressed.fill(false);

@@ -107,7 +107,7 @@ void SdlInput::Handle(const SDL_Event& e, const Letterbox& box, InputState& inpu
         }
         case SDL_TEXTINPUT:
             for (const char* c = e.text.text; *c; ++c)
-                if (*c >= 32 && *c < 127) input.typedText += *c;
+                if (*c >= 32 && *c < 127) input.text += *c;
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;

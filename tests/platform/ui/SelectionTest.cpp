@@ -1,0 +1,170 @@
+// Keyboard and pad selection: moves go to the nearest widget in that direction, never skip
+// one and never trap the selection; Enter and pad A press the selected widget.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UISlider.h"
+#include "platform/ui/UiWorld.h"
+
+namespace iv::test {
+
+namespace {
+struct Menu {
+    UiWorld w;
+    GameObject* canvas;
+    std::map<std::string, int> presses;
+    Menu() { canvas = &w.NewCanvas(); }
+    UIButton& Button(const std::string& name, Vec2 at, Vec2 size = {100, 60}) {
+        GameObject& o = w.Block(*canvas, name, at, size, Color::FromBytes(40, 40, 200));
+        auto& b = o.AddComponent<UIButton>();
+        b.onClick.AddListener([this, name] { ++presses[name]; });
+        return b;
+    }
+    std::string Selected() {
+        GameObject* s = w.events.currentSelectedGameObject();
+        return s ? s->name : "none";
+    }
+    std::string After(std::initializer_list<Key> keys) {
+        for (Key k : keys) w.Key(k);
+        return Selected();
+    }
+    void Select(const std::string& name) { w.events.SetSelectedGameObject(w.engine.Find(name)); }
+};
+
+// A 3 x 3 grid, a wide button under it and one off to the top right.
+void Grid(Menu& m) {
+    const float xs[] = {-150, 0, 150}, ys[] = {100, 0, -100};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) m.Button("b" + std::to_string(r) + std::to_string(c), {xs[c], ys[r]});
+    m.Button("wide", {0, -200}, {400, 50});
+    m.Button("side", {400, 160});
+}
+}  // namespace
+
+TEST(Selection, ArrowsMoveToTheNearestWidgetThatWay) {
+    struct Case {
+        const char* from;
+        std::vector<Key> keys;
+        const char* to;
+    };
+    using K = Key;
+    for (const Case& c : {Case{"b00", {K::Right}, "b01"}, Case{"b00", {K::Right, K::Right}, "b02"},
+                          Case{"b00", {K::Down, K::Down, K::Down}, "wide"}, Case{"wide", {K::Up}, "b21"},
+                          Case{"b11", {K::Left}, "b10"}, Case{"b11", {K::Up}, "b01"}, Case{"b11", {K::Down}, "b21"},
+                          Case{"b02", {K::Right}, "side"}, Case{"side", {K::Left}, "b02"},
+                          Case{"b00", {K::Left}, "b00"},  // nothing that way: stays
+                          Case{"b20", {K::Right, K::Up, K::Left, K::Down}, "b20"}}) {
+        Menu m;
+        Grid(m);
+        m.Select(c.from);
+        for (Key k : c.keys) m.w.Key(k);
+        EXPECT_EQ(m.Selected(), c.to) << "from " << c.from;
+    }
+}
+
+TEST(Selection, EveryWidgetCanReachEveryOther) {
+    Menu m;
+    Grid(m);
+    std::vector<std::string> all = {"b00", "b01", "b02", "b10", "b11", "b12", "b20", "b21", "b22", "wide", "side"};
+    for (auto& start : all) {
+        std::set<std::string> seen{start};
+        std::vector<std::string> todo{start};
+        while (!todo.empty()) {
+            std::string at = todo.back();
+            todo.pop_back();
+            // The geometry alone, without frames: this walks every move from every widget.
+            auto& from = *m.w.engine.Find(at)->GetComponent<UISelectable>();
+            for (auto d : {MoveDirection::Up, MoveDirection::Down, MoveDirection::Left, MoveDirection::Right})
+                if (UISelectable* next = m.w.events.FindSelectable(from, d))
+                    if (seen.insert(next->name()).second) todo.push_back(next->name());
+        }
+        EXPECT_EQ(seen.size(), all.size()) << "trapped starting from " << start;
+    }
+}
+
+// A ragged column: uneven gaps, widths and offsets. Down walks it in order, Up walks it back.
+TEST(Selection, AColumnIsWalkedWithoutSkipping) {
+    Menu m;
+    m.Button("one", {0, 200});
+    m.Button("two", {30, 130}, {60, 40});
+    m.Button("three", {-20, 40}, {300, 50});
+    m.Button("four", {-60, -20}, {80, 30});
+    m.Button("five", {10, -200});
+    m.Select("one");
+    for (const char* next : {"two", "three", "four", "five", "five"}) EXPECT_EQ(m.After({Key::Down}), next);
+    for (const char* next : {"four", "three", "two", "one", "one"}) EXPECT_EQ(m.After({Key::Up}), next);
+}
+
+TEST(Selection, NothingOrAHiddenSelectionStartsAtTheFirstWidget) {
+    Menu m;
+    Grid(m);
+    EXPECT_EQ(m.Selected(), "none");
+    EXPECT_EQ(m.After({Key::Down}), "side");  // reading order: the highest, then the leftmost
+    m.w.engine.Find("side")->SetActive(false);
+    EXPECT_EQ(m.After({Key::Right}), "b00");
+    // A game object holding the selection (the player's tank) keeps the keys for the game.
+    GameObject& tank = m.w.engine.CreateObject("Tank");
+    m.w.events.SetSelectedGameObject(&tank);
+    EXPECT_EQ(m.After({Key::Down, Key::Right}), "Tank");
+}
+
+TEST(Selection, EnterAndPadPressTheSelectedWidgetAndTheStickMovesOncePerPush) {
+    Menu m;
+    Grid(m);
+    m.Select("b11");
+    m.w.Key(Key::Enter);
+    EXPECT_EQ(m.presses["b11"], 1);
+    auto& in = m.w.engine.input();
+    in.padX = 0.9f;
+    m.w.Frame();
+    m.w.Frame();  // held: no repeat
+    EXPECT_EQ(m.Selected(), "b12");
+    in.padX = 0;
+    m.w.Frame();
+    in.padY = -0.8f;
+    m.w.Frame();
+    EXPECT_EQ(m.Selected(), "b22");
+    in.padY = 0;
+    in.padAPressed = true;
+    m.w.Frame();
+    EXPECT_EQ(m.presses["b22"], 1);
+    EXPECT_EQ(m.presses.size(), 2u);
+}
+
+TEST(Selection, APointerPressSelectsAndTheSelectionShows) {
+    Menu m;
+    Grid(m);
+    m.w.Tap(0, UiWorld::Screen({150, 0}));
+    EXPECT_EQ(m.Selected(), "b12");
+    EXPECT_EQ(m.presses["b12"], 1);
+    EXPECT_EQ(m.After({Key::Left}), "b11");
+    // The selected button is drawn in its selected tint; the others in their own colour.
+    Rgba selected = m.w.Pixel(480, 270), other = m.w.Pixel(630, 270);
+    EXPECT_EQ(other, (Rgba{40, 40, 200, 255}));
+    EXPECT_EQ(selected, (Color::FromBytes(40, 40, 200) * UIButton().selectedColor).ToRgba());
+}
+
+TEST(Selection, ASliderTakesSidewaysMovesUntilItsEndThenLetsGo) {
+    Menu m;
+    m.Button("above", {0, 100});
+    GameObject& o = m.w.Block(*m.canvas, "volume", {0, 0}, {200, 20});
+    auto& slider = o.AddComponent<UISlider>();
+    slider.minValue = -80;
+    slider.maxValue = 0;
+    slider.wholeNumbers = true;
+    slider.SetValue(-2);
+    m.Button("right", {250, 0});
+    m.Select("volume");
+    EXPECT_EQ(m.After({Key::Right}), "volume");
+    EXPECT_EQ(slider.Value(), -1);
+    m.After({Key::Right});
+    EXPECT_EQ(slider.Value(), 0);
+    EXPECT_EQ(m.After({Key::Right}), "right");  // at the end: the selection moves on
+    m.Select("volume");
+    EXPECT_EQ(m.After({Key::Up}), "above");
+}
+
+}  // namespace iv::test
