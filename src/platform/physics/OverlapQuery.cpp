@@ -2,6 +2,7 @@
 #include "platform/physics/OverlapQuery.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider2D.h"
@@ -17,6 +18,7 @@ bool OverlapQuery::ReportFixture(b2Fixture* fixture) {
 bool OverlapQuery::Passes(const Collider2D& collider, const QueryFilter& filter) {
     if (collider.isTrigger() && !filter.includeTriggers) return false;
     if ((PhysicsLayers::MaskOf(collider.layer()) & filter.layerMask) == 0) return false;
+    if (std::isinf(filter.minDepth) && std::isinf(filter.maxDepth)) return true;
     float z = collider.gameObject().Position().z;
     return z >= filter.minDepth && z <= filter.maxDepth;
 }
@@ -42,6 +44,20 @@ int OverlapQuery::Point(const b2World& world, b2Vec2 point, const QueryFilter& f
     return static_cast<int>(results.size());
 }
 
+bool OverlapQuery::BoundsMayMeet(b2Fixture& fixture, const b2AABB& queryBounds, Contact contact) {
+    // The broad phase pads its boxes; most candidates fail on their real bounds, before the
+    // costlier exact test.
+    b2AABB bounds = fixture.GetAABB(0);
+    if (contact == Contact::Area) {
+        float skin = fixture.GetType() == b2Shape::e_polygon ? fixture.GetShape()->m_radius : 0.0f;
+        bounds.lowerBound += b2Vec2(skin, skin);
+        bounds.upperBound -= b2Vec2(skin, skin);
+        return bounds.lowerBound.x < queryBounds.upperBound.x && bounds.upperBound.x > queryBounds.lowerBound.x &&
+               bounds.lowerBound.y < queryBounds.upperBound.y && bounds.upperBound.y > queryBounds.lowerBound.y;
+    }
+    return b2TestOverlap(bounds, queryBounds);
+}
+
 int OverlapQuery::Shape(const b2World& world, const b2Shape& shape, const b2Transform& transform,
                         const QueryFilter& filter, Contact contact, const b2Body* exclude,
                         std::vector<Collider2D*>& results) {
@@ -53,6 +69,7 @@ int OverlapQuery::Shape(const b2World& world, const b2Shape& shape, const b2Tran
     for (b2Fixture* fixture : candidates) {
         Collider2D* collider = ColliderOf(fixture);
         if (!collider || fixture->GetBody() == exclude || !Passes(*collider, filter)) continue;
+        if (!BoundsMayMeet(*fixture, box, contact)) continue;
         const b2Transform& other = fixture->GetBody()->GetTransform();
         bool hit;
         if (contact == Contact::Area && fixture->GetType() == b2Shape::e_polygon) {

@@ -33,6 +33,7 @@ public:
 
 private:
     static bool Passes(const Collider2D& collider, const QueryFilter& filter);
+    static bool BoundsMayMeet(b2Fixture& fixture, const b2AABB& queryBounds, Contact contact);
     static void SortByCreation(std::vector<Collider2D*>& results);
 
     std::vector<b2Fixture*> candidates;
