@@ -3,8 +3,8 @@
 // colliders whose layer changed, steps Box2D, writes body positions back to the objects and then
 // delivers the contacts of the step to the components of both objects.
 //
-// Delivery: every component of each active object gets the callback (enabled or not, as with
-// the engine this game was made for), pairs in the creation order of their colliders, the earlier
+// Delivery: every component of each active object gets the callback, enabled or not (a switched-off
+// behaviour still hears what hits its object), pairs in the creation order of their colliders, the earlier
 // collider's object first. An object destroyed by an earlier callback still hears the rest of the
 // step (Destroy waits for the end of the frame). A collider that leaves the world (disabled,
 // deactivated) ends its contacts, and the exits arrive after the next step while both colliders

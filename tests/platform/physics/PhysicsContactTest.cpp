@@ -27,6 +27,7 @@ TEST_F(PhysicsContacts, DetectorHeldAgainstWallEntersOnce) {
     // A sensor child of a tank that keeps pushing into a wall: its pose is written back every step
     // and must not count as a new contact.
     Tile("Wall", {-2.7f, 3.3f, 0});
+    Tile("Zone", {-2.7f, 1.6f, 0}, {0.5f, 0.5f}, 0, true);  // triggers see each other too
     GameObject& tank = Body("Tank", {-2.7f, 0.1f, 0}, {1.9f, 1.9f});
     GameObject& front = engine.CreateObject("Front", &tank);
     front.SetLocalPosition({0.1f, 1.0f, 0});
@@ -34,7 +35,7 @@ TEST_F(PhysicsContacts, DetectorHeldAgainstWallEntersOnce) {
     tank.AddComponent<VelocityDriver>(Vec2{0, 5.7f});
     Record(front);
     Frames(120);
-    EXPECT_EQ(log, Lines({"Front trigger-enter Wall"}));
+    EXPECT_EQ(log, Lines({"Front trigger-enter Zone", "Front trigger-exit Zone", "Front trigger-enter Wall"}));
 }
 
 TEST_F(PhysicsContacts, DisablingAndEnablingATriggerEndsAndStartsItsContact) {
