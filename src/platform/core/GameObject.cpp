@@ -43,6 +43,7 @@ void GameObject::SetActive(bool value) {
 
 void GameObject::MarkTransformChanged() {
     ++transformVersion;
+    ++transformEpoch;
     for (auto* child : children) child->MarkTransformChanged();
 }
 

@@ -46,6 +46,9 @@ public:
     // Bumped whenever game code moves this object, so physics can tell a teleport from its own
     // write-back.
     uint32_t TransformVersion() const { return transformVersion; }
+    // Bumped whenever any object's transform changes, so physics queries can skip checking every
+    // body when nothing has moved since the last sync.
+    static uint64_t TransformEpoch() { return transformEpoch; }
     // Used by the physics bridge to write a body's position back without counting as a teleport.
     void SetPositionFromSimulation(Vec3 p);
 
@@ -131,6 +134,7 @@ private:
     Vec2 localScale{1, 1};
     float localRotation = 0;
     uint32_t transformVersion = 0;
+    inline static uint64_t transformEpoch = 0;
     GameObject* parent = nullptr;
     std::vector<GameObject*> children;
     std::vector<std::unique_ptr<Component>> components;

@@ -1,0 +1,61 @@
+// Layer filtering and contact recording for the physics world.
+#include "platform/physics/ContactRecorder.h"
+
+#include <algorithm>
+
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/PhysicsMath.h"
+
+namespace iv {
+
+Collider2D* ColliderOf(b2Fixture* fixture) {
+    return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+}
+
+bool ContactRecorder::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {
+    const Collider2D* a = ColliderOf(fixtureA);
+    const Collider2D* b = ColliderOf(fixtureB);
+    if (!a || !b) return false;
+    return layers.Collides(a->filterLayer, b->filterLayer);
+}
+
+void ContactRecorder::BeginContact(b2Contact* contact) { Record(contact, true); }
+
+void ContactRecorder::EndContact(b2Contact* contact) { Record(contact, false); }
+
+void ContactRecorder::Record(b2Contact* contact, bool begin) {
+    Collider2D* a = ColliderOf(contact->GetFixtureA());
+    Collider2D* b = ColliderOf(contact->GetFixtureB());
+    if (!a || !b) return;
+    if (b->CreationOrder() < a->CreationOrder()) std::swap(a, b);
+    bool sensor = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    ContactEvent event;
+    if (sensor)
+        event.kind = begin ? ContactEvent::Kind::TriggerEnter : ContactEvent::Kind::TriggerExit;
+    else
+        event.kind = begin ? ContactEvent::Kind::CollisionEnter : ContactEvent::Kind::CollisionExit;
+    event.first = ComponentRef<Collider2D>(a);
+    event.second = ComponentRef<Collider2D>(b);
+    event.firstOrder = a->CreationOrder();
+    event.secondOrder = b->CreationOrder();
+    if (begin && !sensor && contact->GetManifold()->pointCount > 0) {
+        b2WorldManifold manifold;
+        contact->GetWorldManifold(&manifold);
+        event.point = FromB2(manifold.points[0]);
+    }
+    events.push_back(event);
+}
+
+std::vector<ContactEvent> ContactRecorder::TakeEvents() {
+    std::vector<ContactEvent> out;
+    out.swap(events);
+    // Stable: two records of one pair keep the order in which they happened.
+    std::stable_sort(out.begin(), out.end(), [](const ContactEvent& x, const ContactEvent& y) {
+        if (x.firstOrder != y.firstOrder) return x.firstOrder < y.firstOrder;
+        return x.secondOrder < y.secondOrder;
+    });
+    return out;
+}
+
+}  // namespace iv

@@ -1,0 +1,395 @@
+// The Box2D world, its bodies and fixtures, the fixed step and contact delivery.
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Collision2D.h"
+#include "platform/physics/ContactRecorder.h"
+#include "platform/physics/OverlapQuery.h"
+#include "platform/physics/PhysicsMath.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace iv {
+
+namespace {
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+// Area queries shrink their shape by this much, so shapes that only share an edge do not count.
+constexpr float kAreaTolerance = 1e-4f;
+constexpr float kMinQueryExtent = 5e-4f;
+// Smallest fixture extent Box2D accepts without degenerate polygons.
+constexpr float kMinFixtureExtent = b2_linearSlop;
+// A compound collider's pose drifts by rounding when its body writes back; only real moves count.
+constexpr float kPoseTolerance = 1e-4f;
+
+int ValidLayer(int layer) { return PhysicsLayers::IsValid(layer) ? layer : 0; }
+
+bool Near(Vec2 a, Vec2 b) { return std::fabs(a.x - b.x) <= kPoseTolerance && std::fabs(a.y - b.y) <= kPoseTolerance; }
+
+bool SamePose(const ColliderPose& a, const ColliderPose& b) {
+    return Near(a.centre, b.centre) && Near(a.halfSize, b.halfSize) && std::fabs(a.radius - b.radius) <= kPoseTolerance &&
+           std::fabs(a.angleDegrees - b.angleDegrees) <= kPoseTolerance;
+}
+
+b2Transform TransformOf(const GameObject& object) {
+    return b2Transform(ToB2(object.Position().XY()), b2Rot(object.Rotation() * kDegreesToRadians));
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(PhysicsLayers layerTable)
+    : layers(std::move(layerTable)),
+      recorder(std::make_unique<ContactRecorder>(layers)),
+      world(std::make_unique<b2World>(b2Vec2(0, 0))),
+      query(std::make_unique<OverlapQuery>()),
+      filteredMatrixVersion(layers.Version()) {
+    world->SetContactFilter(recorder.get());
+    world->SetContactListener(recorder.get());
+    // A sleeping body would miss a trigger created on top of it (a bonus under a parked tank).
+    world->SetAllowSleeping(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The engine removes its objects first; anything left only forgets its Box2D handles.
+    for (Collider2D* c : colliders) {
+        c->fixture = nullptr;
+        c->ownStaticBody = nullptr;
+        c->ownerBody = nullptr;
+        c->attachedWorld = nullptr;
+    }
+    for (Rigidbody2D* rb : bodies) {
+        rb->body = nullptr;
+        rb->attachedWorld = nullptr;
+    }
+}
+
+void PhysicsWorld::ReportMissing(const std::string& objectName) {
+    static bool reported = false;
+    if (reported) return;
+    reported = true;
+    std::fprintf(stderr, "ironvale: \"%s\" has physics components but the engine has no physics world\n",
+                 objectName.c_str());
+}
+
+// ---- Bodies and fixtures ---------------------------------------------------------------------
+
+void PhysicsWorld::AddBody(Rigidbody2D& rb) {
+    if (rb.body) return;
+    GameObject& object = rb.gameObject();
+    b2BodyDef def;
+    def.type = ToB2Type(rb.type);
+    def.position = ToB2(object.Position().XY());
+    def.angle = object.Rotation() * kDegreesToRadians;
+    def.fixedRotation = true;
+    def.bullet = rb.bullet;
+    def.gravityScale = 0;
+    def.linearVelocity = ToB2(rb.velocity);
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+    rb.body = world->CreateBody(&def);
+    rb.attachedWorld = this;
+    rb.seenVersion = object.TransformVersion();
+    bodies.push_back(&rb);
+    ReattachBelow(rb);
+}
+
+void PhysicsWorld::ReattachBelow(Rigidbody2D& rb) {
+    for (Collider2D* c : rb.gameObject().GetComponentsInChildren<Collider2D>())
+        if (c->fixture && NearestBody(*c) != c->ownerBody) Rebuild(*c);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody2D& rb, bool reattach) {
+    if (!rb.body) return;
+    std::vector<Collider2D*> moved;
+    for (Collider2D* c : colliders)
+        if (c->ownerBody == &rb) moved.push_back(c);
+    for (Collider2D* c : moved) Detach(*c);
+    rb.velocity = FromB2(rb.body->GetLinearVelocity());
+    world->DestroyBody(rb.body);
+    rb.body = nullptr;
+    rb.attachedWorld = nullptr;
+    std::erase(bodies, &rb);
+    if (!reattach) return;
+    for (Collider2D* c : moved)
+        if (c->IsActiveAndEnabled() && !c->IsBeingDestroyed()) Attach(*c);
+}
+
+Rigidbody2D* PhysicsWorld::NearestBody(const Collider2D& collider) const {
+    for (const GameObject* o = &collider.gameObject(); o; o = o->Parent())
+        for (const auto& component : o->Components())
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(component.get()); rb && rb->body) return rb;
+    return nullptr;
+}
+
+void PhysicsWorld::Attach(Collider2D& c) {
+    if (c.fixture) return;
+    c.attachedWorld = this;
+    c.registryIndex = colliders.size();
+    colliders.push_back(&c);
+    CreateFixture(c);
+}
+
+void PhysicsWorld::Detach(Collider2D& c) {
+    if (c.attachedWorld != this) return;
+    DestroyFixture(c);
+    Collider2D* last = colliders.back();
+    colliders[c.registryIndex] = last;
+    last->registryIndex = c.registryIndex;
+    colliders.pop_back();
+    c.attachedWorld = nullptr;
+}
+
+void PhysicsWorld::Rebuild(Collider2D& c) {
+    DestroyFixture(c);
+    CreateFixture(c);
+}
+
+void PhysicsWorld::CreateFixture(Collider2D& c) {
+    GameObject& object = c.gameObject();
+    Rigidbody2D* rb = NearestBody(c);
+    b2Body* body;
+    ColliderPose pose;
+    if (rb) {
+        body = rb->body;
+        const GameObject& bodyObject = rb->gameObject();
+        pose = c.PoseRelativeTo(bodyObject.Position().XY(), bodyObject.Rotation());
+    } else {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position = ToB2(object.Position().XY());
+        def.angle = object.Rotation() * kDegreesToRadians;
+        body = world->CreateBody(&def);
+        c.ownStaticBody = body;
+        pose = c.PoseRelativeTo(object.Position().XY(), object.Rotation());
+    }
+    b2PolygonShape box;
+    b2CircleShape circle;
+    b2FixtureDef def;
+    if (c.shapeKind == Collider2D::Shape::Box) {
+        float hx = pose.halfSize.x, hy = pose.halfSize.y;
+        if (hx < kMinFixtureExtent || hy < kMinFixtureExtent)
+            std::fprintf(stderr, "ironvale: collider of \"%s\" has size %g x %g; using the smallest Box2D allows\n",
+                         object.name.c_str(), 2 * hx, 2 * hy);
+        box.SetAsBox(std::max(hx, kMinFixtureExtent), std::max(hy, kMinFixtureExtent), ToB2(pose.centre),
+                     pose.angleDegrees * kDegreesToRadians);
+        def.shape = &box;
+    } else {
+        if (pose.radius < kMinFixtureExtent)
+            std::fprintf(stderr, "ironvale: collider of \"%s\" has radius %g; using the smallest Box2D allows\n",
+                         object.name.c_str(), pose.radius);
+        circle.m_radius = std::max(pose.radius, kMinFixtureExtent);
+        circle.m_p = ToB2(pose.centre);
+        def.shape = &circle;
+    }
+    def.density = 1;
+    def.friction = 0;  // tanks slide along walls; their speed is set, not pushed
+    def.restitution = 0;
+    def.isSensor = c.trigger;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    c.filterLayer = ValidLayer(object.layer);
+    c.fixture = body->CreateFixture(&def);
+    c.ownerBody = rb;
+    c.builtPose = pose;
+    c.seenVersion = object.TransformVersion();
+}
+
+void PhysicsWorld::DestroyFixture(Collider2D& c) {
+    if (!c.fixture) return;
+    // Touching contacts end here and are recorded as exits for the next delivery.
+    if (c.ownStaticBody)
+        world->DestroyBody(c.ownStaticBody);
+    else
+        c.fixture->GetBody()->DestroyFixture(c.fixture);
+    c.fixture = nullptr;
+    c.ownStaticBody = nullptr;
+    c.ownerBody = nullptr;
+}
+
+// ---- Step ------------------------------------------------------------------------------------
+
+void PhysicsWorld::SyncTransforms() {
+    if (GameObject::TransformEpoch() == syncedEpoch) return;
+    for (Rigidbody2D* rb : bodies) {
+        const GameObject& object = rb->gameObject();
+        if (object.TransformVersion() == rb->seenVersion) continue;
+        rb->seenVersion = object.TransformVersion();
+        b2Transform xf = TransformOf(object);
+        rb->body->SetTransform(xf.p, xf.q.GetAngle());
+        rb->body->SetAwake(true);
+    }
+    for (Collider2D* c : colliders) {
+        const GameObject& object = c->gameObject();
+        if (object.TransformVersion() == c->seenVersion) continue;
+        c->seenVersion = object.TransformVersion();
+        ColliderPose pose;
+        if (c->ownStaticBody) {
+            b2Transform xf = TransformOf(object);
+            c->ownStaticBody->SetTransform(xf.p, xf.q.GetAngle());
+            pose = c->PoseRelativeTo(object.Position().XY(), object.Rotation());
+        } else {
+            const GameObject& bodyObject = c->ownerBody->gameObject();
+            pose = c->PoseRelativeTo(bodyObject.Position().XY(), bodyObject.Rotation());
+        }
+        // Scale changes, or a child collider moved against its body.
+        if (!SamePose(pose, c->builtPose)) Rebuild(*c);
+    }
+    syncedEpoch = GameObject::TransformEpoch();
+}
+
+void PhysicsWorld::FilterChangedLayers() {
+    bool matrixChanged = layers.Version() != filteredMatrixVersion;
+    filteredMatrixVersion = layers.Version();
+    for (Collider2D* c : colliders) {
+        int layer = ValidLayer(c->gameObject().layer);
+        if (!matrixChanged && layer == c->filterLayer) continue;
+        c->filterLayer = layer;
+        c->fixture->Refilter();
+    }
+}
+
+void PhysicsWorld::FixedStep(double stepSeconds) {
+    SyncTransforms();
+    FilterChangedLayers();
+    stepping = true;
+    world->Step(static_cast<float>(stepSeconds), kVelocityIterations, kPositionIterations);
+    stepping = false;
+    WriteBack();
+    std::vector<ContactEvent> events = recorder->TakeEvents();
+    Deliver(events);
+}
+
+void PhysicsWorld::WriteBack() {
+    for (Rigidbody2D* rb : bodies) {
+        if (rb->type == BodyType::Static) continue;
+        GameObject& object = rb->gameObject();
+        b2Vec2 p = rb->body->GetPosition();
+        Vec3 current = object.Position();
+        if (current.x != p.x || current.y != p.y) object.SetPositionFromSimulation({p.x, p.y, current.z});
+    }
+    // Writing a parent moves its children's transforms too; none of that is a teleport.
+    for (Rigidbody2D* rb : bodies) rb->seenVersion = rb->gameObject().TransformVersion();
+    for (Collider2D* c : colliders)
+        if (c->ownerBody) c->seenVersion = c->gameObject().TransformVersion();
+    syncedEpoch = GameObject::TransformEpoch();
+}
+
+// ---- Contact delivery ------------------------------------------------------------------------
+
+void PhysicsWorld::Deliver(std::vector<ContactEvent>& events) {
+    // Callbacks may remove colliders; that records exits, which wait for the next step.
+    for (const ContactEvent& event : events) {
+        Collider2D* a = event.first.Get();
+        Collider2D* b = event.second.Get();
+        if (!a || !b) continue;
+        DeliverTo(event, *a, *b);
+        a = event.first.Get();
+        b = event.second.Get();
+        if (a && b) DeliverTo(event, *b, *a);
+    }
+}
+
+void PhysicsWorld::DeliverTo(const ContactEvent& event, Collider2D& self, Collider2D& other) {
+    GameObject& object = self.gameObject();
+    if (!object.activeInHierarchy()) return;
+    ObjectRef objectRef(object);
+    ComponentRef<Collider2D> selfRef(self), otherRef(other);
+    Collision2D collision;
+    collision.collider = &other;
+    collision.ownCollider = &self;
+    collision.gameObject = &other.gameObject();
+    collision.rigidbody = other.attachedRigidbody();
+    collision.tag = other.gameObject().tag;
+    collision.layer = other.gameObject().layer;
+    collision.point = event.point;
+    const size_t count = object.Components().size();
+    for (size_t i = 0; i < count; ++i) {
+        // DestroyImmediate is not for callbacks, but must not crash here either.
+        if (!objectRef || !selfRef || !otherRef || i >= object.Components().size()) return;
+        Component& component = *object.Components()[i];
+        switch (event.kind) {
+            case ContactEvent::Kind::CollisionEnter: component.OnCollisionEnter2D(collision); break;
+            case ContactEvent::Kind::CollisionExit: component.OnCollisionExit2D(collision); break;
+            case ContactEvent::Kind::TriggerEnter: component.OnTriggerEnter2D(other); break;
+            case ContactEvent::Kind::TriggerExit: component.OnTriggerExit2D(other); break;
+        }
+    }
+}
+
+// ---- Queries ---------------------------------------------------------------------------------
+
+Collider2D* PhysicsWorld::First(std::vector<Collider2D*>& results) { return results.empty() ? nullptr : results.front(); }
+
+int PhysicsWorld::OverlapPoint(Vec2 point, const QueryFilter& filter, std::vector<Collider2D*>& results) {
+    SyncTransforms();
+    return query->Point(*world, ToB2(point), filter, results);
+}
+
+int PhysicsWorld::OverlapBox(Vec2 centre, Vec2 size, float angleDegrees, const QueryFilter& filter,
+                             std::vector<Collider2D*>& results) {
+    SyncTransforms();
+    b2PolygonShape box;
+    box.SetAsBox(std::max(std::fabs(size.x) * 0.5f - kAreaTolerance, kMinQueryExtent),
+                 std::max(std::fabs(size.y) * 0.5f - kAreaTolerance, kMinQueryExtent));
+    box.m_radius = 0;
+    b2Transform xf(ToB2(centre), b2Rot(angleDegrees * kDegreesToRadians));
+    return query->Shape(*world, box, xf, filter, OverlapQuery::Contact::Area, nullptr, results);
+}
+
+int PhysicsWorld::OverlapCircle(Vec2 centre, float radius, const QueryFilter& filter,
+                                std::vector<Collider2D*>& results) {
+    SyncTransforms();
+    b2CircleShape circle;
+    circle.m_radius = std::max(std::fabs(radius) - kAreaTolerance, kMinQueryExtent);
+    b2Transform xf(ToB2(centre), b2Rot(0));
+    return query->Shape(*world, circle, xf, filter, OverlapQuery::Contact::Area, nullptr, results);
+}
+
+int PhysicsWorld::OverlapCollider(const Collider2D& collider, const QueryFilter& filter,
+                                  std::vector<Collider2D*>& results) {
+    results.clear();
+    SyncTransforms();
+    if (!collider.fixture) return 0;
+    const b2Body* body = collider.fixture->GetBody();
+    return query->Shape(*world, *collider.fixture->GetShape(), body->GetTransform(), filter,
+                        OverlapQuery::Contact::Skin, body, results);
+}
+
+Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, uint32_t layerMask, float minDepth, float maxDepth) {
+    OverlapPoint(point, QueryFilter{layerMask, true, minDepth, maxDepth}, scratch);
+    return First(scratch);
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapPointAll(Vec2 point, uint32_t layerMask, float minDepth, float maxDepth) {
+    std::vector<Collider2D*> out;
+    OverlapPoint(point, QueryFilter{layerMask, true, minDepth, maxDepth}, out);
+    return out;
+}
+
+Collider2D* PhysicsWorld::OverlapBox(Vec2 centre, Vec2 size, float angleDegrees, uint32_t layerMask, float minDepth,
+                                     float maxDepth) {
+    OverlapBox(centre, size, angleDegrees, QueryFilter{layerMask, true, minDepth, maxDepth}, scratch);
+    return First(scratch);
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapBoxAll(Vec2 centre, Vec2 size, float angleDegrees, uint32_t layerMask,
+                                                     float minDepth, float maxDepth) {
+    std::vector<Collider2D*> out;
+    OverlapBox(centre, size, angleDegrees, QueryFilter{layerMask, true, minDepth, maxDepth}, out);
+    return out;
+}
+
+Collider2D* PhysicsWorld::OverlapCircle(Vec2 centre, float radius, uint32_t layerMask, float minDepth, float maxDepth) {
+    OverlapCircle(centre, radius, QueryFilter{layerMask, true, minDepth, maxDepth}, scratch);
+    return First(scratch);
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 centre, float radius, uint32_t layerMask, float minDepth,
+                                                        float maxDepth) {
+    std::vector<Collider2D*> out;
+    OverlapCircle(centre, radius, QueryFilter{layerMask, true, minDepth, maxDepth}, out);
+    return out;
+}
+
+}  // namespace iv

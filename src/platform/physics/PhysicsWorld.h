@@ -1,0 +1,130 @@
+// PhysicsWorld: the engine's Box2D world. One world unit is one metre; there is no gravity.
+// Each fixed step it moves bodies whose objects game code has moved (teleport), re-filters
+// colliders whose layer changed, steps Box2D, writes body positions back to the objects and then
+// delivers the contacts of the step to the components of both objects.
+//
+// Delivery: every component of each active object gets the callback, enabled or not (a switched-off
+// behaviour still hears what hits its object), pairs in the creation order of their colliders, the earlier
+// collider's object first. An object destroyed by an earlier callback still hears the rest of the
+// step (Destroy waits for the end of the frame). A collider that leaves the world (disabled,
+// deactivated) ends its contacts, and the exits arrive after the next step while both colliders
+// still exist; a destroyed collider's exits are dropped. Sensors form contacts only when one of
+// the two bodies is dynamic; two triggers do report each other.
+//
+// Added once: engine.AddSystem(std::make_unique<PhysicsWorld>(layers)); found with
+// engine.GetSystem<PhysicsWorld>(). Everything runs on the frame loop's thread.
+#pragma once
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Vec.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/QueryFilter.h"
+
+class b2World;
+class b2Body;
+
+namespace iv {
+
+class Collider2D;
+class ContactRecorder;
+class OverlapQuery;
+class Rigidbody2D;
+struct ContactEvent;
+
+class PhysicsWorld : public EngineSystem {
+public:
+    static constexpr float kNoDepth = std::numeric_limits<float>::infinity();
+
+    explicit PhysicsWorld(PhysicsLayers layers = PhysicsLayers());
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void FixedStep(double stepSeconds) override;
+
+    // The layer table. Changes to its matrix take effect at the next step.
+    PhysicsLayers& Layers() { return layers; }
+    const PhysicsLayers& Layers() const { return layers; }
+    template <class... Names>
+    uint32_t LayerMask(const Names&... names) const {
+        return layers.LayerMask(names...);
+    }
+    // True only inside Box2D's step: no game code runs then.
+    bool IsStepping() const { return stepping; }
+
+    // ---- Queries -----------------------------------------------------------------------------
+    // They see the world as it is now: colliders created this frame and objects moved since the
+    // last step included. Layer masks and depths read the objects' current layer and z. Triggers
+    // count unless the filter says otherwise. "All" results and the "first" are in creation order.
+    // Points count on edges; boxes and circles need a shared area, not just a touching edge.
+    Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask = PhysicsLayers::kAllLayers,
+                             float minDepth = -kNoDepth, float maxDepth = kNoDepth);
+    std::vector<Collider2D*> OverlapPointAll(Vec2 point, uint32_t layerMask = PhysicsLayers::kAllLayers,
+                                             float minDepth = -kNoDepth, float maxDepth = kNoDepth);
+    // size is the full width and height; angle in degrees, counter-clockwise.
+    Collider2D* OverlapBox(Vec2 centre, Vec2 size, float angleDegrees, uint32_t layerMask = PhysicsLayers::kAllLayers,
+                           float minDepth = -kNoDepth, float maxDepth = kNoDepth);
+    std::vector<Collider2D*> OverlapBoxAll(Vec2 centre, Vec2 size, float angleDegrees,
+                                           uint32_t layerMask = PhysicsLayers::kAllLayers,
+                                           float minDepth = -kNoDepth, float maxDepth = kNoDepth);
+    Collider2D* OverlapCircle(Vec2 centre, float radius, uint32_t layerMask = PhysicsLayers::kAllLayers,
+                              float minDepth = -kNoDepth, float maxDepth = kNoDepth);
+    std::vector<Collider2D*> OverlapCircleAll(Vec2 centre, float radius, uint32_t layerMask = PhysicsLayers::kAllLayers,
+                                              float minDepth = -kNoDepth, float maxDepth = kNoDepth);
+    // Allocation-free forms: fill results (cleared first) and return the count.
+    int OverlapPoint(Vec2 point, const QueryFilter& filter, std::vector<Collider2D*>& results);
+    int OverlapBox(Vec2 centre, Vec2 size, float angleDegrees, const QueryFilter& filter,
+                   std::vector<Collider2D*>& results);
+    int OverlapCircle(Vec2 centre, float radius, const QueryFilter& filter, std::vector<Collider2D*>& results);
+    // See Collider2D::Overlap.
+    int OverlapCollider(const Collider2D& collider, const QueryFilter& filter, std::vector<Collider2D*>& results);
+
+    // Moves bodies to objects that game code has moved. Steps and queries call it; cheap when
+    // nothing has moved.
+    void SyncTransforms();
+
+    size_t BodyCount() const { return bodies.size(); }
+    size_t ColliderCount() const { return colliders.size(); }
+
+    // ---- Called by the physics components ----------------------------------------------------
+    void AddBody(Rigidbody2D& rigidbody);
+    // Colliders of the body move to the next body up the hierarchy (or a static body of their
+    // own) unless they are leaving too.
+    // reattach false: the colliders are being torn down with it.
+    void RemoveBody(Rigidbody2D& rigidbody, bool reattach = true);
+    void Attach(Collider2D& collider);
+    void Detach(Collider2D& collider);
+    // Builds the collider's fixture again after a change of shape, offset or trigger flag.
+    void Rebuild(Collider2D& collider);
+    // Logs once that physics components exist in an engine without a physics world.
+    static void ReportMissing(const std::string& objectName);
+
+private:
+    Rigidbody2D* NearestBody(const Collider2D& collider) const;
+    void CreateFixture(Collider2D& collider);
+    void DestroyFixture(Collider2D& collider);
+    void ReattachBelow(Rigidbody2D& rigidbody);
+    void FilterChangedLayers();
+    void WriteBack();
+    void Deliver(std::vector<ContactEvent>& events);
+    void DeliverTo(const ContactEvent& event, Collider2D& self, Collider2D& other);
+    Collider2D* First(std::vector<Collider2D*>& results);
+
+    PhysicsLayers layers;
+    std::unique_ptr<ContactRecorder> recorder;
+    std::unique_ptr<b2World> world;
+    std::unique_ptr<OverlapQuery> query;
+    std::vector<Rigidbody2D*> bodies;     // in the order they joined, so parents write back first
+    std::vector<Collider2D*> colliders;   // unordered; each knows its index
+    std::vector<Collider2D*> scratch;
+    uint64_t syncedEpoch = ~0ull;
+    uint64_t filteredMatrixVersion = 0;
+    bool stepping = false;
+};
+
+}  // namespace iv

@@ -1,0 +1,149 @@
+// Overlap queries: point, box, circle and collider, with layer masks, depth ranges and order.
+#include "PhysicsFixture.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace iv::test {
+namespace {
+
+using NameList = std::vector<std::string>;
+
+class PhysicsQueries : public PhysicsFixture {
+protected:
+    void SetUp() override {
+        // A and B share an edge at x = 0.5; C is a trigger over A; D a circle to the right.
+        Tile("C", {0, 0, 0.5f}, {1, 1}, 0, true);
+        Tile("A", {0, 0, 0}, {1, 1}, Layer("Tile"));
+        Tile("B", {1, 0, 1}, {1, 1}, Layer("Tile"));
+        GameObject& d = engine.CreateObject("D");
+        d.SetPosition({3, 0, -1});
+        d.layer = Layer("Player");
+        d.AddComponent<CircleCollider2D>(0.5f);
+    }
+};
+
+struct QueryCase {
+    const char* what;
+    std::function<std::vector<Collider2D*>(PhysicsWorld&, uint32_t tile, uint32_t player)> run;
+    NameList expected;
+};
+
+TEST_F(PhysicsQueries, TableOfQueries) {
+    const float inf = PhysicsWorld::kNoDepth;
+    const QueryCase cases[] = {
+        {"point, all layers", [](PhysicsWorld& p, uint32_t, uint32_t) { return p.OverlapPointAll({0, 0}); },
+         {"C", "A"}},
+        {"point, tile layer", [](PhysicsWorld& p, uint32_t t, uint32_t) { return p.OverlapPointAll({0, 0}, t); },
+         {"A"}},
+        {"point on a shared edge", [](PhysicsWorld& p, uint32_t, uint32_t) { return p.OverlapPointAll({0.5f, 0}); },
+         {"C", "A", "B"}},
+        {"point, depth 1..1",
+         [=](PhysicsWorld& p, uint32_t, uint32_t) { return p.OverlapPointAll({0.5f, 0}, ~0u, 1, 1); }, {"B"}},
+        {"point, depth 0..0.5",
+         [=](PhysicsWorld& p, uint32_t, uint32_t) { return p.OverlapPointAll({0.5f, 0}, ~0u, 0, 0.5f); }, {"C", "A"}},
+        {"point, tile layer and depth up to 0",
+         [=](PhysicsWorld& p, uint32_t t, uint32_t) { return p.OverlapPointAll({0.5f, 0}, t, -inf, 0); }, {"A"}},
+        {"point in empty space", [](PhysicsWorld& p, uint32_t, uint32_t) { return p.OverlapPointAll({2, 0}); }, {}},
+        {"box over the shared edge",
+         [](PhysicsWorld& p, uint32_t, uint32_t) { return p.OverlapBoxAll({0.5f, 0}, {1, 1}, 0); }, {"C", "A", "B"}},
+        {"box that only touches B's edge",
+         [](PhysicsWorld& p, uint32_t, uint32_t) { return p.OverlapBoxAll({0, 0}, {1, 1}, 0); }, {"C", "A"}},
+        {"long thin box, angle 0",
+         [](PhysicsWorld& p, uint32_t, uint32_t) { return p.OverlapBoxAll({2, 0}, {3, 0.1f}, 0); }, {"B", "D"}},
+        {"long thin box, angle 90",
+         [](PhysicsWorld& p, uint32_t, uint32_t) { return p.OverlapBoxAll({2, 0}, {3, 0.1f}, 90); }, {}},
+        {"box, player layer",
+         [](PhysicsWorld& p, uint32_t, uint32_t pl) { return p.OverlapBoxAll({2, 0}, {3, 0.1f}, 0, pl); }, {"D"}},
+        {"circle, tile layer",
+         [](PhysicsWorld& p, uint32_t t, uint32_t) { return p.OverlapCircleAll({0.5f, 0}, 0.3f, t); }, {"A", "B"}},
+        {"circle touching B and D only at their edges",
+         [](PhysicsWorld& p, uint32_t, uint32_t) { return p.OverlapCircleAll({2, 0}, 0.5f); }, {}},
+        {"circle reaching into B and D",
+         [](PhysicsWorld& p, uint32_t, uint32_t) { return p.OverlapCircleAll({2, 0}, 0.6f); }, {"B", "D"}},
+        {"circle, depth from 0 leaves D out",
+         [](PhysicsWorld& p, uint32_t, uint32_t) { return p.OverlapCircleAll({2, 0}, 0.6f, ~0u, 0); }, {"B"}},
+        {"circle, player layer, depth up to -1",
+         [=](PhysicsWorld& p, uint32_t, uint32_t pl) { return p.OverlapCircleAll({2, 0}, 0.6f, pl, -inf, -1); },
+         {"D"}},
+    };
+    const uint32_t tile = physics.LayerMask("Tile"), player = physics.LayerMask("Player");
+    for (const QueryCase& c : cases) EXPECT_EQ(Names(c.run(physics, tile, player)), c.expected) << c.what;
+
+    // The single forms give the first of the same list.
+    EXPECT_EQ(physics.OverlapPoint({0.5f, 0})->gameObject().name, "C");
+    EXPECT_EQ(physics.OverlapPoint({0.5f, 0}, tile)->gameObject().name, "A");
+    EXPECT_EQ(physics.OverlapBox({2, 0}, {3, 0.1f}, 0, player)->gameObject().name, "D");
+    EXPECT_EQ(physics.OverlapCircle({2, 0}, 0.5f), nullptr);
+    std::vector<Collider2D*> solid;
+    EXPECT_EQ(physics.OverlapPoint({0, 0}, QueryFilter::SolidOnly(), solid), 1);
+    EXPECT_EQ(Names(solid), NameList({"A"}));
+}
+
+TEST_F(PhysicsQueries, ResultsComeInCreationOrderWhateverThePlace) {
+    // Created in a scrambled order over a row; the broad phase would hand them back in its own.
+    std::vector<std::string> created;
+    for (int i = 0; i < 40; ++i) {
+        int column = (i * 17) % 40;
+        std::string name = "T" + std::to_string(column);
+        Tile(name, {float(column), 10, 0}, {1, 1});
+        created.push_back(name);
+    }
+    EXPECT_EQ(Names(physics.OverlapBoxAll({19.5f, 10}, {40, 0.5f}, 0)), created);
+    EXPECT_EQ(physics.OverlapBox({19.5f, 10}, {40, 0.5f}, 0)->gameObject().name, created.front());
+}
+
+TEST_F(PhysicsQueries, QueriesSeeTheWorldAsItIsNowWithoutAStep) {
+    // Created, moved, re-layered and disabled since the last step.
+    GameObject& fresh = Tile("Fresh", {5, 5, 0});
+    EXPECT_EQ(physics.OverlapPoint({5, 5}), fresh.GetComponent<Collider2D>());
+    fresh.SetPosition({7, 5, 0});
+    EXPECT_EQ(physics.OverlapPoint({5, 5}), nullptr);
+    EXPECT_EQ(physics.OverlapPoint({7, 5}), fresh.GetComponent<Collider2D>());
+    EXPECT_EQ(physics.OverlapPoint({7, 5}, physics.LayerMask("Player")), nullptr);
+    fresh.layer = Layer("Player");
+    EXPECT_EQ(physics.OverlapPoint({7, 5}, physics.LayerMask("Player")), fresh.GetComponent<Collider2D>());
+    fresh.GetComponent<Collider2D>()->SetEnabled(false);
+    EXPECT_EQ(physics.OverlapPoint({7, 5}), nullptr);
+    fresh.SetActive(false);
+    fresh.GetComponent<Collider2D>()->SetEnabled(true);
+    EXPECT_EQ(physics.OverlapPoint({7, 5}), nullptr);  // still inactive
+    fresh.SetActive(true);
+    EXPECT_EQ(physics.OverlapPoint({7, 5}), fresh.GetComponent<Collider2D>());
+
+    // A moving body, teleported between steps.
+    GameObject& mover = Body("Mover", {0, 8, 0}, {1, 1});
+    mover.GetComponent<Rigidbody2D>()->SetVelocity({2, 0});
+    Frames(10);
+    mover.SetPosition({-6, 8, 0});
+    EXPECT_EQ(Names(physics.OverlapCircleAll({-6, 8}, 0.2f)), NameList({"Mover"}));
+}
+
+TEST_F(PhysicsQueries, ColliderOverlapFindsWhatTouchesADetector) {
+    // A tank with a sensor in front, parked against a wall, with a trigger zone and a Ghost-layer
+    // block over the same spot.
+    GameObject& tank = Body("Tank", {0, -3, 0}, {1.9f, 1.9f});
+    GameObject& front = engine.CreateObject("Front", &tank);
+    auto& detector = front.AddComponent<BoxCollider2D>(Vec2{1.8f, 0.2f}, Vec2{0, 1.05f}, true);
+    Tile("Wall", {0, -1.5f, 0}, {2, 1});
+    Tile("Zone", {0, -1.9f, 0}, {0.5f, 0.5f}, 0, true);
+    Tile("Spook", {0.5f, -1.9f, 0}, {0.5f, 0.5f}, Layer("Ghost"));
+    tank.AddComponent<VelocityDriver>(Vec2{0, 3});
+    Frames(30);
+
+    std::vector<Collider2D*> found;
+    EXPECT_EQ(detector.Overlap(QueryFilter::SolidOnly(), found), 2);
+    EXPECT_EQ(Names(found), NameList({"Wall", "Spook"}));  // not the tank's own collider
+    detector.Overlap(QueryFilter{}, found);
+    EXPECT_EQ(Names(found), NameList({"Wall", "Zone", "Spook"}));
+    detector.Overlap(QueryFilter::SolidOnly(physics.LayerMask("Default")), found);
+    EXPECT_EQ(Names(found), NameList({"Wall"}));
+
+    engine.Destroy(*engine.Find("Wall"));
+    Frames(1);
+    detector.Overlap(QueryFilter::SolidOnly(physics.LayerMask("Default")), found);
+    EXPECT_TRUE(found.empty());
+}
+
+}  // namespace
+}  // namespace iv::test
