@@ -7,6 +7,9 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/services/DesktopServices.h"
 #include "platform/services/Services.h"
+#include "platform/render/PngWriter.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/EventSystem.h"
 #include "scenes/Placeholder.h"
 #include "scenes/Scenes.h"
 
@@ -60,6 +63,8 @@ int RunGame(const Options& options) {
         std::fprintf(stderr, "ironvale: %s\n", servicesError.c_str());
         return 2;
     }
+    auto& render = engine.AddSystem(std::make_unique<RenderSystem>(engine));
+    engine.AddSystem(std::make_unique<EventSystem>(engine));
     scenes::RegisterAll(engine);
     const std::string first = options.scene.empty() ? scenes::kStartupScene : options.scene;
     if (!engine.HasScene(first)) {
@@ -70,11 +75,21 @@ int RunGame(const Options& options) {
 
     while (!ShouldStop(options, engine, headless.clock().Seconds())) headless.Frame(engine);
 
+    int status = 0;
+    if (!options.screenshot.empty()) {
+        if (render.FramesRendered() == 0) render.Render();  // a run of zero frames still has a picture
+        std::string error;
+        if (!PngWriter::Write(render.frame(), options.screenshot, error)) {
+            std::fprintf(stderr, "ironvale: screenshot: %s\n", error.c_str());
+            status = 2;
+        }
+    }
+
     auto report = ReportState(engine);
     report["wall_seconds"] =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::cout << report.dump() << std::endl;
-    return 0;
+    return status;
 }
 
 }  // namespace iv::app

@@ -13,6 +13,8 @@ public:
     std::string message;  // what the screen says
 };
 
+// Builds the screen of a scene that is not built yet: a camera and a canvas saying message.
+void BuildPlaceholderScreen(Engine& engine, const std::string& message);
 // Registers sceneName as a scene whose only object is a "Placeholder" saying it is not built.
 void RegisterPlaceholderScene(Engine& engine, const std::string& sceneName);
 bool IsPlaceholderScene(const Engine& engine);

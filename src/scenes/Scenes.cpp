@@ -19,6 +19,7 @@ void RegisterAll(Engine& engine) {
         p.sceneName = kStartupScene;
         p.message = "Start-up: the application modules are not built yet";
         o.AddComponent<StartupHandOff>();
+        BuildPlaceholderScreen(e, p.message);
     });
     for (const char* name : {"1_Menu", "1_Menu2Players", "2_SelectLevel", "3_Game", "4_Score", "5_Editor"})
         RegisterPlaceholderScene(engine, name);

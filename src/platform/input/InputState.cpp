@@ -25,6 +25,7 @@ void InputState::BeginFrame() {
     pressed.fill(false);
     released.fill(false);
     wheel = 0;
+    text.clear();
     padAPressed = false;
     padBackPressed = false;
     std::erase_if(pointers, [](const Pointer& p) { return !p.down && p.id != Pointer::kMouseId; });

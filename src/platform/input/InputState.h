@@ -39,6 +39,7 @@ struct InputState {
     std::array<bool, static_cast<size_t>(Key::Count)> released{};  // went up this frame
     std::vector<Pointer> pointers;  // every pointer that is down or changed this frame
     float wheel = 0;                // scroll amount of this frame
+    std::string text;               // characters typed this frame, in order (a window's text input)
     bool quitRequested = false;
     // Game pad, filled by the window backend: left stick in -1 .. 1 (up positive) and buttons.
     float padX = 0;

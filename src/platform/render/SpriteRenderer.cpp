@@ -1,0 +1,56 @@
+// World sprite drawing.
+#include "platform/render/SpriteRenderer.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+
+namespace iv {
+
+namespace {
+uint64_t NextSerial() {
+    static uint64_t next = 0;
+    return ++next;
+}
+}  // namespace
+
+SpriteRenderer::SpriteRenderer() : serial(NextSerial()) {}
+
+int SpriteRenderer::QuarterTurns() const {
+    // Object rotation is anticlockwise in degrees; the painter turns clockwise.
+    int anticlockwise = static_cast<int>(std::lround(gameObject().Rotation() / 90.0f));
+    return ((-anticlockwise % 4) + 4) % 4;
+}
+
+PixelRect SpriteRenderer::ScreenRect(const Camera& camera) const {
+    if (!sprite) return {};
+    const int turns = QuarterTurns();
+    const Vec2 scale = gameObject().LossyScale();
+    const float unit = camera.pixelsPerUnit / sprite->pixelsPerUnit;
+    const bool sideways = turns % 2 == 1;
+    float w = (sideways ? sprite->height : sprite->width) * unit * std::fabs(scale.x);
+    float h = (sideways ? sprite->width : sprite->height) * unit * std::fabs(scale.y);
+    Vec2 pivot = sprite->pivot;
+    for (int t = 0; t < turns; ++t) pivot = {pivot.y, 1.0f - pivot.x};
+    if (flipX != (scale.x < 0)) pivot.x = 1.0f - pivot.x;
+    if (flipY != (scale.y < 0)) pivot.y = 1.0f - pivot.y;
+    Vec2 at = camera.WorldToScreen(gameObject().Position().XY());
+    int left = static_cast<int>(std::floor(at.x - pivot.x * w + 0.5f));
+    int top = static_cast<int>(std::floor(at.y - (1.0f - pivot.y) * h + 0.5f));
+    return {left, top, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+}
+
+void SpriteRenderer::Draw(Painter& painter, const Camera& camera) const {
+    if (!sprite) return;
+    const Vec2 scale = gameObject().LossyScale();
+    SpriteDraw how;
+    how.dest = ScreenRect(camera);
+    how.quarterTurns = QuarterTurns();
+    how.flipX = flipX != (scale.x < 0);
+    how.flipY = flipY != (scale.y < 0);
+    how.tint = color;
+    painter.DrawSprite(*sprite, how);
+}
+
+}  // namespace iv

@@ -1,0 +1,195 @@
+// Sprite sheet text parser.
+#include "platform/render/SpriteSheet.h"
+
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace iv {
+
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+std::optional<Rgba> ParseHex(const std::string& hex) {
+    if (hex.size() != 6 && hex.size() != 8) return std::nullopt;
+    for (char c : hex)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    auto byte = [&](size_t i) { return static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)); };
+    return Rgba{byte(0), byte(2), byte(4), hex.size() == 8 ? byte(6) : uint8_t{255}};
+}
+
+std::optional<float> ParseFloat(const std::string& s) {
+    try {
+        size_t used = 0;
+        float v = std::stof(s, &used);
+        if (used != s.size()) return std::nullopt;
+        return v;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::string StripCr(std::string line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+class SheetParser {
+public:
+    SheetParser(const std::string& text, const std::string& source) : source(source) {
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) lines.push_back(StripCr(line));
+        palette['.'] = Rgba{0, 0, 0, 0};
+    }
+
+    std::optional<std::vector<Sprite>> Run(std::string& error) {
+        while (next < lines.size()) {
+            const std::string line = lines[next++];
+            auto words = Words(line);
+            if (words.empty() || words[0][0] == '#') continue;
+            if (!Block(words)) {
+                error = source + ":" + std::to_string(errorLine) + ": " + message;
+                return std::nullopt;
+            }
+        }
+        return sprites;
+    }
+
+private:
+    bool Fail(size_t lineIndex, std::string what) {
+        errorLine = lineIndex + 1;
+        message = std::move(what);
+        return false;
+    }
+
+    bool Block(const std::vector<std::string>& w) {
+        const size_t at = next - 1;
+        if (w[0] == "palette") return Palette();
+        if (w[0] == "sprite") return Grid(w, at);
+        if (w[0] == "rotate" || w[0] == "flip" || w[0] == "swap") return Derived(w, at);
+        return Fail(at, "unknown keyword \"" + w[0] + "\" (expected palette, sprite, rotate, flip or swap)");
+    }
+
+    bool Palette() {
+        for (; next < lines.size() && !Words(lines[next]).empty(); ++next) {
+            const std::string& line = lines[next];
+            auto w = Words(line);
+            // The key is the line's first non-blank character, which may itself be '#'.
+            size_t keyAt = line.find_first_not_of(" \t");
+            char key = line[keyAt];
+            std::string rest = line.substr(keyAt + 1);
+            auto hexWords = Words(rest);
+            if (hexWords.size() != 1) return Fail(next, "palette line must be <char> <RRGGBB or RRGGBBAA>");
+            auto colour = ParseHex(hexWords[0]);
+            if (!colour) return Fail(next, "bad colour \"" + hexWords[0] + "\"");
+            palette[key] = *colour;
+        }
+        return true;
+    }
+
+    bool Grid(const std::vector<std::string>& w, size_t at) {
+        if (w.size() < 2) return Fail(at, "sprite needs a name");
+        Sprite s;
+        s.name = w[1];
+        for (size_t i = 2; i < w.size(); ++i) {
+            if (w[i] == "pivot" && i + 2 < w.size()) {
+                auto px = ParseFloat(w[i + 1]), py = ParseFloat(w[i + 2]);
+                if (!px || !py) return Fail(at, "bad pivot");
+                s.pivot = {*px, *py};
+                i += 2;
+            } else if (w[i] == "ppu" && i + 1 < w.size()) {
+                auto ppu = ParseFloat(w[i + 1]);
+                if (!ppu || *ppu <= 0) return Fail(at, "bad ppu");
+                s.pixelsPerUnit = *ppu;
+                i += 1;
+            } else {
+                return Fail(at, "unexpected \"" + w[i] + "\" after the sprite name");
+            }
+        }
+        for (; next < lines.size() && !Words(lines[next]).empty(); ++next) {
+            const std::string& row = lines[next];
+            if (s.height > 0 && static_cast<int>(row.size()) != s.width)
+                return Fail(next, "row is " + std::to_string(row.size()) + " wide, expected " +
+                                      std::to_string(s.width) + " (a grid ends at a blank line)");
+            s.width = static_cast<int>(row.size());
+            for (char c : row) {
+                auto it = palette.find(c);
+                if (it == palette.end()) return Fail(next, std::string("character '") + c + "' is not in the palette");
+                s.pixels.push_back(it->second);
+            }
+            ++s.height;
+        }
+        if (s.height == 0) return Fail(at, "sprite \"" + s.name + "\" has no rows");
+        return Add(std::move(s), at);
+    }
+
+    bool Derived(const std::vector<std::string>& w, size_t at) {
+        if (w.size() < 4) return Fail(at, w[0] + " needs <new name> <source> and an argument");
+        const Sprite* from = Find(w[2]);
+        if (!from) return Fail(at, "no sprite \"" + w[2] + "\" earlier in this sheet");
+        if (w[0] == "rotate") {
+            int deg = w[3] == "90" ? 1 : w[3] == "180" ? 2 : w[3] == "270" ? 3 : 0;
+            if (deg == 0) return Fail(at, "rotate takes 90, 180 or 270");
+            return Add(from->Rotated(deg, w[1]), at);
+        }
+        if (w[0] == "flip") {
+            if (w[3] != "x" && w[3] != "y") return Fail(at, "flip takes x or y");
+            return Add(from->Mirrored(w[3] == "x", w[1]), at);
+        }
+        std::vector<std::pair<Rgba, Rgba>> swaps;
+        for (size_t i = 3; i < w.size(); ++i) {
+            if (w[i].size() != 2) return Fail(at, "swap pairs are two palette characters, got \"" + w[i] + "\"");
+            auto a = palette.find(w[i][0]), b = palette.find(w[i][1]);
+            if (a == palette.end() || b == palette.end()) return Fail(at, "swap uses a character not in the palette");
+            swaps.push_back({a->second, b->second});
+        }
+        return Add(from->Recoloured(swaps, w[1]), at);
+    }
+
+    const Sprite* Find(const std::string& name) const {
+        for (auto& s : sprites)
+            if (s.name == name) return &s;
+        return nullptr;
+    }
+
+    bool Add(Sprite s, size_t at) {
+        if (Find(s.name)) return Fail(at, "sprite \"" + s.name + "\" is defined twice");
+        sprites.push_back(std::move(s));
+        return true;
+    }
+
+    std::string source;
+    std::vector<std::string> lines;
+    size_t next = 0;
+    std::map<char, Rgba> palette;
+    std::vector<Sprite> sprites;
+    size_t errorLine = 0;
+    std::string message;
+};
+
+}  // namespace
+
+std::optional<std::vector<Sprite>> SpriteSheet::Parse(const std::string& text, const std::string& sourceName,
+                                                      std::string& error) {
+    return SheetParser(text, sourceName).Run(error);
+}
+
+std::optional<std::vector<Sprite>> SpriteSheet::LoadFile(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return Parse(buffer.str(), path, error);
+}
+
+}  // namespace iv

@@ -1,0 +1,39 @@
+// The root of a UI: its widgets are drawn over the world in screen pixels (960 x 540), children
+// after their parent and later siblings over earlier ones. Canvases draw by sortingOrder (higher
+// on top), then by creation (newer on top). worldCamera is the camera the canvas is shown with;
+// pointer events report it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UIFrame.h"
+
+namespace iv {
+
+class Painter;
+class RenderSystem;
+
+class Canvas : public Component {
+public:
+    Canvas();
+    int sortingOrder = 0;
+    ComponentRef<Camera> worldCamera;
+
+    uint64_t CreationOrder() const { return serial; }
+    // Every active object of the canvas with its frame, depth first in drawing order (this one first).
+    void Visit(const std::function<void(GameObject&, const UIFrame&)>& visitor) const;
+    void Draw(Painter& painter, const RenderSystem& render) const;
+
+    // Enabled, active canvases that are not inside another canvas, bottom first.
+    static std::vector<Canvas*> RootCanvases(const Engine& engine);
+    static void DrawAll(const Engine& engine, Painter& painter, const RenderSystem& render);
+
+private:
+    uint64_t serial;
+};
+
+}  // namespace iv

@@ -1,0 +1,317 @@
+// Pointer routing, hover tracking and keyboard / pad navigation.
+#include "platform/ui/EventSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIGraphic.h"
+#include "platform/ui/UIInputField.h"
+#include "platform/ui/UISelectable.h"
+
+namespace iv {
+
+namespace {
+
+template <class I>
+std::vector<I*> HandlersOn(GameObject& o, UIEventKind kind) {
+    std::vector<I*> out;
+    for (auto& c : o.Components()) {
+        if (!c->IsActiveAndEnabled()) continue;
+        auto* handler = dynamic_cast<I*>(c.get());
+        if (!handler) continue;
+        if (auto* filter = dynamic_cast<IEventFilter*>(c.get()); filter && !filter->Accepts(kind)) continue;
+        out.push_back(handler);
+    }
+    return out;
+}
+
+// The object itself or its nearest ancestor with a component taking the event.
+template <class I>
+GameObject* FindHandler(GameObject* start, UIEventKind kind) {
+    for (GameObject* o = start; o; o = o->Parent())
+        if (!HandlersOn<I>(*o, kind).empty()) return o;
+    return nullptr;
+}
+
+// Calls every component of the target that takes the event; handlers are gathered first, so a
+// handler adding components does not disturb the call.
+template <class I, class Call>
+void Execute(GameObject* target, UIEventKind kind, Call call) {
+    if (!target || !target->activeInHierarchy()) return;
+    for (I* h : HandlersOn<I>(*target, kind)) call(*h);
+}
+
+std::vector<GameObject*> Ancestry(GameObject* o) {
+    std::vector<GameObject*> out;
+    for (; o; o = o->Parent()) out.push_back(o);
+    return out;
+}
+
+Vec2 DirectionVector(MoveDirection d) {
+    switch (d) {
+        case MoveDirection::Left: return {-1, 0};
+        case MoveDirection::Right: return {1, 0};
+        case MoveDirection::Up: return {0, 1};
+        case MoveDirection::Down: return {0, -1};
+    }
+    return {};
+}
+
+}  // namespace
+
+EventSystem::EventSystem(Engine& engine) : world(engine) {}
+
+EventSystem* EventSystem::Of(const Engine& engine) { return engine.GetSystem<EventSystem>(); }
+
+const PointerEventData* EventSystem::Pointer(int pointerId) const {
+    auto it = tracks.find(pointerId);
+    return it == tracks.end() ? nullptr : &it->second.data;
+}
+
+std::vector<GameObject*> EventSystem::RaycastAll(Vec2 screen) const {
+    std::vector<GameObject*> hits;
+    const Vec2 point = UIFrame::ScreenToCanvas(screen);
+    for (Canvas* canvas : Canvas::RootCanvases(world))
+        canvas->Visit([&](GameObject& o, const UIFrame& frame) {
+            for (auto& c : o.Components())
+                if (auto* g = dynamic_cast<UIGraphic*>(c.get()); g && g->enabled() && g->raycastTarget && g->Hit(frame, point)) {
+                    hits.push_back(&o);
+                    break;
+                }
+        });
+    std::reverse(hits.begin(), hits.end());  // drawn last is on top
+    return hits;
+}
+
+GameObject* EventSystem::RaycastTop(Vec2 screen, Canvas** canvasOut) const {
+    auto hits = RaycastAll(screen);
+    GameObject* top = hits.empty() ? nullptr : hits.front();
+    if (canvasOut) {
+        *canvasOut = nullptr;
+        for (GameObject* o = top; o; o = o->Parent())
+            if (auto* c = o->GetComponent<Canvas>()) *canvasOut = c;  // the outermost one
+    }
+    return top;
+}
+
+void EventSystem::SetSelectedGameObject(GameObject* object) {
+    GameObject* old = selected.Get();
+    if (old == object) return;
+    selected = object;
+    Execute<IDeselectHandler>(old, UIEventKind::Deselect, [](IDeselectHandler& h) { h.OnDeselect(); });
+    Execute<ISelectHandler>(object, UIEventKind::Select, [](ISelectHandler& h) { h.OnSelect(); });
+}
+
+void EventSystem::LateFrame() {
+    std::vector<iv::Pointer> pointers = world.input().pointers;
+    for (auto& p : pointers) ProcessPointer(p);
+    // A pointer that vanished while held (a backend dropping a touch) is let go where it was.
+    for (auto it = tracks.begin(); it != tracks.end();) {
+        const bool present = std::any_of(pointers.begin(), pointers.end(), [&](auto& p) { return p.id == it->first; });
+        if (present) {
+            ++it;
+            continue;
+        }
+        if (it->second.down) Release(it->second, RaycastTop(it->second.data.position));
+        Hover(it->second, nullptr);
+        it = tracks.erase(it);
+    }
+    ProcessKeys();
+}
+
+void EventSystem::ProcessPointer(const iv::Pointer& p) {
+    const bool isNew = !tracks.count(p.id);
+    Track& t = tracks[p.id];
+    const Vec2 position{p.x, p.y};
+    if (isNew) {
+        t.data.pointerId = p.id;
+        t.data.position = position;
+    }
+    t.data.delta = position - t.data.position;
+    t.data.position = position;
+    Canvas* canvas = nullptr;
+    GameObject* hit = RaycastTop(position, &canvas);
+    t.data.pointerCurrentRaycast = hit;
+    t.data.enterEventCamera = canvas ? canvas->worldCamera : ComponentRef<Camera>();
+
+    const bool isMouse = p.id == iv::Pointer::kMouseId;
+    if (isMouse || p.down || p.pressed) Hover(t, hit);
+    if (p.pressed && !t.down) {
+        Press(t, hit, canvas);
+    } else if (t.down && p.down && (t.data.delta.x != 0 || t.data.delta.y != 0)) {
+        Drag(t);
+    }
+    if (t.down && !p.down) Release(t, hit);
+    if (!isMouse && !p.down) Hover(t, nullptr);
+}
+
+void EventSystem::Press(Track& t, GameObject* hit, Canvas* canvas) {
+    PointerEventData& d = t.data;
+    t.down = true;
+    d.pressPosition = d.position;
+    d.delta = {};
+    d.pressEventCamera = canvas ? canvas->worldCamera : ComponentRef<Camera>();
+    GameObject* press = FindHandler<IPointerDownHandler>(hit, UIEventKind::PointerDown);
+    GameObject* click = FindHandler<IPointerClickHandler>(hit, UIEventKind::PointerClick);
+    d.pointerPress = press ? press : click;
+    d.pointerDrag = FindHandler<IDragHandler>(hit, UIEventKind::Drag);
+    d.dragging = false;
+    t.clickTarget = click;
+    for (GameObject* o = hit; o; o = o->Parent())
+        if (auto* s = o->GetComponent<UISelectable>(); s && s->IsActiveAndEnabled() && s->Interactable()) {
+            SetSelectedGameObject(o);
+            break;
+        }
+    Execute<IPointerDownHandler>(d.pointerPress.Get(), UIEventKind::PointerDown,
+                                 [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+}
+
+void EventSystem::Drag(Track& t) {
+    PointerEventData& d = t.data;
+    GameObject* target = d.pointerDrag.Get();
+    if (!target) return;
+    if (!d.dragging) {
+        d.dragging = true;
+        Execute<IBeginDragHandler>(target, UIEventKind::BeginDrag, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
+    }
+    Execute<IDragHandler>(target, UIEventKind::Drag, [&](IDragHandler& h) { h.OnDrag(d); });
+}
+
+void EventSystem::Release(Track& t, GameObject* hit) {
+    PointerEventData& d = t.data;
+    Execute<IPointerUpHandler>(d.pointerPress.Get(), UIEventKind::PointerUp, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+    GameObject* click = t.clickTarget.Get();
+    if (click && FindHandler<IPointerClickHandler>(hit, UIEventKind::PointerClick) == click)
+        Execute<IPointerClickHandler>(click, UIEventKind::PointerClick, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+    if (d.dragging)
+        Execute<IEndDragHandler>(d.pointerDrag.Get(), UIEventKind::EndDrag, [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+    t.down = false;
+    t.clickTarget = nullptr;
+    d.pointerPress = nullptr;
+    d.pointerDrag = nullptr;
+    d.dragging = false;
+}
+
+void EventSystem::Hover(Track& t, GameObject* hit) {
+    PointerEventData& d = t.data;
+    GameObject* old = d.pointerEnter.Get();
+    if (old == hit) return;
+    std::vector<GameObject*> oldChain = Ancestry(old), newChain = Ancestry(hit);
+    auto shared = [](const std::vector<GameObject*>& chain, GameObject* o) {
+        return std::find(chain.begin(), chain.end(), o) != chain.end();
+    };
+    d.pointerEnter = hit;
+    // Objects both under the old and the new target stay entered.
+    for (GameObject* o : oldChain) {
+        if (shared(newChain, o)) break;
+        Execute<IPointerExitHandler>(o, UIEventKind::PointerExit, [&](IPointerExitHandler& h) { h.OnPointerExit(d); });
+    }
+    for (GameObject* o : newChain) {
+        if (shared(oldChain, o)) break;
+        Execute<IPointerEnterHandler>(o, UIEventKind::PointerEnter, [&](IPointerEnterHandler& h) { h.OnPointerEnter(d); });
+    }
+}
+
+std::vector<UISelectable*> EventSystem::Candidates() const {
+    std::vector<UISelectable*> out;
+    for (Canvas* canvas : Canvas::RootCanvases(world))
+        canvas->Visit([&](GameObject& o, const UIFrame&) {
+            for (auto& c : o.Components())
+                if (auto* s = dynamic_cast<UISelectable*>(c.get()); s && s->enabled() && s->Interactable() && s->navigable)
+                    out.push_back(s);
+        });
+    return out;
+}
+
+UISelectable* EventSystem::FindSelectable(const UISelectable& from, MoveDirection dir) const {
+    const UIFrame f = RectTransform::FrameOf(from.gameObject());
+    const Vec2 v = DirectionVector(dir);
+    // Measure from the middle of the edge facing the move, so wide widgets do not skip neighbours.
+    Vec2 origin = f.CanvasCenter();
+    if (v.x != 0) origin.x = v.x > 0 ? f.Right() : f.Left();
+    if (v.y != 0) origin.y = v.y > 0 ? f.Top() : f.Bottom();
+    UISelectable* best = nullptr;
+    float bestScore = 0;
+    for (UISelectable* s : Candidates()) {
+        if (s == &from) continue;
+        Vec2 to = RectTransform::FrameOf(s->gameObject()).CanvasCenter() - origin;
+        float along = to.x * v.x + to.y * v.y;
+        if (along <= 0) continue;
+        // Nearer and straighter ahead wins: along / distance² falls with distance and with the angle.
+        float score = along / (to.x * to.x + to.y * to.y);
+        if (score > bestScore) {
+            bestScore = score;
+            best = s;
+        }
+    }
+    return best;
+}
+
+UISelectable* EventSystem::FirstSelectable() const {
+    UISelectable* best = nullptr;
+    Vec2 bestAt{};
+    for (UISelectable* s : Candidates()) {
+        UIFrame f = RectTransform::FrameOf(s->gameObject());
+        Vec2 at{f.Left(), f.Top()};
+        if (!best || at.y > bestAt.y + 0.5f || (std::fabs(at.y - bestAt.y) <= 0.5f && at.x < bestAt.x)) {
+            best = s;
+            bestAt = at;
+        }
+    }
+    return best;
+}
+
+bool EventSystem::NavigationDirection(MoveDirection& dir) {
+    const InputState& in = world.input();
+    const std::pair<Key, MoveDirection> keys[] = {{Key::Up, MoveDirection::Up},
+                                                  {Key::Down, MoveDirection::Down},
+                                                  {Key::Left, MoveDirection::Left},
+                                                  {Key::Right, MoveDirection::Right}};
+    bool any = false;
+    for (auto& [key, d] : keys)
+        if (in.Pressed(key)) {
+            dir = d;
+            any = true;
+            break;
+        }
+    // The stick counts once each time it leaves the middle.
+    const bool deflected = std::fabs(in.padX) > padThreshold || std::fabs(in.padY) > padThreshold;
+    if (!any && deflected && !padWasDeflected) {
+        if (std::fabs(in.padX) > std::fabs(in.padY))
+            dir = in.padX > 0 ? MoveDirection::Right : MoveDirection::Left;
+        else
+            dir = in.padY > 0 ? MoveDirection::Up : MoveDirection::Down;
+        any = true;
+    }
+    padWasDeflected = deflected;
+    return any;
+}
+
+void EventSystem::ProcessKeys() {
+    const InputState& in = world.input();
+    GameObject* sel = selected.Get();
+    if (sel && !sel->activeInHierarchy()) sel = nullptr;  // a hidden widget cannot keep the keys
+
+    if (sel)
+        if (auto* field = sel->GetComponent<UIInputField>(); field && field->IsFocused() && field->IsActiveAndEnabled())
+            field->Type(in.text, in.Pressed(Key::Backspace) ? 1 : 0);
+
+    MoveDirection dir{};
+    if (NavigationDirection(dir)) {
+        UISelectable* current = sel ? sel->GetComponent<UISelectable>() : nullptr;
+        if (current) {
+            if (!current->OnMove(dir))
+                if (UISelectable* next = FindSelectable(*current, dir)) SetSelectedGameObject(&next->gameObject());
+        } else if (!sel && selectFirstWhenNone) {
+            if (UISelectable* first = FirstSelectable()) SetSelectedGameObject(&first->gameObject());
+        }
+    }
+    sel = selected.Get();
+    if (sel && (in.Pressed(Key::Enter) || in.padAPressed))
+        Execute<ISubmitHandler>(sel, UIEventKind::Submit, [](ISubmitHandler& h) { h.OnSubmit(); });
+}
+
+}  // namespace iv

@@ -1,0 +1,75 @@
+// Turns the frame's pointers (mouse id -1 and touches) into UI events for the topmost raycast
+// target, and keys / pad into moves and presses of the selected element.
+//
+// Pointers: each pointer keeps the object it went down on until it is let go, so its drags and
+// its release go there whatever it moves over, and several fingers work independently. Enter
+// and exit follow the object under each pointer (a touch is over nothing once lifted).
+// Selection: arrow keys or the pad's stick move it to the nearest selectable in that direction;
+// Enter or pad A submit it. Runs after LateUpdate, before drawing.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Refs.h"
+#include "platform/input/InputState.h"
+#include "platform/ui/PointerEventData.h"
+#include "platform/ui/UIEventHandlers.h"
+
+namespace iv {
+
+class Canvas;
+class Engine;
+class GameObject;
+class UISelectable;
+
+class EventSystem : public EngineSystem {
+public:
+    explicit EventSystem(Engine& engine);
+
+    void LateFrame() override;
+
+    GameObject* currentSelectedGameObject() const { return selected.Get(); }
+    // Any object may be selected (a tank, so that keys go back to the game); null clears it.
+    void SetSelectedGameObject(GameObject* object);
+
+    // The topmost raycast target under a screen point (and its canvas), or null.
+    GameObject* RaycastTop(Vec2 screen, Canvas** canvas = nullptr) const;
+    // Every raycast target under the point, topmost first.
+    std::vector<GameObject*> RaycastAll(Vec2 screen) const;
+    // The selectable a move from `from` reaches, or null when nothing lies that way.
+    UISelectable* FindSelectable(const UISelectable& from, MoveDirection dir) const;
+    // The first selectable in reading order (top row first, then left to right).
+    UISelectable* FirstSelectable() const;
+    // The event data of a pointer being tracked, or null.
+    const PointerEventData* Pointer(int pointerId) const;
+
+    // With nothing selected, a move selects FirstSelectable (so every screen is reachable by keys).
+    bool selectFirstWhenNone = true;
+    float padThreshold = 0.5f;  // stick deflection that counts as a move
+
+    static EventSystem* Of(const Engine& engine);
+
+private:
+    struct Track {
+        PointerEventData data;
+        bool down = false;
+        ObjectRef clickTarget;
+    };
+    void ProcessPointer(const iv::Pointer& p);
+    void Press(Track& t, GameObject* hit, Canvas* canvas);
+    void Release(Track& t, GameObject* hit);
+    void Hover(Track& t, GameObject* hit);
+    void Drag(Track& t);
+    void ProcessKeys();
+    bool NavigationDirection(MoveDirection& dir);
+    std::vector<UISelectable*> Candidates() const;
+
+    Engine& world;
+    std::map<int, Track> tracks;
+    ObjectRef selected;
+    bool padWasDeflected = false;
+};
+
+}  // namespace iv
