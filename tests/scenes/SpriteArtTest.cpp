@@ -65,14 +65,14 @@ class SpriteArt : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         library = new SpriteLibrary();
-        library->LoadDirectory(kSprites, *loadErrors);
+        library->LoadDirectory(kSprites, loadErrors);
     }
     static void TearDownTestSuite() {
         delete library;
         library = nullptr;
     }
     static inline SpriteLibrary* library = nullptr;
-    static inline std::vector<std::string>* loadErrors = new std::vector<std::string>();
+    static inline std::vector<std::string> loadErrors;
 };
 
 int OpaqueCount(const Sprite& s) {
@@ -84,14 +84,16 @@ int OpaqueCount(const Sprite& s) {
 }  // namespace
 
 TEST_F(SpriteArt, EverySheetLoadsWithoutErrors) {
-    for (auto& e : *loadErrors) ADD_FAILURE() << e;
+    for (auto& e : loadErrors) ADD_FAILURE() << e;
 }
 
 TEST_F(SpriteArt, EverySceneSpriteExistsAtItsSizeAndScale) {
     for (auto& want : ExpectedSprites()) {
-        SCOPED_TRACE(want.name);
         auto s = library->Find(want.name);
-        ASSERT_TRUE(s) << "missing sprite " << want.name;
+        if (!s) {
+            ADD_FAILURE() << "missing sprite " << want.name;
+            continue;
+        }
         EXPECT_EQ(s->width, want.w) << want.name;
         EXPECT_EQ(s->height, want.h) << want.name;
         EXPECT_EQ(s->pixelsPerUnit, 16.0f) << want.name << ": one picture pixel per screen pixel";
@@ -107,7 +109,7 @@ TEST_F(SpriteArt, TanksFaceUpWithTheGunAtTheTop) {
     for (auto& want : ExpectedSprites()) {
         if (want.name.find("_up_") == std::string::npos) continue;
         auto s = library->Find(want.name);
-        ASSERT_TRUE(s) << want.name;
+        if (!s) continue;  // reported as missing above
         int top = -1;
         for (int y = 0; y < s->height && top < 0; ++y)
             for (int x = 0; x < s->width; ++x)
