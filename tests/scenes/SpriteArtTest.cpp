@@ -1,0 +1,200 @@
+// The battle art: every sheet loads cleanly, every sprite the battle scene draws exists at its
+// size, facings and colour variants are what their names say; optional PNG contact sheets.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "SpriteGallery.h"
+#include "platform/render/PngWriter.h"
+
+namespace iv::test {
+
+namespace {
+
+const std::string kSprites = std::string(IRONVALE_SOURCE_ASSETS) + "/sprites";
+const char* const kDirs[] = {"up", "right", "down", "left"};
+
+struct Expected {
+    std::string name;
+    int w, h;
+};
+
+// Every tank family: four facings by two tread frames.
+void AddTank(std::vector<Expected>& out, const std::string& family) {
+    for (const char* d : kDirs)
+        for (int f = 0; f < 2; ++f) out.push_back({family + "_" + d + "_" + std::to_string(f), 32, 32});
+}
+
+void AddNumbered(std::vector<Expected>& out, const std::string& prefix, int first, int last, int w, int h) {
+    for (int i = first; i <= last; ++i) out.push_back({prefix + std::to_string(i), w, h});
+}
+
+std::vector<Expected> ExpectedSprites() {
+    std::vector<Expected> e = {
+        {"tile_gray", 16, 16},     {"tile_brick_piece", 8, 8}, {"tile_armor", 16, 16},    {"tile_grass", 16, 16},
+        {"tile_ice", 16, 16},      {"tile_water_0", 16, 16},   {"tile_water_1", 16, 16},  {"tile_icewater", 16, 16},
+        {"border", 16, 16},        {"shield_0", 32, 32},       {"shield_1", 32, 32},      {"pantone_0", 32, 32},
+        {"eagle", 32, 32},         {"eagle_broken", 32, 32},   {"gameover_banner", 64, 32},
+        {"hud_enemy_icon", 8, 8},  {"hud_player_icon", 8, 8},  {"hud_flag", 16, 16},      {"button_life", 32, 32},
+        {"button_star", 32, 32},   {"button_shield", 32, 32},  {"button_shovel", 32, 32}, {"button_pause", 24, 24},
+        {"joy_base", 64, 64},      {"joy_knob", 32, 32},       {"joy_pad_knob", 24, 24},  {"joy_fire", 48, 48},
+    };
+    for (int c = 1; c <= 4; ++c) AddTank(e, "player_c" + std::to_string(c));
+    for (int t = 1; t <= 4; ++t) {
+        AddTank(e, "enemy_t" + std::to_string(t));
+        AddTank(e, "enemy_t" + std::to_string(t) + "_red");
+    }
+    for (int h = 1; h <= 4; ++h) AddTank(e, "enemy_t4_h" + std::to_string(h));
+    for (const char* d : kDirs) {
+        e.push_back({std::string("bullet_") + d, 4, 4});
+        e.push_back({std::string("joy_pad_knob_") + d, 24, 24});
+    }
+    AddNumbered(e, "spawn_star_", 0, 3, 32, 32);
+    AddNumbered(e, "explosion_small_", 0, 2, 16, 16);
+    AddNumbered(e, "explosion_big_", 0, 4, 48, 48);
+    for (const char* b : {"star", "gun", "shield", "pantone", "shovel", "time", "life", "bomb"})
+        e.push_back({std::string("bonus_") + b, 32, 32});
+    for (int s = 100; s <= 500; s += 100) e.push_back({"score_" + std::to_string(s), 16, 8});
+    return e;
+}
+
+class SpriteArt : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        library = new SpriteLibrary();
+        library->LoadDirectory(kSprites, loadErrors);
+    }
+    static void TearDownTestSuite() {
+        delete library;
+        library = nullptr;
+    }
+    static inline SpriteLibrary* library = nullptr;
+    static inline std::vector<std::string> loadErrors;
+};
+
+int OpaqueCount(const Sprite& s) {
+    int n = 0;
+    for (auto& p : s.pixels) n += p.a > 0;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(SpriteArt, EverySheetLoadsWithoutErrors) {
+    for (auto& e : loadErrors) ADD_FAILURE() << e;
+}
+
+TEST_F(SpriteArt, EverySceneSpriteExistsAtItsSizeAndScale) {
+    for (auto& want : ExpectedSprites()) {
+        auto s = library->Find(want.name);
+        if (!s) {
+            ADD_FAILURE() << "missing sprite " << want.name;
+            continue;
+        }
+        EXPECT_EQ(s->width, want.w) << want.name;
+        EXPECT_EQ(s->height, want.h) << want.name;
+        EXPECT_EQ(s->pixelsPerUnit, 16.0f) << want.name << ": one picture pixel per screen pixel";
+        EXPECT_FLOAT_EQ(s->pivot.x, 0.5f) << want.name;
+        EXPECT_FLOAT_EQ(s->pivot.y, 0.5f) << want.name;
+        EXPECT_GT(OpaqueCount(*s), 0) << want.name << " is blank";
+    }
+}
+
+// A tank drawn facing up has its gun at the top middle: the first opaque row lies within the
+// middle columns. Catches a picture drawn facing the wrong way or turned twice.
+TEST_F(SpriteArt, TanksFaceUpWithTheGunAtTheTop) {
+    for (auto& want : ExpectedSprites()) {
+        if (want.name.find("_up_") == std::string::npos) continue;
+        auto s = library->Find(want.name);
+        if (!s) continue;  // reported as missing above
+        int top = -1;
+        for (int y = 0; y < s->height && top < 0; ++y)
+            for (int x = 0; x < s->width; ++x)
+                if (s->At(x, y).a > 0) {
+                    top = y;
+                    EXPECT_GE(x, 8) << want.name;
+                    EXPECT_LT(x, 24) << want.name;
+                }
+        EXPECT_LE(top, 3) << want.name << ": the gun should reach the top edge";
+    }
+}
+
+// Colour variants recolour the body only: the outline and treads stay, the body changes, and
+// each heavy-armour colour is told apart from the others.
+TEST_F(SpriteArt, ColourVariantsRecolourTheBodyOnly) {
+    struct Variant {
+        std::string base, variant;
+    };
+    std::vector<Variant> variants;
+    for (int t = 1; t <= 4; ++t) variants.push_back({"enemy_t" + std::to_string(t), "enemy_t" + std::to_string(t) + "_red"});
+    for (int h = 1; h <= 4; ++h) variants.push_back({"enemy_t4", "enemy_t4_h" + std::to_string(h)});
+    for (auto& v : variants) {
+        auto a = library->Find(v.base + "_up_0"), b = library->Find(v.variant + "_up_0");
+        ASSERT_TRUE(a && b) << v.variant;
+        int changed = 0;
+        for (size_t i = 0; i < a->pixels.size(); ++i) {
+            EXPECT_EQ(a->pixels[i].a, b->pixels[i].a) << v.variant << " changes the silhouette at " << i;
+            changed += !(a->pixels[i] == b->pixels[i]);
+        }
+        EXPECT_GT(changed, OpaqueCount(*a) / 4) << v.variant << " barely differs from " << v.base;
+        EXPECT_LT(changed, OpaqueCount(*a)) << v.variant << " recolours the treads or outline too";
+    }
+    for (int h = 1; h <= 4; ++h)
+        for (int g = h + 1; g <= 4; ++g)
+            EXPECT_NE(library->Find("enemy_t4_h" + std::to_string(h) + "_up_0")->pixels,
+                      library->Find("enemy_t4_h" + std::to_string(g) + "_up_0")->pixels)
+                << "health " << h << " and " << g << " look the same";  // all found above
+}
+
+// Animation frames must move: tread frames, water ripple, explosions, the spawn twinkle.
+TEST_F(SpriteArt, AnimationFramesDiffer) {
+    const std::vector<std::pair<std::string, std::string>> pairs = {
+        {"player_c1_up_0", "player_c1_up_1"}, {"enemy_t4_up_0", "enemy_t4_up_1"}, {"tile_water_0", "tile_water_1"},
+        {"shield_0", "shield_1"}, {"spawn_star_0", "spawn_star_1"}, {"explosion_big_1", "explosion_big_2"},
+        {"explosion_small_0", "explosion_small_1"},
+    };
+    for (auto& [a, b] : pairs) {
+        auto first = library->Find(a), second = library->Find(b);
+        ASSERT_TRUE(first && second) << a << " or " << b << " missing";
+        EXPECT_NE(first->pixels, second->pixels) << a << " vs " << b;
+    }
+}
+
+// Renders the contact sheet and a mock battlefield; writes them as PNG when IRONVALE_GALLERY
+// names a file (the battlefield goes next to it with "-field" before the extension).
+// At 2x, with names:  IRONVALE_GALLERY=/tmp/art.png build/ironvale_tests --gtest_filter='SpriteArt.*'
+TEST_F(SpriteArt, ContactSheetRenders) {
+    std::string error;
+    auto font = PixelFont::LoadFile(std::string(IRONVALE_SOURCE_ASSETS) + "/font.txt", error);
+    ASSERT_TRUE(font) << error;
+    std::vector<std::string> errors;
+    auto all = SpriteGallery::LoadAll(kSprites, errors);
+    EXPECT_TRUE(errors.empty());
+    // IRONVALE_GALLERY_MATCH ("a,b") keeps only the sprites whose names contain one of its parts.
+    if (const char* match = std::getenv("IRONVALE_GALLERY_MATCH")) {
+        const std::string parts = std::string(",") + match + ",";
+        std::erase_if(all, [&](const Sprite& s) {
+            for (size_t at = 0, next; (next = parts.find(',', at + 1)) != std::string::npos; at = next)
+                if (next > at + 1 && s.name.find(parts.substr(at + 1, next - at - 1)) != std::string::npos) return false;
+            return true;
+        });
+    }
+    const char* scale = std::getenv("IRONVALE_GALLERY_SCALE");
+    Framebuffer sheet = SpriteGallery::ContactSheet(all, *font, scale ? std::clamp(std::atoi(scale), 1, 8) : 2);
+    Framebuffer field = SpriteGallery::Battlefield(*library, *font);
+    EXPECT_EQ(sheet.width, 960);
+    EXPECT_EQ(field.height, 540);
+    if (const char* path = std::getenv("IRONVALE_GALLERY")) {
+        std::string p = path, fieldPath = p;
+        auto dot = p.rfind('.');
+        fieldPath = (dot == std::string::npos ? p : p.substr(0, dot)) + "-field" +
+                    (dot == std::string::npos ? ".png" : p.substr(dot));
+        EXPECT_TRUE(PngWriter::Write(sheet, p, error)) << error;
+        EXPECT_TRUE(PngWriter::Write(field, fieldPath, error)) << error;
+    }
+}
+
+}  // namespace iv::test
