@@ -6,10 +6,12 @@
 #include <thread>
 
 #include "app/AudioSetup.h"
+#include "battle/ClassicGame.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/services/DesktopServices.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/services/Services.h"
 #include "platform/storage/StoreSystem.h"
 #include "platform/tween/TweenSystem.h"
@@ -17,7 +19,9 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/EventSystem.h"
 #include "scenes/Placeholder.h"
+#include "scenes/BattleLayers.h"
 #include "scenes/Scenes.h"
+#include "scenes/StartupScene.h"
 
 namespace iv::app {
 
@@ -27,6 +31,13 @@ nlohmann::ordered_json ReportState(Engine& engine) {
     if (scenes::IsPlaceholderScene(engine)) j["placeholder"] = true;
     j["frames"] = engine.FrameCount();
     j["game_seconds"] = engine.time().time;
+    j["level"] = ClassicGame::currentLevelNumber;
+    j["stage"] = ClassicGame::currentStage;
+    j["gameWin"] = ClassicGame::gameWin;
+    j["gameOver"] = ClassicGame::gameOver;
+    j["score"] = ClassicGame::playerScoreAtThisLevel;
+    j["sessionScore"] = ClassicGame::playerSessionScore;
+    j["life"] = ClassicGame::playerLife;
     return j;
 }
 
@@ -59,13 +70,16 @@ bool SetUpGame(Engine& engine, const Options& options) {
     InstallAudio(engine);
     engine.AddSystem(std::make_unique<RenderSystem>(engine));
     engine.AddSystem(std::make_unique<EventSystem>(engine));
-    scenes::RegisterAll(engine);
-    const std::string first = options.scene.empty() ? scenes::kStartupScene : options.scene;
-    if (!engine.HasScene(first)) {
-        std::fprintf(stderr, "ironvale: no scene named \"%s\"\n", first.c_str());
+    engine.AddSystem(std::make_unique<PhysicsWorld>(scenes::BattleLayers()));
+    // Every run comes up through the start-up scene, so the long-lived modules exist wherever
+    // it goes next.
+    scenes::StartRequest request{options.scene == scenes::kStartupScene ? "" : options.scene, options.level};
+    scenes::RegisterAll(engine, request);
+    if (!request.scene.empty() && !engine.HasScene(request.scene)) {
+        std::fprintf(stderr, "ironvale: no scene named \"%s\"\n", request.scene.c_str());
         return false;
     }
-    engine.LoadSceneNow(first);
+    engine.LoadSceneNow(scenes::kStartupScene);
     return true;
 }
 

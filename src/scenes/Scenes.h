@@ -7,6 +7,7 @@ namespace iv::scenes {
 
 inline constexpr const char* kStartupScene = "0_Startup";
 
-void RegisterAll(Engine& engine);
+struct StartRequest;
+void RegisterAll(Engine& engine, const StartRequest& request);
 
 }  // namespace iv::scenes

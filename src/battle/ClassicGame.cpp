@@ -1,0 +1,261 @@
+#include "battle/ClassicGame.h"
+
+#include <cmath>
+
+#include "ads/AdManager.h"
+#include "battle/ClassicBullet.h"
+#include "battle/ClassicMenuInGame.h"
+#include "battle/ClassicPlayerMove.h"
+#include "battle/ClassicPlayerSpawn.h"
+#include "enemies/ClassicNPCController.h"
+#include "enemies/ClassicNPCFire.h"
+#include "enemies/ClassicNPCSpawn.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Collider2D.h"
+#include "shell/_App.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Animator.h"
+#include "platform/ui/UIText.h"
+#include "progression/ClassicScoreScene.h"
+#include "shell/_Audio.h"
+#include "shell/_UserProfile.h"
+
+namespace iv {
+
+namespace {
+// The eight cells of the ring around the eagle, in the order the ring is built.
+constexpr Vec3 kRing[] = {{-1.5f, -25.5f, 0}, {-1.5f, -24.5f, 0}, {-1.5f, -23.5f, 0}, {-0.5f, -23.5f, 0},
+                          {0.5f, -23.5f, 0},   {1.5f, -23.5f, 0},  {1.5f, -24.5f, 0},  {1.5f, -25.5f, 0}};
+
+Animator* AnimatorOf(Engine& engine, const std::string& objectName) {
+    GameObject* o = engine.Find(objectName);
+    return o ? o->GetComponent<Animator>() : nullptr;
+}
+}  // namespace
+
+void ClassicGame::ResetGameState() {
+    playerScoreAtThisLevel = playerSessionScore = 0;
+    numberOfNPCsDestroyedType1 = numberOfNPCsDestroyedType2 = 0;
+    numberOfNPCsDestroyedType3 = numberOfNPCsDestroyedType4 = 0;
+    currentLevelNumber = 1;
+    currentStage = 1;
+    playerLife = 2;
+    playerClass = 1;
+    numberOfPlayers = 1;
+    constructedLevel = 0;
+    pause = clickOnLiveBonus = gameOver = timerBonusEnable = shovelBonusEnable = false;
+    player1PantoneEnable = gameWin = false;
+}
+
+int ClassicGame::StageOfLevel(int levelNumber) {
+    if (levelNumber <= 35) return 1;
+    if (levelNumber <= 70) return 2;
+    if (levelNumber <= 105) return 3;
+    if (levelNumber <= 140) return 4;
+    if (levelNumber <= 175) return 5;
+    return 6;
+}
+
+void ClassicGame::SetStageForCurrentLevelNumber() { currentStage = StageOfLevel(currentLevelNumber); }
+
+void ClassicGame::StartLevel(int num) {
+    currentLevelNumber = num;
+    SetStageForCurrentLevelNumber();
+    player1PantoneEnable = false;
+    playerLife = 2;
+    playerClass = currentStage > 1 ? 2 : 1;
+    if (sApp) sApp->engine().LoadScene("3_Game");
+}
+
+void ClassicGame::DestructEagleArmor(Engine& engine) {
+    auto* physics = engine.GetSystem<PhysicsWorld>();
+    if (!physics) return;
+    for (Collider2D* c : physics->OverlapBoxAll({0, -24.5f}, {3, 2}, 0)) {
+        const std::string& t = c->gameObject().tag;
+        if (t == "Brick" || t == "Armor" || t == "Grass" || t == "Ice" || t == "Water")
+            engine.Destroy(c->gameObject());
+    }
+}
+
+// ---- Creation and first frame ----------------------------------------------------------------
+
+void ClassicGame::Awake() {
+    // Replaces the base creation step: only the registry, already filled by the modules.
+    ResetStatisticValues();
+    Bind("ActivateScripts", [this] { ActivateScripts(); });
+    Bind("GameControllerTick", [this] { GameControllerTick(); });
+    Bind("Win2", [this] { Win2(); });
+    Bind("DisableBonusLifeAnimationOnPanel", [this] { DisableBonusLifeAnimationOnPanel(); });
+    Bind("DisableTimerBonus", [this] { DisableTimerBonus(); });
+}
+
+void ClassicGame::ResetStatisticValues() {
+    if (sUserProfile && sUserProfile->currentPlayerIsTester) {
+        sUserProfile->purchaseBalanceLife = 3;
+        sUserProfile->purchaseBalanceStars = 3;
+        sUserProfile->purchaseBalanceShields = 3;
+        sUserProfile->purchaseBalanceShovels = 3;
+    }
+    gameWin = gameOver = timerBonusEnable = shovelBonusEnable = false;
+    numberOfPlayers = 1;
+    playerScoreAtThisLevel = 0;
+    numberOfNPCsDestroyedType1 = numberOfNPCsDestroyedType2 = 0;
+    numberOfNPCsDestroyedType3 = numberOfNPCsDestroyedType4 = 0;
+}
+
+void ClassicGame::Start() {
+    Invoke("ActivateScripts", 1.5);
+    InvokeRepeating("GameControllerTick", 1.5, 0.05);
+    if (startLevelNumberText) startLevelNumberText->text = "STAGE " + std::to_string(currentLevelNumber);
+    if (panelLevelNumberText) panelLevelNumberText->text = std::to_string(currentLevelNumber);
+    if (player1LivesCounterText) player1LivesCounterText->text = std::to_string(playerLife);
+    if (sAudio) sAudio->PlayStartLevelMusic();
+}
+
+void ClassicGame::ActivateScripts() {
+    GameObject* manager = engine().FindWithTag("GameManager");
+    if (!manager) return;
+    if (auto* spawn = manager->GetComponent<ClassicPlayerSpawn>()) spawn->SetEnabled(true);
+    if (auto* spawn = manager->GetComponent<ClassicNPCSpawn>()) spawn->SetEnabled(true);
+}
+
+// ---- Tick and hand-off -----------------------------------------------------------------------
+
+void ClassicGame::GameControllerTick() {
+    if (shovelBonusEnable) CheckDisableShovelBonus();
+    if (std::trunc(engine().time().time) == std::trunc(static_cast<double>(timeForLoadNextScene))) HandOffToScoreScene();
+}
+
+void ClassicGame::HandOffToScoreScene() {
+    if (AdManager::Ins) {
+        ComponentRef<ClassicGame> self(this);
+        AdManager::Ins->ShowFull([self] {
+            if (self) self->LoadScoreScene();
+        });
+    } else {
+        LoadScoreScene();
+    }
+}
+
+void ClassicGame::LoadScoreScene() {
+    if (gameOver || gameWin) engine().LoadScene("4_Score");
+}
+
+// ---- Win, game over, continue ----------------------------------------------------------------
+
+void ClassicGame::Win() {
+    gameWin = true;
+    if (sUserProfile && currentLevelNumber >= sUserProfile->playerMaxOpenedLevel) {
+        ClassicScoreScene::coinShow = true;
+        sUserProfile->playerMaxOpenedLevel += 1;
+    }
+    if (GameObject* player = engine().FindWithTag("Player"))
+        if (auto* source = player->GetComponent<AudioSource>()) source->Stop();
+    Invoke("Win2", 3);
+}
+
+void ClassicGame::Win2() { HandOffToScoreScene(); }
+
+void ClassicGame::SetActiveJoystick(bool active) {
+    GameObject* manager = engine().Find("GameManager");
+    if (!manager) return;
+    if (auto* menu = manager->GetComponent<ClassicMenuInGame>())
+        if (menu->activeJoystick) menu->activeJoystick->SetActive(active);
+}
+
+void ClassicGame::GameOver(int intTime) {
+    SetActiveJoystick(false);
+    if (GameObject* player = engine().FindWithTag("Player")) {
+        if (auto* animator = player->GetComponent<Animator>())
+            animator->SetInteger("intTankState", static_cast<int>(TankStates::Spawn));
+        if (auto* move = player->GetComponent<ClassicPlayerMove>()) {
+            move->SetEnabled(false);
+            move->correctiveValueForAnimation = 0;
+            move->UpdateAnimation();
+        }
+        if (auto* body = player->GetComponent<Rigidbody2D>()) body->SetVelocity({0, 0});
+        if (auto* source = player->GetComponent<AudioSource>()) source->SetEnabled(false);
+    }
+    if (!engine().Find("GameOverText(Clone)") && !gameOverText.empty()) engine().Instantiate(gameOverText, {0, 0, 0});
+    gameOver = true;
+    timeForLoadNextScene = static_cast<float>(engine().time().time + intTime);
+}
+
+void ClassicGame::StopGameOver() {
+    if (sUserProfile) sUserProfile->purchaseBalanceLife -= 1;
+    playerLife += 1;
+    if (GameObject* lives = engine().Find("Player1LivesPanel"))
+        if (auto* text = lives->GetComponent<UIText>()) text->text = std::to_string(playerLife);
+    if (Animator* a = AnimatorOf(engine(), "BonusPanel_Live")) a->SetInteger("animationState", 2);
+    if (Animator* a = AnimatorOf(engine(), "GameOverText(Clone)")) a->SetBool("blnCancel", true);
+
+    std::vector<GameObject*> enemies = engine().FindGameObjectsWithTag("NPC");
+    if (!enemies.empty()) {
+        if (sAudio) sAudio->PlaySoundWorld(sAudio->sndExplosion_Tank, 0.5f);
+        for (GameObject* npc : enemies)
+            if (npc->LocalPosition().y < -12)
+                if (auto* controller = npc->GetComponent<ClassicNPCController>()) controller->DestroyObject(true);
+    }
+    for (GameObject* bullet : engine().FindGameObjectsWithTag("Bullet"))
+        if (auto* b = bullet->GetComponent<ClassicBullet>()) b->DestroyObject();
+
+    Invoke("DisableBonusLifeAnimationOnPanel", 1.5);
+    SetActiveJoystick(true);
+    clickOnLiveBonus = false;
+    gameOver = false;
+    timeForLoadNextScene = 0;
+}
+
+void ClassicGame::DisableBonusLifeAnimationOnPanel() {
+    if (bonusLifeOnPanelObject)
+        if (auto* a = bonusLifeOnPanelObject->GetComponent<Animator>()) a->SetInteger("animationState", 0);
+    if (GameObject* banner = engine().Find("GameOverText(Clone)")) engine().Destroy(*banner);
+}
+
+// ---- Timer and shovel bonuses ----------------------------------------------------------------
+
+void ClassicGame::EnableTimerBonus() {
+    timerBonusEnable = true;
+    // Each bonus schedules its own end; the first to run ends the freeze.
+    engine().scheduler().Add(RawHandle(), "DisableTimerBonus", engine().time().time + 10, -1, [self = ComponentRef<ClassicGame>(this)] {
+        if (self) self->DisableTimerBonus();
+    });
+}
+
+void ClassicGame::DisableTimerBonus() {
+    timerBonusEnable = false;
+    for (GameObject* npc : engine().FindGameObjectsWithTag("NPC"))
+        if (auto* fire = npc->GetComponent<ClassicNPCFire>()) fire->SetEnabled(true);
+}
+
+void ClassicGame::ConstructEagleArmor(bool armor) {
+    const std::string& tile = armor ? armorBlock : brickBlock;
+    if (tile.empty()) return;
+    for (Vec3 p : kRing) engine().Instantiate(tile, p);
+}
+
+void ClassicGame::EnableShovelBonus() {
+    shovelBonusEnable = true;
+    DestructEagleArmor(engine());
+    ConstructEagleArmor(true);
+    shovelBonusStartTime = timeCounter = static_cast<float>(engine().time().timeSinceLevelLoad());
+}
+
+void ClassicGame::CheckDisableShovelBonus() {
+    const float now = static_cast<float>(engine().time().timeSinceLevelLoad());
+    if (now < shovelBonusStartTime + 16) return;
+    if (now > timeCounter + 0.3f) {
+        DestructEagleArmor(engine());
+        ConstructEagleArmor(!armorGerbShieldFlag);
+        armorGerbShieldFlag = !armorGerbShieldFlag;
+        timeCounter = now;
+    }
+    if (now - shovelBonusStartTime > 20) {
+        DestructEagleArmor(engine());
+        ConstructEagleArmor(false);
+        shovelBonusEnable = false;
+    }
+}
+
+}  // namespace iv

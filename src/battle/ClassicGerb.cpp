@@ -1,0 +1,26 @@
+#include "battle/ClassicGerb.h"
+
+#include "battle/ClassicGame.h"
+#include "platform/physics/Collision2D.h"
+#include "shell/_Audio.h"
+
+namespace iv {
+
+void ClassicGerb::OnCollisionEnter2D(const Collision2D& collision) {
+    const std::string& otherTag = collision.tag;
+    if (otherTag != "Bullet" && otherTag != "NPCBullet") return;
+    // A second bullet in the same step finds the eagle already gone.
+    if (!gameObject().activeSelf()) return;
+    Vec3 here = Position();
+    if (!bigExplosion.empty()) engine().Instantiate(bigExplosion, here);
+    if (!brokenFlag.empty()) engine().Instantiate(brokenFlag, here);
+    if (sAudio) sAudio->PlaySoundWorld(sAudio->sndExplosion_Eagle, 0.5f);
+    if (GameObject* manager = engine().Find("GameManager"))
+        if (auto* game = manager->GetComponent<ClassicGame>()) game->GameOver(4);
+    if (bonusPanel) bonusPanel->SetActive(false);
+    gameObject().SetActive(false);
+}
+
+void ClassicGerb::LoadScoreScene() { engine().LoadScene("4_Score"); }
+
+}  // namespace iv

@@ -1,0 +1,68 @@
+#include "battle/IronvaleOnline.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "shell/MessageBox.h"
+#include "shell/_App.h"
+#include "shell/_Audio.h"
+#include "shell/_Authorization.h"
+#include "shell/_UserProfile.h"
+
+namespace iv {
+
+void IronvaleOnline::Awake() {
+    SetVariablesForTheMainModules();
+    SetVariablesForTheMainComponents();
+}
+
+void IronvaleOnline::SetVariablesForTheMainModules() {
+    // A missing module leaves its slot and the later ones as they were.
+    GameObject* o = engine().Find("_App");
+    if (!o) return;
+    sApp = o->GetComponent<_App>();
+    if (!(o = engine().Find("_Audio"))) return;
+    sAudio = o->GetComponent<_Audio>();
+    if (!(o = engine().Find("_Authorization"))) return;
+    sAuthorization = o->GetComponent<_Authorization>();
+    if (!(o = engine().Find("_UserProfile"))) return;
+    sUserProfile = o->GetComponent<_UserProfile>();
+}
+
+void IronvaleOnline::SetVariablesForTheMainComponents() {
+    comAnimator = GetComponent<Animator>();
+    comRigidbody2D = GetComponent<Rigidbody2D>();
+    comAudioSource = GetComponent<AudioSource>();
+    comCanvas = GetComponent<Canvas>();
+    if (GameObject* camera = engine().FindWithTag("MainCamera")) comMainCamera = camera->GetComponent<Camera>();
+}
+
+int IronvaleOnline::SubStringCount(const std::string& source, const std::string& value) {
+    if (value.empty()) return 0;
+    // Each found occurrence is cut out before the next search, so the text closes over the gap.
+    std::string rest = source;
+    int count = 0;
+    for (size_t at = rest.find(value); at != std::string::npos; at = rest.find(value)) {
+        rest.erase(at, value.size());
+        ++count;
+    }
+    return count;
+}
+
+void IronvaleOnline::Log(const std::string& message) {
+    if (!sApp) return;
+    std::string& log = sApp->logStepInfo;
+    if (SubStringCount(log, "s: ") > 20) log.clear();
+    log += "s: " + engine().LocalNow().Format("mm:ss") + " " + message + "\n";
+}
+
+void IronvaleOnline::ShowMessage(MessageTypes type, const std::string& text) {
+    if (!sApp || sApp->message.empty() || !engine().HasTemplate(sApp->message)) return;
+    GameObject* box = engine().Instantiate(sApp->message);
+    if (!box) return;
+    if (auto* m = box->GetComponent<MessageBox>()) m->SetType(type, text);
+}
+
+}  // namespace iv

@@ -1,0 +1,50 @@
+// IronvaleOnline: the base of the game's behaviours. It keeps the class-wide registry of the four
+// application modules, caches the engine components of its own object, and offers the step log,
+// substring counting and message boxes.
+#pragma once
+
+#include <string>
+
+#include "battle/BattleTypes.h"
+#include "platform/core/Engine.h"
+
+namespace iv {
+
+class _App;
+class _Audio;
+class _Authorization;
+class _UserProfile;
+class Animator;
+class Rigidbody2D;
+class Canvas;
+class AudioSource;
+class Camera;
+
+class IronvaleOnline : public Component {
+public:
+    // The module registry, shared by every behaviour; filled by name lookup at creation.
+    static inline ComponentRef<_App> sApp;
+    static inline ComponentRef<_Authorization> sAuthorization;
+    static inline ComponentRef<_Audio> sAudio;
+    static inline ComponentRef<_UserProfile> sUserProfile;
+
+    // Cached at creation; empty when the object has no such component.
+    ComponentRef<Animator> comAnimator;
+    ComponentRef<Rigidbody2D> comRigidbody2D;
+    ComponentRef<Canvas> comCanvas;
+    ComponentRef<AudioSource> comAudioSource;
+    ComponentRef<Camera> comMainCamera;
+
+    // The creation step. Behaviours with their own creation step override it.
+    void Awake() override;
+    void SetVariablesForTheMainModules();
+    void SetVariablesForTheMainComponents();
+
+    // Appends one "s: mm:ss message" line to the step log of the application module; the log
+    // starts over once it holds more than 20 entries.
+    void Log(const std::string& message);
+    static int SubStringCount(const std::string& source, const std::string& value);
+    void ShowMessage(MessageTypes type, const std::string& text);
+};
+
+}  // namespace iv

@@ -1,0 +1,22 @@
+// The physics layers of the battle and which of them collide: the one table of the game.
+#pragma once
+
+#include "platform/physics/PhysicsLayers.h"
+
+namespace iv::scenes {
+
+// Layer names, in index order (index 0 is "Default").
+inline constexpr const char* kBattleLayerNames[] = {
+    "Default", "Tile", "Water", "Ice", "Grass", "Player", "Pantone", "NPC", "NPCPantone",
+    "PlayerBullet", "NPCBullet", "Detector", "Bonus", "Gerb"};
+
+// The names of the layers and the symmetric collision matrix of the battle:
+// - tanks are stopped by walls, water, the eagle and each other;
+// - a player's bullet skips the player's own layers, an enemy's bullet the enemies' layers, so a
+//   shot never hits its own side's tanks; player and enemy bullets stop each other;
+// - bullets fly over water and ice, meet grass as a trigger (burning it is the bullet's call) and
+//   never touch bonuses or detectors;
+// - detectors sense walls, water, tanks and the eagle, nothing else; bonuses meet only tanks.
+PhysicsLayers BattleLayers();
+
+}  // namespace iv::scenes

@@ -1,0 +1,192 @@
+#include "scenes/BattleScene.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "battle/ClassicGame.h"
+#include "battle/ClassicGameLevelGenerator.h"
+#include "battle/ClassicGerb.h"
+#include "battle/ClassicMenuInGame.h"
+#include "battle/ClassicPlayerSpawn.h"
+#include "enemies/ClassicNPCSpawn.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIText.h"
+#include "scenes/BattleTemplates.h"
+
+namespace iv::scenes {
+
+namespace {
+int Layer(Engine& e, const char* name) {
+    auto* physics = e.GetSystem<PhysicsWorld>();
+    int layer = physics ? physics->Layers().NameToLayer(name) : -1;
+    return layer < 0 ? 0 : layer;
+}
+
+SpritePtr Art(Engine& e, const std::string& name) {
+    auto* render = RenderSystem::Of(e);
+    return render ? render->sprites().Find(name) : nullptr;
+}
+
+// The indestructible frame just outside the 26 x 26 field.
+void BuildBorder(Engine& e) {
+    GameObject& border = e.CreateObject("Border");
+    auto block = [&](float x, float y) {
+        GameObject& b = e.CreateObject("Block_Border", &border);
+        b.SetLocalPosition({x, y, 0});
+        b.tag = "Block_Gray";
+        b.layer = Layer(e, "Tile");
+        b.AddComponent<BoxCollider2D>(Vec2{1, 1});
+        AddSprite(b, "border");
+    };
+    for (int i = 0; i < 28; ++i) {
+        block(-13.5f + static_cast<float>(i), 0.5f);
+        block(-13.5f + static_cast<float>(i), -26.5f);
+    }
+    for (int i = 0; i < 26; ++i) {
+        block(-13.5f, -0.5f - static_cast<float>(i));
+        block(13.5f, -0.5f - static_cast<float>(i));
+    }
+}
+
+UIText& Label(Engine& e, GameObject& parent, const std::string& name, Vec2 at, Vec2 size, int scale) {
+    GameObject& o = e.CreateObject(name, &parent);
+    o.SetLocalPosition({at.x, at.y, 0});
+    o.AddComponent<RectTransform>().size = size;
+    auto& text = o.AddComponent<UIText>();
+    text.fontScale = scale;
+    return text;
+}
+
+UIImage& Icon(Engine& e, GameObject& parent, const std::string& name, const std::string& sprite, Vec2 at, Vec2 size) {
+    GameObject& o = e.CreateObject(name, &parent);
+    o.SetLocalPosition({at.x, at.y, 0});
+    o.AddComponent<RectTransform>().size = size;
+    auto& image = o.AddComponent<UIImage>();
+    image.sprite = Art(e, sprite);
+    image.raycastTarget = false;
+    return image;
+}
+
+struct Hud {
+    ComponentRef<UIText> banner, lives, level;
+};
+
+// Canvas pixels: origin at the screen's centre, y up. The field spans x -208 ... 208.
+Hud BuildHud(Engine& e, Camera& camera) {
+    GameObject& canvasObject = e.CreateObject("HUD");
+    canvasObject.AddComponent<Canvas>().worldCamera = &camera;
+    Hud hud;
+
+    GameObject& right = e.CreateObject("RightPanel", &canvasObject);
+    right.SetLocalPosition({300, 0, 0});
+    for (int i = 0; i < 20; ++i) {
+        const float x = (i % 2 == 0) ? -12.0f : 12.0f;
+        const float y = 190.0f - 20.0f * static_cast<float>(i / 2);
+        Icon(e, right, "RightPanel_LittleTank_" + std::to_string(i + 1), "hud_enemy_icon", {x, y}, {16, 16});
+    }
+    Label(e, right, "Player1Title", {0, -40}, {120, 20}, 2).text = "1P";
+    Icon(e, right, "Player1Icon", "hud_player_icon", {-12, -64}, {16, 16});
+    UIText& lives = Label(e, right, "Player1LivesPanel", {14, -64}, {40, 20}, 2);
+    lives.alignment = TextAlign::Left;
+    hud.lives = &lives;
+    Icon(e, right, "LevelFlag", "hud_flag", {0, -120}, {32, 32});
+    hud.level = &Label(e, right, "PanelLevelNumber", {0, -152}, {120, 20}, 2);
+
+    UIText& banner = Label(e, canvasObject, "StartLevelNumberText", {0, 0}, {416, 60}, 4);
+    banner.color = Color::FromBytes(250, 250, 250);
+    hud.banner = &banner;
+    // The banner is shown while the field fills and the first tanks arrive.
+    e.Destroy(banner.gameObject(), 3.0);
+    return hud;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return "";
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void BuildBattle(Engine& e) {
+    GameObject& cameraObject = e.CreateObject("Main Camera");
+    cameraObject.tag = "MainCamera";
+    cameraObject.SetPosition({0, -13, -10});
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.backgroundColor = Color::FromBytes(20, 20, 24);
+
+    // The controller first: its creation step resets the level's counters before the map exists.
+    GameObject& manager = e.CreateObject("GameManager");
+    manager.tag = "GameManager";
+    auto& game = manager.AddComponent<ClassicGame>();
+    game.brickBlock = "Block_Brick";
+    game.armorBlock = "Block_Armor";
+    game.gameOverText = "GameOverText";
+    manager.AddComponent<ClassicPlayerSpawn>().SetEnabled(false);
+    manager.AddComponent<ClassicNPCSpawn>().SetEnabled(false);
+    manager.AddComponent<ClassicMenuInGame>();
+
+    GameObject& generatorObject = e.CreateObject("LevelGenerator");
+    auto& generator = generatorObject.AddComponent<ClassicGameLevelGenerator>();
+    generator.offset = {-13.5f, -0.5f};
+    generator.levels = BuiltInLevelTexts();
+    generator.grayBlock = "Block_Gray";
+    generator.brick = "Block_Brick";
+    generator.armor = "Block_Armor";
+    generator.grass = "Block_Grass";
+    generator.water = "Block_Water";
+    generator.iceWater = "Block_IceWater";
+    generator.ice = "Block_Ice";
+
+    BuildBorder(e);
+
+    GameObject& gerb = e.CreateObject("Gerb");
+    gerb.tag = "Gerb";
+    gerb.layer = Layer(e, "Gerb");
+    gerb.SetPosition({0, -25, 0});
+    gerb.AddComponent<BoxCollider2D>(Vec2{2, 2});
+    AddSprite(gerb, "eagle");
+    auto& eagle = gerb.AddComponent<ClassicGerb>();
+    eagle.bigExplosion = "BigExplosion";
+    eagle.brokenFlag = "BrokenFlag";
+
+    e.CreateObject("SpawnPoint_Player1").SetPosition({-4, -25, 0});
+    e.CreateObject("NPCSpawnPoint1").SetPosition({-12, -1, 0});
+    e.CreateObject("NPCSpawnPoint2").SetPosition({0, -1, 0});
+    e.CreateObject("NPCSpawnPoint3").SetPosition({12, -1, 0});
+
+    Hud hud = BuildHud(e, camera);
+    game.startLevelNumberText = hud.banner;
+    game.panelLevelNumberText = hud.level;
+    game.player1LivesCounterText = hud.lives;
+}
+}  // namespace
+
+const std::vector<std::string>& BuiltInLevelTexts() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> t(36);
+        for (int i = 1; i <= 35; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%02d.txt", i);
+            const std::string path = std::string(IRONVALE_SOURCE_ASSETS) + "/levels/" + name;
+            t[static_cast<size_t>(i)] = ReadFile(path);
+            if (t[static_cast<size_t>(i)].empty()) std::fprintf(stderr, "ironvale: cannot read %s\n", path.c_str());
+        }
+        return t;
+    }();
+    return texts;
+}
+
+void RegisterBattleScene(Engine& engine) {
+    RegisterBattleTemplates(engine);
+    engine.RegisterScene(kBattleScene, BuildBattle);
+}
+
+}  // namespace iv::scenes

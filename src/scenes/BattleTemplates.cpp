@@ -1,0 +1,118 @@
+#include "scenes/BattleTemplates.h"
+
+#include <algorithm>
+
+#include "battle/AnimationController.h"
+#include "battle/ClassicBrickController.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Animator.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace iv::scenes {
+
+namespace {
+// Moves its object from below the field up to the field's middle over a second.
+class RiseInto : public Component {
+public:
+    void Update() override {
+        const float t = std::min(1.0f, static_cast<float>(engine().time().timeSinceLevelLoad() - born));
+        SetPosition({0, -27.0f + 14.0f * t, -2});
+    }
+    void Awake() override {
+        born = static_cast<float>(engine().time().timeSinceLevelLoad());
+        SetPosition({0, -27, -2});
+    }
+
+private:
+    float born = 0;
+};
+
+int Layer(Engine& e, const char* name) {
+    auto* physics = e.GetSystem<PhysicsWorld>();
+    int layer = physics ? physics->Layers().NameToLayer(name) : -1;
+    return layer < 0 ? 0 : layer;
+}
+
+// A one-cell tile with a collider on its layer.
+void Tile(GameObject& root, const char* tag, const char* layer, const char* sprite, bool trigger) {
+    root.tag = tag;
+    root.layer = Layer(root.engine(), layer);
+    root.AddComponent<BoxCollider2D>(Vec2{1, 1}, Vec2{0, 0}, trigger);
+    AddSprite(root, sprite);
+}
+
+// An effect that plays its frames once and removes itself.
+void Effect(GameObject& root, std::vector<std::string> frames, float framesPerSecond, int sortingOrder) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->defaultState = "play";
+    controller->AddState("play", std::move(frames), framesPerSecond, false);
+    AddSprite(root, "", sortingOrder);
+    root.AddComponent<Animator>().controller = controller;
+    root.AddComponent<AnimationController>().delay = 0;
+}
+}  // namespace
+
+void AddSprite(GameObject& object, const std::string& spriteName, int sortingOrder) {
+    auto& renderer = object.AddComponent<SpriteRenderer>();
+    renderer.sortingOrder = sortingOrder;
+    if (auto* render = RenderSystem::Of(object.engine()); render && !spriteName.empty())
+        renderer.sprite = render->sprites().Find(spriteName);
+}
+
+void RegisterBattleTemplates(Engine& engine) {
+    engine.RegisterTemplate("Block_Gray", [](GameObject& o) { Tile(o, "Block_Gray", "Tile", "tile_gray", false); });
+    engine.RegisterTemplate("Block_Armor", [](GameObject& o) { Tile(o, "Armor", "Tile", "tile_armor", false); });
+    engine.RegisterTemplate("Block_Water", [](GameObject& o) {
+        Tile(o, "Water", "Water", "tile_water_0", false);
+        auto controller = std::make_shared<AnimatorController>();
+        controller->defaultState = "ripple";
+        controller->AddState("ripple", {"tile_water_0", "tile_water_1"}, 1.5f, true);
+        o.AddComponent<Animator>().controller = controller;
+    });
+    engine.RegisterTemplate("Block_IceWater", [](GameObject& o) { Tile(o, "Water", "Water", "tile_icewater", false); });
+    engine.RegisterTemplate("Block_Ice", [](GameObject& o) { Tile(o, "Ice", "Ice", "tile_ice", true); });
+    engine.RegisterTemplate("Block_Grass", [](GameObject& o) { Tile(o, "Grass", "Grass", "tile_grass", true); });
+    // Four pieces: 1 and 2 the upper row, 3 and 4 the lower; 1 and 3 the left column.
+    engine.RegisterTemplate("Block_Brick", [](GameObject& o) {
+        o.tag = "Untagged";
+        o.AddComponent<ClassicBrickController>();
+        const Vec3 at[] = {{-0.25f, 0.25f, 0}, {0.25f, 0.25f, 0}, {-0.25f, -0.25f, 0}, {0.25f, -0.25f, 0}};
+        RenderSystem* render = RenderSystem::Of(o.engine());
+        for (int i = 0; i < 4; ++i) {
+            std::string name = "Block_Brick_" + std::to_string(i + 1);
+            GameObject& piece = o.engine().CreateObject(name, &o);
+            piece.SetLocalPosition(at[i]);
+            piece.tag = "Brick";
+            piece.layer = Layer(o.engine(), "Tile");
+            piece.AddComponent<BoxCollider2D>(Vec2{0.5f, 0.5f}, Vec2{0, 0}, false);
+            std::string sprite = "tile_brick_piece_" + std::to_string(i + 1);
+            if (render && !render->sprites().Find(sprite)) sprite = "tile_brick_piece";
+            AddSprite(piece, sprite);
+        }
+    });
+
+    engine.RegisterTemplate("BigExplosion", [](GameObject& o) {
+        Effect(o, {"explosion_big_0", "explosion_big_1", "explosion_big_2", "explosion_big_3", "explosion_big_4"},
+               12, 10);
+    });
+    engine.RegisterTemplate("SmallExplosion", [](GameObject& o) {
+        Effect(o, {"explosion_small_0", "explosion_small_1", "explosion_small_2"}, 15, 10);
+    });
+    engine.RegisterTemplate("BrokenFlag", [](GameObject& o) { AddSprite(o, "eagle_broken", 1); });
+    // The banner rises from below the field to its middle and stays; "blnCancel" hides it.
+    engine.RegisterTemplate("GameOverText", [](GameObject& o) {
+        AddSprite(o, "gameover_banner", 20);
+        o.AddComponent<RiseInto>();
+        auto controller = std::make_shared<AnimatorController>();
+        controller->defaultState = "shown";
+        controller->AddState("shown", {"gameover_banner"}, 1, true);
+        controller->AddState("hidden", {""}, 1, true);
+        controller->AddBool("blnCancel", false);
+        controller->MapBool("blnCancel", "hidden", "shown");
+        o.AddComponent<Animator>().controller = controller;
+    });
+}
+
+}  // namespace iv::scenes

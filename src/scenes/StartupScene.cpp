@@ -1,0 +1,81 @@
+#include "scenes/StartupScene.h"
+
+#include "battle/ClassicGame.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/render/Camera.h"
+#include "scenes/Scenes.h"
+#include "shell/DDOL.h"
+#include "shell/_App.h"
+#include "shell/_Audio.h"
+#include "shell/_Authorization.h"
+#include "shell/_PlayServerClassic.h"
+#include "shell/_UserProfile.h"
+
+namespace iv::scenes {
+
+namespace {
+class StartupHandOff : public Component {
+public:
+    StartRequest request;
+    void Start() override {
+        if (!request.scene.empty()) {
+            engine().LoadScene(request.scene);
+            return;
+        }
+        if (request.level) {
+            ClassicGame::StartLevel(*request.level);
+            return;
+        }
+        int level = 1;
+        if (auto* o = engine().Find("_UserProfile"))
+            if (auto* profile = o->GetComponent<_UserProfile>()) level = profile->playerMaxOpenedLevel;
+        ClassicGame::StartLevel(level);
+    }
+};
+
+void RegisterChannel(Engine& engine, const std::string& name, const char* group) {
+    engine.RegisterTemplate(name, [group](GameObject& o) {
+        auto& source = o.AddComponent<AudioSource>();
+        if (auto* audio = o.engine().GetSystem<AudioSystem>()) source.outputAudioMixerGroup = audio->mixer().FindGroup(group);
+    });
+}
+
+GameObject& Module(Engine& e, const char* name) {
+    GameObject& o = e.CreateObject(name);
+    o.AddComponent<DDOL>();
+    return o;
+}
+}  // namespace
+
+void RegisterStartupScene(Engine& engine, StartRequest request) {
+    RegisterChannel(engine, "Audio_General", "General");
+    RegisterChannel(engine, "Audio_Music", "Music");
+    RegisterChannel(engine, "Audio_Player", "Players");
+    RegisterChannel(engine, "Audio_World", "World");
+
+    engine.RegisterScene(kStartupScene, [request](Engine& e) {
+        GameObject& camera = e.CreateObject("Main Camera");
+        camera.tag = "MainCamera";
+        camera.AddComponent<Camera>();
+
+        GameObject& app = Module(e, "_App");
+        app.AddComponent<_App>().message = "MessageBox";
+        app.AddComponent<_PlayServerClassic>();
+
+        GameObject& audioObject = Module(e, "_Audio");
+        auto& audio = audioObject.AddComponent<_Audio>();
+        audio.generalAudio = "Audio_General";
+        audio.musicAudio = "Audio_Music";
+        audio.playerAudio = "Audio_Player";
+        audio.worldAudio = "Audio_World";
+        audio.LoadClips();
+
+        Module(e, "_Authorization").AddComponent<_Authorization>();
+        Module(e, "_UserProfile").AddComponent<_UserProfile>();
+
+        e.CreateObject("StartupHandOff").AddComponent<StartupHandOff>().request = request;
+    });
+}
+
+}  // namespace iv::scenes

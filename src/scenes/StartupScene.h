@@ -1,0 +1,21 @@
+// The start-up scene: the application modules that live for the whole run, then the hand-off
+// to the first screen.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/core/Engine.h"
+
+namespace iv::scenes {
+
+// Where start-up goes once the modules are up: a named scene, a battle, or by default the
+// battle of the player's highest opened level (until the menus exist).
+struct StartRequest {
+    std::string scene;
+    std::optional<int> level;
+};
+
+void RegisterStartupScene(Engine& engine, StartRequest request);
+
+}  // namespace iv::scenes

@@ -1,0 +1,39 @@
+#include "shell/_Audio.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+
+namespace iv {
+
+void _Audio::Play(const std::string& channel, const ClipPtr& clip, float delay) {
+    if (channel.empty() || !clip) return;
+    GameObject* sound = engine().Instantiate(channel, Position());
+    if (!sound) return;
+    if (auto* source = sound->GetComponent<AudioSource>()) {
+        source->clip = clip;
+        source->Play();
+    }
+    engine().Destroy(*sound, delay);
+}
+
+void _Audio::PlayStartLevelMusic() {
+    PlaySoundMusic(sndIVMusic_GameStart, 4.5f);
+    Invoke("SoundOn", 4.5, [this] { SoundOn(); });
+}
+
+void _Audio::LoadClips() {
+    auto* audio = engine().GetSystem<AudioSystem>();
+    if (!audio) return;
+    std::pair<ClipPtr*, const char*> table[] = {
+        {&sndIVMusic_GameStart, "sndIVMusic_GameStart"}, {&sndBonus_Life, "sndBonus_Life"},
+        {&sndBonus_Spawn, "sndBonus_Spawn"}, {&sndExplosion_Eagle, "sndExplosion_Eagle"},
+        {&sndExplosion_Tank, "sndExplosion_Tank"}, {&sndImpact_ArmorTank, "sndImpact_ArmorTank"},
+        {&sndImpact_Brick, "sndImpact_Brick"}, {&sndImpact_Edge, "sndImpact_Edge"}, {&sndMenu_1, "sndMenu_1"},
+        {&sndMenu_2, "sndMenu_2"}, {&sndHiScore, "sndHiScore"}, {&sndSFX_1, "sndSFX_1"}, {&sndSFX_2, "sndSFX_2"},
+        {&sndSFX_3, "sndSFX_3"}, {&sndSFX_4, "sndSFX_4"}, {&sndSFX_Coin, "sndSFX_Coin"}, {&sndSFX_Ice, "sndSFX_Ice"},
+        {&sndSFX_Pause, "sndSFX_Pause"}, {&sndTank_Move, "sndTank_Move"}, {&sndTank_Shoot, "sndTank_Shoot"},
+        {&sndTank_Stand, "sndTank_Stand"}, {&sndTank_Upgrade, "sndTank_Upgrade"}};
+    for (auto& [field, name] : table) *field = audio->Clip(name);
+}
+
+}  // namespace iv

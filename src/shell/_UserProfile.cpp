@@ -1,0 +1,162 @@
+#include "shell/_UserProfile.h"
+
+#include "platform/storage/KeyValueStore.h"
+#include "platform/storage/StoreSystem.h"
+#include "platform/storage/WriteBatch.h"
+#include "shell/PlatformInfo.h"
+#include "shell/_App.h"
+#include "shell/_Authorization.h"
+
+namespace iv {
+
+namespace {
+constexpr const char* kBalanceKeys[] = {"audioPlayer1", "audioPlayer2", "audioPlayer3", "audioPlayer4",
+                                        "audioPlayer5"};
+}
+
+KeyValueStore* _UserProfile::Store() const { return StoreSystem::Of(engine()); }
+
+void _UserProfile::OnEnable() {
+    if (started) return;  // once per run, however often the object is re-enabled
+    started = true;
+    engine().targetFrameRate = 60;
+    GetPlayerProfileLocal();
+    Bind("GetMobilePlatformUserIDController", [this] { GetMobilePlatformUserIDController(); });
+    Bind("Timer", [this] { Timer(); });
+    GetMobilePlatformUserID();
+    InvokeRepeating("Timer", 1, 1);
+}
+
+void _UserProfile::GetPlayerProfileLocal() {
+    KeyValueStore* store = Store();
+    if (!store) return;
+    playerNick = store->GetString("Nick", "");
+    playerScore = store->GetInt("PlayerScore", 0);
+    playerHiScore = store->GetInt("PlayerHiScore", startableHiScore);
+    playerMaxOpenedLevel = store->GetInt("ProgressLevel", 1);
+    settingVolumeLevel = store->GetInt("Volume", 0);
+    settingJoystickType = store->GetInt("JoystickType", 2);
+    settingJoystickSize = store->GetFloat("JoystickSize", 1.0f);
+    settingJoystickAppearance = store->GetInt("JoystickAppearance", 100);
+    settingVibrationInGame = store->GetInt("Vibration", 1) == 1;
+    settingShowDebugInfo = store->GetInt("ShowDebug", 0) == 1;
+    purchaseBalanceCoins = store->GetInt(kBalanceKeys[0], 0);
+    purchaseBalanceLife = store->GetInt(kBalanceKeys[1], 0);
+    purchaseBalanceStars = store->GetInt(kBalanceKeys[2], 0);
+    purchaseBalanceShields = store->GetInt(kBalanceKeys[3], 0);
+    purchaseBalanceShovels = store->GetInt(kBalanceKeys[4], 0);
+}
+
+// ---- User id ---------------------------------------------------------------------------------
+
+std::string _UserProfile::GetMobilePlatformUserIDLocal() {
+    if (PlatformInfo::IsDesktopEditor(engine())) return "Tester";
+    KeyValueStore* store = Store();
+    return store ? store->GetString("UserID", "") : "";
+}
+
+void _UserProfile::GetMobilePlatformUserID() {
+    playerID = GetMobilePlatformUserIDLocal();
+    if (playerID.empty())
+        GetMobilePlatformUserIDController();
+    else if (sApp)
+        sApp->logPlatformAuthorizationState = "LocalData";
+}
+
+void _UserProfile::GetMobilePlatformUserIDController() {
+    if (sApp && sApp->offlineAuthorization) return;
+    if (playerID.empty() && sApp && sApp->internetAvailable) {
+        if (sAuthorization) sAuthorization->PlatformAuthorization();
+        return;
+    }
+    if (!playerID.empty()) return;
+    if (sApp) sApp->GetInternetStatus();
+    Invoke("GetMobilePlatformUserIDController", 1);
+    if (sApp) sApp->logPlatformAuthorizationState = "Connection attempt";
+}
+
+// ---- Saves -----------------------------------------------------------------------------------
+
+void _UserProfile::Timer() {
+    if (needSaveAllTrigger) SaveProfileAndPurchases();
+    if (NeedSaveLocalProgress) SaveLocalProgress();
+}
+
+void _UserProfile::SaveProfileAndPurchases() {
+    if (!playerID.empty()) {
+        Message m = Message::SetStandartValues(engine());
+        m.requestType = "UpdateProfile";
+        Prepare(m);
+    }
+    if (KeyValueStore* store = Store()) {
+        WriteBatch batch;
+        batch.SetString("Nick", playerNick);
+        batch.SetInt("ProgressLevel", playerMaxOpenedLevel);
+        batch.SetInt("PlayerScore", playerScore);
+        batch.SetInt("PlayerHiScore", playerHiScore);
+        batch.SetInt("Volume", settingVolumeLevel);
+        batch.SetInt("JoystickType", settingJoystickType);
+        batch.SetFloat("JoystickSize", settingJoystickSize);
+        batch.SetInt("JoystickAppearance", settingJoystickAppearance);
+        batch.SetInt("Vibration", settingVibrationInGame ? 1 : 0);
+        batch.SetInt("ShowDebug", settingShowDebugInfo ? 1 : 0);
+        const int balances[] = {purchaseBalanceCoins, purchaseBalanceLife, purchaseBalanceStars,
+                                purchaseBalanceShields, purchaseBalanceShovels};
+        for (int i = 0; i < 5; ++i) batch.SetInt(kBalanceKeys[i], balances[i]);
+        store->Write(batch);
+    }
+    Log("UpdateProfileComplete");
+    needSaveAllTrigger = false;
+}
+
+void _UserProfile::SaveLocalProgress() {
+    if (KeyValueStore* store = Store()) {
+        WriteBatch batch;
+        batch.SetString("Nick", playerNick);
+        batch.SetInt("PlayerScore", playerScore);
+        batch.SetInt("PlayerHiScore", playerHiScore);
+        batch.SetInt("ProgressLevel", playerMaxOpenedLevel);
+        store->Write(batch);
+    }
+    NeedSaveLocalProgress = false;
+}
+
+void _UserProfile::SavePurchasesBalance(int purchaseAmount, const std::string& transactionID) {
+    if (purchaseAmount > 0 && !PlatformInfo::IsDesktopEditor(engine())) {
+        Message m = Message::SetStandartValues(engine());
+        m.requestType = "SavePurchases";
+        m.eventMessage = transactionID;
+        m.purchaseAmount = purchaseAmount;
+        Prepare(m);
+    }
+    if (KeyValueStore* store = Store()) {
+        WriteBatch batch;
+        const int balances[] = {purchaseBalanceCoins, purchaseBalanceLife, purchaseBalanceStars,
+                                purchaseBalanceShields, purchaseBalanceShovels};
+        for (int i = 0; i < 5; ++i) batch.SetInt(kBalanceKeys[i], balances[i]);
+        store->Write(batch);
+    }
+    Log("SavePurchasesBalance");
+}
+
+void _UserProfile::LocalProfileUpdateFromServer(const Message& record, bool newProfile) {
+    if (newProfile && purchaseBalanceLife == 0 && purchaseBalanceStars == 0 && purchaseBalanceShields == 0 &&
+        purchaseBalanceShovels == 0) {
+        purchaseBalanceLife = purchaseBalanceStars = purchaseBalanceShields = purchaseBalanceShovels = 5;
+    }
+    playerNick = record.nick;
+    playerScore = record.score;
+    playerHiScore = record.hiScore;
+    playerMaxOpenedLevel = record.maxOpenedLevel;
+    currentPlayerIsTester = record.betatester;
+    NeedSaveLocalProgress = true;
+    Log("AuthorizationSuccess");
+}
+
+void _UserProfile::Prepare(Message message) {
+    // No transport exists: the record is kept only as the latest one, for tests and debugging.
+    lastPreparedMessage = std::move(message);
+    ++preparedMessageCount;
+}
+
+}  // namespace iv

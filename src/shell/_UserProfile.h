@@ -1,0 +1,64 @@
+// _UserProfile: the one local player's nick, id, scores, opened level, settings and consumable
+// balances; loaded from the key-value store at start and written back on a one-second tick.
+#pragma once
+
+#include <string>
+
+#include "battle/IronvaleOnline.h"
+#include "shell/Message.h"
+
+namespace iv {
+
+class KeyValueStore;
+
+class _UserProfile : public IronvaleOnline {
+public:
+    static constexpr int startableHiScore = 20000;
+
+    bool needSaveAllTrigger = false;
+    bool NeedSaveLocalProgress = false;
+    std::string mobilePlatformUserName;
+    bool useLocalServerAuthorization = false;
+    bool useLocalPlayServer2Players = false;
+    std::string playerID;
+    std::string playerNick;
+    int playerScore = 0;
+    int playerHiScore = startableHiScore;
+    int playerMaxOpenedLevel = 1;
+    bool currentPlayerIsTester = false;
+    int settingVolumeLevel = 0;
+    int settingJoystickType = 2;
+    float settingJoystickSize = 1.0f;
+    int settingJoystickAppearance = 100;
+    bool settingVibrationInGame = true;
+    bool settingShowDebugInfo = false;
+    int purchaseBalanceCoins = 0;
+    int purchaseBalanceLife = 0;
+    int purchaseBalanceStars = 0;
+    int purchaseBalanceShields = 0;
+    int purchaseBalanceShovels = 0;
+
+    // The last request record prepared (there is no transport; tests look at it).
+    Message lastPreparedMessage;
+    int preparedMessageCount = 0;
+
+    void OnEnable() override;
+    void GetPlayerProfileLocal();
+    void LocalProfileUpdateFromServer(const Message& playerProfileFromServer, bool newProfile);
+    void SavePurchasesBalance(int purchaseAmount, const std::string& transactionID);
+
+private:
+    void GetMobilePlatformUserID();
+    std::string GetMobilePlatformUserIDLocal();
+    void GetMobilePlatformUserIDController();
+    void SaveLocalProgress();
+    void SaveProfileAndPurchases();
+    void ApplySettings() {}
+    void Timer();
+    void Prepare(Message message);
+    KeyValueStore* Store() const;
+
+    bool started = false;
+};
+
+}  // namespace iv
