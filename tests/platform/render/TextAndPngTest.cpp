@@ -127,7 +127,8 @@ TEST(Png, ExecutableWritesTheLastFrameAndRefusesAnUnwritablePath) {
     auto dir = std::filesystem::temp_directory_path() / ("ironvale_png_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto file = dir / "out.png";
-    std::string cmd = std::string(IRONVALE_BINARY) + " --headless --seconds 1 --screenshot " + file.string() + " > /dev/null";
+    std::string cmd = std::string(IRONVALE_BINARY) + " --headless --scene 1_Menu --seconds 1 --data-dir " + dir.string() +
+                      " --screenshot " + file.string() + " > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream in(file, std::ios::binary);
     std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), {});
@@ -141,7 +142,7 @@ TEST(Png, ExecutableWritesTheLastFrameAndRefusesAnUnwritablePath) {
     EXPECT_GT(Count(shown, kWhite), 500);  // the title text is on screen
     EXPECT_FALSE(std::filesystem::exists(dir / "out.png.part"));
 
-    std::string bad = std::string(IRONVALE_BINARY) + " --headless --frames 1 --screenshot " + (dir / "missing" / "x.png").string() +
+    std::string bad = std::string(IRONVALE_BINARY) + " --headless --frames 1 --data-dir " + dir.string() + " --screenshot " + (dir / "missing" / "x.png").string() +
                       " > /dev/null 2> " + (dir / "err.txt").string();
     int status = std::system(bad.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 2);
