@@ -4,4 +4,8 @@ namespace iv {
 
 void ClassicNPCController::DestroyObject(bool /*isItBomb*/) { engine().Destroy(gameObject()); }
 
+void ClassicNPCController::PantoneEnable() { pantoneEnable = true; }
+
+void ClassicNPCController::UpdateAnimation() {}
+
 }  // namespace iv
