@@ -1,0 +1,156 @@
+// The game state and the battle controller: stages, level start, hand-off timing, the shovel
+// ring, continue and game over.
+#include <gtest/gtest.h>
+
+#include "battle/ClassicGame.h"
+#include "enemies/ClassicNPCController.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "shell/_UserProfile.h"
+#include "support/GameHarness.h"
+
+namespace iv {
+namespace {
+
+using test::GameHarness;
+using test::GameHarnessOptions;
+
+ClassicGame& Controller(GameHarness& g) { return *g.t->Find("GameManager")->GetComponent<ClassicGame>(); }
+
+TEST(ClassicGameState, StageOfLevel) {
+    const std::pair<int, int> table[] = {{-3, 1}, {0, 1}, {1, 1}, {35, 1}, {36, 2}, {70, 2}, {71, 3},
+                                         {105, 3}, {106, 4}, {140, 4}, {141, 5}, {175, 5}, {176, 6}, {400, 6}};
+    for (auto [level, stage] : table) EXPECT_EQ(ClassicGame::StageOfLevel(level), stage) << "level " << level;
+}
+
+TEST(ClassicGameState, StartLevelSetsLivesClassAndStage) {
+    GameHarness g;
+    g.Boot();
+    ClassicGame::player1PantoneEnable = true;
+    ClassicGame::StartLevel(40);
+    EXPECT_EQ(ClassicGame::currentStage, 2);
+    EXPECT_EQ(ClassicGame::playerClass, 2);
+    EXPECT_EQ(ClassicGame::playerLife, 2);
+    EXPECT_FALSE(ClassicGame::player1PantoneEnable);
+    ClassicGame::StartLevel(1);
+    EXPECT_EQ(ClassicGame::playerClass, 1);
+    g.t.RunFrames(2);
+    EXPECT_EQ(g.t->ActiveScene(), "3_Game");
+}
+
+// The frame in which the score scene took over, as game time, or -1.
+double HandOffTime(GameHarness& g, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        g.t.RunFrames(1);
+        if (g.t->ActiveScene() == "4_Score") return g.t->time().time;
+    }
+    return -1;
+}
+
+TEST(ClassicGameController, GameOverHandsOffWithinTheDeadlineSecond) {
+    GameHarness g(GameHarnessOptions::Level(1));
+    ASSERT_TRUE(g.BootIntoBattle());
+    ASSERT_TRUE(g.t.RunUntil([&] { return g.t->time().time >= 7.7; }));
+    const double at = g.t->time().time;
+    Controller(g).GameOver(5);
+    const double handOff = HandOffTime(g, 60 * 10);
+    // The tick runs every 0.05 s; the request comes at the first tick inside the deadline second.
+    EXPECT_GE(handOff, std::trunc(at + 5));
+    EXPECT_LT(handOff, std::trunc(at + 5) + 0.1);
+}
+
+TEST(ClassicGameController, ContinueCancelsTheHandOffAndClearsTheLowerField) {
+    GameHarness g(GameHarnessOptions::Level(1));
+    ASSERT_TRUE(g.BootIntoBattle());
+    g.t.RunSeconds(2);
+    auto enemy = [&](float y) {
+        GameObject& o = g.t->CreateObject("NPC_test");
+        o.tag = "NPC";
+        o.SetPosition({4, y, 0});
+        o.AddComponent<ClassicNPCController>();
+        return ObjectRef(o);
+    };
+    ObjectRef low = enemy(-13), high = enemy(-11.9f);
+    ClassicGame& game = Controller(g);
+    game.GameOver(4);
+    g.t.RunFrames(1);
+    game.GameOver(5);  // a second cause: still one banner, later deadline
+    g.t.RunFrames(1);
+    int banners = 0;
+    for (auto& o : g.t->Objects())
+        if (o && o->name == "GameOverText(Clone)") ++banners;
+    EXPECT_EQ(banners, 1);
+
+    game.StopGameOver();
+    g.t.RunFrames(1);
+    EXPECT_FALSE(low);
+    EXPECT_TRUE(high);
+    EXPECT_FALSE(ClassicGame::gameOver);
+    EXPECT_EQ(ClassicGame::playerLife, 3);
+    EXPECT_EQ(HandOffTime(g, 60 * 8), -1) << "a continued battle must not end";
+    EXPECT_EQ(g.t->Find("GameOverText(Clone)"), nullptr) << "the banner goes 1.5 s after a continue";
+}
+
+TEST(ClassicGameController, WinOpensTheNextLevelOnlyFromTheHighest) {
+    for (int maxOpened : {3, 5}) {
+        GameHarness g(GameHarnessOptions::Level(3));
+        ASSERT_TRUE(g.BootIntoBattle());
+        auto* profile = IronvaleOnline::sUserProfile.Get();
+        ASSERT_NE(profile, nullptr);
+        profile->playerMaxOpenedLevel = maxOpened;
+        Controller(g).Win();
+        EXPECT_TRUE(ClassicGame::gameWin);
+        EXPECT_EQ(profile->playerMaxOpenedLevel, maxOpened == 3 ? 4 : 5);
+        EXPECT_NE(HandOffTime(g, 60 * 4), -1) << "the score scene follows 3 s after the win";
+    }
+}
+
+// What stands on the eight ring cells: "Armor", "Brick" or "" per cell.
+std::vector<std::string> Ring(GameHarness& g) {
+    const Vec2 cells[] = {{-1.5f, -25.5f}, {-1.5f, -24.5f}, {-1.5f, -23.5f}, {-0.5f, -23.5f},
+                          {0.5f, -23.5f},   {1.5f, -23.5f},  {1.5f, -24.5f},  {1.5f, -25.5f}};
+    std::vector<std::string> out;
+    auto* physics = g.t->GetSystem<PhysicsWorld>();
+    for (Vec2 c : cells) {
+        std::string found;
+        for (Collider2D* col : physics->OverlapPointAll({c.x + 0.2f, c.y + 0.2f}))
+            if (!col->gameObject().IsBeingDestroyed() && (col->gameObject().tag == "Armor" || col->gameObject().tag == "Brick"))
+                found = col->gameObject().tag;
+        out.push_back(found);
+    }
+    return out;
+}
+
+bool All(const std::vector<std::string>& ring, const std::string& tag) {
+    for (auto& r : ring)
+        if (r != tag) return false;
+    return true;
+}
+
+TEST(ClassicGameController, ShovelRingIsArmourThenBlinksThenBrick) {
+    GameHarness g(GameHarnessOptions::Level(1));
+    ASSERT_TRUE(g.BootIntoBattle());
+    EXPECT_TRUE(All(Ring(g), "Brick")) << "every map starts with brick on the ring";
+    ASSERT_TRUE(g.t.RunUntil([&] { return g.t->time().timeSinceLevelLoad() >= 10; }));
+    Controller(g).EnableShovelBonus();
+    g.t.RunFrames(1);
+    bool sawBrickWhileBlinking = false, sawArmourWhileBlinking = false;
+    while (g.t->time().timeSinceLevelLoad() < 31) {
+        g.t.RunFrames(1);
+        const double now = g.t->time().timeSinceLevelLoad();
+        auto ring = Ring(g);
+        if (now < 25.95) {
+            ASSERT_TRUE(All(ring, "Armor")) << "at " << now;
+        } else if (now > 26.1 && now < 29.9) {
+            sawBrickWhileBlinking |= All(ring, "Brick");
+            sawArmourWhileBlinking |= All(ring, "Armor");
+        } else if (now > 30.1) {
+            ASSERT_TRUE(All(ring, "Brick")) << "at " << now;
+        }
+    }
+    EXPECT_TRUE(sawBrickWhileBlinking && sawArmourWhileBlinking);
+    EXPECT_FALSE(ClassicGame::shovelBonusEnable);
+}
+
+}  // namespace
+}  // namespace iv
