@@ -10,6 +10,7 @@
 #include "battle/ClassicMenuInGame.h"
 #include "battle/ClassicPlayerSpawn.h"
 #include "enemies/ClassicNPCSpawn.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 #include "scenes/BattleTemplates.h"
+#include "shell/ClassicAudioManager.h"
 
 namespace iv::scenes {
 
@@ -144,6 +146,10 @@ void BuildBattle(Engine& e) {
     generator.water = "Block_Water";
     generator.iceWater = "Block_IceWater";
     generator.ice = "Block_Ice";
+
+    // World and tank sounds stay silent while the level-start tune plays.
+    if (auto* audio = e.GetSystem<AudioSystem>())
+        e.CreateObject("AudioManager").AddComponent<ClassicAudioManager>().audioMixer = &audio->mixer();
 
     BuildBorder(e);
 
