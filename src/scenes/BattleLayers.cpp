@@ -1,5 +1,7 @@
 #include "scenes/BattleLayers.h"
 
+#include "platform/physics/PhysicsWorld.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +34,12 @@ PhysicsLayers BattleLayers() {
     for (const auto& [layer, others] : kCollides)
         for (const char* other : others) layers.SetCollision(layer, other, true);
     return layers;
+}
+
+int LayerIndex(const Engine& engine, const char* name) {
+    auto* physics = engine.GetSystem<PhysicsWorld>();
+    const int layer = physics ? physics->Layers().NameToLayer(name) : -1;
+    return layer < 0 ? 0 : layer;
 }
 
 }  // namespace iv::scenes

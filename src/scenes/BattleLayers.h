@@ -1,6 +1,7 @@
 // The physics layers of the battle and which of them collide: the one table of the game.
 #pragma once
 
+#include "platform/core/Engine.h"
 #include "platform/physics/PhysicsLayers.h"
 
 namespace iv::scenes {
@@ -18,5 +19,8 @@ inline constexpr const char* kBattleLayerNames[] = {
 //   never touch bonuses or detectors;
 // - detectors sense walls, water, tanks and the eagle, nothing else; bonuses meet only tanks.
 PhysicsLayers BattleLayers();
+
+// The index of a named layer in the engine's physics world; 0 when there is none.
+int LayerIndex(const Engine& engine, const char* name);
 
 }  // namespace iv::scenes

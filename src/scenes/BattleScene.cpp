@@ -20,17 +20,12 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 #include "scenes/BattleTemplates.h"
+#include "scenes/BattleLayers.h"
 #include "shell/ClassicAudioManager.h"
 
 namespace iv::scenes {
 
 namespace {
-int Layer(Engine& e, const char* name) {
-    auto* physics = e.GetSystem<PhysicsWorld>();
-    int layer = physics ? physics->Layers().NameToLayer(name) : -1;
-    return layer < 0 ? 0 : layer;
-}
-
 SpritePtr Art(Engine& e, const std::string& name) {
     auto* render = RenderSystem::Of(e);
     return render ? render->sprites().Find(name) : nullptr;
@@ -43,7 +38,7 @@ void BuildBorder(Engine& e) {
         GameObject& b = e.CreateObject("Block_Border", &border);
         b.SetLocalPosition({x, y, 0});
         b.tag = "Block_Gray";
-        b.layer = Layer(e, "Tile");
+        b.layer = LayerIndex(e, "Tile");
         b.AddComponent<BoxCollider2D>(Vec2{1, 1});
         AddSprite(b, "border");
     };
@@ -155,7 +150,7 @@ void BuildBattle(Engine& e) {
 
     GameObject& gerb = e.CreateObject("Gerb");
     gerb.tag = "Gerb";
-    gerb.layer = Layer(e, "Gerb");
+    gerb.layer = LayerIndex(e, "Gerb");
     gerb.SetPosition({0, -25, 0});
     gerb.AddComponent<BoxCollider2D>(Vec2{2, 2});
     AddSprite(gerb, "eagle");

@@ -1,4 +1,5 @@
 #include "scenes/BattleTemplates.h"
+#include "scenes/BattleLayers.h"
 
 #include <algorithm>
 
@@ -29,16 +30,10 @@ private:
     float born = 0;
 };
 
-int Layer(Engine& e, const char* name) {
-    auto* physics = e.GetSystem<PhysicsWorld>();
-    int layer = physics ? physics->Layers().NameToLayer(name) : -1;
-    return layer < 0 ? 0 : layer;
-}
-
 // A one-cell tile with a collider on its layer.
 void Tile(GameObject& root, const char* tag, const char* layer, const char* sprite, bool trigger) {
     root.tag = tag;
-    root.layer = Layer(root.engine(), layer);
+    root.layer = LayerIndex(root.engine(), layer);
     root.AddComponent<BoxCollider2D>(Vec2{1, 1}, Vec2{0, 0}, trigger);
     AddSprite(root, sprite);
 }
@@ -85,7 +80,7 @@ void RegisterBattleTemplates(Engine& engine) {
             GameObject& piece = o.engine().CreateObject(name, &o);
             piece.SetLocalPosition(at[i]);
             piece.tag = "Brick";
-            piece.layer = Layer(o.engine(), "Tile");
+            piece.layer = LayerIndex(o.engine(), "Tile");
             piece.AddComponent<BoxCollider2D>(Vec2{0.5f, 0.5f}, Vec2{0, 0}, false);
             std::string sprite = "tile_brick_piece_" + std::to_string(i + 1);
             if (render && !render->sprites().Find(sprite)) sprite = "tile_brick_piece";
