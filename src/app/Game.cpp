@@ -11,6 +11,7 @@
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/services/DesktopServices.h"
+#include "platform/services/HouseAdView.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/Services.h"
 #include "platform/storage/StoreSystem.h"
@@ -70,6 +71,7 @@ bool SetUpGame(Engine& engine, const Options& options) {
     InstallAudio(engine);
     engine.AddSystem(std::make_unique<RenderSystem>(engine));
     engine.AddSystem(std::make_unique<EventSystem>(engine));
+    HouseAdView::Install(engine);
     engine.AddSystem(std::make_unique<PhysicsWorld>(scenes::BattleLayers()));
     // Every run comes up through the start-up scene, so the long-lived modules exist wherever
     // it goes next.

@@ -1,4 +1,4 @@
-// Frame composition: world sprites by depth, then canvases.
+// Frame composition: world sprites by depth, then canvases, then overlays.
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
@@ -50,6 +50,7 @@ void RenderSystem::Render() {
     Painter painter(fb);
     DrawWorld(painter);
     Canvas::DrawAll(world, painter, *this);
+    for (auto& draw : overlays) draw(painter);
     ++framesRendered;
 }
 

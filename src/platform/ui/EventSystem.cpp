@@ -119,7 +119,13 @@ void EventSystem::LateFrame() {
         Hover(it->second, nullptr);
         it = tracks.erase(it);
     }
-    ProcessKeys();
+    if (!inputCaptured) ProcessKeys();
+}
+
+bool EventSystem::InCapturedArea(Vec2 screen) const {
+    return std::any_of(capturedAreas.begin(), capturedAreas.end(), [&](const PixelRect& r) {
+        return screen.x >= r.x && screen.x < r.x + r.w && screen.y >= r.y && screen.y < r.y + r.h;
+    });
 }
 
 void EventSystem::ProcessPointer(const iv::Pointer& p) {
@@ -133,9 +139,15 @@ void EventSystem::ProcessPointer(const iv::Pointer& p) {
     t.data.delta = position - t.data.position;
     t.data.position = position;
     Canvas* canvas = nullptr;
-    GameObject* hit = RaycastTop(position, &canvas);
+    GameObject* hit = inputCaptured || InCapturedArea(position) ? nullptr : RaycastTop(position, &canvas);
     t.data.pointerCurrentRaycast = hit;
     t.data.enterEventCamera = canvas ? canvas->worldCamera : ComponentRef<Camera>();
+    if (inputCaptured) {
+        // A drag under the cover would keep steering the game: let it go where it is.
+        if (t.down) Release(t, nullptr);
+        Hover(t, nullptr);
+        return;
+    }
 
     const bool isMouse = p.id == iv::Pointer::kMouseId;
     if (isMouse || p.down || p.pressed) Hover(t, hit);

@@ -6,6 +6,8 @@
 // and exit follow the object under each pointer (a touch is over nothing once lifted).
 // Selection: arrow keys or the pad's stick move it to the nearest selectable in that direction;
 // Enter or pad A submit it. Runs after LateUpdate, before drawing.
+// Something drawn over every canvas (a full-screen ad, a banner) may capture the input, so the
+// UI under it does not also react to the presses meant for it.
 #pragma once
 
 #include <map>
@@ -14,6 +16,7 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Refs.h"
 #include "platform/input/InputState.h"
+#include "platform/render/Painter.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/UIEventHandlers.h"
 
@@ -49,6 +52,14 @@ public:
     bool selectFirstWhenNone = true;
     float padThreshold = 0.5f;  // stick deflection that counts as a move
 
+    // While true no pointer or key reaches a widget, and a pointer held when it became true is
+    // let go without a click. Whoever covers the screen sets it, for the frames after the one in
+    // which the cover was drawn (the player answers what they saw).
+    bool inputCaptured = false;
+    // Screen areas (pixels, top-left origin) covered the same way: a pointer over one is over no
+    // widget, so a press there starts nothing and a release there clicks nothing.
+    std::vector<PixelRect> capturedAreas;
+
     static EventSystem* Of(const Engine& engine);
 
 private:
@@ -58,6 +69,7 @@ private:
         ObjectRef clickTarget;
     };
     void ProcessPointer(const iv::Pointer& p);
+    bool InCapturedArea(Vec2 screen) const;
     void Press(Track& t, GameObject* hit, Canvas* canvas);
     void Release(Track& t, GameObject* hit);
     void Hover(Track& t, GameObject* hit);

@@ -4,11 +4,9 @@
 // pixels stay square and even; otherwise the exact fit, with bars on two sides.
 #pragma once
 
-namespace iv {
+#include "platform/render/Painter.h"
 
-struct PixelRect {
-    int x = 0, y = 0, w = 0, h = 0;
-};
+namespace iv {
 
 class Letterbox {
 public:
