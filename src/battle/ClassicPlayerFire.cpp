@@ -32,7 +32,7 @@ void ClassicPlayerFire::CalculateFire() {
     const double now = engine().time().realtimeSinceStartup;
     if (!(now - timeLastShot > delayBetweenShots)) return;
     Fire();
-    timeLastShot = static_cast<float>(now);
+    timeLastShot = now;
 }
 
 void ClassicPlayerFire::Fire() {

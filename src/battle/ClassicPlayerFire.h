@@ -13,7 +13,9 @@ class InputManager;
 class ClassicPlayerFire : public IronvaleOnline {
 public:
     float delayBetweenShots = 0.2f;  // seconds of real time
-    float timeLastShot = 0;          // seconds of real time
+    // Seconds of real time; double so that a shot exactly 0.2 s after the last is not let
+    // through by rounding (at 60 frames a second that is exactly twelve frames).
+    double timeLastShot = 0;
     ComponentRef<InputManager> inputManager;
     std::string bulletUp;  // templates, one per facing
     std::string bulletDown;
