@@ -37,7 +37,10 @@ BattleWorld::BattleWorld(BattleOptions options) {
     world = std::make_unique<Engine>(EngineConfig{&clock, 1});
     Engine& e = *world;
     fakes = FakeServices::Install(e);
-    e.AddSystem(std::make_unique<StoreSystem>(dir.File("ironvale.db")));
+    auto& store = e.AddSystem(std::make_unique<StoreSystem>(dir.File("ironvale.db"))).Store();
+    store.SetInt("JoystickType", options.joystickType);
+    store.SetFloat("JoystickSize", options.joystickSize);
+    store.SetInt("JoystickAppearance", options.joystickAppearance);
     e.AddSystem(std::make_unique<TweenSystem>(e.time()));
     app::InstallAudio(e);
     if (options.render)
@@ -72,6 +75,21 @@ void BattleWorld::Frame() {
 
 void BattleWorld::Seconds(double s) {
     for (int i = 0, n = static_cast<int>(s * 60 + 0.5); i < n; ++i) Frame();
+}
+
+void BattleWorld::Down(int id, Vec2 screen) {
+    world->input().PointerDown(id, screen.x, screen.y);
+    Frame();
+}
+
+void BattleWorld::Move(int id, Vec2 screen) {
+    world->input().PointerMove(id, screen.x, screen.y);
+    Frame();
+}
+
+void BattleWorld::Up(int id, Vec2 screen) {
+    world->input().PointerUp(id, screen.x, screen.y);
+    Frame();
 }
 
 void BattleWorld::Hold(Key key, double seconds) {

@@ -25,6 +25,10 @@ struct BattleOptions {
     int level = 1;
     // Draw every frame; otherwise the art is loaded but frames are drawn only when asked (Draw).
     bool render = false;
+    // Settings the profile loads at start.
+    int joystickType = 2;
+    float joystickSize = 1;
+    int joystickAppearance = 100;
 };
 
 class BattleWorld {
@@ -46,6 +50,10 @@ public:
         }
         return false;
     }
+    // Pointer events at screen pixels (origin top-left), each followed by one frame.
+    void Down(int id, Vec2 screen);
+    void Move(int id, Vec2 screen);
+    void Up(int id, Vec2 screen);
     // Holds a key for that long, then lets it go.
     void Hold(Key key, double seconds);
     double RealTime() const { return clock.Seconds(); }
