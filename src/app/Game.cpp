@@ -7,6 +7,9 @@
 
 #include "app/AudioSetup.h"
 #include "battle/ClassicGame.h"
+#include "battle/ClassicPlayerFire.h"
+#include "battle/ClassicPlayerMove.h"
+#include "battle/Shield.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/render/Framebuffer.h"
@@ -39,6 +42,20 @@ nlohmann::ordered_json ReportState(Engine& engine) {
     j["score"] = ClassicGame::playerScoreAtThisLevel;
     j["sessionScore"] = ClassicGame::playerSessionScore;
     j["life"] = ClassicGame::playerLife;
+    j["player"] = nullptr;
+    if (GameObject* tank = engine.FindWithTag("Player")) {
+        static const char* kDirectionNames[] = {"Up", "Down", "Left", "Right"};
+        const Vec3 p = tank->Position();
+        const auto* move = tank->GetComponent<ClassicPlayerMove>();
+        const auto* shield = tank->GetComponent<Shield>();
+        j["player"] = {{"x", p.x},
+                       {"y", p.y},
+                       {"class", ClassicGame::playerClass},
+                       {"direction", move ? kDirectionNames[static_cast<int>(move->currentDirection)] : "Up"},
+                       {"pantone", move && move->pantoneEnable},
+                       {"shield", shield && shield->shieldEnable}};
+    }
+    j["playerBullets"] = ClassicPlayerFire::BulletsInFlight(engine, "Bullet_Player1");
     return j;
 }
 

@@ -12,6 +12,8 @@ class ClassicNPCSpawn : public IronvaleOnline {
 public:
     // Enemy types of the level in order of birth ("1" ... "4"), from the level text.
     static inline std::vector<std::string> typesNPCForThisLevel;
+    // Seconds on the unscaled fixed-step clock of the last spawn, or what a kill set; kept across levels.
+    static inline float lastSpawnTime = 0;
 };
 
 }  // namespace iv

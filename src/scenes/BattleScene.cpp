@@ -9,6 +9,7 @@
 #include "battle/ClassicGerb.h"
 #include "battle/ClassicMenuInGame.h"
 #include "battle/ClassicPlayerSpawn.h"
+#include "battle/InputManager.h"
 #include "enemies/ClassicNPCSpawn.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -22,6 +23,8 @@
 #include "scenes/BattleTemplates.h"
 #include "scenes/BattleLayers.h"
 #include "shell/ClassicAudioManager.h"
+#include "scenes/JoystickTemplates.h"
+#include "scenes/PlayerTemplates.h"
 
 namespace iv::scenes {
 
@@ -126,7 +129,9 @@ void BuildBattle(Engine& e) {
     game.brickBlock = "Block_Brick";
     game.armorBlock = "Block_Armor";
     game.gameOverText = "GameOverText";
-    manager.AddComponent<ClassicPlayerSpawn>().SetEnabled(false);
+    auto& playerSpawn = manager.AddComponent<ClassicPlayerSpawn>();
+    playerSpawn.SetEnabled(false);
+    playerSpawn.player1Prefab = kPlayerTankTemplate;
     manager.AddComponent<ClassicNPCSpawn>().SetEnabled(false);
     manager.AddComponent<ClassicMenuInGame>();
 
@@ -158,7 +163,9 @@ void BuildBattle(Engine& e) {
     eagle.bigExplosion = "BigExplosion";
     eagle.brokenFlag = "BrokenFlag";
 
-    e.CreateObject("SpawnPoint_Player1").SetPosition({-4, -25, 0});
+    GameObject& playerSpawnPoint = e.CreateObject("SpawnPoint_Player1");
+    playerSpawnPoint.SetPosition({-4, -25, 0});
+    playerSpawn.spawnPoint1Prefab = playerSpawnPoint;
     e.CreateObject("NPCSpawnPoint1").SetPosition({-12, -1, 0});
     e.CreateObject("NPCSpawnPoint2").SetPosition({0, -1, 0});
     e.CreateObject("NPCSpawnPoint3").SetPosition({12, -1, 0});
@@ -167,6 +174,12 @@ void BuildBattle(Engine& e) {
     game.startLevelNumberText = hud.banner;
     game.panelLevelNumberText = hud.level;
     game.player1LivesCounterText = hud.lives;
+    playerSpawn.player1LivesCounterText = hud.lives;
+
+    auto& input = e.CreateObject("InputManager").AddComponent<InputManager>();
+    input.joystick1 = kJoystickTemplates[0];
+    input.joystick2 = kJoystickTemplates[1];
+    input.joystick3 = kJoystickTemplates[2];
 }
 }  // namespace
 
@@ -187,6 +200,8 @@ const std::vector<std::string>& BuiltInLevelTexts() {
 
 void RegisterBattleScene(Engine& engine) {
     RegisterBattleTemplates(engine);
+    RegisterPlayerTemplates(engine);
+    RegisterJoystickTemplates(engine);
     engine.RegisterScene(kBattleScene, BuildBattle);
 }
 
