@@ -7,6 +7,7 @@
 
 #include "app/AudioSetup.h"
 #include "battle/ClassicGame.h"
+#include "enemies/ClassicNPCSpawn.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/render/Framebuffer.h"
@@ -38,6 +39,10 @@ nlohmann::ordered_json ReportState(Engine& engine) {
     j["score"] = ClassicGame::playerScoreAtThisLevel;
     j["sessionScore"] = ClassicGame::playerSessionScore;
     j["life"] = ClassicGame::playerLife;
+    j["born"] = ClassicNPCSpawn::bornNPC;
+    j["alive"] = ClassicNPCSpawn::nowNPCOnTheMap;
+    j["kills"] = {ClassicGame::numberOfNPCsDestroyedType1, ClassicGame::numberOfNPCsDestroyedType2,
+                  ClassicGame::numberOfNPCsDestroyedType3, ClassicGame::numberOfNPCsDestroyedType4};
     return j;
 }
 

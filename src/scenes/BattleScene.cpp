@@ -19,6 +19,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 #include "scenes/BattleTemplates.h"
+#include "scenes/EnemyTemplates.h"
 
 namespace iv::scenes {
 
@@ -130,7 +131,9 @@ void BuildBattle(Engine& e) {
     game.armorBlock = "Block_Armor";
     game.gameOverText = "GameOverText";
     manager.AddComponent<ClassicPlayerSpawn>().SetEnabled(false);
-    manager.AddComponent<ClassicNPCSpawn>().SetEnabled(false);
+    auto& npcSpawn = manager.AddComponent<ClassicNPCSpawn>();
+    npcSpawn.SetEnabled(false);
+    npcSpawn.prefabNPC = kEnemyTankTemplate;
     manager.AddComponent<ClassicMenuInGame>();
 
     GameObject& generatorObject = e.CreateObject("LevelGenerator");
@@ -158,9 +161,15 @@ void BuildBattle(Engine& e) {
     eagle.brokenFlag = "BrokenFlag";
 
     e.CreateObject("SpawnPoint_Player1").SetPosition({-4, -25, 0});
-    e.CreateObject("NPCSpawnPoint1").SetPosition({-12, -1, 0});
-    e.CreateObject("NPCSpawnPoint2").SetPosition({0, -1, 0});
-    e.CreateObject("NPCSpawnPoint3").SetPosition({12, -1, 0});
+    GameObject& npcPoint1 = e.CreateObject("NPCSpawnPoint1");
+    npcPoint1.SetPosition({-12, -1, 0});
+    GameObject& npcPoint2 = e.CreateObject("NPCSpawnPoint2");
+    npcPoint2.SetPosition({0, -1, 0});
+    GameObject& npcPoint3 = e.CreateObject("NPCSpawnPoint3");
+    npcPoint3.SetPosition({12, -1, 0});
+    npcSpawn.spawnPoint1 = ObjectRef(npcPoint1);
+    npcSpawn.spawnPoint2 = ObjectRef(npcPoint2);
+    npcSpawn.spawnPoint3 = ObjectRef(npcPoint3);
 
     Hud hud = BuildHud(e, camera);
     game.startLevelNumberText = hud.banner;
@@ -186,6 +195,7 @@ const std::vector<std::string>& BuiltInLevelTexts() {
 
 void RegisterBattleScene(Engine& engine) {
     RegisterBattleTemplates(engine);
+    RegisterEnemyTemplates(engine);
     engine.RegisterScene(kBattleScene, BuildBattle);
 }
 
