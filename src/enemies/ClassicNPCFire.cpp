@@ -25,7 +25,7 @@ void ClassicNPCFire::CalculateFire() {
     auto* tank = GetComponent<ClassicNPCController>();
     if (tank->classNPC < 2 && engine().Find(BulletNameFor(name()))) return;
     const int r = engine().random().draw(1, 31);
-    const float now = static_cast<float>(engine().time().realtimeSinceStartup);
+    const double now = engine().time().realtimeSinceStartup;
     if (r == 1 && now - timeLastShot > delayBetweenShots) {
         Fire();
         timeLastShot = now;

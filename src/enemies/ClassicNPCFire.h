@@ -11,7 +11,9 @@ namespace iv {
 class ClassicNPCFire : public Component {
 public:
     float delayBetweenShots = 0.2f;  // seconds of real time
-    float timeLastShot = 0;          // real time since start-up at the last shot
+    // Real time since start-up at the last shot; double, so that "more than 0.2 s" holds to the
+    // frame after hours of play.
+    double timeLastShot = 0;
     std::string bulletUp;            // templates, one per facing
     std::string bulletDown;
     std::string bulletLeft;

@@ -47,8 +47,16 @@ protected:
         ASSERT_TRUE(t->LoadSceneNow("3_Game"));
     }
 
-    // An empty field with only the eagle, at the given level's spawn interval.
+    // An empty field with only the eagle inside the border, at the given level's spawn interval.
     void BareField(int level) {
+        for (int i = 0; i < 28; ++i) {
+            t->Instantiate("Block_Gray", {-13.5f + static_cast<float>(i), 0.5f, 0});
+            t->Instantiate("Block_Gray", {-13.5f + static_cast<float>(i), -26.5f, 0});
+        }
+        for (int i = 0; i < 26; ++i) {
+            t->Instantiate("Block_Gray", {-13.5f, -0.5f - static_cast<float>(i), 0});
+            t->Instantiate("Block_Gray", {13.5f, -0.5f - static_cast<float>(i), 0});
+        }
         ClassicGame::currentLevelNumber = level;
         ClassicGame::SetStageForCurrentLevelNumber();
         ClassicNPCSpawn::spawnInterval = ClassicNPCSpawn::SpawnIntervalFor(level, 1);
