@@ -8,6 +8,9 @@
 #include "app/AudioSetup.h"
 #include "battle/ClassicGame.h"
 #include "enemies/ClassicNPCSpawn.h"
+#include "battle/ClassicPlayerFire.h"
+#include "battle/ClassicPlayerMove.h"
+#include "battle/Shield.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/render/Framebuffer.h"
@@ -43,6 +46,20 @@ nlohmann::ordered_json ReportState(Engine& engine) {
     j["alive"] = ClassicNPCSpawn::nowNPCOnTheMap;
     j["kills"] = {ClassicGame::numberOfNPCsDestroyedType1, ClassicGame::numberOfNPCsDestroyedType2,
                   ClassicGame::numberOfNPCsDestroyedType3, ClassicGame::numberOfNPCsDestroyedType4};
+    j["player"] = nullptr;
+    if (GameObject* tank = engine.FindWithTag("Player")) {
+        static const char* kDirectionNames[] = {"Up", "Down", "Left", "Right"};
+        const Vec3 p = tank->Position();
+        const auto* move = tank->GetComponent<ClassicPlayerMove>();
+        const auto* shield = tank->GetComponent<Shield>();
+        j["player"] = {{"x", p.x},
+                       {"y", p.y},
+                       {"class", ClassicGame::playerClass},
+                       {"direction", move ? kDirectionNames[static_cast<int>(move->currentDirection)] : "Up"},
+                       {"pantone", move && move->pantoneEnable},
+                       {"shield", shield && shield->shieldEnable}};
+    }
+    j["playerBullets"] = ClassicPlayerFire::BulletsInFlight(engine, "Bullet_Player1");
     return j;
 }
 

@@ -5,8 +5,11 @@
 #include <string>
 
 #include "battle/IronvaleOnline.h"
+#include "platform/audio/AudioClip.h"
 
 namespace iv {
+
+class ClassicNPCController;
 
 class ClassicBullet : public IronvaleOnline {
 public:
@@ -17,8 +20,19 @@ public:
     Directions shootDirection = Directions::Up;
     std::string bulletExplosion;  // template
 
+    void Start() override;
+    void OnCollisionEnter2D(const Collision2D& collision) override;
+    void OnTriggerEnter2D(Collider2D& other) override;  // the grass rule
     // Explodes and removes the bullet.
     void DestroyObject();
+    void Shot();
+
+private:
+    bool FromPlayer() const { return shooter == "Player"; }
+    void PlayImpact(const ClipPtr& clip);
+    void HitBrick(GameObject& piece);
+    void HitEnemy(GameObject& tank);
+    void HitPlayer(GameObject& tank);
 };
 
 }  // namespace iv

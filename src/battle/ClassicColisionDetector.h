@@ -1,14 +1,26 @@
 // ClassicColisionDetector: a barrier sensor on one side of a tank: is a tank or a wall in front?
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Engine.h"
 
 namespace iv {
+
+class Collider2D;
 
 class ClassicColisionDetector : public Component {
 public:
     bool playerOrNPCOnTheWay = false;  // another tank is in the detector
     bool wallOnTheWay = false;         // some other obstacle is in it (water does not count)
+
+    void Awake() override;
+    void OnTriggerEnter2D(Collider2D& other) override;
+    // Both flags clear once nothing solid overlaps the detector any more.
+    void Update() override;
+
+private:
+    std::vector<Collider2D*> overlaps;
 };
 
 }  // namespace iv

@@ -1,17 +1,158 @@
 #include "battle/ClassicPlayerMove.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "battle/ClassicColisionDetector.h"
 #include "battle/ClassicGame.h"
+#include "battle/InputManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
+#include "shell/_Audio.h"
 
 namespace iv {
+
+namespace {
+constexpr double kSlipSeconds = 0.5;  // real time between control readings while sliding on ice
+}
+
+void ClassicPlayerMove::Awake() {
+    IronvaleOnline::Awake();
+    Bind("SpawnAnimationDisable", [this] { SpawnAnimationDisable(); });
+    Bind("CheckGround", [this] { CheckGround(); });
+    Bind("TimerBonusHoldModeDsable", [this] { TimerBonusHoldModeDsable(); });
+}
+
+void ClassicPlayerMove::Start() {
+    if (GameObject* o = engine().Find("InputManager")) inputManager = o->GetComponent<InputManager>();
+    spawnState = true;
+    Invoke("SpawnAnimationDisable", 1.0);
+    InvokeRepeating("CheckGround", 1.0, 0.1);
+    health = 1;
+    moveSpeed = 3 * ClassicGame::baseTankSpeedValue;
+    bulletSpeed = ClassicGame::playerClass == 1 ? ClassicGame::baseBulletSpeed : 1.5f * ClassicGame::baseBulletSpeed;
+    // The pantone passes to the next tank and the next level.
+    if (ClassicGame::player1PantoneEnable) PantoneEnable();
+}
+
+void ClassicPlayerMove::Update() {
+    if (ClassicGame::pause || spawnState || playerTimerBonusEnable) return;
+    const double now = engine().time().realtimeSinceStartup;
+    if (playerOnTheIce && comRigidbody2D) {
+        const Vec2 v = comRigidbody2D->Velocity();
+        if (v.x * v.x + v.y * v.y >= 1e-10f && now < startTimeOfSlip + kSlipSeconds) return;
+    }
+    MovePlayer();
+    startTimeOfSlip = static_cast<float>(now);
+}
+
+bool ClassicPlayerMove::Free(const ObjectRef& detector) const {
+    if (!detector) return true;
+    auto* d = detector->GetComponent<ClassicColisionDetector>();
+    return !d || !d->playerOrNPCOnTheWay;
+}
+
+void ClassicPlayerMove::MovePlayer() {
+    InputManager* in = inputManager.Get();
+    const int u = in && in->upKey, d = in && in->downKey, l = in && in->leftKey, r = in && in->rightKey;
+    const int held = u + d + l + r;
+    if (playerOnTheIce && held != keyLastState && keyLastState == 0 && sAudio)
+        sAudio->PlaySoundWorld(sAudio->sndSFX_Ice, 0.5f);
+    keyLastState = held;
+
+    const float s = moveSpeed;
+    // Vertical inputs win over horizontal ones.
+    if (u + d >= 1)
+        curentVector = {0, s * u * Free(barrierDetectorUp) - s * d * Free(barrierDetectorDown)};
+    else
+        curentVector = {-s * l * Free(barrierDetectorLeft) + s * r * Free(barrierDetectorRight), 0};
+    if (comRigidbody2D) comRigidbody2D->SetVelocity(curentVector);
+    // Opposite inputs cancel to a standstill.
+    if (std::fabs(curentVector.x) != s) curentVector.x = 0;
+    if (std::fabs(curentVector.y) != s) curentVector.y = 0;
+
+    if (AudioSource* engineSound = comAudioSource.Get(); engineSound && sAudio) {
+        const bool moving = curentVector.x != 0 || curentVector.y != 0;
+        if (moving && engineSound->clip == sAudio->sndTank_Stand) {
+            correctiveValueForAnimation = 4;
+            engineSound->clip = sAudio->sndTank_Move;
+            engineSound->Play();
+        } else if (!moving && engineSound->clip == sAudio->sndTank_Move) {
+            correctiveValueForAnimation = 0;
+            engineSound->clip = sAudio->sndTank_Stand;
+            if (!ClassicGame::gameWin) engineSound->Play();
+        }
+    }
+
+    if (u) currentDirection = Directions::Up;
+    else if (d) currentDirection = Directions::Down;
+    else if (l) currentDirection = Directions::Left;
+    else if (r) currentDirection = Directions::Right;
+    SnapPos();
+    UpdateAnimation();
+}
+
+Vec3 ClassicPlayerMove::GridPosition(Vec3 p) {
+    // rint rounds halves to the even neighbour in the default rounding mode.
+    return {static_cast<float>(std::rint(static_cast<double>(p.x))), static_cast<float>(std::rint(static_cast<double>(p.y))),
+            0};
+}
+
+void ClassicPlayerMove::SnapPos() {
+    if (currentDirection == previousDirection) return;
+    SetPosition(GridPosition(Position()));
+    previousDirection = currentDirection;
+}
 
 void ClassicPlayerMove::UpdateAnimation() {
     if (!comAnimator) return;
     int value = 10 * std::min(ClassicGame::playerClass, 4) + 1 + static_cast<int>(currentDirection) +
                 correctiveValueForAnimation;
     comAnimator->SetInteger("intTankState", value);
+}
+
+void ClassicPlayerMove::PantoneEnable() {
+    ClassicGame::player1PantoneEnable = true;
+    pantoneEnable = true;
+    if (pantonedObject) pantonedObject->SetActive(true);
+    if (auto* physics = engine().GetSystem<PhysicsWorld>()) {
+        const int layer = physics->Layers().NameToLayer("Pantone");
+        if (layer >= 0) gameObject().layer = layer;
+    }
+}
+
+void ClassicPlayerMove::TimerBonusHoldModeEnable() {
+    if (comRigidbody2D) comRigidbody2D->SetVelocity({0, 0});
+    playerTimerBonusEnable = true;
+    Invoke("TimerBonusHoldModeDsable", 5.0);
+}
+
+void ClassicPlayerMove::CheckGround() {
+    auto* physics = engine().GetSystem<PhysicsWorld>();
+    if (!physics) return;
+    const Vec3 p = Position();
+    if (physics->OverlapBox({p.x, p.y}, {1, 1}, 0, physics->LayerMask("Ice"))) {
+        playerOnTheIce = true;
+    } else if (playerOnTheIce) {
+        playerOnTheIce = false;
+        if (sAudio) sAudio->PlaySoundWorld(sAudio->sndSFX_Ice, 0.5f);
+    }
+}
+
+void ClassicPlayerMove::DestroyObject() {
+    if (!bigExplosion.empty()) engine().Instantiate(bigExplosion, Position());
+    if (comAudioSource && sAudio) comAudioSource->clip = sAudio->sndTank_Stand;
+    if (sAudio) sAudio->PlaySoundPlayer(sAudio->sndExplosion_Tank, 0.5f);
+    ClassicGame::playerClass = 1;  // a lost tank loses its upgrades
+    if (ClassicGame::playerLife == 0) {
+        if (GameObject* panel = engine().Find("BonusPanel_Live"))
+            if (auto* animator = panel->GetComponent<Animator>()) animator->SetInteger("animationState", 1);
+        if (GameObject* manager = engine().Find("GameManager"))
+            if (auto* game = manager->GetComponent<ClassicGame>()) game->GameOver(5);
+    }
+    engine().Destroy(gameObject());
 }
 
 }  // namespace iv

@@ -1,17 +1,58 @@
-// ClassicPlayerMove: drives the player's tank on the grid.
+// ClassicPlayerMove: drives the player's tank on the grid: input to velocity, snapping at turns,
+// sliding on ice, stopping in front of tanks, animator value and engine sound, destruction.
 #pragma once
 
 #include "battle/IronvaleOnline.h"
+#include "platform/core/Vec.h"
 
 namespace iv {
 
+class InputManager;
+
 class ClassicPlayerMove : public IronvaleOnline {
 public:
+    int health = 1;
+    float moveSpeed = 5.7f;     // units per second
+    float bulletSpeed = 17;     // units per second, given to the tank's bullets
     int correctiveValueForAnimation = 0;  // 0 standing, 4 moving
+    bool spawnState = false;    // the first second: no movement, fire or damage
+    float startTimeOfSlip = 0;  // seconds of real time: when the controls were last read
+    bool playerOnTheIce = false;
+    bool pantoneEnable = false;
+    bool playerTimerBonusEnable = false;
+    int keyLastState = 0;       // direction inputs held at the last reading
     Directions currentDirection = Directions::Up;
+    Directions previousDirection = Directions::Up;
+    Vec2 curentVector;
+    ObjectRef pantonedObject;
+    std::string bigExplosion;   // template
+    ObjectRef barrierDetectorUp;
+    ObjectRef barrierDetectorDown;
+    ObjectRef barrierDetectorLeft;
+    ObjectRef barrierDetectorRight;
+    ComponentRef<InputManager> inputManager;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
 
     // Writes the animator value of the tank's class and direction.
     void UpdateAnimation();
+    void PantoneEnable();
+    void TimerBonusHoldModeEnable();
+    void TimerBonusHoldModeDsable() { playerTimerBonusEnable = false; }
+    void SpawnAnimationDisable() { spawnState = false; }
+    void CheckGround();
+    void DestroyObject();
+
+    // The field position of a tank put back on the grid: each coordinate to the nearest whole
+    // number, halves to the even neighbour.
+    static Vec3 GridPosition(Vec3 position);
+
+private:
+    void MovePlayer();
+    void SnapPos();
+    bool Free(const ObjectRef& detector) const;
 };
 
 }  // namespace iv

@@ -11,7 +11,12 @@ public:
     bool shieldEnable = false;
     float shieldDisableTime = 0;   // seconds of fixed-step game time
 
+    void Awake() override;
+    void Start() override;
+    // Switches the shield on for `seconds` from now (the latest one called wins).
     void ShieldOn(float seconds);
+    void ShieldOnStart();
+    void CheckShieldOffTime();
 };
 
 }  // namespace iv

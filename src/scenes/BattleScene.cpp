@@ -9,6 +9,7 @@
 #include "battle/ClassicGerb.h"
 #include "battle/ClassicMenuInGame.h"
 #include "battle/ClassicPlayerSpawn.h"
+#include "battle/InputManager.h"
 #include "enemies/ClassicNPCSpawn.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -20,6 +21,8 @@
 #include "platform/ui/UIText.h"
 #include "scenes/BattleTemplates.h"
 #include "scenes/EnemyTemplates.h"
+#include "scenes/JoystickTemplates.h"
+#include "scenes/PlayerTemplates.h"
 
 namespace iv::scenes {
 
@@ -130,7 +133,9 @@ void BuildBattle(Engine& e) {
     game.brickBlock = "Block_Brick";
     game.armorBlock = "Block_Armor";
     game.gameOverText = "GameOverText";
-    manager.AddComponent<ClassicPlayerSpawn>().SetEnabled(false);
+    auto& playerSpawn = manager.AddComponent<ClassicPlayerSpawn>();
+    playerSpawn.SetEnabled(false);
+    playerSpawn.player1Prefab = kPlayerTankTemplate;
     auto& npcSpawn = manager.AddComponent<ClassicNPCSpawn>();
     npcSpawn.SetEnabled(false);
     npcSpawn.prefabNPC = kEnemyTankTemplate;
@@ -160,7 +165,9 @@ void BuildBattle(Engine& e) {
     eagle.bigExplosion = "BigExplosion";
     eagle.brokenFlag = "BrokenFlag";
 
-    e.CreateObject("SpawnPoint_Player1").SetPosition({-4, -25, 0});
+    GameObject& playerSpawnPoint = e.CreateObject("SpawnPoint_Player1");
+    playerSpawnPoint.SetPosition({-4, -25, 0});
+    playerSpawn.spawnPoint1Prefab = playerSpawnPoint;
     GameObject& npcPoint1 = e.CreateObject("NPCSpawnPoint1");
     npcPoint1.SetPosition({-12, -1, 0});
     GameObject& npcPoint2 = e.CreateObject("NPCSpawnPoint2");
@@ -175,6 +182,12 @@ void BuildBattle(Engine& e) {
     game.startLevelNumberText = hud.banner;
     game.panelLevelNumberText = hud.level;
     game.player1LivesCounterText = hud.lives;
+    playerSpawn.player1LivesCounterText = hud.lives;
+
+    auto& input = e.CreateObject("InputManager").AddComponent<InputManager>();
+    input.joystick1 = kJoystickTemplates[0];
+    input.joystick2 = kJoystickTemplates[1];
+    input.joystick3 = kJoystickTemplates[2];
 }
 }  // namespace
 
@@ -196,6 +209,8 @@ const std::vector<std::string>& BuiltInLevelTexts() {
 void RegisterBattleScene(Engine& engine) {
     RegisterBattleTemplates(engine);
     RegisterEnemyTemplates(engine);
+    RegisterPlayerTemplates(engine);
+    RegisterJoystickTemplates(engine);
     engine.RegisterScene(kBattleScene, BuildBattle);
 }
 

@@ -1,0 +1,34 @@
+#include "battle/InputManager.h"
+
+#include "battle/ClassicMenuInGame.h"
+#include "battle/Joystick.h"
+#include "platform/input/Input.h"
+#include "shell/_UserProfile.h"
+
+namespace iv {
+
+void InputManager::Start() { InstantiateJoystick(); }
+
+void InputManager::InstantiateJoystick() {
+    const int type = sUserProfile ? sUserProfile->settingJoystickType : Joystick::kDefaultType;
+    const std::string& chosen = type == 1 ? joystick1 : type == 3 ? joystick3 : joystick2;
+    if (chosen.empty()) return;
+    GameObject* joystick = engine().Instantiate(chosen, Vec3{0, -13, 0});
+    if (!joystick) return;
+    scriptJoystick = joystick->GetComponent<Joystick>();
+    if (GameObject* manager = engine().FindWithTag("GameManager"))
+        if (auto* menu = manager->GetComponent<ClassicMenuInGame>()) menu->activeJoystick = joystick;
+}
+
+void InputManager::Update() {
+    const Input input(engine().input());
+    const Joystick* stick = scriptJoystick.Get();
+    const float vertical = input.GetAxis("Vertical"), horizontal = input.GetAxis("Horizontal");
+    upKey = vertical > 0 || (stick && stick->statusUp);
+    downKey = vertical < 0 || (stick && stick->statusDown);
+    leftKey = horizontal < 0 || (stick && stick->statusLeft);
+    rightKey = horizontal > 0 || (stick && stick->statusRight);
+    fireKey = input.GetButton("Jump") || (stick && stick->statusFire);
+}
+
+}  // namespace iv

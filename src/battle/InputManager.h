@@ -1,0 +1,30 @@
+// InputManager: the five held inputs of the player's tank (up, down, left, right, fire), each the
+// union of the keyboard or game pad and the on-screen joystick it creates for the battle.
+#pragma once
+
+#include <string>
+
+#include "battle/IronvaleOnline.h"
+
+namespace iv {
+
+class Joystick;
+
+class InputManager : public IronvaleOnline {
+public:
+    bool upKey = false;
+    bool downKey = false;
+    bool leftKey = false;
+    bool rightKey = false;
+    bool fireKey = false;
+    std::string joystick1;  // templates for the joystick types 1, 2 and 3
+    std::string joystick2;
+    std::string joystick3;
+    ComponentRef<Joystick> scriptJoystick;
+
+    void Start() override;  // InstantiateJoystick
+    void Update() override;
+    void InstantiateJoystick();
+};
+
+}  // namespace iv

@@ -1,0 +1,186 @@
+#include "battle/Joystick.h"
+
+#include <cmath>
+
+#include "platform/render/Framebuffer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIRawImage.h"
+#include "shell/Vibration.h"
+#include "shell/_UserProfile.h"
+
+namespace iv {
+
+namespace {
+constexpr float kHalfScreen = static_cast<float>(Framebuffer::kWidth / 2);  // whole pixels
+
+Vec2 SizeOf(const GameObject* o) {
+    const RectTransform* rt = o ? o->GetComponent<RectTransform>() : nullptr;
+    return rt ? rt->RectSize() : Vec2{};
+}
+
+void Scale(const ObjectRef& o, float s) {
+    if (!o) return;
+    if (auto* rt = o->GetComponent<RectTransform>()) rt->size = rt->size * s;
+}
+
+void SetAlpha(UIRawImage* image, float a) {
+    if (image) image->color.a = a;
+}
+
+void Show(UIRawImage* image, bool shown) {
+    if (image) image->SetEnabled(shown);
+}
+
+void MoveTo(const ObjectRef& o, Vec2 p) {
+    if (o) o->SetLocalPosition({p.x, p.y, 0});
+}
+
+bool LocalIn(const UIRawImage* area, Vec2 screen, Vec2& local) {
+    return area && ScreenToLocal(area->gameObject(), screen, local);
+}
+}  // namespace
+
+void Joystick::Awake() {
+    IronvaleOnline::Awake();
+    Bind("LeftAreaDisableTouch", [this] { LeftAreaDisableTouch(); });
+}
+
+void Joystick::Start() {
+    SetMainCamera();
+    SetupJoystick();
+}
+
+void Joystick::SetMainCamera() {
+    if (comCanvas) comCanvas->worldCamera = comMainCamera;
+}
+
+void Joystick::SetupJoystick() {
+    const float s = sUserProfile ? sUserProfile->settingJoystickSize : kDefaultSize;
+    const float a = static_cast<float>(sUserProfile ? sUserProfile->settingJoystickAppearance : kDefaultAppearance) / 100.0f;
+    Scale(joystickBackground, s);
+    Scale(joystickKnob, s);
+    Scale(joystickButton, s);
+    if (IsStick()) {
+        sensitivity = joystickType == 1 ? 0.1f : 0.2f;
+        SetAlpha(joystickKnobImage.Get(), a);
+    } else {
+        Scale(joystickKnob2, s);
+        Scale(joystickKnob3, s);
+        Scale(joystickKnob4, s);
+        // The pad's buttons spread out with the size.
+        for (const ObjectRef* vertical : {&joystickKnob, &joystickKnob2})
+            if (*vertical) {
+                Vec3 p = (*vertical)->LocalPosition();
+                (*vertical)->SetLocalPosition({p.x, p.y * s, 0});
+            }
+        for (const ObjectRef* horizontal : {&joystickKnob3, &joystickKnob4})
+            if (*horizontal) {
+                Vec3 p = (*horizontal)->LocalPosition();
+                (*horizontal)->SetLocalPosition({p.x * s, p.y, 0});
+            }
+    }
+    SetAlpha(joystickBackgroundImage.Get(), a);
+    SetAlpha(joystickButtonImage.Get(), a);
+    // Both limits come from the area's width.
+    const float areaWidth = leftArea ? SizeOf(&leftArea->gameObject()).x : 0;
+    const Vec2 base = joystickBackgroundImage ? SizeOf(&joystickBackgroundImage->gameObject()) : Vec2{};
+    deltaX = static_cast<int>(areaWidth * 0.5f - base.x / 1.5f);
+    deltaY = static_cast<int>(areaWidth * 0.5f - base.y * 0.5f);
+}
+
+void Joystick::FixedUpdate() {
+    if (joystickKnob && joystickKnob->LocalPosition() == Vec3{0, 0, 0}) ClearDirections();
+}
+
+void Joystick::OnPointerDown(const PointerEventData& ped) {
+    Vec2 local;
+    if (leftArea && RectTransform::FrameOf(leftArea->gameObject()).ContainsCanvasPoint(UIFrame::ScreenToCanvas(ped.position)) &&
+        LocalIn(leftArea.Get(), ped.position, local)) {
+        localCoordinatesOnTheLeftSide = local;
+        if (joystickType == 1) {
+            startingPoint = local;
+            Show(joystickBackgroundImage.Get(), true);
+            Show(joystickKnobImage.Get(), true);
+            MoveTo(joystickBackground, local);
+            MoveTo(joystickKnob, {0, 0});
+        }
+        OnDrag(ped);
+    }
+    if (rightArea && RectTransform::FrameOf(rightArea->gameObject()).ContainsCanvasPoint(UIFrame::ScreenToCanvas(ped.position)) &&
+        LocalIn(rightArea.Get(), ped.position, local)) {
+        localCoordinatesOnTheLeftSide = local;
+        if (joystickType == 1) {
+            MoveTo(joystickButton, local);
+            Show(joystickButtonImage.Get(), true);
+        }
+        if (sUserProfile && sUserProfile->settingVibrationInGame) Vibration::Vibrate(engine(), 25);
+        statusFire = true;
+    }
+}
+
+void Joystick::OnDrag(const PointerEventData& ped) {
+    if (ped.position.x > kHalfScreen) return;
+    Vec2 p;
+    if (!LocalIn(leftArea.Get(), ped.position, localCoordinatesOnTheLeftSide) ||
+        !LocalIn(joystickBackgroundImage.Get(), ped.position, p))
+        return;
+    if (joystickType == 2) {
+        ClearDirections();
+        const GameObject* over = ped.pointerCurrentRaycast.Get();
+        const std::string name = over ? over->name : "";
+        if (name == "Knob1") statusUp = true;
+        else if (name == "Knob2") statusDown = true;
+        else if (name == "Knob3") statusLeft = true;
+        else if (name == "Knob4") statusRight = true;
+        return;
+    }
+    DragStick(p);
+    if (joystickType == 1) FollowThumb();
+}
+
+void Joystick::DragStick(Vec2 p) {
+    const Vec2 base = SizeOf(joystickBackground.Get());
+    if (base.x == 0 || base.y == 0) return;
+    Vec2 d{2 * p.x / base.x, 2 * p.y / base.y};
+    statusUp = d.y > sensitivity;
+    statusDown = d.y < -sensitivity;
+    statusRight = d.x > sensitivity;
+    statusLeft = d.x < -sensitivity;
+    const float length = d.Length();
+    if (length > 1) d = d * (1 / length);
+    else if (length < 0.00001f) d = {};
+    inputTouchCoordinates = d;
+    MoveTo(joystickKnob, {d.x * base.x * 0.5f, d.y * base.y * 0.5f});
+}
+
+// The floating base trails the thumb by at most one knob width and stays inside its area.
+void Joystick::FollowThumb() {
+    const Vec2 l = localCoordinatesOnTheLeftSide;
+    const float w = std::trunc(joystickKnobImage ? SizeOf(&joystickKnobImage->gameObject()).x : 0);
+    if (l.x > startingPoint.x + w) startingPoint.x = l.x - w;
+    else if (l.x < startingPoint.x - w) startingPoint.x = l.x + w;
+    if (l.y > startingPoint.y + w) startingPoint.y = l.y - w;
+    else if (l.y < startingPoint.y - w) startingPoint.y = l.y + w;
+    Vec2 at = startingPoint;
+    const float dx = static_cast<float>(deltaX), dy = static_cast<float>(deltaY);
+    at.x = at.x > dx ? dx : at.x < -dx ? -dx : at.x;
+    at.y = at.y > dy ? dy : at.y < -dy ? -dy : at.y;
+    MoveTo(joystickBackground, at);
+}
+
+void Joystick::OnPointerUp(const PointerEventData& ped) {
+    if (ped.position.x < kHalfScreen) {
+        ClearDirections();
+        if (joystickType == 1) {
+            Show(joystickBackgroundImage.Get(), false);
+            Show(joystickKnobImage.Get(), false);
+        }
+        if (IsStick()) MoveTo(joystickKnob, {0, 0});
+    } else if (ped.position.x > kHalfScreen) {
+        statusFire = false;
+        if (joystickType == 1) Show(joystickButtonImage.Get(), false);
+    }
+}
+
+}  // namespace iv

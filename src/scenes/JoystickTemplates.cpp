@@ -1,0 +1,91 @@
+#include "scenes/JoystickTemplates.h"
+
+#include "battle/Joystick.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIEventTrigger.h"
+#include "platform/ui/UIRawImage.h"
+
+namespace iv::scenes {
+
+namespace {
+// Where the fixed stick, the pad and the fire button rest: low in the screen's outer corners,
+// beside the field.
+constexpr Vec2 kLeftRest{-128, -130};
+constexpr Vec2 kFireRest{150, -150};
+
+UIRawImage& Widget(GameObject& parent, const char* name, const char* sprite, Vec2 at, Vec2 size, bool raycast) {
+    GameObject& o = parent.engine().CreateObject(name, &parent);
+    o.SetLocalPosition({at.x, at.y, 0});
+    o.AddComponent<RectTransform>().size = size;
+    auto& image = o.AddComponent<UIRawImage>();
+    if (auto* render = RenderSystem::Of(parent.engine()); render && sprite) image.texture = render->sprites().Find(sprite);
+    image.raycastTarget = raycast;
+    return image;
+}
+
+// An invisible touch area over one half of the screen.
+UIRawImage& Area(GameObject& root, const char* name, float fromX, float toX) {
+    GameObject& o = root.engine().CreateObject(name, &root);
+    auto& rt = o.AddComponent<RectTransform>();
+    rt.anchorMin = {fromX, 0};
+    rt.anchorMax = {toX, 1};
+    rt.size = {0, 0};
+    auto& image = o.AddComponent<UIRawImage>();
+    image.color = Color::Clear();
+    return image;
+}
+
+void BuildJoystick(GameObject& root, int type) {
+    root.AddComponent<Canvas>().sortingOrder = 5;
+    auto& joystick = root.AddComponent<Joystick>();
+    joystick.joystickType = type;
+    UIRawImage& left = Area(root, "LeftArea", 0, 0.5f);
+    UIRawImage& right = Area(root, "RightArea", 0.5f, 1);
+    joystick.leftArea = left;
+    joystick.rightArea = right;
+    // A finger sliding out of the left area lets go of the directions.
+    left.gameObject().AddComponent<UIEventTrigger>().onPointerExit.AddOperation(root, "LeftAreaDisableTouch");
+
+    const bool pad = type == 2;
+    const Vec2 baseAt = type == 1 ? Vec2{} : kLeftRest;
+    UIRawImage& base = Widget(left.gameObject(), "JoystickBackground", "joy_base", baseAt,
+                              {kStickBaseSize, kStickBaseSize}, false);
+    joystick.joystickBackground = base.gameObject();
+    joystick.joystickBackgroundImage = base;
+    if (pad) {
+        const char* names[] = {"Knob1", "Knob2", "Knob3", "Knob4"};
+        const char* sprites[] = {"joy_pad_knob_up", "joy_pad_knob_down", "joy_pad_knob_left", "joy_pad_knob_right"};
+        const Vec2 at[] = {{0, kPadButtonReach}, {0, -kPadButtonReach}, {-kPadButtonReach, 0}, {kPadButtonReach, 0}};
+        ObjectRef* slots[] = {&joystick.joystickKnob, &joystick.joystickKnob2, &joystick.joystickKnob3,
+                              &joystick.joystickKnob4};
+        for (int i = 0; i < 4; ++i) {
+            UIRawImage& button = Widget(base.gameObject(), names[i], sprites[i], at[i], {kPadButtonSize, kPadButtonSize}, true);
+            *slots[i] = button.gameObject();
+            if (i == 0) joystick.joystickKnobImage = button;
+        }
+    } else {
+        UIRawImage& knob = Widget(base.gameObject(), "JoystickKnob", "joy_knob", {}, {kStickKnobSize, kStickKnobSize}, false);
+        joystick.joystickKnob = knob.gameObject();
+        joystick.joystickKnobImage = knob;
+    }
+    UIRawImage& fire = Widget(right.gameObject(), "JoystickButton", "joy_fire", kFireRest,
+                              {kFireButtonSize, kFireButtonSize}, false);
+    joystick.joystickButton = fire.gameObject();
+    joystick.joystickButtonImage = fire;
+    // The floating stick and its fire button appear where the thumbs touch.
+    if (type == 1) {
+        base.SetEnabled(false);
+        joystick.joystickKnobImage->SetEnabled(false);
+        fire.SetEnabled(false);
+    }
+}
+}  // namespace
+
+void RegisterJoystickTemplates(Engine& engine) {
+    for (int type = 1; type <= 3; ++type)
+        engine.RegisterTemplate(kJoystickTemplates[type - 1], [type](GameObject& o) { BuildJoystick(o, type); });
+}
+
+}  // namespace iv::scenes
