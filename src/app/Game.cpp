@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/AudioSetup.h"
+#include "app/Autoplay.h"
 #include "battle/ClassicGame.h"
 #include "enemies/ClassicNPCSpawn.h"
 #include "battle/ClassicPlayerFire.h"
@@ -151,7 +152,12 @@ int RunHeadless(const Options& options, std::optional<InputScript> script, WallC
     if (script) headless.SetScript(std::move(*script));
     Engine engine(EngineConfig{&headless.clock(), options.seed});
     if (!SetUpGame(engine, options)) return 2;
-    while (!ShouldStop(options, engine, headless.clock().Seconds())) headless.Frame(engine);
+    std::optional<Autoplay> bot;
+    if (options.autoplay) bot.emplace(engine);
+    while (!ShouldStop(options, engine, headless.clock().Seconds())) {
+        if (bot) bot->Step();
+        headless.Frame(engine);
+    }
     return FinishRun(engine, options, wallStart);
 }
 
@@ -172,9 +178,12 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, WallC
     const Framebuffer blank = BlankFrame();
     const double start = clock.Seconds();
     double nextFrame = start;
+    std::optional<Autoplay> bot;
+    if (options.autoplay) bot.emplace(engine);
     while (!ShouldStop(options, engine, clock.Seconds() - start)) {
         backend->PumpEvents(engine.input());
         if (script) script->ApplyUntil(clock.Seconds() - start, engine.input());
+        if (bot) bot->Step();
         engine.Frame();
         backend->Present(FrameToPresent(engine, blank));
         const double frameSeconds = 1.0 / (engine.targetFrameRate > 0 ? engine.targetFrameRate : 60);
