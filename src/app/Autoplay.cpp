@@ -1,8 +1,6 @@
 #include "app/Autoplay.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <queue>
 #include <string>
 
@@ -16,12 +14,13 @@ namespace {
 constexpr Vec2 kStep[] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};  // up, down, left, right
 constexpr Key kKeys[] = {Key::Up, Key::Down, Key::Left, Key::Right, Key::Space};
 constexpr float kTankHalf = 0.95f;
+constexpr float kDodgeRange = 9;  // a shot this far off is dodged
 
 int Round(float v) { return static_cast<int>(std::lround(v)); }
 float Apart(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-// The eagle and the ring of bricks around it: the bot never shoots into it.
-bool NearEagle(Vec2 p) { return p.x > -2.1f && p.x < 2.1f && p.y < -22.9f; }
+// The eagle with a margin: the bot never shoots into it (the bricks of its ring it may).
+bool NearEagle(Vec2 p) { return p.x > -1.3f && p.x < 1.3f && p.y < -23.7f; }
 
 Vec2 VelocityOf(const GameObject& o) {
     auto* body = o.GetComponent<Rigidbody2D>();
@@ -84,7 +83,7 @@ bool Autoplay::LaneHitsEnemy(Vec2 p, int d, const std::vector<Seen>& enemies, bo
         const Vec2 q{p.x + step.x * s, p.y + step.y * s};
         if (q.x < -13 || q.x > 13 || q.y > 0 || q.y < -26) return false;
         for (const Seen& e : enemies)
-            if (std::fabs(q.x - e.at.x) < kTankHalf + 0.1f && std::fabs(q.y - e.at.y) < kTankHalf + 0.1f) {
+            if (std::fabs(q.x - e.at.x) < kTankHalf + 0.05f && std::fabs(q.y - e.at.y) < kTankHalf + 0.05f) {
                 if (hit) *hit = &e;
                 return true;
             }
@@ -100,6 +99,30 @@ bool Autoplay::LaneHitsEnemy(Vec2 p, int d, const std::vector<Seen>& enemies, bo
 
 // ---- Choices ---------------------------------------------------------------------------------
 
+bool Autoplay::WillCross(Vec2 me, int d, const std::vector<Seen>& enemies) const {
+    const Vec2 step = kStep[d];
+    for (const Seen& e : enemies) {
+        const float ahead = (e.at.x - me.x) * step.x + (e.at.y - me.y) * step.y;
+        if (ahead < 2) continue;
+        // Across the lane, and how fast it closes on it.
+        const float across = step.x != 0 ? e.at.y - me.y : e.at.x - me.x;
+        const float closing = -(step.x != 0 ? e.velocity.y : e.velocity.x) * (across > 0 ? 1 : -1);
+        if (closing < 1) continue;
+        const float enter = (std::fabs(across) - 1.0f) / closing, leave = (std::fabs(across) + 1.0f) / closing;
+        const float flight = (ahead - 1) / 17.0f;
+        if (flight > enter && flight < leave) {
+            bool eagle = false;
+            LaneHitsEnemy(me, d, {}, &eagle, nullptr);
+            // Nothing hard in the way up to the crossing, and no eagle beyond.
+            bool clear = !eagle;
+            for (float s = 1; s < ahead && clear; s += 0.5f)
+                clear = CellAtPoint({me.x + step.x * s, me.y + step.y * s}) != Cell::Hard;
+            if (clear) return true;
+        }
+    }
+    return false;
+}
+
 std::optional<int> Autoplay::Dodge(Vec2 me, const std::vector<Seen>& shots) const {
     const Seen* worst = nullptr;
     float soonest = 1e9f, offset = 0;
@@ -110,12 +133,11 @@ std::optional<int> Autoplay::Dodge(Vec2 me, const std::vector<Seen>& shots) cons
         const Vec2 r{me.x - s.at.x, me.y - s.at.y};
         const float ahead = r.x * along.x + r.y * along.y;
         const float across = std::fabs(along.y) > 0.5f ? r.x : r.y;  // off the shot's line, signed
-        if (ahead < -0.5f || ahead > 9 || std::fabs(across) > 1.25f) continue;
+        if (ahead < -0.5f || ahead > kDodgeRange || std::fabs(across) > 1.25f) continue;
         if (ahead / speed < soonest) soonest = ahead / speed, worst = &s, offset = across;
     }
     if (!worst) return std::nullopt;
-    if (const char* w = std::getenv("BOTAT"); w && std::fabs(world.time().time - std::atof(w)) < 0.6)
-        fprintf(stderr, "  dodge offset %.2f soonest %.2f\n", offset, soonest);
+
     const bool vertical = std::fabs(worst->velocity.y) > std::fabs(worst->velocity.x);
     const int plus = vertical ? 3 : 0, minus = vertical ? 2 : 1;
     const int away = offset >= 0 ? plus : minus;
@@ -131,6 +153,7 @@ std::optional<int> Autoplay::PathStep(Vec2 me, Vec2 target, const std::vector<Se
     const int reach = urgent ? 2 : 4, laneCost = urgent ? 1 : 6;
     auto index = [](int x, int y) { return (y + 25) * 25 + (x + 12); };
     auto laneClear = [&](int x, int y) {
+        if (!urgent && y > -12) return false;  // fight from the lower half, near the eagle
         if (x == tx && std::abs(y - ty) >= reach) {
             for (int v = std::min(y, ty) + 1; v < std::max(y, ty); ++v)
                 if (CellAt(x + 12, -v) == Cell::Hard || CellAt(x + 13, -v) == Cell::Hard) return false;
@@ -193,8 +216,6 @@ std::optional<int> Autoplay::PathStep(Vec2 me, Vec2 target, const std::vector<Se
 }
 
 void Autoplay::Hold(std::optional<int> direction, bool fire) {
-    if (const char* w = std::getenv("BOTAT"); w && std::fabs(world.time().time - std::atof(w)) < 0.6)
-        fprintf(stderr, "t=%.2f hold %d fire %d\n", world.time().time, direction.value_or(-1), fire);
     if (direction) facing = *direction;
     for (int k = 0; k < 5; ++k) {
         const bool want = k == 4 ? fire : (direction && *direction == k);
@@ -209,16 +230,6 @@ void Autoplay::Hold(std::optional<int> direction, bool fire) {
 
 void Autoplay::Step() {
     GameObject* player = world.FindWithTag("Player");
-    static bool had = false; static Vec2 lastMe; static std::string why, prevWhy;
-    if (!player && had && std::getenv("BOTDBG")) fprintf(stderr, "t=%.1f died at %.1f,%.1f facing %d: %s | before: %s\n", world.time().time, lastMe.x, lastMe.y, facing, why.c_str(), prevWhy.c_str());
-    had = player != nullptr;
-    static bool eagleSeen = false; const bool eagleNow = world.Find("Gerb") != nullptr;
-    if (eagleSeen && !eagleNow && std::getenv("BOTDBG")) fprintf(stderr, "t=%.1f EAGLE lost, me %.1f,%.1f: %s\n", world.time().time, lastMe.x, lastMe.y, prevWhy.c_str());
-    eagleSeen = eagleNow;
-    if (player) { lastMe = {player->Position().x, player->Position().y}; prevWhy = why; why.clear();
-      for (GameObject* o : world.FindGameObjectsWithTag("NPC")) why += "E(" + std::to_string(o->Position().x).substr(0,5) + "," + std::to_string(o->Position().y).substr(0,5) + ") ";
-      for (const auto& o : world.Objects()) if (o && o->name.rfind("Bullet_", 0) == 0 && o->name != "Bullet_Player1") why += "B(" + std::to_string(o->Position().x).substr(0,5) + "," + std::to_string(o->Position().y).substr(0,5) + ") ";
-    }
     if (!player) {
         Hold(std::nullopt, false);
         return;
@@ -291,6 +302,7 @@ void Autoplay::Step() {
         Hold(std::nullopt, false);
         return;
     }
+    const bool lead = WillCross(me, facing, enemies) && !eagleAhead;
     // The enemy nearest the eagle, and nearer ones first among equals.
     const Vec2 eagle{0, -25};
     const Seen* target = &enemies.front();
@@ -319,7 +331,7 @@ void Autoplay::Step() {
     const bool brickAhead = CellAtPoint(front) == Cell::Brick ||
                             CellAtPoint({front.x + kStep[d].y * 0.6f, front.y + kStep[d].x * 0.6f}) == Cell::Brick ||
                             CellAtPoint({front.x - kStep[d].y * 0.6f, front.y - kStep[d].x * 0.6f}) == Cell::Brick;
-    Hold(direction, (brickAhead || stuckFrames > 20) && !toEagle && !NearEagle(front));
+    Hold(direction, lead || ((brickAhead || stuckFrames > 20) && !toEagle && !NearEagle(front)));
 }
 
 }  // namespace iv::app

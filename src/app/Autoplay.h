@@ -35,6 +35,8 @@ private:
     // What a bullet fired from p towards d meets first: an enemy (true), or something else.
     // *hit names the enemy when there is one.
     bool LaneHitsEnemy(Vec2 p, int d, const std::vector<Seen>& enemies, bool* reachesEagle, const Seen** hit) const;
+    // An enemy driving across the lane ahead will be there when a shot fired now arrives.
+    bool WillCross(Vec2 me, int d, const std::vector<Seen>& enemies) const;
     std::optional<int> Dodge(Vec2 me, const std::vector<Seen>& shots) const;
     // The first step of the cheapest way to a place in line with the target, around shots' lines.
     std::optional<int> PathStep(Vec2 me, Vec2 target, const std::vector<Seen>& shots);

@@ -146,18 +146,24 @@ const Framebuffer& FrameToPresent(Engine& engine, const Framebuffer& fallback) {
     return render ? render->frame() : fallback;
 }
 
-int RunHeadless(const Options& options, std::optional<InputScript> script, WallClock::time_point wallStart) {
-    SystemClock wallClock;
-    HeadlessBackend headless(wallClock.LocalNow());
-    if (script) headless.SetScript(std::move(*script));
-    Engine engine(EngineConfig{&headless.clock(), options.seed});
-    if (!SetUpGame(engine, options)) return 2;
+// Runs the headless frames until the options say stop; false when the game cannot be set up.
+bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options& options) {
+    if (!SetUpGame(engine, options)) return false;
     std::optional<Autoplay> bot;
     if (options.autoplay) bot.emplace(engine);
     while (!ShouldStop(options, engine, headless.clock().Seconds())) {
         if (bot) bot->Step();
         headless.Frame(engine);
     }
+    return true;
+}
+
+int RunHeadless(const Options& options, std::optional<InputScript> script, WallClock::time_point wallStart) {
+    SystemClock wallClock;
+    HeadlessBackend headless(wallClock.LocalNow());
+    if (script) headless.SetScript(std::move(*script));
+    Engine engine(EngineConfig{&headless.clock(), options.seed});
+    if (!RunHeadlessFrames(engine, headless, options)) return 2;
     return FinishRun(engine, options, wallStart);
 }
 
@@ -198,6 +204,18 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, WallC
     return FinishRun(engine, options, wallStart);
 }
 }  // namespace
+
+nlohmann::ordered_json PlayHeadless(const Options& options) {
+    // A fresh run, as a new process would start it: the class-wide state and a spawn clock that
+    // counts from this run's start.
+    ClassicGame::ResetGameState();
+    ClassicNPCSpawn::lastSpawnTime = 0;
+    SystemClock wallClock;
+    HeadlessBackend headless(wallClock.LocalNow());
+    Engine engine(EngineConfig{&headless.clock(), options.seed});
+    if (!RunHeadlessFrames(engine, headless, options)) return nullptr;
+    return ReportState(engine);
+}
 
 int RunGame(const Options& options) {
     auto wallStart = WallClock::now();
