@@ -6,7 +6,9 @@
 #include <thread>
 
 #include "app/AudioSetup.h"
+#include "app/Autoplay.h"
 #include "battle/ClassicGame.h"
+#include "enemies/ClassicNPCSpawn.h"
 #include "battle/ClassicPlayerFire.h"
 #include "battle/ClassicPlayerMove.h"
 #include "battle/Shield.h"
@@ -42,6 +44,10 @@ nlohmann::ordered_json ReportState(Engine& engine) {
     j["score"] = ClassicGame::playerScoreAtThisLevel;
     j["sessionScore"] = ClassicGame::playerSessionScore;
     j["life"] = ClassicGame::playerLife;
+    j["born"] = ClassicNPCSpawn::bornNPC;
+    j["alive"] = ClassicNPCSpawn::nowNPCOnTheMap;
+    j["kills"] = {ClassicGame::numberOfNPCsDestroyedType1, ClassicGame::numberOfNPCsDestroyedType2,
+                  ClassicGame::numberOfNPCsDestroyedType3, ClassicGame::numberOfNPCsDestroyedType4};
     j["player"] = nullptr;
     if (GameObject* tank = engine.FindWithTag("Player")) {
         static const char* kDirectionNames[] = {"Up", "Down", "Left", "Right"};
@@ -142,13 +148,24 @@ const Framebuffer& FrameToPresent(Engine& engine, const Framebuffer& fallback) {
     return render ? render->frame() : fallback;
 }
 
+// Runs the headless frames until the options say stop; false when the game cannot be set up.
+bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options& options) {
+    if (!SetUpGame(engine, options)) return false;
+    std::optional<Autoplay> bot;
+    if (options.autoplay) bot.emplace(engine);
+    while (!ShouldStop(options, engine, headless.clock().Seconds())) {
+        if (bot) bot->Step();
+        headless.Frame(engine);
+    }
+    return true;
+}
+
 int RunHeadless(const Options& options, std::optional<InputScript> script, WallClock::time_point wallStart) {
     SystemClock wallClock;
     HeadlessBackend headless(wallClock.LocalNow());
     if (script) headless.SetScript(std::move(*script));
     Engine engine(EngineConfig{&headless.clock(), options.seed});
-    if (!SetUpGame(engine, options)) return 2;
-    while (!ShouldStop(options, engine, headless.clock().Seconds())) headless.Frame(engine);
+    if (!RunHeadlessFrames(engine, headless, options)) return 2;
     return FinishRun(engine, options, wallStart);
 }
 
@@ -169,9 +186,12 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, WallC
     const Framebuffer blank = BlankFrame();
     const double start = clock.Seconds();
     double nextFrame = start;
+    std::optional<Autoplay> bot;
+    if (options.autoplay) bot.emplace(engine);
     while (!ShouldStop(options, engine, clock.Seconds() - start)) {
         backend->PumpEvents(engine.input());
         if (script) script->ApplyUntil(clock.Seconds() - start, engine.input());
+        if (bot) bot->Step();
         engine.Frame();
         backend->Present(FrameToPresent(engine, blank));
         const double frameSeconds = 1.0 / (engine.targetFrameRate > 0 ? engine.targetFrameRate : 60);
@@ -186,6 +206,18 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, WallC
     return FinishRun(engine, options, wallStart);
 }
 }  // namespace
+
+nlohmann::ordered_json PlayHeadless(const Options& options) {
+    // A fresh run, as a new process would start it: the class-wide state and a spawn clock that
+    // counts from this run's start.
+    ClassicGame::ResetGameState();
+    ClassicNPCSpawn::lastSpawnTime = 0;
+    SystemClock wallClock;
+    HeadlessBackend headless(wallClock.LocalNow());
+    Engine engine(EngineConfig{&headless.clock(), options.seed});
+    if (!RunHeadlessFrames(engine, headless, options)) return nullptr;
+    return ReportState(engine);
+}
 
 int RunGame(const Options& options) {
     auto wallStart = WallClock::now();

@@ -12,6 +12,10 @@ namespace iv::app {
 // Runs the game with these options; returns the process exit status.
 int RunGame(const Options& options);
 
+// Plays a headless run to its end without writing anything; returns the JSON report (no
+// "wall_seconds"), or a null report when the game could not be set up. Benchmarks use it.
+nlohmann::ordered_json PlayHeadless(const Options& options);
+
 // The keys of the headless JSON line that describe the engine's state.
 nlohmann::ordered_json ReportState(Engine& engine);
 

@@ -1,11 +1,336 @@
 #include "enemies/ClassicNPCController.h"
 
+#include <cmath>
+
+#include "battle/ClassicColisionDetector.h"
+#include "battle/ClassicGame.h"
+#include "enemies/ClassicNPCFire.h"
+#include "enemies/ClassicNPCSpawn.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Animator.h"
+#include "shell/_Audio.h"
+
 namespace iv {
 
-void ClassicNPCController::DestroyObject(bool /*isItBomb*/) { engine().Destroy(gameObject()); }
+namespace {
+// 100-nanosecond ticks from 1 January of year 1 to 1 January 1970.
+constexpr int64_t kTicksAtUnixEpoch = 621355968000000000LL;
+constexpr int64_t kTicksPerSecond = 10000000LL;
 
-void ClassicNPCController::PantoneEnable() { pantoneEnable = true; }
+struct TypeRow {
+    const char* type;
+    int corrective;
+    int health;
+    float speedFactor;   // of the base tank speed
+    float bulletFactor;  // of the base bullet speed
+    int armour;
+};
+constexpr TypeRow kTypes[] = {
+    {"1", 10, 1, 2, 1.0f, 0},
+    {"2", 20, 1, 4, 1.0f, 0},
+    {"3", 30, 1, 2, 1.5f, 0},
+    {"4", 40, 4, 2, 1.0f, 1000},
+};
 
-void ClassicNPCController::UpdateAnimation() {}
+bool IsBonusCarrier(int birthNumber) { return birthNumber == 4 || birthNumber == 11 || birthNumber == 18; }
+}  // namespace
+
+void ClassicNPCController::Awake() {
+    IronvaleOnline::Awake();
+    Bind("SpawnAnimationDisable", [this] { SpawnAnimationDisable(); });
+}
+
+int ClassicNPCController::Draw(int a, int b) { return engine().random().draw(a, b); }
+
+// ---- Creation --------------------------------------------------------------------------------
+
+void ClassicNPCController::Start() {
+    classNPC = 1;
+    possibleMoveUp = possibleMoveDown = possibleMoveLeft = possibleMoveRight = 1;
+    spawnAnimationEnabled = true;
+    spawnState = true;
+    currentDirection = previousDirection = Directions::Down;
+    lengthOfTacticalCycle = ClassicNPCSpawn::spawnInterval * 8;
+
+    // The local date-time has whole seconds; the real clock's fraction keeps names of one second apart.
+    const double real = engine().time().realtimeSinceStartup;
+    const int64_t ticks = kTicksAtUnixEpoch + engine().LocalNow().ToSeconds() * kTicksPerSecond +
+                          static_cast<int64_t>((real - std::floor(real)) * static_cast<double>(kTicksPerSecond));
+    gameObject().name = "NPC_" + std::to_string(ticks) + "n" + std::to_string(Draw(1, 9999));
+
+    SetupNPC();
+    Invoke("SpawnAnimationDisable", kSpawnPhaseSeconds);
+}
+
+void ClassicNPCController::SetupNPC() {
+    for (const TypeRow& row : kTypes) {
+        if (typeNPC != row.type) continue;
+        correctiveValueForAnimation = row.corrective;
+        health = row.health;
+        moveSpeed = row.speedFactor * ClassicGame::baseTankSpeedValue;
+        bulletSpeed = row.bulletFactor * ClassicGame::baseBulletSpeed;
+        colorOfNPCArmor = row.armour;
+    }
+    const std::string* labels[] = {&scoreLabel100, &scoreLabel200, &scoreLabel300, &scoreLabel400};
+    if (correctiveValueForAnimation >= 10 && correctiveValueForAnimation <= 40)
+        scoreLabel = *labels[correctiveValueForAnimation / 10 - 1];
+    if (IsBonusCarrier(birthNumber)) blink = 100;
+}
+
+void ClassicNPCController::SpawnAnimationDisable() { spawnAnimationEnabled = false; }
+
+// ---- Frame step ------------------------------------------------------------------------------
+
+void ClassicNPCController::Update() {
+    if (ClassicGame::pause) return;
+
+    if (spawnState && !spawnAnimationEnabled && SpawnIsAviable()) {
+        SetLayer("NPC");
+        spawnState = false;
+        if (ClassicGame::timerBonusEnable)
+            UpdateAnimation();
+        else
+            ChangeDirection();
+    }
+
+    if (ClassicGame::timerBonusEnable) {
+        if (theNPCStopped) return;
+        if (auto* fire = GetComponent<ClassicNPCFire>()) fire->SetEnabled(false);
+        SetVelocity({0, 0});
+        if (!spawnAnimationEnabled) UpdateAnimation();
+        theNPCStopped = true;
+    } else if (!spawnAnimationEnabled) {
+        SetVelocity(curentVector);
+        theNPCStopped = false;
+        MoveNPC();
+    }
+}
+
+bool ClassicNPCController::SpawnIsAviable() {
+    auto* physics = engine().GetSystem<PhysicsWorld>();
+    if (!physics) return true;
+    const Vec3 p = Position();
+    return physics->OverlapBox({p.x, p.y}, {1, 1}, 0, physics->LayerMask("NPC")) == nullptr;
+}
+
+// ---- Tactics ---------------------------------------------------------------------------------
+
+void ClassicNPCController::MoveNPC() {
+    if (Draw(0, 999) == 1)
+        lengthOfTacticalCycle = lengthOfTacticalCycle == 1000 ? ClassicNPCSpawn::spawnInterval * 8 : 1000;
+    CheckPlayerNPCBarrier();
+    DefineTarget();
+    CheckTileReach();
+}
+
+void ClassicNPCController::CheckPlayerNPCBarrier() {
+    if (ClassicColisionDetector* ahead = Detector(currentDirection)) {
+        wallOnTheWay = ahead->wallOnTheWay;
+        playerOrNPCOnTheWay = ahead->playerOrNPCOnTheWay;
+    }
+    if (playerOrNPCOnTheWay) {
+        if (Draw(1, 99) == 1)
+            ChangeDirection();
+        else
+            SetVelocity({0, 0});  // wait behind the other tank
+    }
+    if (!wallOnTheWay && !playerOrNPCOnTheWay && comRigidbody2D) {
+        const Vec2 v = comRigidbody2D->Velocity();
+        if (std::sqrt(v.x * v.x + v.y * v.y) == 0) ContinueMove();
+    }
+}
+
+void ClassicNPCController::DefineTarget() {
+    const float t = static_cast<float>(engine().time().timeSinceLevelLoad());
+    const float T = lengthOfTacticalCycle;
+    if (T < t && t < 2 * T)
+        MoveToPlayer();
+    else if (t > 2 * T)
+        MoveToGerb();
+}
+
+void ClassicNPCController::MoveToPlayer() {
+    GameObject* player1 = engine().Find("Player1");
+    GameObject* player2 = engine().Find("Player2");
+    const bool second = (!player1 && player2) || (player1 && player2 && birthNumber % 2 == 1);
+    currentTarget = second ? player2 : player1;
+    if (currentTarget) MoveToTarget();
+}
+
+void ClassicNPCController::MoveToGerb() {
+    currentTarget = engine().FindWithTag("Gerb");
+    if (currentTarget) MoveToTarget();
+}
+
+void ClassicNPCController::MoveToTarget() {
+    const Vec3 p = Position();
+    const Vec3 q = currentTarget->Position();
+    possibleMoveUp = p.y < q.y ? 1 : 10;
+    possibleMoveDown = p.y < q.y ? 10 : 1;
+    possibleMoveLeft = p.x > q.x ? 1 : 10;
+    possibleMoveRight = p.x > q.x ? 10 : 1;
+    if (Draw(1, 9) != 1) return;
+    const float now = static_cast<float>(engine().time().fixedUnscaledTime);
+    if (!(now - lastChangeDirectionTime > 0.5f)) return;
+    if (lastMoveVector == "Up" || lastMoveVector == "Down") {
+        if (!WallAt(Directions::Left) && p.x > q.x)
+            MoveLeft();
+        else if (!WallAt(Directions::Right) && p.x < q.x)
+            MoveRight();
+    }
+    if (lastMoveVector == "Left" || lastMoveVector == "Right") {
+        if (!WallAt(Directions::Up) && p.y < q.y)
+            MoveUp();
+        else if (!WallAt(Directions::Down) && p.y > q.y)
+            MoveDown();
+    }
+    lastChangeDirectionTime = now;
+}
+
+void ClassicNPCController::CheckTileReach() {
+    const Vec3 p = Position();
+    const bool atGridPoint = std::fmod(std::rint(10 * p.x), 10.0f) == 0 && std::fmod(std::rint(10 * p.y), 10.0f) == 0;
+    if (atGridPoint && Draw(1, 999) == 16) {
+        ChangeDirection();
+        return;
+    }
+    if (wallOnTheWay && Draw(1, 9) == 5) {
+        if (Draw(1, 99) % 16 == 0)
+            InvertDirection();
+        else
+            ChangeDirection();
+    }
+}
+
+// ---- Turns and moves -------------------------------------------------------------------------
+
+void ClassicNPCController::ChangeDirection() {
+    if (Draw(1, 2) == 2)
+        MoveNPC();
+    else if (Draw(1, 2) == 2)
+        RotateClockwise();
+    else
+        RotateAnticlockwise();
+}
+
+void ClassicNPCController::RotateClockwise() {
+    switch (currentDirection) {
+        case Directions::Up: MoveRight(); break;
+        case Directions::Down: MoveLeft(); break;
+        case Directions::Left: MoveUp(); break;
+        case Directions::Right: MoveDown(); break;
+    }
+    SnapPos();
+}
+
+void ClassicNPCController::RotateAnticlockwise() {
+    switch (currentDirection) {
+        case Directions::Up: MoveLeft(); break;
+        case Directions::Down: MoveRight(); break;
+        case Directions::Left: MoveDown(); break;
+        case Directions::Right: MoveUp(); break;
+    }
+    SnapPos();
+}
+
+void ClassicNPCController::InvertDirection() {
+    switch (currentDirection) {
+        case Directions::Up: MoveDown(); break;
+        case Directions::Down: MoveUp(); break;
+        case Directions::Left: MoveRight(); break;
+        case Directions::Right: MoveLeft(); break;
+    }
+}
+
+void ClassicNPCController::ContinueMove() {
+    switch (currentDirection) {
+        case Directions::Up: MoveUp(); break;
+        case Directions::Down: MoveDown(); break;
+        case Directions::Left: MoveLeft(); break;
+        case Directions::Right: MoveRight(); break;
+    }
+}
+
+void ClassicNPCController::MoveUp() { Move(possibleMoveUp, "Up", {0, moveSpeed}, Directions::Up); }
+void ClassicNPCController::MoveDown() { Move(possibleMoveDown, "Down", {0, -moveSpeed}, Directions::Down); }
+void ClassicNPCController::MoveLeft() { Move(possibleMoveLeft, "Left", {-moveSpeed, 0}, Directions::Left); }
+void ClassicNPCController::MoveRight() { Move(possibleMoveRight, "Right", {moveSpeed, 0}, Directions::Right); }
+
+void ClassicNPCController::Move(int weight, const char* name, Vec2 vector, Directions direction) {
+    if (weight != 1 && Draw(1, weight - 1) != 1) return;
+    lastMoveVector = name;
+    curentVector = vector;
+    SetVelocity(curentVector);
+    currentDirection = direction;
+    SnapPos();
+    UpdateAnimation();
+}
+
+void ClassicNPCController::SnapPos() {
+    if (currentDirection == previousDirection) return;
+    const Vec3 p = Position();
+    SetPosition({static_cast<float>(std::rint(static_cast<double>(p.x))),
+                 static_cast<float>(std::rint(static_cast<double>(p.y))), 0});
+    previousDirection = currentDirection;
+}
+
+// ---- Animation, pantone, destruction ---------------------------------------------------------
+
+int ClassicNPCController::AnimationValue() const {
+    const int base = (ClassicGame::timerBonusEnable ? static_cast<int>(TankStates::IdleUp)
+                                                    : static_cast<int>(TankStates::MoveUp)) +
+                     static_cast<int>(currentDirection);
+    return health * colorOfNPCArmor + blink + correctiveValueForAnimation + base;
+}
+
+void ClassicNPCController::UpdateAnimation() {
+    if (comAnimator) comAnimator->SetInteger("intTankState", AnimationValue());
+}
+
+void ClassicNPCController::PantoneEnable() {
+    pantoneEnable = true;
+    if (pantonedObject) pantonedObject->SetActive(true);
+    SetLayer("NPCPantone");
+}
+
+void ClassicNPCController::DestroyObject(bool isItBomb) {
+    // Two hits in one step must not count one tank twice (that would win the level early).
+    if (gameObject().IsBeingDestroyed()) return;
+    const Vec3 p = Position();
+    if (!bigExplosion.empty()) engine().Instantiate(bigExplosion, {p.x, p.y, 0});
+    ClassicNPCSpawn::nowNPCOnTheMap -= 1;
+    if (!isItBomb) {
+        if (!scoreLabel.empty()) engine().Instantiate(scoreLabel, {p.x, p.y, 0});
+        if (sAudio) sAudio->PlaySoundWorld(sAudio->sndExplosion_Tank, 0.5f);
+    }
+    if (ClassicNPCSpawn::bornNPC == ClassicNPCSpawn::kEnemiesPerLevel && ClassicNPCSpawn::nowNPCOnTheMap == 0)
+        if (GameObject* manager = engine().Find("GameManager"))
+            if (auto* game = manager->GetComponent<ClassicGame>()) game->Win();
+    engine().Destroy(gameObject());
+}
+
+// ---- Helpers ---------------------------------------------------------------------------------
+
+void ClassicNPCController::SetVelocity(Vec2 v) {
+    if (comRigidbody2D) comRigidbody2D->SetVelocity(v);
+}
+
+void ClassicNPCController::SetLayer(const char* layerName) {
+    auto* physics = engine().GetSystem<PhysicsWorld>();
+    const int layer = physics ? physics->Layers().NameToLayer(layerName) : -1;
+    if (layer >= 0) gameObject().layer = layer;
+}
+
+ClassicColisionDetector* ClassicNPCController::Detector(Directions side) const {
+    const ObjectRef* refs[] = {&barrierDetectorUp, &barrierDetectorDown, &barrierDetectorLeft, &barrierDetectorRight};
+    const ObjectRef& ref = *refs[static_cast<int>(side)];
+    return ref ? ref->GetComponent<ClassicColisionDetector>() : nullptr;
+}
+
+bool ClassicNPCController::WallAt(Directions side) const {
+    ClassicColisionDetector* d = Detector(side);
+    return d && d->wallOnTheWay;
+}
 
 }  // namespace iv

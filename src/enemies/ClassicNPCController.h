@@ -8,22 +8,26 @@
 
 namespace iv {
 
+class ClassicColisionDetector;
+
 class ClassicNPCController : public IronvaleOnline {
 public:
-    bool spawnAnimationEnabled = true;
-    bool spawnState = true;
-    bool wallOnTheWay = false;
+    static constexpr float kSpawnPhaseSeconds = 1.2f;
+
+    bool spawnAnimationEnabled = true;  // the 1.2 s spawn phase
+    bool spawnState = true;             // until the spawn place was clear and the tank joined "NPC"
+    bool wallOnTheWay = false;          // forward detector's flags, copied each frame
     bool playerOrNPCOnTheWay = false;
-    bool theNPCStopped = false;
+    bool theNPCStopped = false;         // frozen by the timer bonus
     bool pantoneEnable = false;
-    int birthNumber = 0;
-    int classNPC = 1;
+    int birthNumber = 0;                // 1-based order of birth, set by the spawner
+    int classNPC = 1;                   // fire class; also the class of the tank's bullets
     int correctiveValueForAnimation = 0;
     int health = 1;
-    int blink = 0;
+    int blink = 0;                      // 100 while the tank carries a bonus
     float moveSpeed = 3.8f;
     float bulletSpeed = 17;
-    std::string typeNPC;
+    std::string typeNPC;                // "1" ... "4", set by the spawner
     Directions currentDirection = Directions::Down;
     Directions previousDirection = Directions::Down;
     ObjectRef pantonedObject;
@@ -36,22 +40,58 @@ public:
     std::string scoreLabel200;
     std::string scoreLabel300;
     std::string scoreLabel400;
-    int colorOfNPCArmor = 0;
-    int possibleMoveUp = 1;
+    int colorOfNPCArmor = 0;   // 1000 for the heavy tank: its health shows as the armour colour
+    int possibleMoveUp = 1;    // turn weights: 1 always, 10 one time in nine
     int possibleMoveDown = 1;
     int possibleMoveLeft = 1;
     int possibleMoveRight = 1;
-    float lastChangeDirectionTime = 0;
-    float lengthOfTacticalCycle = 0;
-    std::string lastMoveVector;
+    float lastChangeDirectionTime = 0;  // unscaled fixed-step clock
+    float lengthOfTacticalCycle = 0;    // seconds of level time
+    std::string lastMoveVector;         // "Up", "Down", "Left", "Right"; empty before the first move
     Vec2 curentVector;
     ObjectRef currentTarget;
-    std::string scoreLabel;
+    std::string scoreLabel;    // template of this tank's type
 
-    // Removes the tank; a bomb kill gives no points.
+    // Removes the tank; a bomb kill gives no points and no sound. Safe to call twice in a frame:
+    // only the first call counts.
     void DestroyObject(bool isItBomb);
     void PantoneEnable();
+    // Writes "intTankState": armour by health, blink, type and the idle or moving direction.
     void UpdateAnimation();
+    // The value UpdateAnimation writes.
+    int AnimationValue() const;
+
+    void Awake() override;
+    void Start() override;  // the creation steps: the spawner has set the type and birth number
+    void Update() override;
+
+private:
+    void SetupNPC();
+    void SpawnAnimationDisable();
+    bool SpawnIsAviable();
+    void MoveNPC();
+    void CheckPlayerNPCBarrier();
+    void DefineTarget();
+    void MoveToPlayer();
+    void MoveToGerb();
+    void MoveToTarget();
+    void CheckTileReach();
+    void ChangeDirection();
+    void RotateClockwise();
+    void RotateAnticlockwise();
+    void InvertDirection();
+    void ContinueMove();
+    void MoveUp();
+    void MoveDown();
+    void MoveLeft();
+    void MoveRight();
+    void Move(int weight, const char* name, Vec2 vector, Directions direction);
+    void SnapPos();
+    void SetVelocity(Vec2 v);
+    void SetLayer(const char* layerName);
+    ClassicColisionDetector* Detector(Directions side) const;
+    bool WallAt(Directions side) const;
+    int Draw(int a, int b);
 };
 
 }  // namespace iv

@@ -21,6 +21,7 @@ const std::vector<std::pair<const char*, std::vector<const char*>>> kCollides = 
     {"PlayerBullet", {"NPCBullet", "Gerb"}},
     {"NPCBullet", {"Gerb"}},
     {"Detector", {"Gerb"}},
+    {"NPCSpawn", {"Tile", "Water", "Player", "Pantone", "Detector", "Gerb"}},
 };
 }  // namespace
 

@@ -9,7 +9,7 @@ namespace iv::scenes {
 // Layer names, in index order (index 0 is "Default").
 inline constexpr const char* kBattleLayerNames[] = {
     "Default", "Tile", "Water", "Ice", "Grass", "Player", "Pantone", "NPC", "NPCPantone",
-    "PlayerBullet", "NPCBullet", "Detector", "Bonus", "Gerb"};
+    "PlayerBullet", "NPCBullet", "Detector", "Bonus", "Gerb", "NPCSpawn"};
 
 // The names of the layers and the symmetric collision matrix of the battle:
 // - tanks are stopped by walls, water, the eagle and each other;
@@ -17,7 +17,9 @@ inline constexpr const char* kBattleLayerNames[] = {
 //   shot never hits its own side's tanks; player and enemy bullets stop each other;
 // - bullets fly over water and ice, meet grass as a trigger (burning it is the bullet's call) and
 //   never touch bonuses or detectors;
-// - detectors sense walls, water, tanks and the eagle, nothing else; bonuses meet only tanks.
+// - detectors sense walls, water, tanks and the eagle, nothing else; bonuses meet only tanks;
+// - an enemy still in its spawn phase ("NPCSpawn") may overlap other enemies and is not yet a
+//   target: walls, water, the eagle and the player's tank stop it, detectors see it, bullets pass.
 PhysicsLayers BattleLayers();
 
 // The index of a named layer in the engine's physics world; 0 when there is none.

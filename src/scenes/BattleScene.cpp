@@ -23,6 +23,7 @@
 #include "scenes/BattleTemplates.h"
 #include "scenes/BattleLayers.h"
 #include "shell/ClassicAudioManager.h"
+#include "scenes/EnemyTemplates.h"
 #include "scenes/JoystickTemplates.h"
 #include "scenes/PlayerTemplates.h"
 
@@ -132,7 +133,9 @@ void BuildBattle(Engine& e) {
     auto& playerSpawn = manager.AddComponent<ClassicPlayerSpawn>();
     playerSpawn.SetEnabled(false);
     playerSpawn.player1Prefab = kPlayerTankTemplate;
-    manager.AddComponent<ClassicNPCSpawn>().SetEnabled(false);
+    auto& npcSpawn = manager.AddComponent<ClassicNPCSpawn>();
+    npcSpawn.SetEnabled(false);
+    npcSpawn.prefabNPC = kEnemyTankTemplate;
     manager.AddComponent<ClassicMenuInGame>();
 
     GameObject& generatorObject = e.CreateObject("LevelGenerator");
@@ -166,9 +169,15 @@ void BuildBattle(Engine& e) {
     GameObject& playerSpawnPoint = e.CreateObject("SpawnPoint_Player1");
     playerSpawnPoint.SetPosition({-4, -25, 0});
     playerSpawn.spawnPoint1Prefab = playerSpawnPoint;
-    e.CreateObject("NPCSpawnPoint1").SetPosition({-12, -1, 0});
-    e.CreateObject("NPCSpawnPoint2").SetPosition({0, -1, 0});
-    e.CreateObject("NPCSpawnPoint3").SetPosition({12, -1, 0});
+    GameObject& npcPoint1 = e.CreateObject("NPCSpawnPoint1");
+    npcPoint1.SetPosition({-12, -1, 0});
+    GameObject& npcPoint2 = e.CreateObject("NPCSpawnPoint2");
+    npcPoint2.SetPosition({0, -1, 0});
+    GameObject& npcPoint3 = e.CreateObject("NPCSpawnPoint3");
+    npcPoint3.SetPosition({12, -1, 0});
+    npcSpawn.spawnPoint1 = ObjectRef(npcPoint1);
+    npcSpawn.spawnPoint2 = ObjectRef(npcPoint2);
+    npcSpawn.spawnPoint3 = ObjectRef(npcPoint3);
 
     Hud hud = BuildHud(e, camera);
     game.startLevelNumberText = hud.banner;
@@ -200,6 +209,7 @@ const std::vector<std::string>& BuiltInLevelTexts() {
 
 void RegisterBattleScene(Engine& engine) {
     RegisterBattleTemplates(engine);
+    RegisterEnemyTemplates(engine);
     RegisterPlayerTemplates(engine);
     RegisterJoystickTemplates(engine);
     engine.RegisterScene(kBattleScene, BuildBattle);

@@ -7,6 +7,7 @@
 #include "battle/ClassicPlayerMove.h"
 #include "battle/Shield.h"
 #include "enemies/ClassicNPCController.h"
+#include "enemies/ClassicNPCSpawn.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -34,6 +35,7 @@ int LayerOf(Engine& e, const char* name) { return e.GetSystem<PhysicsWorld>()->L
 
 BattleWorld::BattleWorld(BattleOptions options) {
     ClassicGame::ResetGameState();
+    ClassicNPCSpawn::lastSpawnTime = 0;  // as in a fresh run: the clock starts again at 0
     world = std::make_unique<Engine>(EngineConfig{&clock, 1});
     Engine& e = *world;
     fakes = FakeServices::Install(e);
@@ -60,6 +62,9 @@ BattleWorld::BattleWorld(BattleOptions options) {
     });
     e.LoadSceneNow(scenes::kStartupScene);
     FramesUntil([&] { return e.ActiveScene() == "3_Game"; }, 10);
+    if (!options.enemies)
+        if (GameObject* manager = e.Find("GameManager"))
+            if (auto* spawner = manager->GetComponent<ClassicNPCSpawn>()) e.Destroy(*spawner);
 }
 
 BattleWorld::~BattleWorld() {

@@ -29,6 +29,8 @@ struct BattleOptions {
     int joystickType = 2;
     float joystickSize = 1;
     int joystickAppearance = 100;
+    // Let the enemy spawner bring the level's twenty; off, a test's field holds only what it places.
+    bool enemies = false;
 };
 
 class BattleWorld {

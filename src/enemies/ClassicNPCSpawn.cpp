@@ -1,0 +1,74 @@
+#include "enemies/ClassicNPCSpawn.h"
+
+#include "battle/ClassicGame.h"
+#include "enemies/ClassicNPCController.h"
+
+namespace iv {
+
+float ClassicNPCSpawn::SpawnIntervalFor(int levelNumber, int players) {
+    return static_cast<float>(190 - 4 * levelNumber - 20 * (players - 1)) / 60.0f;
+}
+
+int ClassicNPCSpawn::MaxRealtimeNPCFor(int stage, int players) {
+    int most = stage <= 2 ? 4 : stage == 3 ? 5 : 6;
+    if (players == 2) most += 2;
+    return most;
+}
+
+void ClassicNPCSpawn::MoveSpawnClockForKill(Engine& engine) {
+    lastSpawnTime = static_cast<float>(engine.time().fixedUnscaledTime) - 1.5f;
+}
+
+void ClassicNPCSpawn::Awake() {
+    IronvaleOnline::Awake();
+    // The counters belong to the level now starting, even while the spawner waits switched off.
+    nowNPCOnTheMap = 0;
+    bornNPC = 0;
+}
+
+void ClassicNPCSpawn::OnEnable() {
+    if (setUpDone) return;
+    setUpDone = true;
+    SetMaxRealtimeNPCOnThisLevel();
+    CalculateSpawnInterval();
+    currentSpawnPoint = spawnPoint2;
+}
+
+void ClassicNPCSpawn::SetMaxRealtimeNPCOnThisLevel() {
+    maxRealtimeNPCOnThisLevel = MaxRealtimeNPCFor(ClassicGame::currentStage, ClassicGame::numberOfPlayers);
+}
+
+void ClassicNPCSpawn::CalculateSpawnInterval() {
+    spawnInterval = SpawnIntervalFor(ClassicGame::currentLevelNumber, ClassicGame::numberOfPlayers);
+}
+
+void ClassicNPCSpawn::Update() {
+    const float t = static_cast<float>(engine().time().fixedUnscaledTime);
+    if (t - lastSpawnTime > spawnInterval && nowNPCOnTheMap < maxRealtimeNPCOnThisLevel &&
+        bornNPC < kEnemiesPerLevel)
+        SpawnNPC();
+}
+
+void ClassicNPCSpawn::SpawnNPC() {
+    nowNPCOnTheMap += 1;
+    bornNPC += 1;
+    const Vec3 at = currentSpawnPoint ? currentSpawnPoint->Position() : Vec3{};
+    if (GameObject* tank = engine().Instantiate(prefabNPC, at)) {
+        if (auto* npc = tank->GetComponent<ClassicNPCController>()) {
+            // A short roster falls back to the basic tank rather than a tank of no type.
+            const size_t k = static_cast<size_t>(bornNPC - 1);
+            npc->typeNPC = k < typesNPCForThisLevel.size() ? typesNPCForThisLevel[k] : "1";
+            npc->birthNumber = bornNPC;
+        }
+    }
+    if (GameObject* icon = engine().Find("RightPanel_LittleTank_" + std::to_string(bornNPC))) engine().Destroy(*icon);
+    lastSpawnTime = static_cast<float>(engine().time().fixedUnscaledTime);
+    if (currentSpawnPoint == spawnPoint1)
+        currentSpawnPoint = spawnPoint2;
+    else if (currentSpawnPoint == spawnPoint2)
+        currentSpawnPoint = spawnPoint3;
+    else
+        currentSpawnPoint = spawnPoint1;
+}
+
+}  // namespace iv
