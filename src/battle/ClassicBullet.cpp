@@ -99,7 +99,8 @@ void ClassicBullet::HitBrick(GameObject& piece) {
 
 void ClassicBullet::HitEnemy(GameObject& tank) {
     auto* npc = tank.GetComponent<ClassicNPCController>();
-    if (!npc) return;
+    // A tank already destroyed by another bullet of the same step is not killed twice.
+    if (!npc || tank.IsBeingDestroyed()) return;
     if (auto* shield = tank.GetComponent<Shield>(); shield && shield->shieldEnable) return;
     if (npc->pantoneEnable) {
         npc->pantoneEnable = false;

@@ -108,3 +108,22 @@ TEST(NPCHitRules, AnEnemyBulletNeverHarmsAnEnemy) {
 }
 
 }  // namespace iv::test
+
+namespace iv::test {
+
+TEST(NPCHitRules, TwoBulletsInOneStepKillATankOnce) {
+    BattleWorld w;
+    w.ClearMap();
+    auto& tank = StillEnemy(w, "1", 1, {0, -10});
+    ComponentRef<ClassicNPCController> ref(tank);
+    // Side by side, so both strike the tank in the same physics step.
+    w.Shoot("Bullet_Up", {-0.4f, -13}, "Player", 3);
+    w.Shoot("Bullet_Up", {0.4f, -13}, "Player", 3);
+    EXPECT_TRUE(w.FramesUntil([&] { return !ref; }, 60));
+    w.Frame();
+    w.Frame();
+    EXPECT_EQ(ClassicGame::numberOfNPCsDestroyedType1, 1);
+    EXPECT_EQ(ClassicGame::playerScoreAtThisLevel, 100);
+}
+
+}  // namespace iv::test
