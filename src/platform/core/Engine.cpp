@@ -134,7 +134,11 @@ void Engine::Activate(GameObject& o) {
         Component& c = *o.components[i];
         if (!o.activeInHierarchy()) return;
         if (!c.awoken) {
-            if (constructionDepth == 0) WakeComponent(c);
+            // During a build it wakes with the build's own components; a second entry is harmless.
+            if (constructionDepth == 0)
+                WakeComponent(c);
+            else
+                constructed.push_back(c.selfHandle);
         } else if (c.isEnabled) {
             NotifyEnable(c);
         }
