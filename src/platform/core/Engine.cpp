@@ -190,6 +190,9 @@ void Engine::DestroyImmediate(GameObject& object) { DestroyNow(object); }
 void Engine::DontDestroyOnLoad(GameObject& object) { object.Root()->persistent = true; }
 
 void Engine::DestroyComponentNow(Component& c) {
+    // Its own OnDisable or OnDestroy may remove its object at once, which comes back here.
+    if (c.tornDown) return;
+    c.tornDown = true;
     if (c.enabledNotified) NotifyDisable(c);
     routineRunner.StopAll(c.selfHandle);
     schedule.CancelAll(c.selfHandle);
@@ -199,6 +202,8 @@ void Engine::DestroyComponentNow(Component& c) {
 }
 
 void Engine::DestroyNow(GameObject& object) {
+    if (object.tearingDown) return;
+    object.tearingDown = true;
     ObjectRef self(object);
     // Children first, so a parent's OnDestroy still finds itself whole but its children gone is
     // never observed half-way.
@@ -230,7 +235,9 @@ void Engine::FinishDestruction() {
             for (size_t i = 0; i < o->components.size();) {
                 Component& c = *o->components[i];
                 if (c.destroyPending) {
+                    ObjectRef owner(*o);
                     DestroyComponentNow(c);
+                    if (!owner) break;  // its OnDestroy took the whole object
                     o->components.erase(o->components.begin() + static_cast<std::ptrdiff_t>(i));
                 } else {
                     ++i;

@@ -116,6 +116,42 @@ TEST(Objects, StaleHandlesStayNullWhenSlotsAreReused) {
     EXPECT_EQ(t->Find("Tank"), &tank);
 }
 
+// Takes its whole object with it, at once, when it is switched off or removed.
+struct Dragger : Component {
+    bool onDisable = false;
+    int* destroys = nullptr;
+    void OnDisable() override {
+        if (onDisable) engine().DestroyImmediate(gameObject());
+    }
+    void OnDestroy() override {
+        ++*destroys;
+        engine().DestroyImmediate(gameObject());
+    }
+};
+
+TEST(Objects, DestroyImmediateFromTheObjectsOwnTeardownEndsItOnce) {
+    for (bool fromOnDisable : {false, true}) {
+        TestEngine t;
+        int draggerDestroys = 0, otherDestroys = 0;
+        GameObject& tank = t->CreateObject("Tank");
+        auto& dragger = tank.AddComponent<Dragger>();
+        dragger.destroys = &draggerDestroys;
+        dragger.onDisable = fromOnDisable;
+        tank.AddComponent<Counter>().destroyedOutside = &otherDestroys;
+        ObjectRef tankRef(tank);
+        t.RunFrames(1);
+        if (fromOnDisable)
+            t->Destroy(tank);
+        else
+            t->Destroy(dragger);  // the component alone; its OnDestroy takes the object
+        t.RunFrames(1);
+        EXPECT_FALSE(tankRef) << fromOnDisable;
+        EXPECT_EQ(draggerDestroys, 1) << fromOnDisable;
+        EXPECT_EQ(otherDestroys, 1) << fromOnDisable;
+        t.RunFrames(1);
+    }
+}
+
 TEST(Objects, DelayedDestroyWaitsForGameTime) {
     TestEngine t;
     ObjectRef label(t->CreateObject("ScoreLabel"));
