@@ -296,11 +296,11 @@ bool Engine::LoadSceneNow(const std::string& sceneName) {
 }
 
 void Engine::UnloadSceneObjects() {
-    std::vector<ObjectRef> roots;
-    for (auto& o : objects)
-        if (o && !o->parent && !o->persistent) roots.push_back(ObjectRef(*o));
-    for (auto& r : roots)
-        if (r) DestroyNow(*r);
+    // Index loop: objects that OnDestroy makes on the way out belong to the old scene too.
+    for (size_t i = 0; i < objects.size(); ++i) {
+        GameObject* o = objects[i].get();
+        if (o && !o->parent && !o->persistent) DestroyNow(*o);
+    }
     std::erase(components, nullptr);
     std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o; });
     for (size_t i = 0; i < objects.size(); ++i) objects[i]->slot = i;

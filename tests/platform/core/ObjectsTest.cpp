@@ -254,6 +254,22 @@ TEST(Objects, FindByNameAndTagIsExactAndSkipsInactive) {
     EXPECT_EQ(t->FindObjectsOfType<Counter>().size(), 1u);
 }
 
+TEST(Objects, ObjectsMadeWhileASceneUnloadsGoWithIt) {
+    TestEngine t;
+    // Leaves debris behind when it goes, as an exploding tank would.
+    struct Debris : Component {
+        void OnDestroy() override { engine().CreateObject("Debris"); }
+    };
+    t->RegisterScene("3_Game", [](Engine& e) { e.CreateObject("Tank").AddComponent<Debris>(); });
+    t->RegisterScene("4_Score", [](Engine& e) { e.CreateObject("ScoreTable"); });
+    t->LoadSceneNow("3_Game");
+    t.RunFrames(1);
+    t->LoadScene("4_Score");
+    t.RunFrames(1);
+    EXPECT_EQ(t->FindIncludingInactive("Debris"), nullptr) << "nothing of the old scene survives its unload";
+    EXPECT_NE(t->Find("ScoreTable"), nullptr);
+}
+
 TEST(Objects, SceneLoadKeepsDontDestroyOnLoadObjects) {
     TestEngine t;
     int profileWakes = 0;
