@@ -71,7 +71,11 @@ void ClassicGame::StartLevel(int num) {
 void ClassicGame::DestructEagleArmor(Engine& engine) {
     auto* physics = engine.GetSystem<PhysicsWorld>();
     if (!physics) return;
-    for (Collider2D* c : physics->OverlapBoxAll({0, -24.5f}, {3, 2}, 0)) {
+    // The box covers the ring's cells whole. Queries count only colliders that reach into the box,
+    // and the outer brick pieces of the ring merely touch the 3 x 2 box between the ring's
+    // centres, so they were left behind under every new ring; the neighbouring cells only touch
+    // this box and stay.
+    for (Collider2D* c : physics->OverlapBoxAll({0, -24.5f}, {4, 3}, 0)) {
         const std::string& t = c->gameObject().tag;
         if (t == "Brick" || t == "Armor" || t == "Grass" || t == "Ice" || t == "Water")
             engine.Destroy(c->gameObject());

@@ -152,5 +152,29 @@ TEST(ClassicGameController, ShovelRingIsArmourThenBlinksThenBrick) {
     EXPECT_FALSE(ClassicGame::shovelBonusEnable);
 }
 
+// Live pieces standing on the ring's cells: {armour tiles, brick pieces}.
+std::pair<int, int> RingPieces(GameHarness& g) {
+    int armour = 0, brick = 0;
+    for (Collider2D* c : g.t->GetSystem<PhysicsWorld>()->OverlapBoxAll({0, -24.5f}, {4, 3}, 0)) {
+        const GameObject& o = c->gameObject();
+        if (o.IsBeingDestroyed()) continue;
+        armour += o.tag == "Armor";
+        brick += o.tag == "Brick";
+    }
+    return {armour, brick};
+}
+
+TEST(ClassicGameController, ShovelRingChangesLeaveNoPiecesOfTheOldRing) {
+    GameHarness g(GameHarnessOptions::Level(1));
+    ASSERT_TRUE(g.BootIntoBattle());
+    EXPECT_EQ(RingPieces(g), (std::pair<int, int>{0, 32})) << "eight whole brick tiles at the start";
+    Controller(g).EnableShovelBonus();
+    g.t.RunFrames(1);
+    EXPECT_EQ(RingPieces(g), (std::pair<int, int>{8, 0})) << "armour only, not armour over half bricks";
+    g.t.RunSeconds(21);
+    ASSERT_FALSE(ClassicGame::shovelBonusEnable);
+    EXPECT_EQ(RingPieces(g), (std::pair<int, int>{0, 32})) << "eight brick tiles again, one layer";
+}
+
 }  // namespace
 }  // namespace iv

@@ -92,6 +92,7 @@ private:
     bool started = false;
     bool enabledNotified = false;  // OnEnable delivered and OnDisable not yet
     bool destroyPending = false;
+    bool tornDown = false;  // OnDisable / OnDestroy of its removal delivered
     std::map<std::string, std::function<void()>> bound;
 };
 

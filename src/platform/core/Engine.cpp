@@ -134,7 +134,11 @@ void Engine::Activate(GameObject& o) {
         Component& c = *o.components[i];
         if (!o.activeInHierarchy()) return;
         if (!c.awoken) {
-            if (constructionDepth == 0) WakeComponent(c);
+            // During a build it wakes with the build's own components; a second entry is harmless.
+            if (constructionDepth == 0)
+                WakeComponent(c);
+            else
+                constructed.push_back(c.selfHandle);
         } else if (c.isEnabled) {
             NotifyEnable(c);
         }
@@ -186,6 +190,9 @@ void Engine::DestroyImmediate(GameObject& object) { DestroyNow(object); }
 void Engine::DontDestroyOnLoad(GameObject& object) { object.Root()->persistent = true; }
 
 void Engine::DestroyComponentNow(Component& c) {
+    // Its own OnDisable or OnDestroy may remove its object at once, which comes back here.
+    if (c.tornDown) return;
+    c.tornDown = true;
     if (c.enabledNotified) NotifyDisable(c);
     routineRunner.StopAll(c.selfHandle);
     schedule.CancelAll(c.selfHandle);
@@ -195,6 +202,8 @@ void Engine::DestroyComponentNow(Component& c) {
 }
 
 void Engine::DestroyNow(GameObject& object) {
+    if (object.tearingDown) return;
+    object.tearingDown = true;
     ObjectRef self(object);
     // Children first, so a parent's OnDestroy still finds itself whole but its children gone is
     // never observed half-way.
@@ -226,7 +235,9 @@ void Engine::FinishDestruction() {
             for (size_t i = 0; i < o->components.size();) {
                 Component& c = *o->components[i];
                 if (c.destroyPending) {
+                    ObjectRef owner(*o);
                     DestroyComponentNow(c);
+                    if (!owner) break;  // its OnDestroy took the whole object
                     o->components.erase(o->components.begin() + static_cast<std::ptrdiff_t>(i));
                 } else {
                     ++i;
@@ -285,11 +296,11 @@ bool Engine::LoadSceneNow(const std::string& sceneName) {
 }
 
 void Engine::UnloadSceneObjects() {
-    std::vector<ObjectRef> roots;
-    for (auto& o : objects)
-        if (o && !o->parent && !o->persistent) roots.push_back(ObjectRef(*o));
-    for (auto& r : roots)
-        if (r) DestroyNow(*r);
+    // Index loop: objects that OnDestroy makes on the way out belong to the old scene too.
+    for (size_t i = 0; i < objects.size(); ++i) {
+        GameObject* o = objects[i].get();
+        if (o && !o->parent && !o->persistent) DestroyNow(*o);
+    }
     std::erase(components, nullptr);
     std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o; });
     for (size_t i = 0; i < objects.size(); ++i) objects[i]->slot = i;

@@ -129,6 +129,7 @@ private:
     size_t slot = 0;  // index in the engine's object list
     bool active = true;
     bool destroyPending = false;
+    bool tearingDown = false;  // its removal is under way; a second one waits for it
     bool persistent = false;
     Vec3 localPosition;
     Vec2 localScale{1, 1};

@@ -29,7 +29,7 @@ Routine::~Routine() {
 bool Routine::Awaiter::await_suspend(HandleType parent) {
     RoutineRunner* runner = parent.promise().runner;
     std::shared_ptr<bool> finished = child.promise().finished;
-    runner->Adopt(parent.promise().owner, child);
+    runner->Adopt(parent.promise().owner, child, runner->IdOf(parent));
     if (*finished) return false;
     parent.promise().wait = RoutineWait{RoutineWait::Kind::Until, 0, 0, [finished] { return *finished; }};
     return true;
@@ -65,11 +65,17 @@ RoutineId RoutineRunner::Start(Handle owner, Routine routine) {
     return IsRunning(id) ? id : 0;
 }
 
-RoutineId RoutineRunner::Adopt(Handle owner, Routine::HandleType h) {
+RoutineId RoutineRunner::IdOf(Routine::HandleType h) const {
+    for (const Entry& e : entries)
+        if (e.handle == h) return e.id;
+    return 0;
+}
+
+RoutineId RoutineRunner::Adopt(Handle owner, Routine::HandleType h, RoutineId parent) {
     h.promise().runner = this;
     h.promise().owner = owner;
     RoutineId id = nextId++;
-    entries.push_back(Entry{id, owner, h});
+    entries.push_back(Entry{id, owner, h, false, parent});
     Resume(h);
     auto it = std::find_if(entries.begin(), entries.end(), [id](const Entry& e) { return e.id == id; });
     if (it != entries.end() && it->handle && (it->handle.done() || it->stopRequested)) {
@@ -87,13 +93,17 @@ void RoutineRunner::Resume(Routine::HandleType h) {
 }
 
 void RoutineRunner::StopEntry(Entry& e) {
-    if (!e.handle) return;
+    if (!e.handle || e.stopRequested) return;
+    const RoutineId id = e.id;
     if (std::find(resuming.begin(), resuming.end(), e.handle) != resuming.end()) {
         e.stopRequested = true;  // destroying a frame that is running would pull the floor away
-        return;
+    } else {
+        e.handle.destroy();
+        e.handle = {};
     }
-    e.handle.destroy();
-    e.handle = {};
+    // Index loop: the entry list does not change while stopping, but references are not kept.
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].parent == id) StopEntry(entries[i]);
 }
 
 void RoutineRunner::Stop(RoutineId id) {

@@ -125,13 +125,15 @@ public:
 
 private:
     friend struct Routine::Awaiter;
-    RoutineId Adopt(Handle owner, Routine::HandleType h);
+    RoutineId Adopt(Handle owner, Routine::HandleType h, RoutineId parent = 0);
+    RoutineId IdOf(Routine::HandleType h) const;
     bool Ready(const RoutineWait& wait) const;
     struct Entry {
         RoutineId id;
         Handle owner;
         Routine::HandleType handle;
         bool stopRequested = false;  // stopped from inside its own run: destroyed once it suspends
+        RoutineId parent = 0;        // the routine awaiting this one, stopped together with it
     };
     void Resume(Routine::HandleType h);
     void StopEntry(Entry& e);

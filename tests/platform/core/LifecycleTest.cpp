@@ -84,6 +84,20 @@ TEST(Lifecycle, InactiveObjectWakesWhenActivated) {
     EXPECT_EQ(r.calls, (Calls{"Awake", "OnEnable", "Start", "Update", "LateUpdate"}));
 }
 
+TEST(Lifecycle, ObjectActivatedWhileATemplateIsBuiltWakesOnce) {
+    TestEngine t;
+    GameObject& panel = t->CreateObject("BonusPanel");
+    panel.SetActive(false);
+    auto& r = panel.AddComponent<Recorder>();
+    ObjectRef panelRef(panel);
+    // A builder that switches on an object of the scene, made and left asleep before the build.
+    t->RegisterTemplate("Opener", [panelRef](GameObject&) { panelRef->SetActive(true); });
+    t->Instantiate("Opener");
+    EXPECT_EQ(r.calls, (Calls{"Awake", "OnEnable"}));
+    t.RunFrames(1);
+    EXPECT_EQ(r.calls, (Calls{"Awake", "OnEnable", "Start", "Update", "LateUpdate"}));
+}
+
 TEST(Lifecycle, DisabledBeforeItsFirstFrameStartsLaterOnce) {
     TestEngine t;
     auto& r = t->CreateObject("Bonus").AddComponent<Recorder>();

@@ -116,6 +116,42 @@ TEST(Objects, StaleHandlesStayNullWhenSlotsAreReused) {
     EXPECT_EQ(t->Find("Tank"), &tank);
 }
 
+// Takes its whole object with it, at once, when it is switched off or removed.
+struct Dragger : Component {
+    bool onDisable = false;
+    int* destroys = nullptr;
+    void OnDisable() override {
+        if (onDisable) engine().DestroyImmediate(gameObject());
+    }
+    void OnDestroy() override {
+        ++*destroys;
+        engine().DestroyImmediate(gameObject());
+    }
+};
+
+TEST(Objects, DestroyImmediateFromTheObjectsOwnTeardownEndsItOnce) {
+    for (bool fromOnDisable : {false, true}) {
+        TestEngine t;
+        int draggerDestroys = 0, otherDestroys = 0;
+        GameObject& tank = t->CreateObject("Tank");
+        auto& dragger = tank.AddComponent<Dragger>();
+        dragger.destroys = &draggerDestroys;
+        dragger.onDisable = fromOnDisable;
+        tank.AddComponent<Counter>().destroyedOutside = &otherDestroys;
+        ObjectRef tankRef(tank);
+        t.RunFrames(1);
+        if (fromOnDisable)
+            t->Destroy(tank);
+        else
+            t->Destroy(dragger);  // the component alone; its OnDestroy takes the object
+        t.RunFrames(1);
+        EXPECT_FALSE(tankRef) << fromOnDisable;
+        EXPECT_EQ(draggerDestroys, 1) << fromOnDisable;
+        EXPECT_EQ(otherDestroys, 1) << fromOnDisable;
+        t.RunFrames(1);
+    }
+}
+
 TEST(Objects, DelayedDestroyWaitsForGameTime) {
     TestEngine t;
     ObjectRef label(t->CreateObject("ScoreLabel"));
@@ -216,6 +252,22 @@ TEST(Objects, FindByNameAndTagIsExactAndSkipsInactive) {
     e2.AddComponent<Counter>();
     EXPECT_EQ(t->FindObjectOfType<Counter>(), e1.GetComponent<Counter>());
     EXPECT_EQ(t->FindObjectsOfType<Counter>().size(), 1u);
+}
+
+TEST(Objects, ObjectsMadeWhileASceneUnloadsGoWithIt) {
+    TestEngine t;
+    // Leaves debris behind when it goes, as an exploding tank would.
+    struct Debris : Component {
+        void OnDestroy() override { engine().CreateObject("Debris"); }
+    };
+    t->RegisterScene("3_Game", [](Engine& e) { e.CreateObject("Tank").AddComponent<Debris>(); });
+    t->RegisterScene("4_Score", [](Engine& e) { e.CreateObject("ScoreTable"); });
+    t->LoadSceneNow("3_Game");
+    t.RunFrames(1);
+    t->LoadScene("4_Score");
+    t.RunFrames(1);
+    EXPECT_EQ(t->FindIncludingInactive("Debris"), nullptr) << "nothing of the old scene survives its unload";
+    EXPECT_NE(t->Find("ScoreTable"), nullptr);
 }
 
 TEST(Objects, SceneLoadKeepsDontDestroyOnLoadObjects) {

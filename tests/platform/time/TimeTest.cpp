@@ -173,6 +173,33 @@ TEST(Time, RoutineThatDestroysItsObjectStopsAtItsNextWait) {
     EXPECT_EQ(t->routines().Count(), 0u);
 }
 
+// A routine that waits on a child routine which counts every frame.
+struct Convoy : Component {
+    std::shared_ptr<int> childFrames = std::make_shared<int>(0);
+    RoutineId outer = 0;
+    Routine Count(std::shared_ptr<int> frames) {
+        for (;;) {
+            ++*frames;
+            co_await NextFrame();
+        }
+    }
+    Routine Inner() { co_await Count(childFrames); }
+    Routine Outer() { co_await Inner(); }
+    void Start() override { outer = StartCoroutine(Outer()); }
+};
+
+TEST(Time, StoppingARoutineStopsTheRoutinesItAwaits) {
+    TestEngine t;
+    auto& c = t->CreateObject("Convoy").AddComponent<Convoy>();
+    t.RunFrames(3);
+    const int before = *c.childFrames;
+    EXPECT_GE(before, 2);
+    c.StopCoroutine(c.outer);
+    t.RunFrames(3);
+    EXPECT_EQ(*c.childFrames, before) << "a child never outlives the routine that awaits it";
+    EXPECT_EQ(t->routines().Count(), 0u);
+}
+
 TEST(Time, DeactivationStopsRoutinesButNotScheduledCalls) {
     TestEngine t;
     GameObject& spawner = t->CreateObject("Spawner");
