@@ -1,4 +1,5 @@
 #include "scenes/EnemyTemplates.h"
+#include "scenes/BattleLayers.h"
 
 #include <string>
 #include <vector>
@@ -30,12 +31,6 @@ public:
 };
 
 const char* const kDirectionNames[] = {"up", "down", "left", "right"};  // in Directions order
-
-int Layer(Engine& e, const char* name) {
-    auto* physics = e.GetSystem<PhysicsWorld>();
-    int layer = physics ? physics->Layers().NameToLayer(name) : -1;
-    return layer < 0 ? 0 : layer;
-}
 
 // One state of a tank picture: the tread frames while moving, the first frame while idle, and
 // for a bonus carrier the same frames alternating with the red family twice a second.
@@ -96,7 +91,7 @@ GameObject& Overlay(GameObject& root, const std::string& name, const std::string
 // a whole-unit lane does not count.
 ObjectRef DetectorChild(GameObject& root, const std::string& name, Vec2 at, Vec2 size) {
     GameObject& o = Child(root, name, at);
-    o.layer = Layer(root.engine(), "Detector");
+    o.layer = LayerIndex(root.engine(), "Detector");
     o.AddComponent<BoxCollider2D>(size, Vec2{0, 0}, true);
     o.AddComponent<ClassicColisionDetector>();
     return ObjectRef(o);
@@ -106,7 +101,7 @@ void BuildEnemyTank(GameObject& root) {
     Engine& e = root.engine();
     root.tag = "NPC";
     // Not "NPC" yet: the tank joins that layer once its spawn place is clear.
-    root.layer = Layer(e, "NPCSpawn");
+    root.layer = LayerIndex(e, "NPCSpawn");
     root.AddComponent<Rigidbody2D>(BodyType::Dynamic);
     root.AddComponent<BoxCollider2D>(Vec2{1.9f, 1.9f});
     AddSprite(root, "spawn_star_0", 0);
@@ -137,7 +132,7 @@ void BuildEnemyTank(GameObject& root) {
 void BuildEnemyBullet(GameObject& root, Directions direction) {
     Engine& e = root.engine();
     root.tag = "Bullet";
-    root.layer = Layer(e, "NPCBullet");
+    root.layer = LayerIndex(e, "NPCBullet");
     root.AddComponent<Rigidbody2D>(BodyType::Dynamic).SetBullet(true);
     root.AddComponent<BoxCollider2D>(Vec2{0.25f, 0.25f});
     AddSprite(root, std::string("bullet_") + kDirectionNames[static_cast<int>(direction)], 3);

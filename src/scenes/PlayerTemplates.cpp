@@ -1,4 +1,5 @@
 #include "scenes/PlayerTemplates.h"
+#include "scenes/BattleLayers.h"
 
 #include "battle/ClassicBullet.h"
 #include "battle/ClassicColisionDetector.h"
@@ -16,12 +17,6 @@
 namespace iv::scenes {
 
 namespace {
-int Layer(Engine& e, const char* name) {
-    auto* physics = e.GetSystem<PhysicsWorld>();
-    int layer = physics ? physics->Layers().NameToLayer(name) : -1;
-    return layer < 0 ? 0 : layer;
-}
-
 const char* kFacing[] = {"up", "down", "left", "right"};  // in the order of Directions
 
 // "intTankState": 0 the spawn star; 10 x class + 1 ... 4 standing (one frame), + 5 ... 8 moving
@@ -61,7 +56,7 @@ GameObject& Overlay(GameObject& tank, const char* name, const char* frame0, cons
 
 GameObject& Detector(GameObject& tank, const char* name, Vec2 offset, Vec2 size) {
     GameObject& o = tank.engine().CreateObject(name, &tank);
-    o.layer = Layer(tank.engine(), "Detector");
+    o.layer = LayerIndex(tank.engine(), "Detector");
     o.AddComponent<BoxCollider2D>(size, offset, true);
     o.AddComponent<ClassicColisionDetector>();
     return o;
@@ -70,7 +65,7 @@ GameObject& Detector(GameObject& tank, const char* name, Vec2 offset, Vec2 size)
 void BuildPlayerTank(GameObject& o) {
     Engine& e = o.engine();
     o.tag = "Player";
-    o.layer = Layer(e, "Player");
+    o.layer = LayerIndex(e, "Player");
     o.AddComponent<Rigidbody2D>(BodyType::Dynamic);
     o.AddComponent<BoxCollider2D>(Vec2{kTankSize, kTankSize});
     AddSprite(o, "spawn_star_0", 1);
@@ -109,7 +104,7 @@ void BuildPlayerTank(GameObject& o) {
 
 void BuildBullet(GameObject& o, Directions direction) {
     o.tag = "Bullet";
-    o.layer = Layer(o.engine(), "PlayerBullet");
+    o.layer = LayerIndex(o.engine(), "PlayerBullet");
     o.AddComponent<Rigidbody2D>(BodyType::Dynamic).SetBullet(true);
     o.AddComponent<BoxCollider2D>(Vec2{kBulletSize, kBulletSize});
     AddSprite(o, std::string("bullet_") + kFacing[static_cast<int>(direction)], 4);
