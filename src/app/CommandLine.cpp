@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "platform/core/TextNumbers.h"
+
 #include <cmath>
 #include <functional>
 #include <map>
@@ -7,27 +9,8 @@
 namespace iv::app {
 
 namespace {
-bool ToInt64(const std::string& text, int64_t& out) {
-    try {
-        size_t used = 0;
-        long long v = std::stoll(text, &used);
-        if (used != text.size()) return false;
-        out = v;
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-bool ToDouble(const std::string& text, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(text, &used);
-        return used == text.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
-    }
-}
+bool ToInt64(const std::string& text, int64_t& out) { return ParseInt64(text, out); }
+bool ToDouble(const std::string& text, double& out) { return ParseDouble(text, out); }
 }  // namespace
 
 const char* UsageText() {

@@ -1,5 +1,7 @@
 #include "platform/audio/SoundSynth.h"
 
+#include "platform/core/TextNumbers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -43,15 +45,7 @@ std::optional<Wave> WaveFromName(const std::string& n) {
     return it->second;
 }
 
-bool ToNumber(const std::string& text, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(text, &used);
-        return used == text.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
-    }
-}
+bool ToNumber(const std::string& text, double& out) { return ParseDouble(text, out); }
 
 bool ToPair(const std::string& text, double& a, double& b) {
     auto colon = text.find(':');

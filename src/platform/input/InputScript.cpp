@@ -1,5 +1,7 @@
 #include "platform/input/InputScript.h"
 
+#include "platform/core/TextNumbers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -10,14 +12,7 @@ namespace iv {
 namespace {
 bool ReadNumber(std::istringstream& in, double& out) {
     std::string word;
-    if (!(in >> word)) return false;
-    try {
-        size_t used = 0;
-        out = std::stod(word, &used);
-        return used == word.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
-    }
+    return (in >> word) && ParseDouble(word, out);
 }
 
 bool ReadInt(std::istringstream& in, int& out) {
