@@ -226,7 +226,20 @@ bool Autoplay::ShotReachesEagle(const Seen& shot) const {
     return false;
 }
 
-float Autoplay::ThreatSeconds(Vec2 e) {
+bool Autoplay::OpenLineToEagle(Vec2 e) const {
+    const bool column = std::fabs(e.x) < 1.2f, row = std::fabs(e.y + 25) < 1.2f;
+    if (!column && !row) return false;
+    const Vec2 step = column ? Vec2{0, -1} : Vec2{e.x > 0 ? -1.0f : 1.0f, 0};
+    for (float s = 1.25f; s < 30; s += 0.25f) {
+        const Vec2 q{e.x + step.x * s, e.y + step.y * s};
+        if (std::fabs(q.x) < 1.2f && q.y < -23.8f) return true;
+        if (q.y < -26 || CellAtPoint(q) != Cell::Free) return false;
+    }
+    return false;
+}
+
+float Autoplay::ThreatSeconds(Vec2 e) const {
+    if (OpenLineToEagle(e)) return 0.05f;  // one shot from the end
     const float ax = std::fabs(e.x);
     if (e.y < -21.5f && ax > 2.5f) return 0.1f * ax;            // on the eagle's rows, beside the ring
     if (ax < 2.5f) return 0.5f + 0.3f * (e.y + 22) / 3.8f;      // above the eagle or its ring
@@ -234,7 +247,7 @@ float Autoplay::ThreatSeconds(Vec2 e) {
     return 1 + toBand / 3.8f;
 }
 
-const Autoplay::Seen* Autoplay::WorstThreat(const std::vector<Seen>& enemies) {
+const Autoplay::Seen* Autoplay::WorstThreat(const std::vector<Seen>& enemies) const {
     const Seen* worst = nullptr;
     float soonest = 1e9f;
     for (const Seen& e : enemies)

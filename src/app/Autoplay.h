@@ -47,10 +47,12 @@ private:
     bool ShotFrom(int x, int y, const Seen& target) const;
     bool Free(Vec2 me, int d) const;
     // Roughly how soon an enemy standing at e could fire into the eagle.
-    static float ThreatSeconds(Vec2 e);
+    float ThreatSeconds(Vec2 e) const;
+    // Nothing stands between an enemy on the eagle's rows or column and the eagle.
+    bool OpenLineToEagle(Vec2 e) const;
     // An enemy shot that nothing stops before the eagle (or its ring).
     bool ShotReachesEagle(const Seen& shot) const;
-    static const Seen* WorstThreat(const std::vector<Seen>& enemies);
+    const Seen* WorstThreat(const std::vector<Seen>& enemies) const;
     // Where to stand against the enemy that threatens the eagle soonest; sets postFacing.
     Vec2 ChoosePost(const std::vector<Seen>& enemies);
     void Hold(std::optional<int> direction, bool fire);
