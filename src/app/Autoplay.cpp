@@ -15,18 +15,20 @@ constexpr Vec2 kStep[] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};  // up, down, left,
 constexpr Key kKeys[] = {Key::Up, Key::Down, Key::Left, Key::Right, Key::Space};
 constexpr float kTankHalf = 0.95f;
 constexpr float kDodgeRange = 9;  // a shot this far off is dodged
+constexpr int kKeptRows = 21;     // tile rows from here down keep their bricks
 
 int Round(float v) { return static_cast<int>(std::lround(v)); }
 float Apart(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-// The eagle with a margin: the bot never shoots into it (the bricks of its ring it may).
-bool NearEagle(Vec2 p) { return p.x > -1.3f && p.x < 1.3f && p.y < -23.7f; }
+// The eagle and its brick ring, with a margin: the bot never shoots into them.
+bool NearEagle(Vec2 p) { return p.x > -2.3f && p.x < 2.3f && p.y < -22.75f; }
 
 Vec2 VelocityOf(const GameObject& o) {
     auto* body = o.GetComponent<Rigidbody2D>();
     return body ? body->Velocity() : Vec2{};
 }
 }  // namespace
+
 
 // ---- What the field looks like ---------------------------------------------------------------
 
@@ -41,6 +43,8 @@ void Autoplay::LookAtTiles() {
             physics->OverlapBox({-12.5f + static_cast<float>(c), -0.5f - static_cast<float>(r)}, {0.8f, 0.8f}, 0, filter,
                                 found);
             for (Collider2D* hit : found) cell = hit->gameObject().tag == "Brick" && cell == Cell::Free ? Cell::Brick : Cell::Hard;
+            // The bricks on the eagle's rows shield it from the sides: the bot leaves them standing.
+            if (cell == Cell::Brick && r >= kKeptRows) cell = Cell::Hard;
             cells[static_cast<size_t>(r * kCells + c)] = cell;
         }
     tilesSeenFrame = world.FrameCount();
@@ -134,6 +138,7 @@ std::optional<int> Autoplay::Dodge(Vec2 me, const std::vector<Seen>& shots) cons
         const float ahead = r.x * along.x + r.y * along.y;
         const float across = std::fabs(along.y) > 0.5f ? r.x : r.y;  // off the shot's line, signed
         if (ahead < -0.5f || ahead > kDodgeRange || std::fabs(across) > 1.25f) continue;
+        if (ShotReachesEagle(s)) continue;  // stepping aside would let it through: stand and take it
         if (ahead / speed < soonest) soonest = ahead / speed, worst = &s, offset = across;
     }
     if (!worst) return std::nullopt;
@@ -146,26 +151,10 @@ std::optional<int> Autoplay::Dodge(Vec2 me, const std::vector<Seen>& shots) cons
     return std::nullopt;
 }
 
-std::optional<int> Autoplay::PathStep(Vec2 me, Vec2 target, const std::vector<Seen>& shots) {
-    const int sx = Round(me.x), sy = Round(me.y), tx = Round(target.x), ty = Round(target.y);
-    // An enemy close to the eagle is met by the quickest way, whatever the risk.
-    const bool urgent = Apart(target, {0, -25}) < 7;
-    const int reach = urgent ? 2 : 4, laneCost = urgent ? 1 : 6;
+std::optional<int> Autoplay::PathStep(Vec2 me, Vec2 goalAt, const Seen* target, const std::vector<Seen>& shots) {
+    const int sx = Round(me.x), sy = Round(me.y), tx = Round(goalAt.x), ty = Round(goalAt.y);
+    const int laneCost = 3;
     auto index = [](int x, int y) { return (y + 25) * 25 + (x + 12); };
-    auto laneClear = [&](int x, int y) {
-        if (!urgent && y > -12) return false;  // fight from the lower half, near the eagle
-        if (x == tx && std::abs(y - ty) >= reach) {
-            for (int v = std::min(y, ty) + 1; v < std::max(y, ty); ++v)
-                if (CellAt(x + 12, -v) == Cell::Hard || CellAt(x + 13, -v) == Cell::Hard) return false;
-            return true;
-        }
-        if (y == ty && std::abs(x - tx) >= reach) {
-            for (int u = std::min(x, tx) + 1; u < std::max(x, tx); ++u)
-                if (CellAt(u + 13, -y) == Cell::Hard || CellAt(u + 13, -y - 1) == Cell::Hard) return false;
-            return !(y <= -23 && std::min(x, tx) < 0 && std::max(x, tx) > 0);  // the eagle in between
-        }
-        return false;
-    };
     if (NodeCost(sx, sy) == 0) return std::nullopt;
     std::vector<int> dist(625, 1 << 30), from(625, -1);
     using Item = std::pair<int, int>;
@@ -178,7 +167,7 @@ std::optional<int> Autoplay::PathStep(Vec2 me, Vec2 target, const std::vector<Se
         open.pop();
         if (d > dist[static_cast<size_t>(i)]) continue;
         const int x = i % 25 - 12, y = i / 25 - 25;
-        if (laneClear(x, y)) {
+        if ((x == tx && y == ty) || (target && ShotFrom(x, y, *target))) {
             goal = i;
             break;
         }
@@ -189,8 +178,6 @@ std::optional<int> Autoplay::PathStep(Vec2 me, Vec2 target, const std::vector<Se
             // Keep out of the enemies' lanes on the way and away from where they come in.
             for (const Seen& e : danger)
                 if (std::fabs(static_cast<float>(nx) - e.at.x) < 1.1f || std::fabs(static_cast<float>(ny) - e.at.y) < 1.1f) cost += laneCost;
-            if (ny > -5) cost += 5;
-            if (ny > -14 && !urgent) cost += 4;  // the lower half is where the eagle is kept
             for (const Seen& b : shots) {
                 const bool vertical = std::fabs(b.velocity.y) > std::fabs(b.velocity.x);
                 const float across = vertical ? static_cast<float>(nx) - b.at.x : static_cast<float>(ny) - b.at.y;
@@ -213,6 +200,81 @@ std::optional<int> Autoplay::PathStep(Vec2 me, Vec2 target, const std::vector<Se
     if (x > sx) return 3;
     if (x < sx) return 2;
     return y > sy ? 0 : 1;
+}
+
+bool Autoplay::ShotFrom(int x, int y, const Seen& target) const {
+    const int ex = Round(target.at.x), ey = Round(target.at.y);
+    int d = -1;
+    if (x == ex && std::abs(y - ey) >= 2) d = ey > y ? 0 : 1;
+    if (y == ey && std::abs(x - ex) >= 2) d = ex > x ? 3 : 2;
+    if (d < 0) return false;
+    bool eagle = false;
+    return LaneHitsEnemy({static_cast<float>(x), static_cast<float>(y)}, d, {Seen{{static_cast<float>(ex), static_cast<float>(ey)}, {}}},
+                         &eagle, nullptr);
+}
+
+bool Autoplay::ShotReachesEagle(const Seen& shot) const {
+    const float speed = std::hypot(shot.velocity.x, shot.velocity.y);
+    if (speed < 1) return false;
+    const Vec2 along{shot.velocity.x / speed, shot.velocity.y / speed};
+    for (float s = 0; s < 30; s += 0.25f) {
+        const Vec2 q{shot.at.x + along.x * s, shot.at.y + along.y * s};
+        if (q.x < -13 || q.x > 13 || q.y > 0 || q.y < -26) return false;
+        if (std::fabs(q.x) < 1.2f && q.y < -23.8f) return true;  // a shot at the ring is worth a dodge
+        if (CellAtPoint(q) == Cell::Hard) return false;
+    }
+    return false;
+}
+
+bool Autoplay::OpenLineToEagle(Vec2 e) const {
+    const bool column = std::fabs(e.x) < 1.2f, row = std::fabs(e.y + 25) < 1.2f;
+    if (!column && !row) return false;
+    const Vec2 step = column ? Vec2{0, -1} : Vec2{e.x > 0 ? -1.0f : 1.0f, 0};
+    for (float s = 1.25f; s < 30; s += 0.25f) {
+        const Vec2 q{e.x + step.x * s, e.y + step.y * s};
+        if (std::fabs(q.x) < 1.2f && q.y < -23.8f) return true;
+        if (q.y < -26 || CellAtPoint(q) != Cell::Free) return false;
+    }
+    return false;
+}
+
+float Autoplay::ThreatSeconds(Vec2 e) const {
+    if (OpenLineToEagle(e)) return 0.05f;  // one shot from the end
+    const float ax = std::fabs(e.x);
+    if (e.y < -21.5f && ax > 2.5f) return 0.1f * ax;            // on the eagle's rows, beside the ring
+    if (ax < 2.5f) return 0.5f + 0.3f * (e.y + 22) / 3.8f;      // above the eagle or its ring
+    const float toBand = std::min(std::max(0.0f, ax - 1), std::max(0.0f, e.y + 22));
+    return 1 + toBand / 3.8f;
+}
+
+const Autoplay::Seen* Autoplay::WorstThreat(const std::vector<Seen>& enemies) const {
+    const Seen* worst = nullptr;
+    float soonest = 1e9f;
+    for (const Seen& e : enemies)
+        if (const float t = ThreatSeconds(e.at); t < soonest) soonest = t, worst = &e;
+    return worst;
+}
+
+Vec2 Autoplay::ChoosePost(const std::vector<Seen>& enemies) {
+    const Seen* worst = WorstThreat(enemies);
+    postFacing = 0;
+    // Home: above the ring, shielding the eagle's column, with clear lanes across the field
+    // on the row just above the bottom bricks.
+    const Vec2 home{0, -21};
+    if (!worst) return home;
+    const float ex = worst->at.x, ey = worst->at.y;
+    const float side = ex > 0 ? 1.0f : -1.0f;
+    if (std::fabs(ex) < 2.5f) return {static_cast<float>(Round(ex)), -21};  // under it, shielding the ring
+    if (ey > -21.5f) {
+        if (ey < -12) postFacing = side > 0 ? 3 : 2;  // it comes down across the home lanes
+        return home;
+    }
+    if (std::fabs(ex) < 5.5f) {
+        postFacing = 1;  // too close to get between it and the ring: from above
+        return {static_cast<float>(Round(ex)), -21};
+    }
+    postFacing = side > 0 ? 3 : 2;
+    return {3 * side, ey < -24.5f ? -25.0f : -24.0f};
 }
 
 void Autoplay::Hold(std::optional<int> direction, bool fire) {
@@ -271,10 +333,15 @@ void Autoplay::Step() {
     // An enemy in a lane: turn to it, then stand and fire. Shots meet head on only when the two
     // tanks share the lane exactly, so an enemy a little off the line coming this way is met by a
     // step onto its line or out of its way.
+    const Vec2 post = ChoosePost(enemies);
+    const Seen* worst = WorstThreat(enemies);
+    const bool urgent = worst && ThreatSeconds(worst->at) < 1.5f;
     for (int d : {facing, 0, 1, 2, 3}) {
         bool eagle = false;
         const Seen* e = nullptr;
         if (!LaneHitsEnemy(me, d, enemies, &eagle, &e)) continue;
+        // With the eagle under fire, other enemies are only shot in passing.
+        if (urgent && e != worst && d != facing) continue;
         const bool vertical = d < 2;
         const float offset = vertical ? e->at.x - me.x : e->at.y - me.y;
         // Facing this way: driving along the lane towards us (a standing tank may face anywhere).
@@ -303,14 +370,9 @@ void Autoplay::Step() {
         return;
     }
     const bool lead = WillCross(me, facing, enemies) && !eagleAhead;
-    // The enemy nearest the eagle, and nearer ones first among equals.
-    const Vec2 eagle{0, -25};
-    const Seen* target = &enemies.front();
-    for (const Seen& e : enemies)
-        if (Apart(e.at, eagle) + 0.25f * Apart(e.at, me) < Apart(target->at, eagle) + 0.25f * Apart(target->at, me))
-            target = &e;
-
-    std::optional<int> direction = PathStep(me, target->at, shots);
+    std::optional<int> direction;
+    if (Round(me.x) != Round(post.x) || Round(me.y) != Round(post.y)) direction = PathStep(me, post, worst, shots);
+    else if (facing != postFacing) direction = postFacing;  // one frame's press turns the tank
     const bool moved = Apart(me, lastPosition) > 0.01f;
     lastPosition = me;
     stuckFrames = direction && !moved ? stuckFrames + 1 : 0;
