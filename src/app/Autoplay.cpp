@@ -14,7 +14,7 @@ namespace {
 constexpr Vec2 kStep[] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};  // up, down, left, right
 constexpr Key kKeys[] = {Key::Up, Key::Down, Key::Left, Key::Right, Key::Space};
 constexpr float kTankHalf = 0.95f;
-constexpr float kDodgeRange = 9;  // a shot this far off is dodged
+constexpr float kDodgeRange = 7;  // a shot this far off is dodged
 constexpr int kKeptRows = 21;     // tile rows from here down keep their bricks
 
 int Round(float v) { return static_cast<int>(std::lround(v)); }
@@ -66,7 +66,7 @@ int Autoplay::NodeCost(int x, int y) const {
         for (int r : {-y - 1, -y}) {
             const Cell cell = CellAt(c, r);
             if (cell == Cell::Hard) return 0;
-            if (cell == Cell::Brick) cost = 6;
+            if (cell == Cell::Brick) cost = 15;  // round a brick rather than shoot through it
         }
     return cost;
 }
@@ -269,12 +269,13 @@ Vec2 Autoplay::ChoosePost(const std::vector<Seen>& enemies) {
         if (ey < -12) postFacing = side > 0 ? 3 : 2;  // it comes down across the home lanes
         return home;
     }
-    if (std::fabs(ex) < 5.5f) {
+    if (std::fabs(ex) < 7) {
         postFacing = 1;  // too close to get between it and the ring: from above
         return {static_cast<float>(Round(ex)), -21};
     }
     postFacing = side > 0 ? 3 : 2;
-    return {3 * side, ey < -24.5f ? -25.0f : -24.0f};
+    // On the eagle's own row beside the ring: whatever comes along the bottom rows meets us there.
+    return {4 * side, -25};
 }
 
 void Autoplay::Hold(std::optional<int> direction, bool fire) {
