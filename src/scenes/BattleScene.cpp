@@ -1,5 +1,7 @@
 #include "scenes/BattleScene.h"
 
+#include "platform/core/TextFiles.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -21,6 +23,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 #include "scenes/BattleTemplates.h"
+#include "scenes/Placeholder.h"
 #include "scenes/BattleLayers.h"
 #include "shell/ClassicAudioManager.h"
 #include "scenes/EnemyTemplates.h"
@@ -56,15 +59,6 @@ void BuildBorder(Engine& e) {
     }
 }
 
-UIText& Label(Engine& e, GameObject& parent, const std::string& name, Vec2 at, Vec2 size, int scale) {
-    GameObject& o = e.CreateObject(name, &parent);
-    o.SetLocalPosition({at.x, at.y, 0});
-    o.AddComponent<RectTransform>().size = size;
-    auto& text = o.AddComponent<UIText>();
-    text.fontScale = scale;
-    return text;
-}
-
 UIImage& Icon(Engine& e, GameObject& parent, const std::string& name, const std::string& sprite, Vec2 at, Vec2 size) {
     GameObject& o = e.CreateObject(name, &parent);
     o.SetLocalPosition({at.x, at.y, 0});
@@ -92,28 +86,20 @@ Hud BuildHud(Engine& e, Camera& camera) {
         const float y = 190.0f - 20.0f * static_cast<float>(i / 2);
         Icon(e, right, "RightPanel_LittleTank_" + std::to_string(i + 1), "hud_enemy_icon", {x, y}, {16, 16});
     }
-    Label(e, right, "Player1Title", {0, -40}, {120, 20}, 2).text = "1P";
+    AddLabel(e, right, "Player1Title", {0, -40}, {120, 20}, 2).text = "1P";
     Icon(e, right, "Player1Icon", "hud_player_icon", {-12, -64}, {16, 16});
-    UIText& lives = Label(e, right, "Player1LivesPanel", {14, -64}, {40, 20}, 2);
+    UIText& lives = AddLabel(e, right, "Player1LivesPanel", {14, -64}, {40, 20}, 2);
     lives.alignment = TextAlign::Left;
     hud.lives = &lives;
     Icon(e, right, "LevelFlag", "hud_flag", {0, -120}, {32, 32});
-    hud.level = &Label(e, right, "PanelLevelNumber", {0, -152}, {120, 20}, 2);
+    hud.level = &AddLabel(e, right, "PanelLevelNumber", {0, -152}, {120, 20}, 2);
 
-    UIText& banner = Label(e, canvasObject, "StartLevelNumberText", {0, 0}, {416, 60}, 4);
+    UIText& banner = AddLabel(e, canvasObject, "StartLevelNumberText", {0, 0}, {416, 60}, 4);
     banner.color = Color::FromBytes(250, 250, 250);
     hud.banner = &banner;
     // The banner is shown while the field fills and the first tanks arrive.
     e.Destroy(banner.gameObject(), 3.0);
     return hud;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return "";
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 void BuildBattle(Engine& e) {
@@ -199,7 +185,7 @@ const std::vector<std::string>& BuiltInLevelTexts() {
             char name[16];
             std::snprintf(name, sizeof name, "%02d.txt", i);
             const std::string path = std::string(IRONVALE_SOURCE_ASSETS) + "/levels/" + name;
-            t[static_cast<size_t>(i)] = ReadFile(path);
+            t[static_cast<size_t>(i)] = ReadTextFile(path).value_or("");
             if (t[static_cast<size_t>(i)].empty()) std::fprintf(stderr, "ironvale: cannot read %s\n", path.c_str());
         }
         return t;

@@ -7,17 +7,14 @@
 
 namespace iv::scenes {
 
-namespace {
-UIText& AddLabel(Engine& e, GameObject& canvas, const std::string& name, Vec2 at, Vec2 size, int scale) {
-    GameObject& o = e.CreateObject(name, &canvas);
+UIText& AddLabel(Engine& e, GameObject& parent, const std::string& name, Vec2 at, Vec2 size, int scale) {
+    GameObject& o = e.CreateObject(name, &parent);
     o.SetLocalPosition({at.x, at.y, 0});
     o.AddComponent<RectTransform>().size = size;
     auto& text = o.AddComponent<UIText>();
     text.fontScale = scale;
-    text.wrap = true;
     return text;
 }
-}  // namespace
 
 void BuildPlaceholderScreen(Engine& e, const std::string& message) {
     GameObject& camera = e.CreateObject("Main Camera");
@@ -26,8 +23,11 @@ void BuildPlaceholderScreen(Engine& e, const std::string& message) {
     camera.AddComponent<Camera>();
     GameObject& canvas = e.CreateObject("Canvas");
     canvas.AddComponent<Canvas>().worldCamera = camera.GetComponent<Camera>();
-    AddLabel(e, canvas, "Title", {0, 120}, {900, 60}, 6).text = "IRONVALE";
+    UIText& title = AddLabel(e, canvas, "Title", {0, 120}, {900, 60}, 6);
+    title.text = "IRONVALE";
+    title.wrap = true;
     UIText& line = AddLabel(e, canvas, "Message", {0, -20}, {900, 120}, 3);
+    line.wrap = true;
     line.text = message;
     line.color = Color::FromBytes(240, 200, 90);
 }

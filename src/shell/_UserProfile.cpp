@@ -77,6 +77,12 @@ void _UserProfile::GetMobilePlatformUserIDController() {
 
 // ---- Saves -----------------------------------------------------------------------------------
 
+void _UserProfile::WriteBalances(WriteBatch& batch) const {
+    const int balances[] = {purchaseBalanceCoins, purchaseBalanceLife, purchaseBalanceStars, purchaseBalanceShields,
+                            purchaseBalanceShovels};
+    for (int i = 0; i < 5; ++i) batch.SetInt(kBalanceKeys[i], balances[i]);
+}
+
 void _UserProfile::Timer() {
     if (needSaveAllTrigger) SaveProfileAndPurchases();
     if (NeedSaveLocalProgress) SaveLocalProgress();
@@ -100,9 +106,7 @@ void _UserProfile::SaveProfileAndPurchases() {
         batch.SetInt("JoystickAppearance", settingJoystickAppearance);
         batch.SetInt("Vibration", settingVibrationInGame ? 1 : 0);
         batch.SetInt("ShowDebug", settingShowDebugInfo ? 1 : 0);
-        const int balances[] = {purchaseBalanceCoins, purchaseBalanceLife, purchaseBalanceStars,
-                                purchaseBalanceShields, purchaseBalanceShovels};
-        for (int i = 0; i < 5; ++i) batch.SetInt(kBalanceKeys[i], balances[i]);
+        WriteBalances(batch);
         store->Write(batch);
     }
     Log("UpdateProfileComplete");
@@ -131,9 +135,7 @@ void _UserProfile::SavePurchasesBalance(int purchaseAmount, const std::string& t
     }
     if (KeyValueStore* store = Store()) {
         WriteBatch batch;
-        const int balances[] = {purchaseBalanceCoins, purchaseBalanceLife, purchaseBalanceStars,
-                                purchaseBalanceShields, purchaseBalanceShovels};
-        for (int i = 0; i < 5; ++i) batch.SetInt(kBalanceKeys[i], balances[i]);
+        WriteBalances(batch);
         store->Write(batch);
     }
     Log("SavePurchasesBalance");

@@ -10,6 +10,7 @@
 namespace iv {
 
 class KeyValueStore;
+class WriteBatch;
 
 class _UserProfile : public IronvaleOnline {
 public:
@@ -56,6 +57,8 @@ private:
     void ApplySettings() {}
     void Timer();
     void Prepare(Message message);
+    // Adds the five balances under their stored keys, in the stored order.
+    void WriteBalances(WriteBatch& batch) const;
     KeyValueStore* Store() const;
 
     bool started = false;

@@ -1,5 +1,7 @@
 #include "platform/audio/SoundSynth.h"
 
+#include "platform/core/TextFiles.h"
+
 #include "platform/core/TextNumbers.h"
 
 #include <algorithm>
@@ -316,15 +318,13 @@ std::optional<AudioClip> SoundSynth::Parse(const std::string& clipName, const st
 }
 
 std::optional<AudioClip> SoundSynth::Load(const std::string& path, int sampleRate, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    auto text = ReadTextFile(path);
+    if (!text) {
         error = path + ": cannot be read";
         return std::nullopt;
     }
-    std::stringstream text;
-    text << file.rdbuf();
     std::string name = std::filesystem::path(path).stem().string();
-    auto clip = Parse(name, text.str(), sampleRate, error);
+    auto clip = Parse(name, *text, sampleRate, error);
     if (!clip) error = path + ": " + error;
     return clip;
 }

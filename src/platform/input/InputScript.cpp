@@ -1,5 +1,7 @@
 #include "platform/input/InputScript.h"
 
+#include "platform/core/TextFiles.h"
+
 #include "platform/core/TextNumbers.h"
 
 #include <algorithm>
@@ -79,14 +81,12 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-    std::ifstream file(path);
-    if (!file) {
+    auto text = ReadTextFile(path);
+    if (!text) {
         error = "cannot read " + path;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    auto script = Parse(text.str(), error);
+    auto script = Parse(*text, error);
     if (!script) error = path + ": " + error;
     return script;
 }

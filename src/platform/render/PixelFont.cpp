@@ -1,6 +1,8 @@
 // Pixel font parsing and measuring.
 #include "platform/render/PixelFont.h"
 
+#include "platform/core/TextFiles.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -62,14 +64,12 @@ std::optional<PixelFont> PixelFont::Parse(const std::string& text, const std::st
 }
 
 std::optional<PixelFont> PixelFont::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto text = ReadTextFile(path);
+    if (!text) {
         error = path + ": cannot be read";
         return std::nullopt;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return Parse(buffer.str(), path, error);
+    return Parse(*text, path, error);
 }
 
 bool PixelFont::HasGlyph(char c) const { return c >= 32 && c <= 126 && !glyphs[c - 32].empty(); }

@@ -1,6 +1,8 @@
 // Sprite sheet text parser.
 #include "platform/render/SpriteSheet.h"
 
+#include "platform/core/TextFiles.h"
+
 #include <cctype>
 #include <fstream>
 #include <map>
@@ -183,14 +185,12 @@ std::optional<std::vector<Sprite>> SpriteSheet::Parse(const std::string& text, c
 }
 
 std::optional<std::vector<Sprite>> SpriteSheet::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto text = ReadTextFile(path);
+    if (!text) {
         error = path + ": cannot be read";
         return std::nullopt;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return Parse(buffer.str(), path, error);
+    return Parse(*text, path, error);
 }
 
 }  // namespace iv

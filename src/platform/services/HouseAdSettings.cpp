@@ -1,6 +1,8 @@
 // Reading the house-ad settings file.
 #include "platform/services/HouseAdSettings.h"
 
+#include "platform/core/TextFiles.h"
+
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -104,14 +106,12 @@ std::optional<HouseAdSettings> HouseAdSettings::Parse(const std::string& text, s
 }
 
 std::optional<HouseAdSettings> HouseAdSettings::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto text = ReadTextFile(path);
+    if (!text) {
         error = "cannot read house-ad settings " + path;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto s = Parse(text.str(), error);
+    auto s = Parse(*text, error);
     if (!s) error = "house-ad settings " + path + ": " + error;
     return s;
 }

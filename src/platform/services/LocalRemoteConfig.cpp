@@ -1,6 +1,8 @@
 // File-backed remote configuration for the desktop.
 #include "platform/services/LocalRemoteConfig.h"
 
+#include "platform/core/TextFiles.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,16 +12,6 @@
 #include "platform/services/MainThreadQueue.h"
 
 namespace iv {
-
-namespace {
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-}  // namespace
 
 LocalRemoteConfig::LocalRemoteConfig(MainThreadQueue& queue, const Time& time, std::string dataFolder,
                                      std::string sourceFile, double answerDelaySeconds)
@@ -58,7 +50,7 @@ std::optional<LocalRemoteConfig::Values> LocalRemoteConfig::ParseValues(const st
 
 void LocalRemoteConfig::LoadActive() {
     std::string path = folder + "/" + kActiveFileName;
-    auto text = ReadFile(path);
+    auto text = ReadTextFile(path);
     if (!text) return;
     std::string error;
     auto values = ParseValues(*text, error);
@@ -118,7 +110,7 @@ void LocalRemoteConfig::Fetch(double cacheExpirySeconds, std::function<void()> o
     std::optional<Values> values;
     std::string error;
     if (!cached) {
-        auto text = ReadFile(source);
+        auto text = ReadTextFile(source);
         if (!text)
             error = "remote configuration " + source + " not found";
         else if (auto parsed = ParseValues(*text, error); parsed)
