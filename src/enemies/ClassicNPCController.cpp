@@ -129,6 +129,16 @@ void ClassicNPCController::CheckPlayerNPCBarrier() {
         wallOnTheWay = ahead->wallOnTheWay;
         playerOrNPCOnTheWay = ahead->playerOrNPCOnTheWay;
     }
+    // A body pinned off the grid on a corner its detector does not reach, or against water, which
+    // the detector ignores, pushes on forever: off the grid no random turn ever comes, and a level
+    // with such a tank never ends. After a second without moving it counts as a wall ahead.
+    const Vec3 p = Position();
+    if (playerOrNPCOnTheWay || std::abs(p.x - lastMovedAt.x) > 0.01f || std::abs(p.y - lastMovedAt.y) > 0.01f) {
+        lastMovedAt = p;
+        stalledFrames = 0;
+    } else if (++stalledFrames > kStallFrames && !AtGridPoint()) {
+        wallOnTheWay = true;
+    }
     if (playerOrNPCOnTheWay) {
         if (Draw(1, 99) == 1)
             ChangeDirection();
@@ -189,9 +199,7 @@ void ClassicNPCController::MoveToTarget() {
 }
 
 void ClassicNPCController::CheckTileReach() {
-    const Vec3 p = Position();
-    const bool atGridPoint = std::fmod(std::rint(10 * p.x), 10.0f) == 0 && std::fmod(std::rint(10 * p.y), 10.0f) == 0;
-    if (atGridPoint && Draw(1, 999) == 16) {
+    if (AtGridPoint() && Draw(1, 999) == 16) {
         ChangeDirection();
         return;
     }
@@ -326,6 +334,11 @@ ClassicColisionDetector* ClassicNPCController::Detector(Directions side) const {
     const ObjectRef* refs[] = {&barrierDetectorUp, &barrierDetectorDown, &barrierDetectorLeft, &barrierDetectorRight};
     const ObjectRef& ref = *refs[static_cast<int>(side)];
     return ref ? ref->GetComponent<ClassicColisionDetector>() : nullptr;
+}
+
+bool ClassicNPCController::AtGridPoint() const {
+    const Vec3 p = Position();
+    return std::fmod(std::rint(10 * p.x), 10.0f) == 0 && std::fmod(std::rint(10 * p.y), 10.0f) == 0;
 }
 
 bool ClassicNPCController::WallAt(Directions side) const {

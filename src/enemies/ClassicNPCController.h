@@ -13,6 +13,7 @@ class ClassicColisionDetector;
 class ClassicNPCController : public IronvaleOnline {
 public:
     static constexpr float kSpawnPhaseSeconds = 1.2f;
+    static constexpr int kStallFrames = 60;
 
     bool spawnAnimationEnabled = true;  // the 1.2 s spawn phase
     bool spawnState = true;             // until the spawn place was clear and the tank joined "NPC"
@@ -50,6 +51,8 @@ public:
     std::string lastMoveVector;         // "Up", "Down", "Left", "Right"; empty before the first move
     Vec2 curentVector;
     ObjectRef currentTarget;
+    Vec3 lastMovedAt;         // where the body last moved, for the stall guard
+    int stalledFrames = 0;
     std::string scoreLabel;    // template of this tank's type
 
     // Removes the tank; a bomb kill gives no points and no sound. Safe to call twice in a frame:
@@ -91,6 +94,7 @@ private:
     void SetLayer(const char* layerName);
     ClassicColisionDetector* Detector(Directions side) const;
     bool WallAt(Directions side) const;
+    bool AtGridPoint() const;
     int Draw(int a, int b);
 };
 

@@ -180,6 +180,27 @@ TEST_F(NPCTank, TurnWeightsFavourTheSidesTowardsTheTarget) {
     }
 }
 
+TEST_F(NPCTank, ATankPinnedOffTheGridTurnsAwayInsteadOfPushingForever) {
+    BareField(1);  // the free phase: no target pulls it away
+    for (float y : {-9.5f, -10.5f, -11.5f}) t->Instantiate("Block_Water", {-0.5f, y, 0});
+    auto& n = MakeTank("1", 1, {1.5f, -10.5f, 0});
+    PastSpawnPhase(n);
+    n.SetEnabled(false);
+    n.gameObject().SetPosition({1.5f, -10.5f, 0});  // half a unit off the grid, heading for the water
+    n.currentDirection = n.previousDirection = Directions::Left;
+    n.lastMoveVector = "Left";
+    n.curentVector = {-n.moveSpeed, 0};
+    n.SetEnabled(true);
+    t.RunSeconds(1);
+    ASSERT_NEAR(n.Position().x, 1.0f, 0.05f) << "stopped by the water";
+
+    ComponentRef<ClassicNPCController> ref(n);
+    EXPECT_TRUE(t.RunUntil([&] { return ref->currentDirection != Directions::Left; }, 600));
+    t.RunSeconds(1);
+    const Vec3 p = n.Position();
+    EXPECT_GT(std::abs(p.x - 1.0f) + std::abs(p.y + 10.5f), 0.5f) << "moves on";
+}
+
 TEST_F(NPCTank, TheTacticalCycleCountsFromTheLevelsStartNotTheTanksBirth) {
     BareField(1);  // free until 24.8 s of level time, pursuit until 49.6 s, then the eagle
     GameObject& player = t->CreateObject("Player1");
