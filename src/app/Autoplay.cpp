@@ -1,9 +1,10 @@
 #include "app/Autoplay.h"
 
 #include <cmath>
+#include <limits>
 #include <queue>
-#include <string>
 
+#include "battle/Shield.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -13,15 +14,38 @@ namespace iv::app {
 namespace {
 constexpr Vec2 kStep[] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};  // up, down, left, right
 constexpr Key kKeys[] = {Key::Up, Key::Down, Key::Left, Key::Right, Key::Space};
-constexpr float kTankHalf = 0.95f;
-constexpr float kDodgeRange = 7;  // a shot this far off is dodged
-constexpr int kKeptRows = 21;     // tile rows from here down keep their bricks
+constexpr float kHalf = 0.95f;        // half a tank
+constexpr float kShotHalf = 0.15f;    // half a bullet
+constexpr float kReach = kHalf + kShotHalf;
+constexpr float kSquare = 0.3f;       // lanes this close: the two tanks' shots meet head on
+constexpr int kNodes = 25 * 25;
+constexpr float kEnemySpeed = 3.8f;
+// Path costs are in units driven; a second of an enemy's way to the eagle weighs this much.
+constexpr float kCostPerThreatSecond = 5;
+constexpr float kGuardSeconds = 12;  // enemies further off than this are left to come
+// Past this much of the level the enemies start making for the eagle: fights far up the field
+// or out on the flanks then cost more, by the unit beyond the rows and columns next to it.
+constexpr double kCloseInSeconds = 48;
+constexpr float kCloseInPerRow = 0.25f, kCloseInRows = 4;
+constexpr float kCloseInPerColumn = 0.5f, kCloseInColumns = 4;
+// Below this an enemy beside the eagle is met on the eagle's bottom rows before it gets there.
+constexpr float kHeadOffBelow = -15;
 
 int Round(float v) { return static_cast<int>(std::lround(v)); }
-float Apart(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+int Opposite(int d) { return d ^ 1; }
+float Along(Vec2 v, int d) { return v.x * kStep[d].x + v.y * kStep[d].y; }
+float Across(Vec2 v, int d) { return d < 2 ? v.x : v.y; }
+int Index(int x, int y) { return (y + 25) * 25 + (x + 12); }
+int NodeX(int i) { return i % 25 - 12; }
+int NodeY(int i) { return i / 25 - 25; }
 
-// The eagle and its brick ring, with a margin: the bot never shoots into them.
-bool NearEagle(Vec2 p) { return p.x > -2.3f && p.x < 2.3f && p.y < -22.75f; }
+// The eagle and the bricks around it: whatever a shot reaches there hurts the eagle.
+bool EagleZone(Vec2 p) { return std::fabs(p.x) < 2 + kShotHalf && p.y < -23 + kShotHalf && p.y > -26; }
+
+int DirectionOf(Vec2 v) {
+    if (std::fabs(v.x) > std::fabs(v.y)) return v.x > 0 ? 3 : 2;
+    return v.y > 0 ? 0 : 1;
+}
 
 Vec2 VelocityOf(const GameObject& o) {
     auto* body = o.GetComponent<Rigidbody2D>();
@@ -29,253 +53,362 @@ Vec2 VelocityOf(const GameObject& o) {
 }
 }  // namespace
 
-
 // ---- What the field looks like ---------------------------------------------------------------
 
 void Autoplay::LookAtTiles() {
     auto* physics = world.GetSystem<PhysicsWorld>();
     if (!physics) return;
     const QueryFilter filter = QueryFilter::SolidOnly(physics->LayerMask("Tile", "Water", "Gerb"));
-    std::vector<Collider2D*> found;
-    for (int r = 0; r < kCells; ++r)
-        for (int c = 0; c < kCells; ++c) {
-            Cell cell = Cell::Free;
-            physics->OverlapBox({-12.5f + static_cast<float>(c), -0.5f - static_cast<float>(r)}, {0.8f, 0.8f}, 0, filter,
-                                found);
-            for (Collider2D* hit : found) cell = hit->gameObject().tag == "Brick" && cell == Cell::Free ? Cell::Brick : Cell::Hard;
-            // The bricks on the eagle's rows shield it from the sides: the bot leaves them standing.
-            if (cell == Cell::Brick && r >= kKeptRows) cell = Cell::Hard;
-            cells[static_cast<size_t>(r * kCells + c)] = cell;
+    std::vector<Collider2D*> found, pieces;
+    cells.fill(Solid::Open);
+    for (int r = 0; r < 26; ++r)
+        for (int c = 0; c < 26; ++c) {
+            const Vec2 centre{-12.5f + static_cast<float>(c), -0.5f - static_cast<float>(r)};
+            physics->OverlapBox(centre, {0.8f, 0.8f}, 0, filter, found);
+            if (found.empty()) continue;
+            Solid tile = Solid::Brick;
+            for (Collider2D* hit : found) {
+                const std::string& tag = hit->gameObject().tag;
+                if (tag == "Water" && tile == Solid::Brick) tile = Solid::Water;
+                else if (tag != "Brick" && tag != "Water") tile = Solid::Hard;
+            }
+            for (int q = 0; q < 4; ++q) {
+                Solid here = tile;
+                const Vec2 at{centre.x + (q % 2 ? 0.25f : -0.25f), centre.y + (q < 2 ? 0.25f : -0.25f)};
+                if (tile == Solid::Brick) {
+                    physics->OverlapBox(at, {0.3f, 0.3f}, 0, filter, pieces);
+                    if (pieces.empty()) here = Solid::Open;
+                }
+                const int i = static_cast<int>(std::floor((at.x + 13) * 2)), j = static_cast<int>(std::floor(-at.y * 2));
+                cells[static_cast<size_t>(j * kCells + i)] = here;
+            }
         }
     tilesSeenFrame = world.FrameCount();
 }
 
-Autoplay::Cell Autoplay::CellAt(int column, int row) const {
-    if (column < 0 || row < 0 || column >= kCells || row >= kCells) return Cell::Hard;
-    return cells[static_cast<size_t>(row * kCells + column)];
+Autoplay::Solid Autoplay::SolidAt(Vec2 p) const {
+    const int i = static_cast<int>(std::floor((p.x + 13) * 2)), j = static_cast<int>(std::floor(-p.y * 2));
+    if (i < 0 || j < 0 || i >= kCells || j >= kCells) return Solid::Hard;
+    return cells[static_cast<size_t>(j * kCells + i)];
 }
 
-Autoplay::Cell Autoplay::CellAtPoint(Vec2 p) const {
-    return CellAt(static_cast<int>(std::floor(p.x + 13)), static_cast<int>(std::floor(-p.y)));
-}
-
-int Autoplay::NodeCost(int x, int y) const {
-    if (x < -12 || x > 12 || y < -25 || y > -1) return 0;
-    int cost = 1;
-    for (int c : {x + 12, x + 13})
-        for (int r : {-y - 1, -y}) {
-            const Cell cell = CellAt(c, r);
-            if (cell == Cell::Hard) return 0;
-            if (cell == Cell::Brick) cost = 15;  // round a brick rather than shoot through it
-        }
-    return cost;
-}
-
-bool Autoplay::Free(Vec2 me, int d) const {
-    const int x = Round(me.x + kStep[d].x), y = Round(me.y + kStep[d].y);
-    if (NodeCost(x, y) != 1) return false;  // brick stops a tank as well as armour does
-    for (const Seen& e : danger)
-        if (std::fabs(e.at.x - static_cast<float>(x)) < 1.9f && std::fabs(e.at.y - static_cast<float>(y)) < 1.9f) return false;
+bool Autoplay::TankFits(int x, int y) const {
+    if (x < -12 || x > 12 || y < -25 || y > -1) return false;
+    for (int i = 2 * x + 24; i <= 2 * x + 27; ++i)
+        for (int j = -2 * y - 2; j <= -2 * y + 1; ++j)
+            if (cells[static_cast<size_t>(j * kCells + i)] != Solid::Open) return false;
     return true;
 }
 
-bool Autoplay::LaneHitsEnemy(Vec2 p, int d, const std::vector<Seen>& enemies, bool* reachesEagle,
-                             const Seen** hit) const {
-    *reachesEagle = false;
-    const Vec2 step = kStep[d], side{step.y, step.x};
-    for (float s = 1.0f; s < 30; s += 0.25f) {
-        const Vec2 q{p.x + step.x * s, p.y + step.y * s};
-        if (q.x < -13 || q.x > 13 || q.y > 0 || q.y < -26) return false;
-        for (const Seen& e : enemies)
-            if (std::fabs(q.x - e.at.x) < kTankHalf + 0.05f && std::fabs(q.y - e.at.y) < kTankHalf + 0.05f) {
-                if (hit) *hit = &e;
-                return true;
-            }
-        if (NearEagle(q)) {
-            *reachesEagle = true;
-            return false;
-        }
-        for (float o : {-0.12f, 0.12f})
-            if (CellAtPoint({q.x + side.x * o, q.y + side.y * o}) == Cell::Hard) return false;
-    }
+bool Autoplay::Occupied(int x, int y) const {
+    for (const Tank& e : enemies)
+        if (std::fabs(e.at.x - static_cast<float>(x)) < 2 * kHalf && std::fabs(e.at.y - static_cast<float>(y)) < 2 * kHalf)
+            return true;
     return false;
+}
+
+void Autoplay::Look(const GameObject& player) {
+    if (world.FrameCount() - tilesSeenFrame >= 10) LookAtTiles();
+    me = {player.Position().x, player.Position().y};
+    auto* shield = player.GetComponent<Shield>();
+    shielded = shield && shield->shieldEnable;
+
+    int spawnLayer = -1;
+    if (auto* physics = world.GetSystem<PhysicsWorld>()) spawnLayer = physics->Layers().NameToLayer("NPCSpawn");
+    enemies.clear();
+    for (GameObject* o : world.FindGameObjectsWithTag("NPC")) {
+        Tank t{{o->Position().x, o->Position().y}, VelocityOf(*o)};
+        int& seen = lastFacing.try_emplace(o->name, 1).first->second;
+        if (std::fabs(t.velocity.x) + std::fabs(t.velocity.y) > 0.5f) seen = DirectionOf(t.velocity);
+        t.facing = seen;
+        t.spawning = o->layer == spawnLayer;
+        enemies.push_back(t);
+    }
+    shots.clear();
+    ourShotFlying = false;
+    const std::string ours = "Bullet_" + player.name;
+    for (const auto& o : world.Objects()) {
+        if (!o || !o->activeInHierarchy() || o->name.rfind("Bullet_", 0) != 0) continue;
+        const Vec2 v = VelocityOf(*o);
+        if (o->name == ours) {
+            ourShotFlying = true;
+            if (const float speed = std::hypot(v.x, v.y); speed > 1) shotSpeed = speed;
+        } else {
+            shots.push_back({{o->Position().x, o->Position().y}, v});
+        }
+    }
+}
+
+// ---- Lines of fire ---------------------------------------------------------------------------
+
+float Autoplay::ShotRange(Vec2 from, int d, bool* eagle) const {
+    if (eagle) *eagle = false;
+    const Vec2 step = kStep[d], side{step.y, step.x};
+    for (float s = 0.5f; s < 30; s += 0.2f) {
+        const Vec2 q{from.x + step.x * s, from.y + step.y * s};
+        if (EagleZone(q)) {
+            if (eagle) *eagle = true;
+            return s;
+        }
+        for (float o : {-0.13f, 0.13f}) {
+            const Solid cell = SolidAt({q.x + side.x * o, q.y + side.y * o});
+            if (cell == Solid::Brick || cell == Solid::Hard) return s;
+        }
+    }
+    return 30;
+}
+
+bool Autoplay::BodyFits(Vec2 p) const {
+    const int i0 = static_cast<int>(std::floor((p.x - kHalf + 13) * 2)), i1 = static_cast<int>(std::floor((p.x + kHalf + 13) * 2));
+    const int j0 = static_cast<int>(std::floor(-(p.y + kHalf) * 2)), j1 = static_cast<int>(std::floor(-(p.y - kHalf) * 2));
+    if (i0 < 0 || j0 < 0 || i1 >= kCells || j1 >= kCells) return false;
+    for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i)
+            if (cells[static_cast<size_t>(j * kCells + i)] != Solid::Open) return false;
+    return true;
+}
+
+Vec2 Autoplay::Predict(const Tank& t, float seconds) const {
+    // It drives on until something stops it; a tank turns, but rarely within a second.
+    const float speed = std::fabs(t.velocity.x) + std::fabs(t.velocity.y);
+    if (speed < 0.5f || seconds <= 0) return t.at;
+    const Vec2 step{t.velocity.x / speed * 0.1f, t.velocity.y / speed * 0.1f};
+    Vec2 at = t.at;
+    for (float gone = 0; gone + 0.1f <= speed * seconds; gone += 0.1f) {
+        const Vec2 next{at.x + step.x, at.y + step.y};
+        if (!BodyFits(next)) break;
+        at = next;
+    }
+    return at;
+}
+
+Autoplay::LaneHit Autoplay::OurShot(Vec2 p, int d) const {
+    LaneHit hit;
+    bool eagle = false;
+    const float range = ShotRange(p, d, &eagle);
+    for (float s = 1; s <= range; s += 0.2f) {
+        const Vec2 q{p.x + kStep[d].x * s, p.y + kStep[d].y * s};
+        const float flight = (s - 1) / shotSpeed;
+        for (const Tank& e : enemies) {
+            if (e.spawning) continue;
+            const Vec2 at = Predict(e, flight);
+            if (std::fabs(at.x - q.x) < kReach && std::fabs(at.y - q.y) < kReach) {
+                hit.tank = &e;
+                hit.distance = s;
+                return hit;
+            }
+        }
+    }
+    hit.eagle = eagle;
+    return hit;
+}
+
+bool Autoplay::Exposed(Vec2 p, int facingThere, const Tank** by) const {
+    float nearest = std::numeric_limits<float>::max();
+    for (const Tank& e : enemies) {
+        if (e.spawning) continue;
+        const Vec2 rel{p.x - e.at.x, p.y - e.at.y};
+        const float along = Along(rel, e.facing), across = Across(rel, e.facing);
+        if (along < 1 || std::fabs(across) >= kReach) continue;
+        if (facingThere == Opposite(e.facing) && std::fabs(across) < kSquare) continue;  // we meet its shots
+        if (ShotRange(e.at, e.facing, nullptr) < along - kHalf) continue;
+        if (along < nearest) {
+            nearest = along;
+            if (by) *by = &e;
+        }
+    }
+    return nearest < std::numeric_limits<float>::max();
+}
+
+float Autoplay::ThreatSeconds(const Tank& t) const {
+    const bool column = std::fabs(t.at.x) < 1 + kShotHalf && t.at.y > -23;
+    const bool row = t.at.y < -23 + kShotHalf && t.at.y > -26 && std::fabs(t.at.x) > 2;
+    bool eagle = false;
+    if (column) ShotRange(t.at, 1, &eagle);
+    if (row) ShotRange(t.at, t.at.x > 0 ? 2 : 3, &eagle);
+    if (eagle) return t.facing == (column ? 1 : (t.at.x > 0 ? 2 : 3)) ? 0 : 0.1f;
+    const float speed = std::max(kEnemySpeed, std::fabs(t.velocity.x) + std::fabs(t.velocity.y));
+    if (column) return 2;  // bricks in the way: a few shots, or a way round
+    const float toColumn = std::fabs(t.at.x) - 1, toRow = t.at.y + 23;
+    return std::min(toColumn, toRow) / speed + 0.5f;
+}
+
+int Autoplay::ShootingLane(int x, int y, const Tank& t) const {
+    const Vec2 n{static_cast<float>(x), static_cast<float>(y)};
+    const Vec2 rel{t.at.x - n.x, t.at.y - n.y};
+    int d = -1;
+    if (std::fabs(rel.x) < kReach - 0.05f && std::fabs(rel.y) >= 2) d = rel.y > 0 ? 0 : 1;
+    else if (std::fabs(rel.y) < kReach - 0.05f && std::fabs(rel.x) >= 2) d = rel.x > 0 ? 3 : 2;
+    if (d < 0) return -1;
+    // It faces us: only square in its lane, where our shots stop its shots.
+    if (t.facing == Opposite(d) && std::fabs(Across(rel, d)) >= kSquare) return -1;
+    bool eagle = false;
+    const float range = ShotRange(n, d, &eagle);
+    if (range < Along(rel, d) - kReach) return -1;
+    return d;
+}
+
+int Autoplay::BlockingFacing(int x, int y, const Tank& t) const {
+    const Vec2 n{static_cast<float>(x), static_cast<float>(y)};
+    const bool column = std::fabs(t.at.x) < 1 + kShotHalf;
+    if (column) {
+        // Over the eagle's bricks, under the enemy, gun up.
+        if (y == -22 && std::fabs(n.x - t.at.x) < kReach && std::abs(x) <= 1) return 0;
+        return -1;
+    }
+    const float side = t.at.x > 0 ? 1.0f : -1.0f;
+    // One driving down beside the eagle turns onto its bottom rows.
+    const float rowY = t.facing == 1 && t.at.y > -23 ? -24.5f : t.at.y;
+    if (std::fabs(n.y - rowY) < kReach && n.x * side >= 3 && n.x * side <= t.at.x * side - 2 && TankFits(x, y))
+        return side > 0 ? 3 : 2;
+    return -1;
 }
 
 // ---- Choices ---------------------------------------------------------------------------------
 
-bool Autoplay::WillCross(Vec2 me, int d, const std::vector<Seen>& enemies) const {
-    const Vec2 step = kStep[d];
-    for (const Seen& e : enemies) {
-        const float ahead = (e.at.x - me.x) * step.x + (e.at.y - me.y) * step.y;
-        if (ahead < 2) continue;
-        // Across the lane, and how fast it closes on it.
-        const float across = step.x != 0 ? e.at.y - me.y : e.at.x - me.x;
-        const float closing = -(step.x != 0 ? e.velocity.y : e.velocity.x) * (across > 0 ? 1 : -1);
-        if (closing < 1) continue;
-        const float enter = (std::fabs(across) - 1.0f) / closing, leave = (std::fabs(across) + 1.0f) / closing;
-        const float flight = (ahead - 1) / 17.0f;
-        if (flight > enter && flight < leave) {
-            bool eagle = false;
-            LaneHitsEnemy(me, d, {}, &eagle, nullptr);
-            // Nothing hard in the way up to the crossing, and no eagle beyond.
-            bool clear = !eagle;
-            for (float s = 1; s < ahead && clear; s += 0.5f)
-                clear = CellAtPoint({me.x + step.x * s, me.y + step.y * s}) != Cell::Hard;
-            if (clear) return true;
+std::optional<int> Autoplay::Evade() {
+    if (shielded) return std::nullopt;
+    // A side step goes on until a turn cannot snap the tank back into the shot's line.
+    if (dodge) {
+        bool stillIn = false, canGo = TankFits(Round(me.x + kStep[*dodge].x * 0.6f), Round(me.y + kStep[*dodge].y * 0.6f));
+        for (const Shot& s : shots) {
+            const int d = DirectionOf(s.velocity);
+            const Vec2 rel{me.x - s.at.x, me.y - s.at.y};
+            if (Along(rel, d) > -kHalf && std::fabs(Across(rel, d)) < 1.5f) stillIn = true;
         }
+        if (stillIn && canGo && (moved || dodgeFresh)) {
+            dodgeFresh = false;
+            return dodge;
+        }
+        dodge.reset();
     }
-    return false;
-}
-
-std::optional<int> Autoplay::Dodge(Vec2 me, const std::vector<Seen>& shots) const {
-    const Seen* worst = nullptr;
-    float soonest = 1e9f, offset = 0;
-    for (const Seen& s : shots) {
+    for (const Shot& s : shots) {
         const float speed = std::hypot(s.velocity.x, s.velocity.y);
         if (speed < 1) continue;
-        const Vec2 along{s.velocity.x / speed, s.velocity.y / speed};
-        const Vec2 r{me.x - s.at.x, me.y - s.at.y};
-        const float ahead = r.x * along.x + r.y * along.y;
-        const float across = std::fabs(along.y) > 0.5f ? r.x : r.y;  // off the shot's line, signed
-        if (ahead < -0.5f || ahead > kDodgeRange || std::fabs(across) > 1.25f) continue;
-        if (ShotReachesEagle(s)) continue;  // stepping aside would let it through: stand and take it
-        if (ahead / speed < soonest) soonest = ahead / speed, worst = &s, offset = across;
+        const int d = DirectionOf(s.velocity);
+        const Vec2 rel{me.x - s.at.x, me.y - s.at.y};
+        const float along = Along(rel, d), across = Across(rel, d);
+        if (along < -0.5f || along > 9 || std::fabs(across) >= kReach) continue;
+        if (ShotRange(s.at, d, nullptr) < along - kHalf) continue;
+        if (facing == Opposite(d) && std::fabs(across) < kSquare) continue;  // our shot meets it
+        bool eagle = false;
+        ShotRange(me, d, &eagle);
+        if (eagle) continue;  // stepping aside lets it through to the eagle: stand and take it
+        if ((along - kHalf) / speed < 0.12f) continue;  // too late to leave
+        const int plus = d < 2 ? 3 : 0, minus = d < 2 ? 2 : 1;
+        const int first = across >= 0 ? plus : minus, second = first == plus ? minus : plus;
+        for (int side : {first, second}) {
+            const int nx = Round(me.x) + static_cast<int>(kStep[side].x), ny = Round(me.y) + static_cast<int>(kStep[side].y);
+            if (TankFits(nx, ny) && !Occupied(nx, ny)) {
+                dodge = side;
+                dodgeFresh = true;
+                return dodge;
+            }
+        }
     }
-    if (!worst) return std::nullopt;
-
-    const bool vertical = std::fabs(worst->velocity.y) > std::fabs(worst->velocity.x);
-    const int plus = vertical ? 3 : 0, minus = vertical ? 2 : 1;
-    const int away = offset >= 0 ? plus : minus;
-    if (Free(me, away)) return away;
-    if (std::fabs(offset) < 0.6f && Free(me, away == plus ? minus : plus)) return away == plus ? minus : plus;
     return std::nullopt;
 }
 
-std::optional<int> Autoplay::PathStep(Vec2 me, Vec2 goalAt, const Seen* target, const std::vector<Seen>& shots) {
-    const int sx = Round(me.x), sy = Round(me.y), tx = Round(goalAt.x), ty = Round(goalAt.y);
-    const int laneCost = 3;
-    auto index = [](int x, int y) { return (y + 25) * 25 + (x + 12); };
-    if (NodeCost(sx, sy) == 0) return std::nullopt;
-    std::vector<int> dist(625, 1 << 30), from(625, -1);
-    using Item = std::pair<int, int>;
+std::optional<int> Autoplay::Manoeuvre(bool* fire) {
+    const int sx = Round(me.x), sy = Round(me.y);
+    std::vector<float> dist(kNodes, std::numeric_limits<float>::max());
+    std::vector<int> from(kNodes, -1);
+    using Item = std::pair<float, int>;
     std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    dist[static_cast<size_t>(index(sx, sy))] = 0;
-    open.push({0, index(sx, sy)});
-    int goal = -1;
+    dist[static_cast<size_t>(Index(sx, sy))] = 0;
+    open.push({0, Index(sx, sy)});
     while (!open.empty()) {
-        auto [d, i] = open.top();
+        auto [cost, i] = open.top();
         open.pop();
-        if (d > dist[static_cast<size_t>(i)]) continue;
-        const int x = i % 25 - 12, y = i / 25 - 25;
-        if ((x == tx && y == ty) || (target && ShotFrom(x, y, *target))) {
-            goal = i;
-            break;
-        }
+        if (cost > dist[static_cast<size_t>(i)]) continue;
         for (int k = 0; k < 4; ++k) {
-            const int nx = x + static_cast<int>(kStep[k].x), ny = y + static_cast<int>(kStep[k].y);
-            int cost = NodeCost(nx, ny);
-            if (cost == 0) continue;
-            // Keep out of the enemies' lanes on the way and away from where they come in.
-            for (const Seen& e : danger)
-                if (std::fabs(static_cast<float>(nx) - e.at.x) < 1.1f || std::fabs(static_cast<float>(ny) - e.at.y) < 1.1f) cost += laneCost;
-            for (const Seen& b : shots) {
-                const bool vertical = std::fabs(b.velocity.y) > std::fabs(b.velocity.x);
-                const float across = vertical ? static_cast<float>(nx) - b.at.x : static_cast<float>(ny) - b.at.y;
-                const float ahead = vertical ? (static_cast<float>(ny) - b.at.y) * (b.velocity.y > 0 ? 1 : -1)
-                                             : (static_cast<float>(nx) - b.at.x) * (b.velocity.x > 0 ? 1 : -1);
-                if (std::fabs(across) < 1.2f && ahead > -1.2f) cost += 40;
+            const int nx = NodeX(i) + static_cast<int>(kStep[k].x), ny = NodeY(i) + static_cast<int>(kStep[k].y);
+            if (nx < -12 || nx > 12 || ny < -25 || ny > -1 || Occupied(nx, ny)) continue;
+            float step = 1;
+            if (!TankFits(nx, ny)) {
+                // Bricks can be shot through on the way, never the ones around the eagle.
+                bool hard = false;
+                for (int i2 = 2 * nx + 24; i2 <= 2 * nx + 27; ++i2)
+                    for (int j = -2 * ny - 2; j <= -2 * ny + 1; ++j)
+                        hard |= cells[static_cast<size_t>(j * kCells + i2)] != Solid::Open &&
+                                cells[static_cast<size_t>(j * kCells + i2)] != Solid::Brick;
+                if (hard || ny < -21) continue;
+                step = 12;
             }
-            const int j = index(nx, ny);
-            if (d + cost < dist[static_cast<size_t>(j)]) {
-                dist[static_cast<size_t>(j)] = d + cost;
+            const Vec2 n{static_cast<float>(nx), static_cast<float>(ny)};
+            if (Exposed(n, k, nullptr)) step += 6;
+            for (const Shot& s : shots) {
+                const int d = DirectionOf(s.velocity);
+                const Vec2 rel{n.x - s.at.x, n.y - s.at.y};
+                if (Along(rel, d) > -kHalf && std::fabs(Across(rel, d)) < kReach) step += 30;
+            }
+            const int j = Index(nx, ny);
+            if (cost + step < dist[static_cast<size_t>(j)]) {
+                dist[static_cast<size_t>(j)] = cost + step;
                 from[static_cast<size_t>(j)] = i;
-                open.push({d + cost, j});
+                open.push({cost + step, j});
             }
         }
     }
-    if (goal < 0 || goal == index(sx, sy)) return std::nullopt;
+
+    // The best place to shoot from, weighing the way there against how soon the enemy shot at
+    // could fire on the eagle; or the guard post over the eagle's column.
+    int goal = -1, goalFacing = 0;
+    float best = std::numeric_limits<float>::max();
+    const int post = Index(0, -22);
+    if (dist[static_cast<size_t>(post)] < best) {
+        best = dist[static_cast<size_t>(post)] + kCostPerThreatSecond * kGuardSeconds;
+        goal = post;
+    }
+    // An enemy that can fire on the eagle now comes before everything else.
+    bool critical = false;
+    for (const Tank& t : enemies) critical |= !t.spawning && ThreatSeconds(t) < 0.2f;
+    const bool closeIn = world.time().timeSinceLevelLoad() > kCloseInSeconds;
+    if (critical) best = std::numeric_limits<float>::max(), goal = -1;
+    for (const Tank& t : enemies) {
+        const float seconds = ThreatSeconds(t);
+        if (critical && (t.spawning || seconds >= 0.2f)) continue;
+        const float threat = critical ? 0 : kCostPerThreatSecond * (seconds + (t.spawning ? 1.0f : 0.0f));
+        for (int i = 0; i < kNodes; ++i) {
+            const float d = dist[static_cast<size_t>(i)];
+            if (d + threat >= best) continue;
+            // Where it will be when we get there, for one that drives on.
+            const float ahead = std::min(1.0f, d / 5.7f);
+            Tank there = t;
+            there.at = Predict(t, ahead);
+            const int lane = ShootingLane(NodeX(i), NodeY(i), there);
+            int block = -1;
+            if (lane < 0 && (critical || t.at.y < kHeadOffBelow)) block = BlockingFacing(NodeX(i), NodeY(i), t);
+            if (lane < 0 && block < 0) continue;
+            const int face = lane >= 0 ? lane : block;
+            float extra = Exposed({static_cast<float>(NodeX(i)), static_cast<float>(NodeY(i))}, face, nullptr) ? 8.0f : 0.0f;
+            if (lane < 0) extra += 4;
+            if (closeIn)
+                extra += kCloseInPerRow * std::max(0.0f, static_cast<float>(NodeY(i) + 25) - kCloseInRows) +
+                         kCloseInPerColumn * std::max(0.0f, static_cast<float>(std::abs(NodeX(i))) - kCloseInColumns);
+            if (d + threat + extra < best) {
+                best = d + threat + extra;
+                goal = i;
+                goalFacing = face;
+            }
+        }
+    }
+
+    const int here = Index(sx, sy);
+    if (goal < 0) return std::nullopt;
+    if (goal == here) return facing == goalFacing ? std::nullopt : std::optional<int>(goalFacing);
     int step = goal;
-    while (from[static_cast<size_t>(step)] != index(sx, sy)) step = from[static_cast<size_t>(step)];
-    const int x = step % 25 - 12, y = step / 25 - 25;
-    if (x > sx) return 3;
-    if (x < sx) return 2;
-    return y > sy ? 0 : 1;
-}
-
-bool Autoplay::ShotFrom(int x, int y, const Seen& target) const {
-    const int ex = Round(target.at.x), ey = Round(target.at.y);
-    int d = -1;
-    if (x == ex && std::abs(y - ey) >= 2) d = ey > y ? 0 : 1;
-    if (y == ey && std::abs(x - ex) >= 2) d = ex > x ? 3 : 2;
-    if (d < 0) return false;
-    bool eagle = false;
-    return LaneHitsEnemy({static_cast<float>(x), static_cast<float>(y)}, d, {Seen{{static_cast<float>(ex), static_cast<float>(ey)}, {}}},
-                         &eagle, nullptr);
-}
-
-bool Autoplay::ShotReachesEagle(const Seen& shot) const {
-    const float speed = std::hypot(shot.velocity.x, shot.velocity.y);
-    if (speed < 1) return false;
-    const Vec2 along{shot.velocity.x / speed, shot.velocity.y / speed};
-    for (float s = 0; s < 30; s += 0.25f) {
-        const Vec2 q{shot.at.x + along.x * s, shot.at.y + along.y * s};
-        if (q.x < -13 || q.x > 13 || q.y > 0 || q.y < -26) return false;
-        if (std::fabs(q.x) < 1.2f && q.y < -23.8f) return true;  // a shot at the ring is worth a dodge
-        if (CellAtPoint(q) == Cell::Hard) return false;
+    while (from[static_cast<size_t>(step)] >= 0 && from[static_cast<size_t>(step)] != here) step = from[static_cast<size_t>(step)];
+    if (from[static_cast<size_t>(step)] != here) return std::nullopt;
+    const int dx = NodeX(step) - sx, dy = NodeY(step) - sy;
+    const int direction = dx > 0 ? 3 : dx < 0 ? 2 : dy > 0 ? 0 : 1;
+    // A brick in the way is shot, unless the shot would fly on into the eagle's bricks.
+    if (!TankFits(NodeX(step), NodeY(step))) {
+        bool eagle = false;
+        ShotRange(me, direction, &eagle);
+        if (facing == direction && !eagle) *fire = true;
     }
-    return false;
-}
-
-bool Autoplay::OpenLineToEagle(Vec2 e) const {
-    const bool column = std::fabs(e.x) < 1.2f, row = std::fabs(e.y + 25) < 1.2f;
-    if (!column && !row) return false;
-    const Vec2 step = column ? Vec2{0, -1} : Vec2{e.x > 0 ? -1.0f : 1.0f, 0};
-    for (float s = 1.25f; s < 30; s += 0.25f) {
-        const Vec2 q{e.x + step.x * s, e.y + step.y * s};
-        if (std::fabs(q.x) < 1.2f && q.y < -23.8f) return true;
-        if (q.y < -26 || CellAtPoint(q) != Cell::Free) return false;
-    }
-    return false;
-}
-
-float Autoplay::ThreatSeconds(Vec2 e) const {
-    if (OpenLineToEagle(e)) return 0.05f;  // one shot from the end
-    const float ax = std::fabs(e.x);
-    if (e.y < -21.5f && ax > 2.5f) return 0.1f * ax;            // on the eagle's rows, beside the ring
-    if (ax < 2.5f) return 0.5f + 0.3f * (e.y + 22) / 3.8f;      // above the eagle or its ring
-    const float toBand = std::min(std::max(0.0f, ax - 1), std::max(0.0f, e.y + 22));
-    return 1 + toBand / 3.8f;
-}
-
-const Autoplay::Seen* Autoplay::WorstThreat(const std::vector<Seen>& enemies) const {
-    const Seen* worst = nullptr;
-    float soonest = 1e9f;
-    for (const Seen& e : enemies)
-        if (const float t = ThreatSeconds(e.at); t < soonest) soonest = t, worst = &e;
-    return worst;
-}
-
-Vec2 Autoplay::ChoosePost(const std::vector<Seen>& enemies) {
-    const Seen* worst = WorstThreat(enemies);
-    postFacing = 0;
-    // Home: above the ring, shielding the eagle's column, with clear lanes across the field
-    // on the row just above the bottom bricks.
-    const Vec2 home{0, -21};
-    if (!worst) return home;
-    const float ex = worst->at.x, ey = worst->at.y;
-    const float side = ex > 0 ? 1.0f : -1.0f;
-    if (std::fabs(ex) < 2.5f) return {static_cast<float>(Round(ex)), -21};  // under it, shielding the ring
-    if (ey > -21.5f) {
-        if (ey < -12) postFacing = side > 0 ? 3 : 2;  // it comes down across the home lanes
-        return home;
-    }
-    if (std::fabs(ex) < 7) {
-        postFacing = 1;  // too close to get between it and the ring: from above
-        return {static_cast<float>(Round(ex)), -21};
-    }
-    postFacing = side > 0 ? 3 : 2;
-    // On the eagle's own row beside the ring: whatever comes along the bottom rows meets us there.
-    return {4 * side, -25};
+    return direction;
 }
 
 void Autoplay::Hold(std::optional<int> direction, bool fire) {
@@ -295,106 +428,34 @@ void Autoplay::Step() {
     GameObject* player = world.FindWithTag("Player");
     if (!player) {
         Hold(std::nullopt, false);
+        dodge.reset();
         return;
     }
-    if (world.FrameCount() - tilesSeenFrame >= 10) LookAtTiles();
-    const Vec2 me{player->Position().x, player->Position().y};
-
-    std::vector<Seen> enemies, shots;
-    for (GameObject* o : world.FindGameObjectsWithTag("NPC")) enemies.push_back({{o->Position().x, o->Position().y}, VelocityOf(*o)});
-    for (const auto& o : world.Objects())
-        if (o && o->activeInHierarchy() && o->name.rfind("Bullet_", 0) == 0 && o->name != "Bullet_" + player->name)
-            shots.push_back({{o->Position().x, o->Position().y}, VelocityOf(*o)});
-
-    danger = enemies;
-    bool eagleAhead = false;
-    const bool enemyAhead = LaneHitsEnemy(me, facing, enemies, &eagleAhead, nullptr);
-    // A dodge goes on to the next whole unit: turning back earlier would snap the tank onto the
-    // shot's line again.
-    if (dodging) {
-        const bool horizontal = dodgeDirection >= 2;
-        const float along = horizontal ? me.x : me.y;
-        const bool there = (dodgeDirection == 0 || dodgeDirection == 3) ? along >= dodgeGoal - 0.05f : along <= dodgeGoal + 0.05f;
-        if (!there && Apart(me, lastPosition) > 0.001f) {
-            lastPosition = me;
-            Hold(dodgeDirection, enemyAhead && !eagleAhead);
-            return;
-        }
-        dodging = false;
-    }
-    if (auto away = Dodge(me, shots)) {
-        dodging = true;
-        dodgeDirection = *away;
-        const float along = dodgeDirection >= 2 ? me.x : me.y;
-        dodgeGoal = (dodgeDirection == 0 || dodgeDirection == 3) ? std::floor(along + 0.05f) + 1 : std::ceil(along - 0.05f) - 1;
-        lastPosition = Vec2{me.x + 1, me.y};  // counts as moving on the first frame
-        Hold(away, enemyAhead && !eagleAhead);
-        return;
-    }
-    // An enemy in a lane: turn to it, then stand and fire. Shots meet head on only when the two
-    // tanks share the lane exactly, so an enemy a little off the line coming this way is met by a
-    // step onto its line or out of its way.
-    const Vec2 post = ChoosePost(enemies);
-    const Seen* worst = WorstThreat(enemies);
-    const bool urgent = worst && ThreatSeconds(worst->at) < 1.5f;
-    for (int d : {facing, 0, 1, 2, 3}) {
-        bool eagle = false;
-        const Seen* e = nullptr;
-        if (!LaneHitsEnemy(me, d, enemies, &eagle, &e)) continue;
-        // With the eagle under fire, other enemies are only shot in passing.
-        if (urgent && e != worst && d != facing) continue;
-        const bool vertical = d < 2;
-        const float offset = vertical ? e->at.x - me.x : e->at.y - me.y;
-        // Facing this way: driving along the lane towards us (a standing tank may face anywhere).
-        const float towards = vertical ? e->velocity.y * (me.y - e->at.y) : e->velocity.x * (me.x - e->at.x);
-        const bool comingThisWay = towards > 0 || (std::fabs(e->velocity.x) + std::fabs(e->velocity.y) < 0.1f);
-        if (std::fabs(offset) > 0.35f && comingThisWay) {
-            const int onto = vertical ? (offset > 0 ? 3 : 2) : (offset > 0 ? 0 : 1);
-            const int off = vertical ? (offset > 0 ? 2 : 3) : (offset > 0 ? 1 : 0);
-            if (std::fabs(offset) < 0.6f && Free(me, onto)) {
-                Hold(onto, d == facing);
-                return;
-            }
-            if (Free(me, off)) {
-                Hold(off, false);
-                return;
-            }
-        }
-        if (d == facing)
-            Hold(std::nullopt, true);
-        else
-            Hold(d, false);
-        return;
-    }
-    if (enemies.empty()) {
-        Hold(std::nullopt, false);
-        return;
-    }
-    const bool lead = WillCross(me, facing, enemies) && !eagleAhead;
-    std::optional<int> direction;
-    if (Round(me.x) != Round(post.x) || Round(me.y) != Round(post.y)) direction = PathStep(me, post, worst, shots);
-    else if (facing != postFacing) direction = postFacing;  // one frame's press turns the tank
-    const bool moved = Apart(me, lastPosition) > 0.01f;
+    Look(*player);
+    moved = std::fabs(me.x - lastPosition.x) + std::fabs(me.y - lastPosition.y) > 0.01f;
     lastPosition = me;
-    stuckFrames = direction && !moved ? stuckFrames + 1 : 0;
-    if (stuckFrames > 90) {
-        wanderFrames = 30;
-        wanderDirection = (facing + 2 + static_cast<int>(world.FrameCount() % 2)) % 4;
-        stuckFrames = 0;
+
+    // Fire whenever the shot ahead meets an enemy before anything of ours.
+    const LaneHit ahead = OurShot(me, facing);
+    bool fire = ahead.tank != nullptr;
+
+    std::optional<int> direction = Evade();
+    if (!direction) {
+        direction = Manoeuvre(&fire);
+        stuckFrames = direction && !moved ? stuckFrames + 1 : 0;
+        if (stuckFrames > 60) {
+            wanderFrames = 20;
+            wanderDirection = (facing + 2 + static_cast<int>(world.FrameCount() % 2)) % 4;
+            stuckFrames = 0;
+        }
+        if (wanderFrames > 0) {
+            --wanderFrames;
+            direction = wanderDirection;
+        }
     }
-    if (wanderFrames > 0) {
-        --wanderFrames;
-        direction = wanderDirection;
-    }
-    // Shoot the brick in the way, never towards the eagle.
-    const int d = direction.value_or(facing);
-    const Vec2 front{me.x + kStep[d].x * 1.5f, me.y + kStep[d].y * 1.5f};
-    bool toEagle = false;
-    LaneHitsEnemy(me, d, enemies, &toEagle, nullptr);
-    const bool brickAhead = CellAtPoint(front) == Cell::Brick ||
-                            CellAtPoint({front.x + kStep[d].y * 0.6f, front.y + kStep[d].x * 0.6f}) == Cell::Brick ||
-                            CellAtPoint({front.x - kStep[d].y * 0.6f, front.y - kStep[d].x * 0.6f}) == Cell::Brick;
-    Hold(direction, lead || ((brickAhead || stuckFrames > 20) && !toEagle && !NearEagle(front)));
+    // A turn this frame points the gun elsewhere before the shot leaves.
+    if (direction && *direction != facing) fire = OurShot(me, *direction).tank != nullptr;
+    Hold(direction, fire);
 }
 
 }  // namespace iv::app

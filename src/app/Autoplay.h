@@ -1,15 +1,22 @@
 // Autoplay: a bot that drives the player's tank through the same keys a person presses. It reads
-// only what is on the field (tanks, bullets, tiles, the eagle) and each frame, before the
-// engine's frame, holds the direction and fire keys it chooses: it dodges enemy shots, fires
-// along lanes that hold an enemy and never towards its own eagle or the bricks beside it, and
-// otherwise guards the eagle: it takes the shortest path to a post between the eagle and the
-// enemy that threatens it soonest, or to any place with a shot at that enemy, whichever is
-// nearer. Shots that would reach the eagle are not dodged. A tool for soak tests and
-// benchmarks, not part of the game.
+// only what is on the field (tanks and where they face, bullets, tiles, the eagle, the clock a
+// player would keep) and each frame, before the engine's frame, holds the direction and fire
+// keys it chooses. A tool for soak tests and benchmarks, not part of the game.
+//
+// How it plays: the eagle is lost to shots down its column or along its bottom rows, so the bot
+// keeps the column and kills first whatever could open fire on the eagle soonest. It fights from
+// positions where a shot cannot miss it back unseen: square in an enemy's lane facing it (its
+// shots then meet ours head on) or across the enemy's line of fire. It walks around the lanes of
+// enemies facing it, steps out of shots it can still leave, meets head on the ones it can stop
+// with its own, and takes the ones that would otherwise reach the eagle. It hunts freely early
+// in the level and keeps closer to the eagle once the enemies start making for it, meeting those
+// that come down beside it on its bottom rows; it leads moving targets to where walls stop them.
 #pragma once
 
 #include <array>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -23,54 +30,70 @@ public:
     void Step();
 
 private:
-    enum class Cell : uint8_t { Free, Brick, Hard };
-    static constexpr int kCells = 26;
-    struct Seen {
+    // What stops a tank and a shot in each half-unit cell; water stops tanks only.
+    enum class Solid : uint8_t { Open, Brick, Hard, Water };
+    static constexpr int kCells = 52;
+    struct Tank {
+        Vec2 at, velocity;
+        int facing = 1;         // 0 up, 1 down, 2 left, 3 right, as the picture shows it
+        bool spawning = false;  // still appearing: shots pass through it
+    };
+    struct Shot {
         Vec2 at, velocity;
     };
+    struct LaneHit {
+        const Tank* tank = nullptr;  // the first enemy the shot meets, if any
+        float distance = 0;          // how far from the shooter's centre
+        bool eagle = false;          // the shot would reach the eagle or its ring first
+    };
 
+    void Look(const GameObject& player);
     void LookAtTiles();
-    Cell CellAt(int column, int row) const;
-    Cell CellAtPoint(Vec2 p) const;
-    // 0 blocked, else the cost of standing a tank centred on that whole-unit point.
-    int NodeCost(int x, int y) const;
-    // What a bullet fired from p towards d meets first: an enemy (true), or something else.
-    // *hit names the enemy when there is one.
-    bool LaneHitsEnemy(Vec2 p, int d, const std::vector<Seen>& enemies, bool* reachesEagle, const Seen** hit) const;
-    // An enemy driving across the lane ahead will be there when a shot fired now arrives.
-    bool WillCross(Vec2 me, int d, const std::vector<Seen>& enemies) const;
-    std::optional<int> Dodge(Vec2 me, const std::vector<Seen>& shots) const;
-    // The first step of the cheapest way to the goal or to a place with a shot at the target,
-    // around enemies' lanes and shots' lines.
-    std::optional<int> PathStep(Vec2 me, Vec2 goal, const Seen* target, const std::vector<Seen>& shots);
-    // From the whole-unit point (x, y) a shot along a row or column would meet the target.
-    bool ShotFrom(int x, int y, const Seen& target) const;
-    bool Free(Vec2 me, int d) const;
-    // Roughly how soon an enemy standing at e could fire into the eagle.
-    float ThreatSeconds(Vec2 e) const;
-    // Nothing stands between an enemy on the eagle's rows or column and the eagle.
-    bool OpenLineToEagle(Vec2 e) const;
-    // An enemy shot that nothing stops before the eagle (or its ring).
-    bool ShotReachesEagle(const Seen& shot) const;
-    const Seen* WorstThreat(const std::vector<Seen>& enemies) const;
-    // Where to stand against the enemy that threatens the eagle soonest; sets postFacing.
-    Vec2 ChoosePost(const std::vector<Seen>& enemies);
+    Solid SolidAt(Vec2 p) const;
+    bool TankFits(int x, int y) const;
+    bool Occupied(int x, int y) const;
+    // A tank's body at p overlaps nothing solid.
+    bool BodyFits(Vec2 p) const;
+    // Where the enemy will be after so many seconds on its course.
+    Vec2 Predict(const Tank& t, float seconds) const;
+
+    // A shot of ours from p towards d, aimed ahead at moving enemies.
+    LaneHit OurShot(Vec2 p, int d) const;
+    // How far a shot from `from` towards d flies before something stops it.
+    float ShotRange(Vec2 from, int d, bool* eagle) const;
+    // An enemy that could hit a tank standing at p, unless the tank faces it square on.
+    bool Exposed(Vec2 p, int facingThere, const Tank** by) const;
+    // Seconds until the enemy could open fire on the eagle (0: it can now).
+    float ThreatSeconds(const Tank& t) const;
+    // From the whole-unit point n, the direction of a sure shot at t, or -1.
+    int ShootingLane(int x, int y, const Tank& t) const;
+
+    // From (x, y) the tank's body stands in the enemy's line of fire on the eagle; the way to face.
+    int BlockingFacing(int x, int y, const Tank& t) const;
+    std::optional<int> Evade();
+    // Where to go and which way to face there: the best place to shoot from, or the guard post.
+    std::optional<int> Manoeuvre(bool* fire);
     void Hold(std::optional<int> direction, bool fire);
 
     Engine& world;
-    std::array<Cell, kCells * kCells> cells{};
+    std::array<Solid, kCells * kCells> cells{};
     int64_t tilesSeenFrame = -1000;
+    std::vector<Tank> enemies;
+    std::vector<Shot> shots;
+    std::unordered_map<std::string, int> lastFacing;  // by tank name
+    Vec2 me;
     int facing = 0;
-    int postFacing = 0;  // last direction pressed: 0 up, 1 down, 2 left, 3 right
+    bool shielded = false;
+    bool ourShotFlying = false;
+    float shotSpeed = 17;
     Vec2 lastPosition;
+    bool moved = false;  // since the last frame
+    bool dodgeFresh = false;
     int stuckFrames = 0;
     int wanderFrames = 0;
     int wanderDirection = 0;
-    bool dodging = false;
-    int dodgeDirection = 0;
-    float dodgeGoal = 0;
+    std::optional<int> dodge;  // a side step under way
     std::array<bool, 5> held{};
-    std::vector<Seen> danger;  // the enemies, for the path's costs
 };
 
 }  // namespace iv::app
