@@ -125,13 +125,11 @@ void Autoplay::Look(const GameObject& player) {
         enemies.push_back(t);
     }
     shots.clear();
-    ourShotFlying = false;
     const std::string ours = "Bullet_" + player.name;
     for (const auto& o : world.Objects()) {
         if (!o || !o->activeInHierarchy() || o->name.rfind("Bullet_", 0) != 0) continue;
         const Vec2 v = VelocityOf(*o);
         if (o->name == ours) {
-            ourShotFlying = true;
             if (const float speed = std::hypot(v.x, v.y); speed > 1) shotSpeed = speed;
         } else {
             shots.push_back({{o->Position().x, o->Position().y}, v});
@@ -182,42 +180,30 @@ Vec2 Autoplay::Predict(const Tank& t, float seconds) const {
     return at;
 }
 
-Autoplay::LaneHit Autoplay::OurShot(Vec2 p, int d) const {
-    LaneHit hit;
-    bool eagle = false;
-    const float range = ShotRange(p, d, &eagle);
+const Autoplay::Tank* Autoplay::OurShot(Vec2 p, int d) const {
+    const float range = ShotRange(p, d, nullptr);
     for (float s = 1; s <= range; s += 0.2f) {
         const Vec2 q{p.x + kStep[d].x * s, p.y + kStep[d].y * s};
         const float flight = (s - 1) / shotSpeed;
         for (const Tank& e : enemies) {
             if (e.spawning) continue;
             const Vec2 at = Predict(e, flight);
-            if (std::fabs(at.x - q.x) < kReach && std::fabs(at.y - q.y) < kReach) {
-                hit.tank = &e;
-                hit.distance = s;
-                return hit;
-            }
+            if (std::fabs(at.x - q.x) < kReach && std::fabs(at.y - q.y) < kReach) return &e;
         }
     }
-    hit.eagle = eagle;
-    return hit;
+    return nullptr;
 }
 
-bool Autoplay::Exposed(Vec2 p, int facingThere, const Tank** by) const {
-    float nearest = std::numeric_limits<float>::max();
+bool Autoplay::Exposed(Vec2 p, int facingThere) const {
     for (const Tank& e : enemies) {
         if (e.spawning) continue;
         const Vec2 rel{p.x - e.at.x, p.y - e.at.y};
         const float along = Along(rel, e.facing), across = Across(rel, e.facing);
         if (along < 1 || std::fabs(across) >= kReach) continue;
         if (facingThere == Opposite(e.facing) && std::fabs(across) < kSquare) continue;  // we meet its shots
-        if (ShotRange(e.at, e.facing, nullptr) < along - kHalf) continue;
-        if (along < nearest) {
-            nearest = along;
-            if (by) *by = &e;
-        }
+        if (ShotRange(e.at, e.facing, nullptr) >= along - kHalf) return true;
     }
-    return nearest < std::numeric_limits<float>::max();
+    return false;
 }
 
 float Autoplay::ThreatSeconds(const Tank& t) const {
@@ -336,7 +322,7 @@ std::optional<int> Autoplay::Manoeuvre(bool* fire) {
                 step = 12;
             }
             const Vec2 n{static_cast<float>(nx), static_cast<float>(ny)};
-            if (Exposed(n, k, nullptr)) step += 6;
+            if (Exposed(n, k)) step += 6;
             for (const Shot& s : shots) {
                 const int d = DirectionOf(s.velocity);
                 const Vec2 rel{n.x - s.at.x, n.y - s.at.y};
@@ -381,7 +367,7 @@ std::optional<int> Autoplay::Manoeuvre(bool* fire) {
             if (lane < 0 && (critical || t.at.y < kHeadOffBelow)) block = BlockingFacing(NodeX(i), NodeY(i), t);
             if (lane < 0 && block < 0) continue;
             const int face = lane >= 0 ? lane : block;
-            float extra = Exposed({static_cast<float>(NodeX(i)), static_cast<float>(NodeY(i))}, face, nullptr) ? 8.0f : 0.0f;
+            float extra = Exposed({static_cast<float>(NodeX(i)), static_cast<float>(NodeY(i))}, face) ? 8.0f : 0.0f;
             if (lane < 0) extra += 4;
             if (closeIn)
                 extra += kCloseInPerRow * std::max(0.0f, static_cast<float>(NodeY(i) + 25) - kCloseInRows) +
@@ -436,8 +422,7 @@ void Autoplay::Step() {
     lastPosition = me;
 
     // Fire whenever the shot ahead meets an enemy before anything of ours.
-    const LaneHit ahead = OurShot(me, facing);
-    bool fire = ahead.tank != nullptr;
+    bool fire = OurShot(me, facing) != nullptr;
 
     std::optional<int> direction = Evade();
     if (!direction) {
@@ -454,7 +439,7 @@ void Autoplay::Step() {
         }
     }
     // A turn this frame points the gun elsewhere before the shot leaves.
-    if (direction && *direction != facing) fire = OurShot(me, *direction).tank != nullptr;
+    if (direction && *direction != facing) fire = OurShot(me, *direction) != nullptr;
     Hold(direction, fire);
 }
 

@@ -41,11 +41,6 @@ private:
     struct Shot {
         Vec2 at, velocity;
     };
-    struct LaneHit {
-        const Tank* tank = nullptr;  // the first enemy the shot meets, if any
-        float distance = 0;          // how far from the shooter's centre
-        bool eagle = false;          // the shot would reach the eagle or its ring first
-    };
 
     void Look(const GameObject& player);
     void LookAtTiles();
@@ -57,12 +52,12 @@ private:
     // Where the enemy will be after so many seconds on its course.
     Vec2 Predict(const Tank& t, float seconds) const;
 
-    // A shot of ours from p towards d, aimed ahead at moving enemies.
-    LaneHit OurShot(Vec2 p, int d) const;
+    // The enemy a shot of ours from p towards d would meet first, aimed ahead at moving ones.
+    const Tank* OurShot(Vec2 p, int d) const;
     // How far a shot from `from` towards d flies before something stops it.
     float ShotRange(Vec2 from, int d, bool* eagle) const;
     // An enemy that could hit a tank standing at p, unless the tank faces it square on.
-    bool Exposed(Vec2 p, int facingThere, const Tank** by) const;
+    bool Exposed(Vec2 p, int facingThere) const;
     // Seconds until the enemy could open fire on the eagle (0: it can now).
     float ThreatSeconds(const Tank& t) const;
     // From the whole-unit point n, the direction of a sure shot at t, or -1.
@@ -84,7 +79,6 @@ private:
     Vec2 me;
     int facing = 0;
     bool shielded = false;
-    bool ourShotFlying = false;
     float shotSpeed = 17;
     Vec2 lastPosition;
     bool moved = false;  // since the last frame
