@@ -23,11 +23,9 @@ constexpr float kEnemySpeed = 3.8f;
 // Path costs are in units driven; a second of an enemy's way to the eagle weighs this much.
 constexpr float kCostPerThreatSecond = 5;
 constexpr float kGuardSeconds = 12;  // enemies further off than this are left to come
-// Past this much of the level the enemies start making for the eagle: fights far up the field
-// or out on the flanks then cost more, by the unit beyond the rows and columns next to it.
-constexpr double kCloseInSeconds = 48;
-constexpr float kCloseInPerRow = 0.25f, kCloseInRows = 4;
-constexpr float kCloseInPerColumn = 0.5f, kCloseInColumns = 4;
+// A post that would take long to come back from to the eagle costs this much by the unit of
+// the way home beyond the first few: enemies slip past a bot hunting behind walls up the field.
+constexpr float kHomePerUnit = 0.5f, kHomeFree = 3;
 // Below this an enemy beside the eagle is met on the eagle's bottom rows before it gets there.
 constexpr float kHeadOffBelow = -15;
 
@@ -45,6 +43,35 @@ bool EagleZone(Vec2 p) { return std::fabs(p.x) < 2 + kShotHalf && p.y < -23 + kS
 int DirectionOf(Vec2 v) {
     if (std::fabs(v.x) > std::fabs(v.y)) return v.x > 0 ? 3 : 2;
     return v.y > 0 ? 0 : 1;
+}
+
+// Dijkstra over the tank's whole-unit places from start; stepCost(x, y, k) prices the step onto
+// (x, y) in direction k, or is negative where the tank cannot go.
+template <class StepCost>
+void ShortestWays(int start, StepCost stepCost, std::vector<float>& dist, std::vector<int>& from) {
+    dist.assign(kNodes, std::numeric_limits<float>::max());
+    from.assign(kNodes, -1);
+    using Item = std::pair<float, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    dist[static_cast<size_t>(start)] = 0;
+    open.push({0, start});
+    while (!open.empty()) {
+        auto [cost, i] = open.top();
+        open.pop();
+        if (cost > dist[static_cast<size_t>(i)]) continue;
+        for (int k = 0; k < 4; ++k) {
+            const int nx = NodeX(i) + static_cast<int>(kStep[k].x), ny = NodeY(i) + static_cast<int>(kStep[k].y);
+            if (nx < -12 || nx > 12 || ny < -25 || ny > -1) continue;
+            const float step = stepCost(nx, ny, k);
+            if (step < 0) continue;
+            const int j = Index(nx, ny);
+            if (cost + step < dist[static_cast<size_t>(j)]) {
+                dist[static_cast<size_t>(j)] = cost + step;
+                from[static_cast<size_t>(j)] = i;
+                open.push({cost + step, j});
+            }
+        }
+    }
 }
 
 Vec2 VelocityOf(const GameObject& o) {
@@ -84,6 +111,13 @@ void Autoplay::LookAtTiles() {
             }
         }
     tilesSeenFrame = world.FrameCount();
+    WayHome();
+}
+
+// The way from the guard post to every place, bricks shot through: how far a place is from home.
+void Autoplay::WayHome() {
+    std::vector<int> from;
+    ShortestWays(Index(0, -22), [this](int x, int y, int) { return TankFits(x, y) ? 1.0f : 12.0f; }, homeDist, from);
 }
 
 Autoplay::Solid Autoplay::SolidAt(Vec2 p) const {
@@ -297,45 +331,30 @@ std::optional<int> Autoplay::Evade() {
 
 std::optional<int> Autoplay::Manoeuvre(bool* fire) {
     const int sx = Round(me.x), sy = Round(me.y);
-    std::vector<float> dist(kNodes, std::numeric_limits<float>::max());
-    std::vector<int> from(kNodes, -1);
-    using Item = std::pair<float, int>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    dist[static_cast<size_t>(Index(sx, sy))] = 0;
-    open.push({0, Index(sx, sy)});
-    while (!open.empty()) {
-        auto [cost, i] = open.top();
-        open.pop();
-        if (cost > dist[static_cast<size_t>(i)]) continue;
-        for (int k = 0; k < 4; ++k) {
-            const int nx = NodeX(i) + static_cast<int>(kStep[k].x), ny = NodeY(i) + static_cast<int>(kStep[k].y);
-            if (nx < -12 || nx > 12 || ny < -25 || ny > -1 || Occupied(nx, ny)) continue;
-            float step = 1;
-            if (!TankFits(nx, ny)) {
-                // Bricks can be shot through on the way, never the ones around the eagle.
-                bool hard = false;
-                for (int i2 = 2 * nx + 24; i2 <= 2 * nx + 27; ++i2)
-                    for (int j = -2 * ny - 2; j <= -2 * ny + 1; ++j)
-                        hard |= cells[static_cast<size_t>(j * kCells + i2)] != Solid::Open &&
-                                cells[static_cast<size_t>(j * kCells + i2)] != Solid::Brick;
-                if (hard || ny < -21) continue;
-                step = 12;
-            }
-            const Vec2 n{static_cast<float>(nx), static_cast<float>(ny)};
-            if (Exposed(n, k)) step += 6;
-            for (const Shot& s : shots) {
-                const int d = DirectionOf(s.velocity);
-                const Vec2 rel{n.x - s.at.x, n.y - s.at.y};
-                if (Along(rel, d) > -kHalf && std::fabs(Across(rel, d)) < kReach) step += 30;
-            }
-            const int j = Index(nx, ny);
-            if (cost + step < dist[static_cast<size_t>(j)]) {
-                dist[static_cast<size_t>(j)] = cost + step;
-                from[static_cast<size_t>(j)] = i;
-                open.push({cost + step, j});
-            }
+    std::vector<float> dist;
+    std::vector<int> from;
+    ShortestWays(Index(sx, sy), [this](int nx, int ny, int k) {
+        if (Occupied(nx, ny)) return -1.0f;
+        float step = 1;
+        if (!TankFits(nx, ny)) {
+            // Bricks can be shot through on the way, never the ones around the eagle.
+            bool hard = false;
+            for (int i2 = 2 * nx + 24; i2 <= 2 * nx + 27; ++i2)
+                for (int j = -2 * ny - 2; j <= -2 * ny + 1; ++j)
+                    hard |= cells[static_cast<size_t>(j * kCells + i2)] != Solid::Open &&
+                            cells[static_cast<size_t>(j * kCells + i2)] != Solid::Brick;
+            if (hard || ny < -21) return -1.0f;
+            step = 12;
         }
-    }
+        const Vec2 n{static_cast<float>(nx), static_cast<float>(ny)};
+        if (Exposed(n, k)) step += 6;
+        for (const Shot& s : shots) {
+            const int d = DirectionOf(s.velocity);
+            const Vec2 rel{n.x - s.at.x, n.y - s.at.y};
+            if (Along(rel, d) > -kHalf && std::fabs(Across(rel, d)) < kReach) step += 30;
+        }
+        return step;
+    }, dist, from);
 
     // The best place to shoot from, weighing the way there against how soon the enemy shot at
     // could fire on the eagle; or the guard post over the eagle's column.
@@ -349,7 +368,6 @@ std::optional<int> Autoplay::Manoeuvre(bool* fire) {
     // An enemy that can fire on the eagle now comes before everything else.
     bool critical = false;
     for (const Tank& t : enemies) critical |= !t.spawning && ThreatSeconds(t) < 0.2f;
-    const bool closeIn = world.time().timeSinceLevelLoad() > kCloseInSeconds;
     if (critical) best = std::numeric_limits<float>::max(), goal = -1;
     for (const Tank& t : enemies) {
         const float seconds = ThreatSeconds(t);
@@ -369,9 +387,7 @@ std::optional<int> Autoplay::Manoeuvre(bool* fire) {
             const int face = lane >= 0 ? lane : block;
             float extra = Exposed({static_cast<float>(NodeX(i)), static_cast<float>(NodeY(i))}, face) ? 8.0f : 0.0f;
             if (lane < 0) extra += 4;
-            if (closeIn)
-                extra += kCloseInPerRow * std::max(0.0f, static_cast<float>(NodeY(i) + 25) - kCloseInRows) +
-                         kCloseInPerColumn * std::max(0.0f, static_cast<float>(std::abs(NodeX(i))) - kCloseInColumns);
+            extra += kHomePerUnit * std::max(0.0f, homeDist[static_cast<size_t>(i)] - kHomeFree);
             if (d + threat + extra < best) {
                 best = d + threat + extra;
                 goal = i;

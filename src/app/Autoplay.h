@@ -44,6 +44,7 @@ private:
 
     void Look(const GameObject& player);
     void LookAtTiles();
+    void WayHome();
     Solid SolidAt(Vec2 p) const;
     bool TankFits(int x, int y) const;
     bool Occupied(int x, int y) const;
@@ -73,6 +74,7 @@ private:
     Engine& world;
     std::array<Solid, kCells * kCells> cells{};
     int64_t tilesSeenFrame = -1000;
+    std::vector<float> homeDist;
     std::vector<Tank> enemies;
     std::vector<Shot> shots;
     std::unordered_map<std::string, int> lastFacing;  // by tank name
