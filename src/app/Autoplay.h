@@ -8,9 +8,9 @@
 // positions where a shot cannot miss it back unseen: square in an enemy's lane facing it (its
 // shots then meet ours head on) or across the enemy's line of fire. It walks around the lanes of
 // enemies facing it, steps out of shots it can still leave, meets head on the ones it can stop
-// with its own, and takes the ones that would otherwise reach the eagle. It hunts freely early
-// in the level and keeps closer to the eagle once the enemies start making for it, meeting those
-// that come down beside it on its bottom rows; it leads moving targets to where walls stop them.
+// with its own, and takes the ones that would otherwise reach the eagle. It weighs every post
+// by its way back to the eagle, so it does not hunt far behind walls; it meets enemies coming
+// down beside the eagle on its bottom rows, and leads moving targets to where walls stop them.
 #pragma once
 
 #include <array>
