@@ -1,7 +1,7 @@
 // Autoplay: a bot that drives the player's tank through the same keys a person presses. It reads
-// only what is on the field (tanks and where they face, bullets, tiles, the eagle, the clock a
-// player would keep) and each frame, before the engine's frame, holds the direction and fire
-// keys it chooses. A tool for soak tests and benchmarks, not part of the game.
+// only what is on the field (tanks and where they face, bullets, tiles, the eagle) and each
+// frame, before the engine's frame, holds the direction and fire keys it chooses. A tool for
+// soak tests and benchmarks, not part of the game.
 //
 // How it plays: the eagle is lost to shots down its column or along its bottom rows, so the bot
 // keeps the column and kills first whatever could open fire on the eagle soonest. It fights from
