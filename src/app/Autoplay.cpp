@@ -20,12 +20,14 @@ constexpr float kReach = kHalf + kShotHalf;
 constexpr float kSquare = 0.3f;       // lanes this close: the two tanks' shots meet head on
 constexpr int kNodes = 25 * 25;
 constexpr float kEnemySpeed = 3.8f;
+constexpr float kCourseSeconds = 2;  // how far ahead each enemy's course is walked every frame
 // Path costs are in units driven; a second of an enemy's way to the eagle weighs this much.
 constexpr float kCostPerThreatSecond = 5;
 constexpr float kGuardSeconds = 12;  // enemies further off than this are left to come
 // A post that would take long to come back from to the eagle costs this much by the unit of
 // the way home beyond the first few: enemies slip past a bot hunting behind walls up the field.
 constexpr float kHomePerUnit = 0.5f, kHomeFree = 3;
+constexpr int kGuardX = 0, kGuardY = -22;  // over the eagle's bricks, gun up its column
 // Below this an enemy beside the eagle is met on the eagle's bottom rows before it gets there.
 constexpr float kHeadOffBelow = -15;
 
@@ -117,7 +119,7 @@ void Autoplay::LookAtTiles() {
 // The way from the guard post to every place, bricks shot through: how far a place is from home.
 void Autoplay::WayHome() {
     std::vector<int> from;
-    ShortestWays(Index(0, -22), [this](int x, int y, int) { return TankFits(x, y) ? 1.0f : 12.0f; }, homeDist, from);
+    ShortestWays(Index(kGuardX, kGuardY), [this](int x, int y, int) { return TankFits(x, y) ? 1.0f : 12.0f; }, homeDist, from);
 }
 
 Autoplay::Solid Autoplay::SolidAt(Vec2 p) const {
@@ -151,12 +153,16 @@ void Autoplay::Look(const GameObject& player) {
     if (auto* physics = world.GetSystem<PhysicsWorld>()) spawnLayer = physics->Layers().NameToLayer("NPCSpawn");
     enemies.clear();
     for (GameObject* o : world.FindGameObjectsWithTag("NPC")) {
-        Tank t{{o->Position().x, o->Position().y}, VelocityOf(*o)};
+        Tank t;
+        t.at = {o->Position().x, o->Position().y};
+        t.velocity = VelocityOf(*o);
         int& seen = lastFacing.try_emplace(o->name, 1).first->second;
         if (std::fabs(t.velocity.x) + std::fabs(t.velocity.y) > 0.5f) seen = DirectionOf(t.velocity);
         t.facing = seen;
         t.spawning = o->layer == spawnLayer;
-        enemies.push_back(t);
+        t.range = ShotRange(t.at, t.facing, nullptr);
+        PlotCourse(t);
+        enemies.push_back(std::move(t));
     }
     shots.clear();
     const std::string ours = "Bullet_" + player.name;
@@ -200,13 +206,35 @@ bool Autoplay::BodyFits(Vec2 p) const {
     return true;
 }
 
+void Autoplay::PlotCourse(Tank& t) const {
+    // It drives on until something stops it; a tank turns, but rarely within a second. The
+    // planner asks for many moments of the same course each frame, so it is walked once.
+    t.course.assign(1, t.at);
+    t.courseStopped = false;
+    const float speed = std::fabs(t.velocity.x) + std::fabs(t.velocity.y);
+    if (speed < 0.5f) return;
+    const Vec2 step{t.velocity.x / speed * 0.1f, t.velocity.y / speed * 0.1f};
+    for (float gone = 0; gone + 0.1f <= speed * kCourseSeconds; gone += 0.1f) {
+        const Vec2 next{t.course.back().x + step.x, t.course.back().y + step.y};
+        if (!BodyFits(next)) {
+            t.courseStopped = true;
+            return;
+        }
+        t.course.push_back(next);
+    }
+}
+
 Vec2 Autoplay::Predict(const Tank& t, float seconds) const {
-    // It drives on until something stops it; a tank turns, but rarely within a second.
     const float speed = std::fabs(t.velocity.x) + std::fabs(t.velocity.y);
     if (speed < 0.5f || seconds <= 0) return t.at;
+    size_t steps = 0;
+    for (float gone = 0; gone + 0.1f <= speed * seconds; gone += 0.1f) ++steps;
+    if (steps < t.course.size()) return t.course[steps];
+    if (t.courseStopped) return t.course.back();
+    // Further ahead than the course was walked.
     const Vec2 step{t.velocity.x / speed * 0.1f, t.velocity.y / speed * 0.1f};
-    Vec2 at = t.at;
-    for (float gone = 0; gone + 0.1f <= speed * seconds; gone += 0.1f) {
+    Vec2 at = t.course.back();
+    for (size_t k = t.course.size(); k <= steps; ++k) {
         const Vec2 next{at.x + step.x, at.y + step.y};
         if (!BodyFits(next)) break;
         at = next;
@@ -235,7 +263,7 @@ bool Autoplay::Exposed(Vec2 p, int facingThere) const {
         const float along = Along(rel, e.facing), across = Across(rel, e.facing);
         if (along < 1 || std::fabs(across) >= kReach) continue;
         if (facingThere == Opposite(e.facing) && std::fabs(across) < kSquare) continue;  // we meet its shots
-        if (ShotRange(e.at, e.facing, nullptr) >= along - kHalf) return true;
+        if (e.range >= along - kHalf) return true;
     }
     return false;
 }
@@ -253,18 +281,16 @@ float Autoplay::ThreatSeconds(const Tank& t) const {
     return std::min(toColumn, toRow) / speed + 0.5f;
 }
 
-int Autoplay::ShootingLane(int x, int y, const Tank& t) const {
+int Autoplay::ShootingLane(int x, int y, Vec2 at, int itsFacing) const {
     const Vec2 n{static_cast<float>(x), static_cast<float>(y)};
-    const Vec2 rel{t.at.x - n.x, t.at.y - n.y};
+    const Vec2 rel{at.x - n.x, at.y - n.y};
     int d = -1;
     if (std::fabs(rel.x) < kReach - 0.05f && std::fabs(rel.y) >= 2) d = rel.y > 0 ? 0 : 1;
     else if (std::fabs(rel.y) < kReach - 0.05f && std::fabs(rel.x) >= 2) d = rel.x > 0 ? 3 : 2;
     if (d < 0) return -1;
     // It faces us: only square in its lane, where our shots stop its shots.
-    if (t.facing == Opposite(d) && std::fabs(Across(rel, d)) >= kSquare) return -1;
-    bool eagle = false;
-    const float range = ShotRange(n, d, &eagle);
-    if (range < Along(rel, d) - kReach) return -1;
+    if (itsFacing == Opposite(d) && std::fabs(Across(rel, d)) >= kSquare) return -1;
+    if (ShotRange(n, d, nullptr) < Along(rel, d) - kReach) return -1;
     return d;
 }
 
@@ -360,7 +386,7 @@ std::optional<int> Autoplay::Manoeuvre(bool* fire) {
     // could fire on the eagle; or the guard post over the eagle's column.
     int goal = -1, goalFacing = 0;
     float best = std::numeric_limits<float>::max();
-    const int post = Index(0, -22);
+    const int post = Index(kGuardX, kGuardY);
     if (dist[static_cast<size_t>(post)] < best) {
         best = dist[static_cast<size_t>(post)] + kCostPerThreatSecond * kGuardSeconds;
         goal = post;
@@ -378,9 +404,7 @@ std::optional<int> Autoplay::Manoeuvre(bool* fire) {
             if (d + threat >= best) continue;
             // Where it will be when we get there, for one that drives on.
             const float ahead = std::min(1.0f, d / 5.7f);
-            Tank there = t;
-            there.at = Predict(t, ahead);
-            const int lane = ShootingLane(NodeX(i), NodeY(i), there);
+            const int lane = ShootingLane(NodeX(i), NodeY(i), Predict(t, ahead), t.facing);
             int block = -1;
             if (lane < 0 && (critical || t.at.y < kHeadOffBelow)) block = BlockingFacing(NodeX(i), NodeY(i), t);
             if (lane < 0 && block < 0) continue;

@@ -37,6 +37,9 @@ private:
         Vec2 at, velocity;
         int facing = 1;         // 0 up, 1 down, 2 left, 3 right, as the picture shows it
         bool spawning = false;  // still appearing: shots pass through it
+        float range = 0;        // how far its shots fly ahead
+        std::vector<Vec2> course;     // where it is after each tenth of a unit driven on
+        bool courseStopped = false;   // something stops it at the course's end
     };
     struct Shot {
         Vec2 at, velocity;
@@ -50,6 +53,7 @@ private:
     bool Occupied(int x, int y) const;
     // A tank's body at p overlaps nothing solid.
     bool BodyFits(Vec2 p) const;
+    void PlotCourse(Tank& t) const;
     // Where the enemy will be after so many seconds on its course.
     Vec2 Predict(const Tank& t, float seconds) const;
 
@@ -61,8 +65,9 @@ private:
     bool Exposed(Vec2 p, int facingThere) const;
     // Seconds until the enemy could open fire on the eagle (0: it can now).
     float ThreatSeconds(const Tank& t) const;
-    // From the whole-unit point n, the direction of a sure shot at t, or -1.
-    int ShootingLane(int x, int y, const Tank& t) const;
+    // From the whole-unit point (x, y), the direction of a sure shot at an enemy at `at` facing
+    // itsFacing, or -1.
+    int ShootingLane(int x, int y, Vec2 at, int itsFacing) const;
 
     // From (x, y) the tank's body stands in the enemy's line of fire on the eagle; the way to face.
     int BlockingFacing(int x, int y, const Tank& t) const;

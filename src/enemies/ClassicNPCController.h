@@ -51,8 +51,6 @@ public:
     std::string lastMoveVector;         // "Up", "Down", "Left", "Right"; empty before the first move
     Vec2 curentVector;
     ObjectRef currentTarget;
-    Vec3 lastMovedAt;         // where the body last moved, for the stall guard
-    int stalledFrames = 0;
     std::string scoreLabel;    // template of this tank's type
 
     // Removes the tank; a bomb kill gives no points and no sound. Safe to call twice in a frame:
@@ -96,6 +94,9 @@ private:
     bool WallAt(Directions side) const;
     bool AtGridPoint() const;
     int Draw(int a, int b);
+
+    Vec3 lastMovedAt;  // where the body last moved, for the stall guard
+    int stalledFrames = 0;
 };
 
 }  // namespace iv
