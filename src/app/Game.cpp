@@ -7,8 +7,7 @@
 
 #include "app/AudioSetup.h"
 #include "app/Autoplay.h"
-#include "battle/ClassicGame.h"
-#include "enemies/ClassicNPCSpawn.h"
+#include "game/GameSession.h"
 #include "battle/ClassicPlayerFire.h"
 #include "battle/ClassicPlayerMove.h"
 #include "battle/Shield.h"
@@ -32,22 +31,24 @@
 namespace iv::app {
 
 nlohmann::ordered_json ReportState(Engine& engine) {
+    const RunState& run = GameSession::Of(engine).run;
+    const BattleState& battle = GameSession::Of(engine).battle;
     nlohmann::ordered_json j;
     j["scene"] = engine.ActiveScene();
     if (scenes::IsPlaceholderScene(engine)) j["placeholder"] = true;
     j["frames"] = engine.FrameCount();
     j["game_seconds"] = engine.time().time;
-    j["level"] = ClassicGame::currentLevelNumber;
-    j["stage"] = ClassicGame::currentStage;
-    j["gameWin"] = ClassicGame::gameWin;
-    j["gameOver"] = ClassicGame::gameOver;
-    j["score"] = ClassicGame::playerScoreAtThisLevel;
-    j["sessionScore"] = ClassicGame::playerSessionScore;
-    j["life"] = ClassicGame::playerLife;
-    j["born"] = ClassicNPCSpawn::bornNPC;
-    j["alive"] = ClassicNPCSpawn::nowNPCOnTheMap;
-    j["kills"] = {ClassicGame::numberOfNPCsDestroyedType1, ClassicGame::numberOfNPCsDestroyedType2,
-                  ClassicGame::numberOfNPCsDestroyedType3, ClassicGame::numberOfNPCsDestroyedType4};
+    j["level"] = run.currentLevelNumber;
+    j["stage"] = run.currentStage;
+    j["gameWin"] = battle.gameWin;
+    j["gameOver"] = battle.gameOver;
+    j["score"] = battle.playerScoreAtThisLevel;
+    j["sessionScore"] = run.playerSessionScore;
+    j["life"] = run.playerLife;
+    j["born"] = battle.bornNPC;
+    j["alive"] = battle.nowNPCOnTheMap;
+    j["kills"] = {battle.numberOfNPCsDestroyedType1, battle.numberOfNPCsDestroyedType2,
+                  battle.numberOfNPCsDestroyedType3, battle.numberOfNPCsDestroyedType4};
     j["player"] = nullptr;
     if (GameObject* tank = engine.FindWithTag("Player")) {
         static const char* kDirectionNames[] = {"Up", "Down", "Left", "Right"};
@@ -56,7 +57,7 @@ nlohmann::ordered_json ReportState(Engine& engine) {
         const auto* shield = tank->GetComponent<Shield>();
         j["player"] = {{"x", p.x},
                        {"y", p.y},
-                       {"class", ClassicGame::playerClass},
+                       {"class", run.playerClass},
                        {"direction", move ? kDirectionNames[static_cast<int>(move->currentDirection)] : "Up"},
                        {"pantone", move && move->pantoneEnable},
                        {"shield", shield && shield->shieldEnable}};
@@ -88,6 +89,7 @@ bool SetUpGame(Engine& engine, const Options& options) {
         std::fprintf(stderr, "ironvale: %s\n", servicesError.c_str());
         return false;
     }
+    GameSession::Of(engine).StartRun();
     engine.AddSystem(std::make_unique<StoreSystem>(
         engine.GetSystem<Services>()->application().DataFolder() + "/ironvale.db"));
     engine.AddSystem(std::make_unique<TweenSystem>(engine.time()));
@@ -208,10 +210,8 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, WallC
 }  // namespace
 
 nlohmann::ordered_json PlayHeadless(const Options& options) {
-    // A fresh run, as a new process would start it: the class-wide state and a spawn clock that
-    // counts from this run's start.
-    ClassicGame::ResetGameState();
-    ClassicNPCSpawn::lastSpawnTime = 0;
+    // A fresh engine is a fresh run, as a new process would start it: its own game state and a
+    // spawn clock that counts from this run's start.
     SystemClock wallClock;
     HeadlessBackend headless(wallClock.LocalNow());
     Engine engine(EngineConfig{&headless.clock(), options.seed});

@@ -1,17 +1,11 @@
 #include "battle/ClassicBullet.h"
 
-#include "battle/ClassicGame.h"
-#include "battle/ClassicPlayerMove.h"
-#include "battle/Shield.h"
-#include "enemies/ClassicNPCController.h"
-#include "enemies/ClassicNPCSpawn.h"
+#include "game/IBulletTarget.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "shell/Vibration.h"
-#include "shell/_Audio.h"
-#include "shell/_UserProfile.h"
+#include "game/AudioModule.h"
 
 namespace iv {
 
@@ -29,12 +23,6 @@ std::string PartnerPiece(const std::string& piece, Directions flight) {
     return prefix + std::to_string(vertical ? rowPartner[n] : columnPartner[n]);
 }
 
-void SetLayer(GameObject& o, const char* layerName) {
-    if (auto* physics = o.engine().GetSystem<PhysicsWorld>()) {
-        const int layer = physics->Layers().NameToLayer(layerName);
-        if (layer >= 0) o.layer = layer;
-    }
-}
 }  // namespace
 
 void ClassicBullet::Start() {
@@ -76,9 +64,9 @@ void ClassicBullet::OnCollisionEnter2D(const Collision2D& collision) {
         PlayImpact(sAudio ? sAudio->sndImpact_Edge : nullptr);
     } else if (struckTag == "NPC") {
         // Only the first contact hits a tank, and enemies' bullets spare enemies.
-        if (FromPlayer() && firstScriptRun) HitEnemy(*struck);
+        if (FromPlayer() && firstScriptRun) HitTarget(*struck);
     } else if (struckTag == "Player") {
-        if (shooter == "NPC") HitPlayer(*struck);
+        if (shooter == "NPC") HitTarget(*struck);
     }
     if (!firstScriptRun) return;
     firstScriptRun = false;
@@ -97,58 +85,14 @@ void ClassicBullet::HitBrick(GameObject& piece) {
     if (tile && (piecesWhenStruck < 3 || bulletClass >= 4)) engine().Destroy(*tile);
 }
 
-void ClassicBullet::HitEnemy(GameObject& tank) {
-    auto* npc = tank.GetComponent<ClassicNPCController>();
-    // A tank already destroyed by another bullet of the same step is not killed twice.
-    if (!npc || tank.IsBeingDestroyed()) return;
-    if (auto* shield = tank.GetComponent<Shield>(); shield && shield->shieldEnable) return;
-    if (npc->pantoneEnable) {
-        npc->pantoneEnable = false;
-        if (npc->pantonedObject) npc->pantonedObject->SetActive(false);
-        SetLayer(tank, "NPC");
-        return;
-    }
-    if (npc->blink == 100) {
-        // The bonus generator answers to its operation's name on the controller object.
-        if (GameObject* manager = engine().FindWithTag("GameManager")) manager->SendMessage("GenerateBonus");
-        npc->blink = 0;
-    }
-    if (--npc->health > 0) {
-        if (sAudio) sAudio->PlaySoundWorld(sAudio->sndImpact_ArmorTank, 0.5f);
-        npc->UpdateAnimation();
-        return;
-    }
-    if (npc->typeNPC == "1") ++ClassicGame::numberOfNPCsDestroyedType1;
-    else if (npc->typeNPC == "2") ++ClassicGame::numberOfNPCsDestroyedType2;
-    else if (npc->typeNPC == "3") ++ClassicGame::numberOfNPCsDestroyedType3;
-    else if (npc->typeNPC == "4") ++ClassicGame::numberOfNPCsDestroyedType4;
-    ClassicNPCSpawn::lastSpawnTime = static_cast<float>(engine().time().fixedUnscaledTime) - 1.5f;
-    npc->DestroyObject(false);
-}
-
-void ClassicBullet::HitPlayer(GameObject& tank) {
-    auto* player = tank.GetComponent<ClassicPlayerMove>();
-    if (!player) return;
-    auto* shield = tank.GetComponent<Shield>();
-    if (player->spawnState || (shield && shield->shieldEnable)) return;
-    if (sUserProfile && sUserProfile->settingVibrationInGame) Vibration::Vibrate(engine(), 300);
-    if (player->pantoneEnable) {
-        ClassicGame::player1PantoneEnable = false;
-        player->pantoneEnable = false;
-        if (player->pantonedObject) player->pantonedObject->SetActive(false);
-        SetLayer(tank, "Player");
-        return;
-    }
-    if (ClassicGame::playerClass < 4) {
-        if (--player->health <= 0) player->DestroyObject();
-    } else {
-        ClassicGame::playerClass = 3;  // the tank survives without its armour-breaking power
-    }
+void ClassicBullet::HitTarget(GameObject& target) {
+    // The struck tank applies its own hit rules.
+    if (auto* rules = target.GetComponent<IBulletTarget>()) rules->OnBulletHit({shooter, bulletClass, shootDirection});
 }
 
 void ClassicBullet::OnTriggerEnter2D(Collider2D& other) {
     GameObject& o = other.gameObject();
-    if (o.tag != "Grass" || bulletClass != 5 || ClassicGame::currentStage < 3) return;
+    if (o.tag != "Grass" || bulletClass != 5 || Run().currentStage < 3) return;
     engine().Destroy(o);
     PlayImpact(sAudio ? sAudio->sndImpact_Brick : nullptr);
 }

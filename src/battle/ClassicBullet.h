@@ -4,12 +4,10 @@
 
 #include <string>
 
-#include "battle/IronvaleOnline.h"
+#include "game/IronvaleOnline.h"
 #include "platform/audio/AudioClip.h"
 
 namespace iv {
-
-class ClassicNPCController;
 
 class ClassicBullet : public IronvaleOnline {
 public:
@@ -31,8 +29,7 @@ private:
     bool FromPlayer() const { return shooter == "Player"; }
     void PlayImpact(const ClipPtr& clip);
     void HitBrick(GameObject& piece);
-    void HitEnemy(GameObject& tank);
-    void HitPlayer(GameObject& tank);
+    void HitTarget(GameObject& target);
 };
 
 }  // namespace iv

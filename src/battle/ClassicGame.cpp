@@ -6,20 +6,16 @@
 #include "battle/ClassicBullet.h"
 #include "battle/ClassicMenuInGame.h"
 #include "battle/ClassicPlayerMove.h"
-#include "battle/ClassicPlayerSpawn.h"
-#include "enemies/ClassicNPCController.h"
-#include "enemies/ClassicNPCFire.h"
-#include "enemies/ClassicNPCSpawn.h"
+#include "game/IEnemyTank.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Collider2D.h"
-#include "shell/_App.h"
+#include "game/AppModule.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/UIText.h"
-#include "progression/ClassicScoreScene.h"
-#include "shell/_Audio.h"
-#include "shell/_UserProfile.h"
+#include "game/AudioModule.h"
+#include "game/UserProfileModule.h"
 
 namespace iv {
 
@@ -34,20 +30,6 @@ Animator* AnimatorOf(Engine& engine, const std::string& objectName) {
 }
 }  // namespace
 
-void ClassicGame::ResetGameState() {
-    playerScoreAtThisLevel = playerSessionScore = 0;
-    numberOfNPCsDestroyedType1 = numberOfNPCsDestroyedType2 = 0;
-    numberOfNPCsDestroyedType3 = numberOfNPCsDestroyedType4 = 0;
-    currentLevelNumber = 1;
-    currentStage = 1;
-    playerLife = 2;
-    playerClass = 1;
-    numberOfPlayers = 1;
-    constructedLevel = 0;
-    pause = clickOnLiveBonus = gameOver = timerBonusEnable = shovelBonusEnable = false;
-    player1PantoneEnable = gameWin = false;
-}
-
 int ClassicGame::StageOfLevel(int levelNumber) {
     if (levelNumber <= 35) return 1;
     if (levelNumber <= 70) return 2;
@@ -57,15 +39,16 @@ int ClassicGame::StageOfLevel(int levelNumber) {
     return 6;
 }
 
-void ClassicGame::SetStageForCurrentLevelNumber() { currentStage = StageOfLevel(currentLevelNumber); }
+void ClassicGame::SetStageForCurrentLevelNumber(RunState& run) { run.currentStage = StageOfLevel(run.currentLevelNumber); }
 
-void ClassicGame::StartLevel(int num) {
-    currentLevelNumber = num;
-    SetStageForCurrentLevelNumber();
-    player1PantoneEnable = false;
-    playerLife = 2;
-    playerClass = currentStage > 1 ? 2 : 1;
-    if (sApp) sApp->engine().LoadScene("3_Game");
+void ClassicGame::StartLevel(Engine& engine, int num) {
+    RunState& run = GameSession::Of(engine).run;
+    run.currentLevelNumber = num;
+    SetStageForCurrentLevelNumber(run);
+    run.player1PantoneEnable = false;
+    run.playerLife = 2;
+    run.playerClass = run.currentStage > 1 ? 2 : 1;
+    if (sApp) engine.LoadScene("3_Game");
 }
 
 void ClassicGame::DestructEagleArmor(Engine& engine) {
@@ -101,33 +84,29 @@ void ClassicGame::ResetStatisticValues() {
         sUserProfile->purchaseBalanceShields = 3;
         sUserProfile->purchaseBalanceShovels = 3;
     }
-    gameWin = gameOver = timerBonusEnable = shovelBonusEnable = false;
-    numberOfPlayers = 1;
-    playerScoreAtThisLevel = 0;
-    numberOfNPCsDestroyedType1 = numberOfNPCsDestroyedType2 = 0;
-    numberOfNPCsDestroyedType3 = numberOfNPCsDestroyedType4 = 0;
+    // The level's score, kills and flags, and the enemy wave's counters, start afresh.
+    GameSession::Of(engine()).StartBattle();
 }
 
 void ClassicGame::Start() {
     Invoke("ActivateScripts", 1.5);
     InvokeRepeating("GameControllerTick", 1.5, 0.05);
-    if (startLevelNumberText) startLevelNumberText->text = "STAGE " + std::to_string(currentLevelNumber);
-    if (panelLevelNumberText) panelLevelNumberText->text = std::to_string(currentLevelNumber);
-    if (player1LivesCounterText) player1LivesCounterText->text = std::to_string(playerLife);
+    if (startLevelNumberText) startLevelNumberText->text = "STAGE " + std::to_string(Run().currentLevelNumber);
+    if (panelLevelNumberText) panelLevelNumberText->text = std::to_string(Run().currentLevelNumber);
+    if (player1LivesCounterText) player1LivesCounterText->text = std::to_string(Run().playerLife);
     if (sAudio) sAudio->PlayStartLevelMusic();
 }
 
 void ClassicGame::ActivateScripts() {
-    GameObject* manager = engine().FindWithTag("GameManager");
-    if (!manager) return;
-    if (auto* spawn = manager->GetComponent<ClassicPlayerSpawn>()) spawn->SetEnabled(true);
-    if (auto* spawn = manager->GetComponent<ClassicNPCSpawn>()) spawn->SetEnabled(true);
+    if (!engine().FindWithTag("GameManager")) return;
+    if (playerSpawner) playerSpawner->SetEnabled(true);
+    if (npcSpawner) npcSpawner->SetEnabled(true);
 }
 
 // ---- Tick and hand-off -----------------------------------------------------------------------
 
 void ClassicGame::GameControllerTick() {
-    if (shovelBonusEnable) CheckDisableShovelBonus();
+    if (Battle().shovelBonusEnable) CheckDisableShovelBonus();
     if (std::trunc(engine().time().time) == std::trunc(static_cast<double>(timeForLoadNextScene))) HandOffToScoreScene();
 }
 
@@ -143,15 +122,15 @@ void ClassicGame::HandOffToScoreScene() {
 }
 
 void ClassicGame::LoadScoreScene() {
-    if (gameOver || gameWin) engine().LoadScene("4_Score");
+    if (Battle().gameOver || Battle().gameWin) engine().LoadScene("4_Score");
 }
 
 // ---- Win, game over, continue ----------------------------------------------------------------
 
 void ClassicGame::Win() {
-    gameWin = true;
-    if (sUserProfile && currentLevelNumber >= sUserProfile->playerMaxOpenedLevel) {
-        ClassicScoreScene::coinShow = true;
+    Battle().gameWin = true;
+    if (sUserProfile && Run().currentLevelNumber >= sUserProfile->playerMaxOpenedLevel) {
+        Run().coinShow = true;
         sUserProfile->playerMaxOpenedLevel += 1;
     }
     if (GameObject* player = engine().FindWithTag("Player"))
@@ -182,15 +161,15 @@ void ClassicGame::GameOver(int intTime) {
         if (auto* source = player->GetComponent<AudioSource>()) source->SetEnabled(false);
     }
     if (!engine().Find("GameOverText(Clone)") && !gameOverText.empty()) engine().Instantiate(gameOverText, {0, 0, 0});
-    gameOver = true;
+    Battle().gameOver = true;
     timeForLoadNextScene = static_cast<float>(engine().time().time + intTime);
 }
 
 void ClassicGame::StopGameOver() {
     if (sUserProfile) sUserProfile->purchaseBalanceLife -= 1;
-    playerLife += 1;
+    Run().playerLife += 1;
     if (GameObject* lives = engine().Find("Player1LivesPanel"))
-        if (auto* text = lives->GetComponent<UIText>()) text->text = std::to_string(playerLife);
+        if (auto* text = lives->GetComponent<UIText>()) text->text = std::to_string(Run().playerLife);
     if (Animator* a = AnimatorOf(engine(), "BonusPanel_Live")) a->SetInteger("animationState", 2);
     if (Animator* a = AnimatorOf(engine(), "GameOverText(Clone)")) a->SetBool("blnCancel", true);
 
@@ -199,15 +178,15 @@ void ClassicGame::StopGameOver() {
         if (sAudio) sAudio->PlaySoundWorld(sAudio->sndExplosion_Tank, 0.5f);
         for (GameObject* npc : enemies)
             if (npc->LocalPosition().y < -12)
-                if (auto* controller = npc->GetComponent<ClassicNPCController>()) controller->DestroyObject(true);
+                if (auto* tank = npc->GetComponent<IEnemyTank>()) tank->DestroyObject(true);
     }
     for (GameObject* bullet : engine().FindGameObjectsWithTag("Bullet"))
         if (auto* b = bullet->GetComponent<ClassicBullet>()) b->DestroyObject();
 
     Invoke("DisableBonusLifeAnimationOnPanel", 1.5);
     SetActiveJoystick(true);
-    clickOnLiveBonus = false;
-    gameOver = false;
+    Run().clickOnLiveBonus = false;
+    Battle().gameOver = false;
     timeForLoadNextScene = 0;
 }
 
@@ -220,7 +199,7 @@ void ClassicGame::DisableBonusLifeAnimationOnPanel() {
 // ---- Timer and shovel bonuses ----------------------------------------------------------------
 
 void ClassicGame::EnableTimerBonus() {
-    timerBonusEnable = true;
+    Battle().timerBonusEnable = true;
     // Each bonus schedules its own end; the first to run ends the freeze.
     engine().scheduler().Add(RawHandle(), "DisableTimerBonus", engine().time().time + 10, -1, [self = ComponentRef<ClassicGame>(this)] {
         if (self) self->DisableTimerBonus();
@@ -228,9 +207,9 @@ void ClassicGame::EnableTimerBonus() {
 }
 
 void ClassicGame::DisableTimerBonus() {
-    timerBonusEnable = false;
+    Battle().timerBonusEnable = false;
     for (GameObject* npc : engine().FindGameObjectsWithTag("NPC"))
-        if (auto* fire = npc->GetComponent<ClassicNPCFire>()) fire->SetEnabled(true);
+        if (auto* tank = npc->GetComponent<IEnemyTank>()) tank->SetFireEnabled(true);
 }
 
 void ClassicGame::ConstructEagleArmor(bool armor) {
@@ -240,7 +219,7 @@ void ClassicGame::ConstructEagleArmor(bool armor) {
 }
 
 void ClassicGame::EnableShovelBonus() {
-    shovelBonusEnable = true;
+    Battle().shovelBonusEnable = true;
     DestructEagleArmor(engine());
     ConstructEagleArmor(true);
     shovelBonusStartTime = timeCounter = static_cast<float>(engine().time().timeSinceLevelLoad());
@@ -258,7 +237,7 @@ void ClassicGame::CheckDisableShovelBonus() {
     if (now - shovelBonusStartTime > 20) {
         DestructEagleArmor(engine());
         ConstructEagleArmor(false);
-        shovelBonusEnable = false;
+        Battle().shovelBonusEnable = false;
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "battle/IronvaleOnline.h"
+#include "game/IronvaleOnline.h"
 
 namespace iv {
 
@@ -15,32 +15,12 @@ public:
     static constexpr float baseTankSpeedValue = 1.9f;  // units per second
     static constexpr float baseBulletSpeed = 17.0f;    // units per second
 
-    // ---- Game state: outlives scenes ---------------------------------------------------------
-    static inline int playerScoreAtThisLevel = 0;
-    static inline int playerSessionScore = 0;
-    static inline int numberOfNPCsDestroyedType1 = 0;
-    static inline int numberOfNPCsDestroyedType2 = 0;
-    static inline int numberOfNPCsDestroyedType3 = 0;
-    static inline int numberOfNPCsDestroyedType4 = 0;
-    static inline int currentLevelNumber = 1;
-    static inline int currentStage = 1;
-    static inline int playerLife = 2;
-    static inline int playerClass = 1;
-    static inline int numberOfPlayers = 1;
-    static inline int constructedLevel = 0;
-    static inline bool pause = false;
-    static inline bool clickOnLiveBonus = false;
-    static inline bool gameOver = false;
-    static inline bool timerBonusEnable = false;
-    static inline bool shovelBonusEnable = false;
-    static inline bool player1PantoneEnable = false;
-    static inline bool gameWin = false;
+    // The game state lives in the engine's GameSession (Run(), Battle()).
 
-    // Every class-wide field back to its start-up value (tests and a fresh run).
-    static void ResetGameState();
-
-    static void StartLevel(int num);
-    static void SetStageForCurrentLevelNumber();
+    // Sets up the run for level num (stage, two reserve lives, the starting class and no
+    // pantone) and loads the battle scene when the modules are up.
+    static void StartLevel(Engine& engine, int num);
+    static void SetStageForCurrentLevelNumber(RunState& run);
     static int StageOfLevel(int levelNumber);
     // Removes the tiles of the ring around the eagle; needs the engine of the battle.
     static void DestructEagleArmor(Engine& engine);
@@ -57,6 +37,9 @@ public:
     std::string armorBlock;   // template
     std::string gameOverText; // template
     ObjectRef bonusLifeOnPanelObject;
+    // The spawners on the controller object, switched on by ActivateScripts (scene data).
+    ComponentRef<Component> playerSpawner;
+    ComponentRef<Component> npcSpawner;
 
     void Awake() override;  // ResetStatisticValues
     void Start() override;  // the first-frame step

@@ -2,16 +2,15 @@
 
 #include "battle/ClassicGame.h"
 #include "battle/ClassicLevelText.h"
-#include "enemies/ClassicNPCSpawn.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/StoreSystem.h"
-#include "shell/_App.h"
+#include "game/AppModule.h"
 
 namespace iv {
 
 void ClassicGameLevelGenerator::Awake() {
     // Its own creation step: the registry is already filled by the modules.
-    MakeLevel(ClassicGame::currentLevelNumber);
+    MakeLevel(Run().currentLevelNumber);
 }
 
 void ClassicGameLevelGenerator::MakeLevel(int levelNumber) {
@@ -20,18 +19,18 @@ void ClassicGameLevelGenerator::MakeLevel(int levelNumber) {
 }
 
 ClassicLevelText ClassicGameLevelGenerator::GetLevel(int levelNumber) {
-    ClassicGame::SetStageForCurrentLevelNumber();
+    ClassicGame::SetStageForCurrentLevelNumber(Run());
     // Levels past 210 keep cycling through the 35 maps instead of reading past the list.
     const size_t position = static_cast<size_t>(ClassicLevelText::MapNumberForLevel(levelNumber));
     const std::string empty;
     const std::string& text = position < levels.size() ? levels[position] : empty;
     if (text.empty()) std::fprintf(stderr, "ironvale: built-in map %zu is missing\n", position);
     ClassicLevelText builtIn = ClassicLevelText::ParseBuiltIn(text);
-    ClassicNPCSpawn::typesNPCForThisLevel = builtIn.roster;
+    Battle().typesNPCForThisLevel = builtIn.roster;
 
-    if (sApp && ClassicGame::constructedLevel > 0) {
+    if (sApp && Run().constructedLevel > 0) {
         KeyValueStore* store = StoreSystem::Of(engine());
-        std::string stored = store ? store->GetString("UserLevel" + std::to_string(ClassicGame::constructedLevel), "") : "";
+        std::string stored = store ? store->GetString("UserLevel" + std::to_string(Run().constructedLevel), "") : "";
         return ClassicLevelText::ParseUserLevel(stored);
     }
     return builtIn;

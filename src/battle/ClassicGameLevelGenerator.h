@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/IronvaleOnline.h"
+#include "game/IronvaleOnline.h"
 #include "platform/core/Vec.h"
 
 namespace iv {

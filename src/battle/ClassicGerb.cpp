@@ -2,7 +2,7 @@
 
 #include "battle/ClassicGame.h"
 #include "platform/physics/Collision2D.h"
-#include "shell/_Audio.h"
+#include "game/AudioModule.h"
 
 namespace iv {
 

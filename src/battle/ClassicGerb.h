@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "battle/IronvaleOnline.h"
+#include "game/IronvaleOnline.h"
 
 namespace iv {
 

@@ -1,7 +1,7 @@
 // ClassicMenuInGame: the battle's pause menu; holds the on-screen joystick it hides and shows.
 #pragma once
 
-#include "battle/IronvaleOnline.h"
+#include "game/IronvaleOnline.h"
 
 namespace iv {
 

@@ -25,7 +25,7 @@ int ClassicPlayerFire::BulletsInFlight(const Engine& engine, const std::string& 
 
 void ClassicPlayerFire::CalculateFire() {
     if (!inputManager || !inputManager->fireKey) return;
-    const int limit = ClassicGame::playerClass >= 3 ? 2 : 1;
+    const int limit = Run().playerClass >= 3 ? 2 : 1;
     if (BulletsInFlight(engine(), "Bullet_" + name()) >= limit) return;
     if (!engine().Find("Gerb")) return;  // no fire once the eagle is gone
     if (auto* move = GetComponent<ClassicPlayerMove>(); move && move->spawnState) return;
@@ -57,7 +57,7 @@ void ClassicPlayerFire::Fire() {
     }
     if (auto* bullet = shot->GetComponent<ClassicBullet>()) {
         bullet->shooter = "Player";
-        bullet->bulletClass = ClassicGame::playerClass;
+        bullet->bulletClass = Run().playerClass;
         bullet->bulletVelocity = move ? move->bulletSpeed : ClassicGame::baseBulletSpeed;
     }
 }

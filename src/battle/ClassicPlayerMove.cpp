@@ -6,11 +6,14 @@
 #include "battle/ClassicColisionDetector.h"
 #include "battle/ClassicGame.h"
 #include "battle/InputManager.h"
+#include "battle/Shield.h"
+#include "game/UserProfileModule.h"
+#include "game/Vibration.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
-#include "shell/_Audio.h"
+#include "game/AudioModule.h"
 
 namespace iv {
 
@@ -32,13 +35,13 @@ void ClassicPlayerMove::Start() {
     InvokeRepeating("CheckGround", 1.0, 0.1);
     health = 1;
     moveSpeed = 3 * ClassicGame::baseTankSpeedValue;
-    bulletSpeed = ClassicGame::playerClass == 1 ? ClassicGame::baseBulletSpeed : 1.5f * ClassicGame::baseBulletSpeed;
+    bulletSpeed = Run().playerClass == 1 ? ClassicGame::baseBulletSpeed : 1.5f * ClassicGame::baseBulletSpeed;
     // The pantone passes to the next tank and the next level.
-    if (ClassicGame::player1PantoneEnable) PantoneEnable();
+    if (Run().player1PantoneEnable) PantoneEnable();
 }
 
 void ClassicPlayerMove::Update() {
-    if (ClassicGame::pause || spawnState || playerTimerBonusEnable) return;
+    if (Run().pause || spawnState || playerTimerBonusEnable) return;
     const double now = engine().time().realtimeSinceStartup;
     if (playerOnTheIce && comRigidbody2D) {
         const Vec2 v = comRigidbody2D->Velocity();
@@ -82,7 +85,7 @@ void ClassicPlayerMove::MovePlayer() {
         } else if (!moving && engineSound->clip == sAudio->sndTank_Move) {
             correctiveValueForAnimation = 0;
             engineSound->clip = sAudio->sndTank_Stand;
-            if (!ClassicGame::gameWin) engineSound->Play();
+            if (!Battle().gameWin) engineSound->Play();
         }
     }
 
@@ -108,13 +111,13 @@ void ClassicPlayerMove::SnapPos() {
 
 void ClassicPlayerMove::UpdateAnimation() {
     if (!comAnimator) return;
-    int value = 10 * std::min(ClassicGame::playerClass, 4) + 1 + static_cast<int>(currentDirection) +
+    int value = 10 * std::min(Run().playerClass, 4) + 1 + static_cast<int>(currentDirection) +
                 correctiveValueForAnimation;
     comAnimator->SetInteger("intTankState", value);
 }
 
 void ClassicPlayerMove::PantoneEnable() {
-    ClassicGame::player1PantoneEnable = true;
+    Run().player1PantoneEnable = true;
     pantoneEnable = true;
     if (pantonedObject) pantonedObject->SetActive(true);
     if (auto* physics = engine().GetSystem<PhysicsWorld>()) {
@@ -141,12 +144,33 @@ void ClassicPlayerMove::CheckGround() {
     }
 }
 
+void ClassicPlayerMove::OnBulletHit(const BulletHit&) {
+    auto* shield = GetComponent<Shield>();
+    if (spawnState || (shield && shield->shieldEnable)) return;
+    if (sUserProfile && sUserProfile->settingVibrationInGame) Vibration::Vibrate(engine(), 300);
+    if (pantoneEnable) {
+        Run().player1PantoneEnable = false;
+        pantoneEnable = false;
+        if (pantonedObject) pantonedObject->SetActive(false);
+        if (auto* physics = engine().GetSystem<PhysicsWorld>()) {
+            const int layer = physics->Layers().NameToLayer("Player");
+            if (layer >= 0) gameObject().layer = layer;
+        }
+        return;
+    }
+    if (Run().playerClass < 4) {
+        if (--health <= 0) DestroyObject();
+    } else {
+        Run().playerClass = 3;  // the tank survives without its armour-breaking power
+    }
+}
+
 void ClassicPlayerMove::DestroyObject() {
     if (!bigExplosion.empty()) engine().Instantiate(bigExplosion, Position());
     if (comAudioSource && sAudio) comAudioSource->clip = sAudio->sndTank_Stand;
     if (sAudio) sAudio->PlaySoundPlayer(sAudio->sndExplosion_Tank, 0.5f);
-    ClassicGame::playerClass = 1;  // a lost tank loses its upgrades
-    if (ClassicGame::playerLife == 0) {
+    Run().playerClass = 1;  // a lost tank loses its upgrades
+    if (Run().playerLife == 0) {
         if (GameObject* panel = engine().Find("BonusPanel_Live"))
             if (auto* animator = panel->GetComponent<Animator>()) animator->SetInteger("animationState", 1);
         if (GameObject* manager = engine().Find("GameManager"))

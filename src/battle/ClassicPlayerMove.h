@@ -2,14 +2,15 @@
 // sliding on ice, stopping in front of tanks, animator value and engine sound, destruction.
 #pragma once
 
-#include "battle/IronvaleOnline.h"
+#include "game/IBulletTarget.h"
+#include "game/IronvaleOnline.h"
 #include "platform/core/Vec.h"
 
 namespace iv {
 
 class InputManager;
 
-class ClassicPlayerMove : public IronvaleOnline {
+class ClassicPlayerMove : public IronvaleOnline, public IBulletTarget {
 public:
     int health = 1;
     float moveSpeed = 5.7f;     // units per second
@@ -44,6 +45,8 @@ public:
     void SpawnAnimationDisable() { spawnState = false; }
     void CheckGround();
     void DestroyObject();
+    // The player hit rules: spawn second and shield, vibration, pantone, then armour or the kill.
+    void OnBulletHit(const BulletHit& hit) override;
 
     // The field position of a tank put back on the grid: each coordinate to the nearest whole
     // number, halves to the even neighbour.

@@ -13,7 +13,7 @@ void ClassicPlayerSpawn::Update() {
 
 bool ClassicPlayerSpawn::CheckSpawn() const {
     return !engine().FindWithTag("Player") && engine().FindWithTag("Gerb") &&
-           (ClassicGame::playerLife > 0 || firstSpawnAfterStart);
+           (Run().playerLife > 0 || firstSpawnAfterStart);
 }
 
 void ClassicPlayerSpawn::SpawnPlayer() {
@@ -24,8 +24,8 @@ void ClassicPlayerSpawn::SpawnPlayer() {
     if (firstSpawnAfterStart)
         firstSpawnAfterStart = false;
     else
-        --ClassicGame::playerLife;
-    if (player1LivesCounterText) player1LivesCounterText->text = std::to_string(ClassicGame::playerLife);
+        --Run().playerLife;
+    if (player1LivesCounterText) player1LivesCounterText->text = std::to_string(Run().playerLife);
 }
 
 }  // namespace iv

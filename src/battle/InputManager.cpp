@@ -3,7 +3,7 @@
 #include "battle/ClassicMenuInGame.h"
 #include "battle/Joystick.h"
 #include "platform/input/Input.h"
-#include "shell/_UserProfile.h"
+#include "game/UserProfileModule.h"
 
 namespace iv {
 

@@ -6,8 +6,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIRawImage.h"
-#include "shell/Vibration.h"
-#include "shell/_UserProfile.h"
+#include "game/Vibration.h"
+#include "game/UserProfileModule.h"
 
 namespace iv {
 

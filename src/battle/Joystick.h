@@ -3,7 +3,7 @@
 // the right half the fire button. Several fingers work at once; each event is handled by itself.
 #pragma once
 
-#include "battle/IronvaleOnline.h"
+#include "game/IronvaleOnline.h"
 #include "platform/core/Vec.h"
 #include "platform/ui/UIEventHandlers.h"
 

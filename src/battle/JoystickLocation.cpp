@@ -2,7 +2,7 @@
 
 #include "battle/Joystick.h"
 #include "platform/render/SpriteRenderer.h"
-#include "shell/_UserProfile.h"
+#include "game/UserProfileModule.h"
 
 namespace iv {
 

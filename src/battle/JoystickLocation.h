@@ -1,7 +1,7 @@
 // JoystickLocation: the settings screen's preview of the on-screen joystick's look and size.
 #pragma once
 
-#include "battle/IronvaleOnline.h"
+#include "game/IronvaleOnline.h"
 #include "platform/render/Sprite.h"
 
 namespace iv {

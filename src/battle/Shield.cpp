@@ -1,6 +1,6 @@
 #include "battle/Shield.h"
 
-#include "battle/ClassicGame.h"
+#include "game/GameSession.h"
 
 namespace iv {
 
@@ -22,7 +22,7 @@ void Shield::ShieldOn(float seconds) {
 
 void Shield::ShieldOnStart() {
     // Enemies of the first stage arrive without one.
-    if (tag() == "Player" || ClassicGame::currentStage >= 2) ShieldOn(3);
+    if (tag() == "Player" || GameSession::Of(engine()).run.currentStage >= 2) ShieldOn(3);
 }
 
 void Shield::CheckShieldOffTime() {

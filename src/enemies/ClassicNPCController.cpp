@@ -4,12 +4,13 @@
 
 #include "battle/ClassicColisionDetector.h"
 #include "battle/ClassicGame.h"
+#include "battle/Shield.h"
 #include "enemies/ClassicNPCFire.h"
 #include "enemies/ClassicNPCSpawn.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
-#include "shell/_Audio.h"
+#include "game/AudioModule.h"
 
 namespace iv {
 
@@ -51,7 +52,7 @@ void ClassicNPCController::Start() {
     spawnAnimationEnabled = true;
     spawnState = true;
     currentDirection = previousDirection = Directions::Down;
-    lengthOfTacticalCycle = ClassicNPCSpawn::spawnInterval * 8;
+    lengthOfTacticalCycle = Battle().spawnInterval * 8;
 
     // The local date-time has whole seconds; the real clock's fraction keeps names of one second apart.
     const double real = engine().time().realtimeSinceStartup;
@@ -83,18 +84,18 @@ void ClassicNPCController::SpawnAnimationDisable() { spawnAnimationEnabled = fal
 // ---- Frame step ------------------------------------------------------------------------------
 
 void ClassicNPCController::Update() {
-    if (ClassicGame::pause) return;
+    if (Run().pause) return;
 
     if (spawnState && !spawnAnimationEnabled && SpawnIsAviable()) {
         SetLayer("NPC");
         spawnState = false;
-        if (ClassicGame::timerBonusEnable)
+        if (Battle().timerBonusEnable)
             UpdateAnimation();
         else
             ChangeDirection();
     }
 
-    if (ClassicGame::timerBonusEnable) {
+    if (Battle().timerBonusEnable) {
         if (theNPCStopped) return;
         if (auto* fire = GetComponent<ClassicNPCFire>()) fire->SetEnabled(false);
         SetVelocity({0, 0});
@@ -118,7 +119,7 @@ bool ClassicNPCController::SpawnIsAviable() {
 
 void ClassicNPCController::MoveNPC() {
     if (Draw(0, 999) == 1)
-        lengthOfTacticalCycle = lengthOfTacticalCycle == 1000 ? ClassicNPCSpawn::spawnInterval * 8 : 1000;
+        lengthOfTacticalCycle = lengthOfTacticalCycle == 1000 ? Battle().spawnInterval * 8 : 1000;
     CheckPlayerNPCBarrier();
     DefineTarget();
     CheckTileReach();
@@ -286,7 +287,7 @@ void ClassicNPCController::SnapPos() {
 // ---- Animation, pantone, destruction ---------------------------------------------------------
 
 int ClassicNPCController::AnimationValue() const {
-    const int base = (ClassicGame::timerBonusEnable ? static_cast<int>(TankStates::IdleUp)
+    const int base = (Battle().timerBonusEnable ? static_cast<int>(TankStates::IdleUp)
                                                     : static_cast<int>(TankStates::MoveUp)) +
                      static_cast<int>(currentDirection);
     return health * colorOfNPCArmor + blink + correctiveValueForAnimation + base;
@@ -302,17 +303,46 @@ void ClassicNPCController::PantoneEnable() {
     SetLayer("NPCPantone");
 }
 
+void ClassicNPCController::OnBulletHit(const BulletHit&) {
+    // A tank already destroyed by another bullet of the same step is not killed twice.
+    if (gameObject().IsBeingDestroyed()) return;
+    if (auto* shield = GetComponent<Shield>(); shield && shield->shieldEnable) return;
+    if (pantoneEnable) {
+        pantoneEnable = false;
+        if (pantonedObject) pantonedObject->SetActive(false);
+        SetLayer("NPC");
+        return;
+    }
+    if (blink == 100) {
+        // The bonus generator answers to its operation's name on the controller object.
+        if (GameObject* manager = engine().FindWithTag("GameManager")) manager->SendMessage("GenerateBonus");
+        blink = 0;
+    }
+    if (--health > 0) {
+        if (sAudio) sAudio->PlaySoundWorld(sAudio->sndImpact_ArmorTank, 0.5f);
+        UpdateAnimation();
+        return;
+    }
+    Battle().CountKill(typeNPC);
+    ClassicNPCSpawn::MoveSpawnClockForKill(engine());
+    DestroyObject(false);
+}
+
+void ClassicNPCController::SetFireEnabled(bool enabled) {
+    if (auto* fire = GetComponent<ClassicNPCFire>()) fire->SetEnabled(enabled);
+}
+
 void ClassicNPCController::DestroyObject(bool isItBomb) {
     // Two hits in one step must not count one tank twice (that would win the level early).
     if (gameObject().IsBeingDestroyed()) return;
     const Vec3 p = Position();
     if (!bigExplosion.empty()) engine().Instantiate(bigExplosion, {p.x, p.y, 0});
-    ClassicNPCSpawn::nowNPCOnTheMap -= 1;
+    const bool lastOfTheWave = Battle().EnemyLeftTheField();
     if (!isItBomb) {
         if (!scoreLabel.empty()) engine().Instantiate(scoreLabel, {p.x, p.y, 0});
         if (sAudio) sAudio->PlaySoundWorld(sAudio->sndExplosion_Tank, 0.5f);
     }
-    if (ClassicNPCSpawn::bornNPC == ClassicNPCSpawn::kEnemiesPerLevel && ClassicNPCSpawn::nowNPCOnTheMap == 0)
+    if (lastOfTheWave)
         if (GameObject* manager = engine().Find("GameManager"))
             if (auto* game = manager->GetComponent<ClassicGame>()) game->Win();
     engine().Destroy(gameObject());

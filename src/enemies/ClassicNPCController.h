@@ -4,13 +4,15 @@
 
 #include <string>
 
-#include "battle/IronvaleOnline.h"
+#include "game/IBulletTarget.h"
+#include "game/IEnemyTank.h"
+#include "game/IronvaleOnline.h"
 
 namespace iv {
 
 class ClassicColisionDetector;
 
-class ClassicNPCController : public IronvaleOnline {
+class ClassicNPCController : public IronvaleOnline, public IBulletTarget, public IEnemyTank {
 public:
     static constexpr float kSpawnPhaseSeconds = 1.2f;
     static constexpr int kStallFrames = 60;
@@ -55,7 +57,10 @@ public:
 
     // Removes the tank; a bomb kill gives no points and no sound. Safe to call twice in a frame:
     // only the first call counts.
-    void DestroyObject(bool isItBomb);
+    void DestroyObject(bool isItBomb) override;
+    void SetFireEnabled(bool enabled) override;
+    // The enemy hit rules: shield, pantone, the carrier's bonus, armour, then the kill.
+    void OnBulletHit(const BulletHit& hit) override;
     void PantoneEnable();
     // Writes "intTankState": armour by health, blink, type and the idle or moving direction.
     void UpdateAnimation();

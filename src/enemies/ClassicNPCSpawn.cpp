@@ -16,14 +16,7 @@ int ClassicNPCSpawn::MaxRealtimeNPCFor(int stage, int players) {
 }
 
 void ClassicNPCSpawn::MoveSpawnClockForKill(Engine& engine) {
-    lastSpawnTime = static_cast<float>(engine.time().fixedUnscaledTime) - 1.5f;
-}
-
-void ClassicNPCSpawn::Awake() {
-    IronvaleOnline::Awake();
-    // The counters belong to the level now starting, even while the spawner waits switched off.
-    nowNPCOnTheMap = 0;
-    bornNPC = 0;
+    GameSession::Of(engine).run.lastSpawnTime = static_cast<float>(engine.time().fixedUnscaledTime) - 1.5f;
 }
 
 void ClassicNPCSpawn::OnEnable() {
@@ -35,34 +28,34 @@ void ClassicNPCSpawn::OnEnable() {
 }
 
 void ClassicNPCSpawn::SetMaxRealtimeNPCOnThisLevel() {
-    maxRealtimeNPCOnThisLevel = MaxRealtimeNPCFor(ClassicGame::currentStage, ClassicGame::numberOfPlayers);
+    maxRealtimeNPCOnThisLevel = MaxRealtimeNPCFor(Run().currentStage, Battle().numberOfPlayers);
 }
 
 void ClassicNPCSpawn::CalculateSpawnInterval() {
-    spawnInterval = SpawnIntervalFor(ClassicGame::currentLevelNumber, ClassicGame::numberOfPlayers);
+    Battle().spawnInterval = SpawnIntervalFor(Run().currentLevelNumber, Battle().numberOfPlayers);
 }
 
 void ClassicNPCSpawn::Update() {
     const float t = static_cast<float>(engine().time().fixedUnscaledTime);
-    if (t - lastSpawnTime > spawnInterval && nowNPCOnTheMap < maxRealtimeNPCOnThisLevel &&
-        bornNPC < kEnemiesPerLevel)
+    if (t - Run().lastSpawnTime > Battle().spawnInterval && Battle().nowNPCOnTheMap < maxRealtimeNPCOnThisLevel &&
+        Battle().bornNPC < BattleState::kEnemiesPerLevel)
         SpawnNPC();
 }
 
 void ClassicNPCSpawn::SpawnNPC() {
-    nowNPCOnTheMap += 1;
-    bornNPC += 1;
+    Battle().nowNPCOnTheMap += 1;
+    Battle().bornNPC += 1;
     const Vec3 at = currentSpawnPoint ? currentSpawnPoint->Position() : Vec3{};
     if (GameObject* tank = engine().Instantiate(prefabNPC, at)) {
         if (auto* npc = tank->GetComponent<ClassicNPCController>()) {
             // A short roster falls back to the basic tank rather than a tank of no type.
-            const size_t k = static_cast<size_t>(bornNPC - 1);
-            npc->typeNPC = k < typesNPCForThisLevel.size() ? typesNPCForThisLevel[k] : "1";
-            npc->birthNumber = bornNPC;
+            const size_t k = static_cast<size_t>(Battle().bornNPC - 1);
+            npc->typeNPC = k < Battle().typesNPCForThisLevel.size() ? Battle().typesNPCForThisLevel[k] : "1";
+            npc->birthNumber = Battle().bornNPC;
         }
     }
-    if (GameObject* icon = engine().Find("RightPanel_LittleTank_" + std::to_string(bornNPC))) engine().Destroy(*icon);
-    lastSpawnTime = static_cast<float>(engine().time().fixedUnscaledTime);
+    if (GameObject* icon = engine().Find("RightPanel_LittleTank_" + std::to_string(Battle().bornNPC))) engine().Destroy(*icon);
+    Run().lastSpawnTime = static_cast<float>(engine().time().fixedUnscaledTime);
     if (currentSpawnPoint == spawnPoint1)
         currentSpawnPoint = spawnPoint2;
     else if (currentSpawnPoint == spawnPoint2)

@@ -5,23 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "battle/IronvaleOnline.h"
+#include "game/IronvaleOnline.h"
 
 namespace iv {
 
 class ClassicNPCSpawn : public IronvaleOnline {
 public:
-    static constexpr int kEnemiesPerLevel = 20;
-
-    // ---- Shared across the run ---------------------------------------------------------------
-    // Enemy types of the level in order of birth ("1" ... "4"), from the level text.
-    static inline std::vector<std::string> typesNPCForThisLevel;
-    // Unscaled fixed-step clock at the last spawn, or what a kill set it to. Carries over levels.
-    static inline float lastSpawnTime = 0;
-    static inline int nowNPCOnTheMap = 0;  // enemies alive on the field
-    static inline int bornNPC = 0;         // enemies spawned so far in this level, 0 ... 20
-    // Least time between two spawns; also the base of the enemies' tactical cycle.
-    static inline float spawnInterval = 0;
+    // The wave's counters, roster and spawn clock are in the game state (Battle(), Run()).
 
     // ---- Scene data --------------------------------------------------------------------------
     int maxRealtimeNPCOnThisLevel = 0;
@@ -39,7 +29,6 @@ public:
     // The kill adjustment: a player's kill lets the next enemy come 1.5 s sooner.
     static void MoveSpawnClockForKill(Engine& engine);
 
-    void Awake() override;
     void OnEnable() override;
     void Update() override;
 

@@ -1,14 +1,13 @@
 // ClassicScoreScene: the tally after a battle.
 #pragma once
 
-#include "battle/IronvaleOnline.h"
+#include "game/IronvaleOnline.h"
 
 namespace iv {
 
 class ClassicScoreScene : public IronvaleOnline {
 public:
-    // Set when a won level opened the next one; the tally awards one coin for it.
-    static inline bool coinShow = false;
+    // The coin for a win that opened the next level is noted in the run state (Run().coinShow).
 };
 
 }  // namespace iv

@@ -123,6 +123,8 @@ void BuildBattle(Engine& e) {
     npcSpawn.SetEnabled(false);
     npcSpawn.prefabNPC = kEnemyTankTemplate;
     manager.AddComponent<ClassicMenuInGame>();
+    game.playerSpawner = &playerSpawn;
+    game.npcSpawner = &npcSpawn;
 
     GameObject& generatorObject = e.CreateObject("LevelGenerator");
     auto& generator = generatorObject.AddComponent<ClassicGameLevelGenerator>();

@@ -6,7 +6,7 @@
 
 #include "battle/ClassicBullet.h"
 #include "battle/ClassicColisionDetector.h"
-#include "battle/ClassicGame.h"
+#include "game/GameSession.h"
 #include "battle/Shield.h"
 #include "enemies/ClassicNPCController.h"
 #include "enemies/ClassicNPCFire.h"
@@ -24,8 +24,8 @@ class ScoreLabelPoints : public Component {
 public:
     int playerScore = 0;
     void Awake() override {
-        ClassicGame::playerScoreAtThisLevel += playerScore;
-        ClassicGame::playerSessionScore += playerScore;
+        GameSession& session = GameSession::Of(engine());
+        session.battle.AddPoints(session.run, playerScore);
         engine().Destroy(gameObject(), 0.6);
     }
 };

@@ -5,12 +5,12 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/Camera.h"
 #include "scenes/Scenes.h"
-#include "shell/DDOL.h"
-#include "shell/_App.h"
-#include "shell/_Audio.h"
-#include "shell/_Authorization.h"
-#include "shell/_PlayServerClassic.h"
-#include "shell/_UserProfile.h"
+#include "game/DDOL.h"
+#include "game/AppModule.h"
+#include "game/AudioModule.h"
+#include "game/AuthorizationModule.h"
+#include "game/PlayServerClassic.h"
+#include "game/UserProfileModule.h"
 
 namespace iv::scenes {
 
@@ -24,13 +24,13 @@ public:
             return;
         }
         if (request.level) {
-            ClassicGame::StartLevel(*request.level);
+            ClassicGame::StartLevel(engine(), *request.level);
             return;
         }
         int level = 1;
         if (auto* o = engine().Find("_UserProfile"))
-            if (auto* profile = o->GetComponent<_UserProfile>()) level = profile->playerMaxOpenedLevel;
-        ClassicGame::StartLevel(level);
+            if (auto* profile = o->GetComponent<UserProfileModule>()) level = profile->playerMaxOpenedLevel;
+        ClassicGame::StartLevel(engine(), level);
     }
 };
 
@@ -60,19 +60,19 @@ void RegisterStartupScene(Engine& engine, StartRequest request) {
         camera.AddComponent<Camera>();
 
         GameObject& app = Module(e, "_App");
-        app.AddComponent<_App>().message = "MessageBox";
-        app.AddComponent<_PlayServerClassic>();
+        app.AddComponent<AppModule>().message = "MessageBox";
+        app.AddComponent<PlayServerClassic>();
 
         GameObject& audioObject = Module(e, "_Audio");
-        auto& audio = audioObject.AddComponent<_Audio>();
+        auto& audio = audioObject.AddComponent<AudioModule>();
         audio.generalAudio = "Audio_General";
         audio.musicAudio = "Audio_Music";
         audio.playerAudio = "Audio_Player";
         audio.worldAudio = "Audio_World";
         audio.LoadClips();
 
-        Module(e, "_Authorization").AddComponent<_Authorization>();
-        Module(e, "_UserProfile").AddComponent<_UserProfile>();
+        Module(e, "_Authorization").AddComponent<AuthorizationModule>();
+        Module(e, "_UserProfile").AddComponent<UserProfileModule>();
 
         e.CreateObject("StartupHandOff").AddComponent<StartupHandOff>().request = request;
     });

@@ -3,16 +3,17 @@
 
 #include <string>
 
-#include "battle/IronvaleOnline.h"
+#include "game/IMessageBox.h"
+#include "game/IronvaleOnline.h"
 
 namespace iv {
 
-class MessageBox : public IronvaleOnline {
+class MessageBox : public IronvaleOnline, public IMessageBox {
 public:
     MessageTypes type = MessageTypes::Standart;
     std::string text;
 
-    void SetType(MessageTypes messageType, const std::string& messageText) {
+    void SetType(MessageTypes messageType, const std::string& messageText) override {
         type = messageType;
         text = messageText;
     }

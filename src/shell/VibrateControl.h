@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/core/Engine.h"
-#include "shell/Vibration.h"
+#include "game/Vibration.h"
 
 namespace iv {
 

@@ -34,8 +34,6 @@ int LayerOf(Engine& e, const char* name) { return e.GetSystem<PhysicsWorld>()->L
 }  // namespace
 
 BattleWorld::BattleWorld(BattleOptions options) {
-    ClassicGame::ResetGameState();
-    ClassicNPCSpawn::lastSpawnTime = 0;  // as in a fresh run: the clock starts again at 0
     world = std::make_unique<Engine>(EngineConfig{&clock, 1});
     Engine& e = *world;
     fakes = FakeServices::Install(e);
@@ -69,7 +67,6 @@ BattleWorld::BattleWorld(BattleOptions options) {
 
 BattleWorld::~BattleWorld() {
     world.reset();
-    ClassicGame::ResetGameState();
 }
 
 void BattleWorld::Frame() {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "game/GameSession.h"
 #include "platform/core/Engine.h"
 #include "platform/services/FakeServices.h"
 #include "platform/time/Clock.h"
@@ -41,6 +42,8 @@ public:
     Engine& engine() { return *world; }
     Engine* operator->() { return world.get(); }
     FakeServices& services() { return fakes; }
+    RunState& run() { return GameSession::Of(*world).run; }
+    BattleState& battle() { return GameSession::Of(*world).battle; }
 
     void Frame();
     void Seconds(double s);

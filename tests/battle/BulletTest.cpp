@@ -91,7 +91,7 @@ TEST(Bullet, OnlyClassFiveBurnsGrassAndOnlyFromStageThree) {
     for (const Case& c : cases) {
         BattleWorld w;
         w.ClearMap();
-        ClassicGame::currentStage = c.stage;
+        w.run().currentStage = c.stage;
         GameObject& grass = w.Place("Block_Grass", {0.5f, -8.5f});
         if (c.withController) grass.AddComponent<ClassiGrassController>();
         ObjectRef grassRef(grass);
@@ -125,13 +125,13 @@ TEST(Bullet, PlayerBulletsApplyTheEnemyHitRules) {
     w.Seconds(0.6);
 
     EXPECT_FALSE(plain);
-    EXPECT_EQ(ClassicGame::numberOfNPCsDestroyedType2, 1);
+    EXPECT_EQ(w.battle().numberOfNPCsDestroyedType2, 1);
     // The next enemy may come 1.5 s early: the spawn clock is set back from the moment of the kill.
-    EXPECT_GT(ClassicNPCSpawn::lastSpawnTime, w->time().fixedUnscaledTime - 0.6 - 1.5);
-    EXPECT_LT(ClassicNPCSpawn::lastSpawnTime, w->time().fixedUnscaledTime - 1.5);
+    EXPECT_GT(w.run().lastSpawnTime, w->time().fixedUnscaledTime - 0.6 - 1.5);
+    EXPECT_LT(w.run().lastSpawnTime, w->time().fixedUnscaledTime - 1.5);
     ASSERT_TRUE(heavy);
     EXPECT_EQ(heavy->GetComponent<ClassicNPCController>()->health, 1);
-    EXPECT_EQ(ClassicGame::numberOfNPCsDestroyedType4, 0);
+    EXPECT_EQ(w.battle().numberOfNPCsDestroyedType4, 0);
     ASSERT_TRUE(coated);  // the pantone takes the hit
     EXPECT_FALSE(coated->GetComponent<ClassicNPCController>()->pantoneEnable);
     EXPECT_EQ(coated->layer, npcLayer);
@@ -142,7 +142,7 @@ TEST(Bullet, PlayerBulletsApplyTheEnemyHitRules) {
     EXPECT_EQ(bonuses.calls, 1);
     EXPECT_EQ(carrier->GetComponent<ClassicNPCController>()->blink, 0);
     EXPECT_EQ(carrier->GetComponent<ClassicNPCController>()->health, 1);
-    EXPECT_EQ(ClassicGame::numberOfNPCsDestroyedType1 + ClassicGame::numberOfNPCsDestroyedType3, 0);
+    EXPECT_EQ(w.battle().numberOfNPCsDestroyedType1 + w.battle().numberOfNPCsDestroyedType3, 0);
 }
 
 TEST(Bullet, EnemyBulletsSpareEnemies) {
@@ -153,7 +153,7 @@ TEST(Bullet, EnemyBulletsSpareEnemies) {
     w.Seconds(0.6);
     ASSERT_TRUE(enemy);
     EXPECT_EQ(enemy->GetComponent<ClassicNPCController>()->health, 1);
-    EXPECT_EQ(ClassicGame::numberOfNPCsDestroyedType1, 0);
+    EXPECT_EQ(w.battle().numberOfNPCsDestroyedType1, 0);
 }
 
 // An enemy bullet fired at the player's tank from just above it.
@@ -192,18 +192,18 @@ TEST(Bullet, AHitOnAStrongTankTakesItsClassNotItsLife) {
     for (const Case& c : cases) {
         BattleWorld w;
         w.ClearMap();
-        ClassicGame::playerClass = c.playerClass;
+        w.run().playerClass = c.playerClass;
         ObjectRef tank = w.WaitForActivePlayer(true).gameObject();
         ShootAtPlayer(w);
         EXPECT_EQ(static_cast<bool>(tank), c.survives) << "class " << c.playerClass;
-        EXPECT_EQ(ClassicGame::playerClass, c.classAfter) << "class " << c.playerClass;
+        EXPECT_EQ(w.run().playerClass, c.classAfter) << "class " << c.playerClass;
     }
 }
 
 TEST(Bullet, ThePantoneAbsorbsOneHit) {
     BattleWorld w;
     w.ClearMap();
-    ClassicGame::player1PantoneEnable = true;  // taken over by the new tank
+    w.run().player1PantoneEnable = true;  // taken over by the new tank
     ClassicPlayerMove& move = w.WaitForActivePlayer(true);
     auto& layers = w->GetSystem<PhysicsWorld>()->Layers();
     EXPECT_TRUE(move.pantoneEnable);
@@ -213,7 +213,7 @@ TEST(Bullet, ThePantoneAbsorbsOneHit) {
     ShootAtPlayer(w);
     ASSERT_TRUE(tank);
     EXPECT_FALSE(move.pantoneEnable);
-    EXPECT_FALSE(ClassicGame::player1PantoneEnable);
+    EXPECT_FALSE(w.run().player1PantoneEnable);
     EXPECT_FALSE(move.pantonedObject->activeSelf());
     EXPECT_EQ(move.gameObject().layer, layers.NameToLayer("Player"));
     ShootAtPlayer(w);

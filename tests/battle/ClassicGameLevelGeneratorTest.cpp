@@ -33,12 +33,15 @@ std::vector<std::vector<std::string>> Field(GameHarness& g) {
     return rows;
 }
 
-std::vector<std::vector<std::string>> FieldOfLevel(int level, int constructed = 0, const std::string& userLevel = "") {
+// The tags of the field a level builds; the roster handed to the spawner goes to *roster.
+std::vector<std::vector<std::string>> FieldOfLevel(int level, int constructed = 0, const std::string& userLevel = "",
+                                                   std::vector<std::string>* roster = nullptr) {
     GameHarness g(GameHarnessOptions::Level(level));
     if (!userLevel.empty()) StoreSystem::Of(g.t.engine())->SetString("UserLevel1", userLevel);
     g.Boot();
-    ClassicGame::constructedLevel = constructed;
+    g.run().constructedLevel = constructed;
     g.t.RunUntil([&] { return g.t->ActiveScene() == "3_Game"; }, 10);
+    if (roster) *roster = g.battle().typesNPCForThisLevel;
     return Field(g);
 }
 
@@ -83,7 +86,8 @@ TEST(ClassicGameLevelGenerator, UserLevelReplacesTheMapAndKeepsTheRoster) {
         for (int column = 1; column <= 26; ++column)
             user += (row == 3 && column == 5) ? " 3 ," : (row == 20 && column == 1) ? "5," : "-,";
     }
-    const auto field = FieldOfLevel(0, 1, user);
+    std::vector<std::string> roster;
+    const auto field = FieldOfLevel(0, 1, user, &roster);
     int tiles = 0;
     for (auto& r : field)
         for (auto& c : r) tiles += !c.empty();
@@ -91,7 +95,7 @@ TEST(ClassicGameLevelGenerator, UserLevelReplacesTheMapAndKeepsTheRoster) {
     EXPECT_EQ(field[2][4], "Armor") << "a code with blanks around it still builds";
     EXPECT_EQ(field[19][0], "Ice");
     auto map1 = ClassicLevelText::ParseBuiltIn(scenes::BuiltInLevelTexts()[1]);
-    EXPECT_EQ(ClassicNPCSpawn::typesNPCForThisLevel, map1.roster) << "level 0 plays with the roster of map 1";
+    EXPECT_EQ(roster, map1.roster) << "level 0 plays with the roster of map 1";
 }
 
 TEST(ClassicGameLevelGenerator, AnAbsentUserLevelBuildsNothing) {

@@ -6,7 +6,7 @@
 #include "enemies/ClassicNPCController.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "shell/_UserProfile.h"
+#include "game/UserProfileModule.h"
 #include "support/GameHarness.h"
 
 namespace iv {
@@ -26,14 +26,14 @@ TEST(ClassicGameState, StageOfLevel) {
 TEST(ClassicGameState, StartLevelSetsLivesClassAndStage) {
     GameHarness g;
     g.Boot();
-    ClassicGame::player1PantoneEnable = true;
-    ClassicGame::StartLevel(40);
-    EXPECT_EQ(ClassicGame::currentStage, 2);
-    EXPECT_EQ(ClassicGame::playerClass, 2);
-    EXPECT_EQ(ClassicGame::playerLife, 2);
-    EXPECT_FALSE(ClassicGame::player1PantoneEnable);
-    ClassicGame::StartLevel(1);
-    EXPECT_EQ(ClassicGame::playerClass, 1);
+    g.run().player1PantoneEnable = true;
+    ClassicGame::StartLevel(g.t.engine(), 40);
+    EXPECT_EQ(g.run().currentStage, 2);
+    EXPECT_EQ(g.run().playerClass, 2);
+    EXPECT_EQ(g.run().playerLife, 2);
+    EXPECT_FALSE(g.run().player1PantoneEnable);
+    ClassicGame::StartLevel(g.t.engine(), 1);
+    EXPECT_EQ(g.run().playerClass, 1);
     g.t.RunFrames(2);
     EXPECT_EQ(g.t->ActiveScene(), "3_Game");
 }
@@ -85,8 +85,8 @@ TEST(ClassicGameController, ContinueCancelsTheHandOffAndClearsTheLowerField) {
     g.t.RunFrames(1);
     EXPECT_FALSE(low);
     EXPECT_TRUE(high);
-    EXPECT_FALSE(ClassicGame::gameOver);
-    EXPECT_EQ(ClassicGame::playerLife, 3);
+    EXPECT_FALSE(g.battle().gameOver);
+    EXPECT_EQ(g.run().playerLife, 3);
     EXPECT_EQ(HandOffTime(g, 60 * 8), -1) << "a continued battle must not end";
     EXPECT_EQ(g.t->Find("GameOverText(Clone)"), nullptr) << "the banner goes 1.5 s after a continue";
 }
@@ -99,7 +99,7 @@ TEST(ClassicGameController, WinOpensTheNextLevelOnlyFromTheHighest) {
         ASSERT_NE(profile, nullptr);
         profile->playerMaxOpenedLevel = maxOpened;
         Controller(g).Win();
-        EXPECT_TRUE(ClassicGame::gameWin);
+        EXPECT_TRUE(g.battle().gameWin);
         EXPECT_EQ(profile->playerMaxOpenedLevel, maxOpened == 3 ? 4 : 5);
         EXPECT_NE(HandOffTime(g, 60 * 4), -1) << "the score scene follows 3 s after the win";
     }
@@ -149,7 +149,7 @@ TEST(ClassicGameController, ShovelRingIsArmourThenBlinksThenBrick) {
         }
     }
     EXPECT_TRUE(sawBrickWhileBlinking && sawArmourWhileBlinking);
-    EXPECT_FALSE(ClassicGame::shovelBonusEnable);
+    EXPECT_FALSE(g.battle().shovelBonusEnable);
 }
 
 // Live pieces standing on the ring's cells: {armour tiles, brick pieces}.
@@ -172,7 +172,7 @@ TEST(ClassicGameController, ShovelRingChangesLeaveNoPiecesOfTheOldRing) {
     g.t.RunFrames(1);
     EXPECT_EQ(RingPieces(g), (std::pair<int, int>{8, 0})) << "armour only, not armour over half bricks";
     g.t.RunSeconds(21);
-    ASSERT_FALSE(ClassicGame::shovelBonusEnable);
+    ASSERT_FALSE(g.battle().shovelBonusEnable);
     EXPECT_EQ(RingPieces(g), (std::pair<int, int>{0, 32})) << "eight brick tiles again, one layer";
 }
 

@@ -45,7 +45,7 @@ TEST(PlayerFire, BulletsInFlightFollowTheClassAndShotsAreSpaced) {
     } cases[] = {{1, 1}, {2, 1}, {3, 2}, {5, 2}};
     for (const Case& c : cases) {
         BattleWorld w;
-        ClassicGame::playerClass = c.playerClass;
+        w.run().playerClass = c.playerClass;
         ClassicPlayerMove& move = w.WaitForActivePlayer();
         // Facing a wall close by, bullets end quickly and the tank fires again and again.
         w->input().PressKey(Key::Left);
@@ -79,16 +79,16 @@ TEST(PlayerSpawn, ThreeTanksALevelThenTheGameIsOver) {
         EXPECT_EQ(move.Position().y, -25);
         tanks.insert(&move.gameObject());
         counter.push_back(LivesText(w));
-        ClassicGame::playerClass = 3;
+        w.run().playerClass = 3;
         move.DestroyObject();
-        EXPECT_EQ(ClassicGame::playerClass, 1);  // a lost tank loses its upgrades
+        EXPECT_EQ(w.run().playerClass, 1);  // a lost tank loses its upgrades
         w.Frame();
     }
     EXPECT_EQ(counter, (std::vector<std::string>{"2", "1", "0"}));
     w.Seconds(2);
     EXPECT_EQ(w.Player(), nullptr);
-    EXPECT_TRUE(ClassicGame::gameOver);
-    EXPECT_EQ(ClassicGame::playerLife, 0);
+    EXPECT_TRUE(w.battle().gameOver);
+    EXPECT_EQ(w.run().playerLife, 0);
 }
 
 TEST(PlayerSpawn, ALifeGainedAtZeroBringsANewTank) {
@@ -97,9 +97,9 @@ TEST(PlayerSpawn, ALifeGainedAtZeroBringsANewTank) {
         w.WaitForActivePlayer().DestroyObject();
         w.Frame();
     }
-    ClassicGame::playerLife = 1;  // as the Live bonus or a continue gives it
+    w.run().playerLife = 1;  // as the Live bonus or a continue gives it
     ASSERT_TRUE(w.FramesUntil([&] { return w.Player() != nullptr; }, 5));
-    EXPECT_EQ(ClassicGame::playerLife, 0);
+    EXPECT_EQ(w.run().playerLife, 0);
     EXPECT_EQ(LivesText(w), "0");
 }
 
@@ -108,7 +108,7 @@ TEST(PlayerSpawn, NothingIsSpawnedOnceTheEagleIsGone) {
     w->Find("Gerb")->SetActive(false);
     w.Seconds(3);
     EXPECT_EQ(w.Player(), nullptr);
-    EXPECT_EQ(ClassicGame::playerLife, 2);
+    EXPECT_EQ(w.run().playerLife, 2);
 }
 
 TEST(PlayerSpawn, TheStateLineShowsTheTankAndItsBullets) {

@@ -168,18 +168,18 @@ TEST(PlayerMove, AnimatorValueFollowsClassDirectionAndMotion) {
     EXPECT_EQ(TankState(tank), 0);  // the spawn star until the first reading
     w.Frame();
     EXPECT_EQ(TankState(tank), 11);  // class 1 facing up, standing
-    ClassicGame::playerClass = 2;
+    w.run().playerClass = 2;
     w->input().PressKey(Key::Left);
     w.Seconds(0.2);
     EXPECT_EQ(TankState(tank), 27);
     w->input().ReleaseKey(Key::Left);
-    ClassicGame::playerClass = 5;  // shows the class-4 tank
+    w.run().playerClass = 5;  // shows the class-4 tank
     w->input().PressKey(Key::Down);
     w.Frame();
     w->input().ReleaseKey(Key::Down);
     w.Seconds(0.1);
     EXPECT_EQ(TankState(tank), 42);
-    ClassicGame::playerClass = 1;
+    w.run().playerClass = 1;
     move.UpdateAnimation();
     EXPECT_EQ(TankState(tank), 12);
 }

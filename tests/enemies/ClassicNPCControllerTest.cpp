@@ -85,13 +85,13 @@ TEST_F(NPCTank, TheAnimatorValueAddsArmourBlinkTypeAndDirection) {
         n.SetEnabled(false);  // no behaviour of its own while we set it
         if (c.health) n.health = c.health;
         n.currentDirection = c.direction;
-        ClassicGame::timerBonusEnable = c.frozen;
+        Battle().timerBonusEnable = c.frozen;
         n.UpdateAnimation();
         auto* animator = n.GetComponent<Animator>();
         EXPECT_EQ(animator->GetInteger("intTankState"), c.value);
         animator->Advance(0);
         EXPECT_EQ(animator->CurrentStateName(), "s" + std::to_string(c.value));
-        ClassicGame::timerBonusEnable = false;
+        Battle().timerBonusEnable = false;
         t->Destroy(n.gameObject());
         t.RunFrames(1);
     }
@@ -144,7 +144,7 @@ TEST_F(NPCTank, SpawnsAsAStarJoinsTheNPCLayerOnlyWhenItsPlaceIsClear) {
 
 TEST_F(NPCTank, UnderTheTimerBonusATankFreezesShowsIdleAndHoldsFire) {
     BareField(1);
-    ClassicGame::timerBonusEnable = true;
+    Battle().timerBonusEnable = true;
     auto& n = MakeTank("2", 4, {0, -10, 0});
     t.RunSeconds(3);
     EXPECT_TRUE(n.theNPCStopped);
@@ -153,7 +153,7 @@ TEST_F(NPCTank, UnderTheTimerBonusATankFreezesShowsIdleAndHoldsFire) {
     EXPECT_FLOAT_EQ(n.Position().y, -10);
     EXPECT_EQ(t->Find(ClassicNPCFire::BulletNameFor(n.name())), nullptr);
 
-    ClassicGame::timerBonusEnable = false;
+    Battle().timerBonusEnable = false;
     n.GetComponent<ClassicNPCFire>()->SetEnabled(true);
     t.RunSeconds(2);
     EXPECT_FALSE(n.theNPCStopped);
@@ -225,13 +225,13 @@ TEST_F(NPCTank, APlayersKillLeavesAnExplosionAndALabelThatPaysAndGoes) {
     t.RunFrames(1);
     n.DestroyObject(false);
     n.DestroyObject(false);  // a second hit in the same step
-    EXPECT_EQ(ClassicNPCSpawn::nowNPCOnTheMap, 0) << "counted once";
+    EXPECT_EQ(Battle().nowNPCOnTheMap, 0) << "counted once";
     EXPECT_NE(t->Find("BigExplosion(Clone)"), nullptr);
     GameObject* label = t->Find("ScoreLabel300(Clone)");
     ASSERT_NE(label, nullptr);
     EXPECT_FLOAT_EQ(label->Position().x, 3);
-    EXPECT_EQ(ClassicGame::playerScoreAtThisLevel, 300);
-    EXPECT_EQ(ClassicGame::playerSessionScore, 300);
+    EXPECT_EQ(Battle().playerScoreAtThisLevel, 300);
+    EXPECT_EQ(Run().playerSessionScore, 300);
     t.RunSeconds(0.7);
     EXPECT_EQ(t->Find("ScoreLabel300(Clone)"), nullptr);
     EXPECT_TRUE(Tanks().empty());
@@ -240,7 +240,7 @@ TEST_F(NPCTank, APlayersKillLeavesAnExplosionAndALabelThatPaysAndGoes) {
     t.RunFrames(1);
     bombed.DestroyObject(true);
     EXPECT_EQ(t->Find("ScoreLabel400(Clone)"), nullptr);
-    EXPECT_EQ(ClassicGame::playerScoreAtThisLevel, 300);
+    EXPECT_EQ(Battle().playerScoreAtThisLevel, 300);
 }
 
 TEST_F(NPCTank, PantoneMovesTheTankToItsOwnLayerAndShowsTheCoat) {

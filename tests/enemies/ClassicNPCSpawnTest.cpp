@@ -37,15 +37,15 @@ protected:
             t.RunFrames(1);
             const double now = t->time().realtimeSinceStartup;
             auto tanks = Tanks();
-            run.mostAlive = std::max(run.mostAlive, ClassicNPCSpawn::nowNPCOnTheMap);
-            run.mostBorn = std::max(run.mostBorn, ClassicNPCSpawn::bornNPC);
-            EXPECT_EQ(static_cast<int>(tanks.size()), ClassicNPCSpawn::nowNPCOnTheMap) << "at " << now;
+            run.mostAlive = std::max(run.mostAlive, Battle().nowNPCOnTheMap);
+            run.mostBorn = std::max(run.mostBorn, Battle().bornNPC);
+            EXPECT_EQ(static_cast<int>(tanks.size()), Battle().nowNPCOnTheMap) << "at " << now;
             for (auto* npc : tanks)
                 if (npc->name().rfind("NPC_", 0) == 0 && !run.births.count(npc->birthNumber))
                     run.births[npc->birthNumber] = {npc->Position().x, npc->blink, now};
-            if (ClassicGame::gameWin) {
+            if (Battle().gameWin) {
                 run.won = true;
-                run.wonEarly = ClassicNPCSpawn::bornNPC < 20 || !tanks.empty();
+                run.wonEarly = Battle().bornNPC < 20 || !tanks.empty();
             }
             if (now >= nextKill && !tanks.empty()) {
                 nextKill = now + killEvery;
@@ -76,29 +76,29 @@ TEST_F(NPCSpawn, AWholeLevelBringsTwentyEnemiesInTurnAtPoints2Then3Then1WithCarr
         EXPECT_EQ(b.blink, carrier ? 100 : 0) << "birth " << birth;
     }
     // Birth k gets the k-th type of the level's roster.
-    ASSERT_GE(ClassicNPCSpawn::typesNPCForThisLevel.size(), 20u);
+    ASSERT_GE(Battle().typesNPCForThisLevel.size(), 20u);
 }
 
 TEST_F(NPCSpawn, KillingEveryEnemyAliveBeforeAllAreBornDoesNotWin) {
     LoadBattle(1);
     t.RunSeconds(5);
-    ASSERT_LT(ClassicNPCSpawn::bornNPC, 20);
+    ASSERT_LT(Battle().bornNPC, 20);
     for (auto* npc : Tanks()) npc->DestroyObject(false);
     t.RunFrames(1);
-    EXPECT_EQ(ClassicNPCSpawn::nowNPCOnTheMap, 0);
-    EXPECT_FALSE(ClassicGame::gameWin);
+    EXPECT_EQ(Battle().nowNPCOnTheMap, 0);
+    EXPECT_FALSE(Battle().gameWin);
 }
 
 TEST_F(NPCSpawn, TheTwentiethEnemyDestroyedByABombWinsWithoutAScoreLabel) {
     LoadBattle(1);
-    ClassicNPCSpawn::bornNPC = 20;
-    ClassicNPCSpawn::nowNPCOnTheMap = 0;
+    Battle().bornNPC = 20;
+    Battle().nowNPCOnTheMap = 0;
     auto& last = MakeTank("2", 20, {0, -10, 0});
     t.RunFrames(2);
     last.DestroyObject(true);
-    EXPECT_TRUE(ClassicGame::gameWin);
+    EXPECT_TRUE(Battle().gameWin);
     EXPECT_EQ(t->Find("ScoreLabel200(Clone)"), nullptr);
-    EXPECT_EQ(ClassicGame::playerScoreAtThisLevel, 0);
+    EXPECT_EQ(Battle().playerScoreAtThisLevel, 0);
 }
 
 TEST_F(NPCSpawn, TheStageSetsHowManyEnemiesMayBeAliveAtOnce) {
@@ -112,8 +112,8 @@ TEST_F(NPCSpawn, TheStageSetsHowManyEnemiesMayBeAliveAtOnce) {
     // In the scene, with nobody shooting, the field fills to the limit and no further.
     LoadBattle(71);
     t.RunSeconds(40);
-    EXPECT_EQ(ClassicNPCSpawn::nowNPCOnTheMap, 5);
-    EXPECT_EQ(ClassicNPCSpawn::bornNPC, 5);
+    EXPECT_EQ(Battle().nowNPCOnTheMap, 5);
+    EXPECT_EQ(Battle().bornNPC, 5);
     EXPECT_EQ(Tanks().size(), 5u);
 }
 
@@ -132,8 +132,8 @@ TEST_F(NPCSpawn, FirstEnemyComesAtOnceThenNoSoonerThanTheInterval) {
     int seen = 0;
     for (int f = 0; f < 60 * 12; ++f) {
         t.RunFrames(1);
-        if (ClassicNPCSpawn::bornNPC > seen) {
-            seen = ClassicNPCSpawn::bornNPC;
+        if (Battle().bornNPC > seen) {
+            seen = Battle().bornNPC;
             times.push_back(t->time().realtimeSinceStartup);
         }
     }
@@ -147,13 +147,13 @@ TEST_F(NPCSpawn, FirstEnemyComesAtOnceThenNoSoonerThanTheInterval) {
 
 TEST_F(NPCSpawn, APlayersKillBringsTheNextEnemy1_5SecondsSooner) {
     LoadBattle(1);
-    ASSERT_TRUE(t.RunUntil([] { return ClassicNPCSpawn::bornNPC == 4; }));
+    ASSERT_TRUE(t.RunUntil([this] { return Battle().bornNPC == 4; }));
     const double fourth = t->time().realtimeSinceStartup;
     t.RunSeconds(0.5);
     ClassicNPCSpawn::MoveSpawnClockForKill(t.engine());
     Tanks().front()->DestroyObject(false);
     const double kill = t->time().realtimeSinceStartup;
-    ASSERT_TRUE(t.RunUntil([] { return ClassicNPCSpawn::bornNPC == 5; }));
+    ASSERT_TRUE(t.RunUntil([this] { return Battle().bornNPC == 5; }));
     const double fifth = t->time().realtimeSinceStartup;
     EXPECT_NEAR(fifth - kill, 1.6, 0.06);
     EXPECT_LT(fifth - fourth, 2.2);
@@ -161,33 +161,33 @@ TEST_F(NPCSpawn, APlayersKillBringsTheNextEnemy1_5SecondsSooner) {
 
 TEST_F(NPCSpawn, ABombKillLeavesTheSpawnClockAlone) {
     LoadBattle(1);
-    ASSERT_TRUE(t.RunUntil([] { return ClassicNPCSpawn::bornNPC == 4; }));
+    ASSERT_TRUE(t.RunUntil([this] { return Battle().bornNPC == 4; }));
     const double fourth = t->time().realtimeSinceStartup;
     t.RunSeconds(0.5);
     Tanks().front()->DestroyObject(true);
-    ASSERT_TRUE(t.RunUntil([] { return ClassicNPCSpawn::bornNPC == 5; }));
+    ASSERT_TRUE(t.RunUntil([this] { return Battle().bornNPC == 5; }));
     EXPECT_NEAR(t->time().realtimeSinceStartup - fourth, 3.1, 0.06);
 }
 
 TEST_F(NPCSpawn, NoEnemyComesWhileTheGameStandsStillAndOneComesAtOnceAfter) {
     LoadBattle(1);
-    ASSERT_TRUE(t.RunUntil([] { return ClassicNPCSpawn::bornNPC == 4; }));
+    ASSERT_TRUE(t.RunUntil([this] { return Battle().bornNPC == 4; }));
     Tanks().front()->DestroyObject(true);
     t->SetTimeScale(0);
     t.RunSeconds(10);
-    EXPECT_EQ(ClassicNPCSpawn::bornNPC, 4) << "the spawn clock stands while the time scale is 0";
+    EXPECT_EQ(Battle().bornNPC, 4) << "the spawn clock stands while the time scale is 0";
     t->SetTimeScale(1);
     t.RunFrames(2);
-    EXPECT_EQ(ClassicNPCSpawn::bornNPC, 5);
+    EXPECT_EQ(Battle().bornNPC, 5);
 }
 
 TEST_F(NPCSpawn, FromLevel48AnEnemyIsReplacedOnTheNextFrame) {
     LoadBattle(60);
-    ASSERT_TRUE(t.RunUntil([] { return ClassicNPCSpawn::bornNPC == 4; }));
+    ASSERT_TRUE(t.RunUntil([this] { return Battle().bornNPC == 4; }));
     t.RunSeconds(1);
     Tanks().front()->DestroyObject(true);
     t.RunFrames(2);
-    EXPECT_EQ(ClassicNPCSpawn::bornNPC, 5);
+    EXPECT_EQ(Battle().bornNPC, 5);
 }
 
 }  // namespace iv::test

@@ -34,16 +34,14 @@ protected:
     RenderSystem& art = t->AddSystem<RenderSystem>(std::make_unique<ArtOnly>(t.engine()));
 
     void SetUp() override {
-        ClassicGame::ResetGameState();
         // The application has run a while before any battle: the first enemy may come at once.
-        ClassicNPCSpawn::lastSpawnTime = -1000;
-        ClassicNPCSpawn::bornNPC = ClassicNPCSpawn::nowNPCOnTheMap = 0;
+        Run().lastSpawnTime = -1000;
         scenes::RegisterBattleScene(t.engine());
     }
 
     // The whole battle scene of a level; its spawner switches on 1.5 s in.
     void LoadBattle(int level) {
-        ClassicGame::currentLevelNumber = level;
+        Run().currentLevelNumber = level;
         ASSERT_TRUE(t->LoadSceneNow("3_Game"));
     }
 
@@ -57,9 +55,9 @@ protected:
             t->Instantiate("Block_Gray", {-13.5f, -0.5f - static_cast<float>(i), 0});
             t->Instantiate("Block_Gray", {13.5f, -0.5f - static_cast<float>(i), 0});
         }
-        ClassicGame::currentLevelNumber = level;
-        ClassicGame::SetStageForCurrentLevelNumber();
-        ClassicNPCSpawn::spawnInterval = ClassicNPCSpawn::SpawnIntervalFor(level, 1);
+        Run().currentLevelNumber = level;
+        ClassicGame::SetStageForCurrentLevelNumber(Run());
+        Battle().spawnInterval = ClassicNPCSpawn::SpawnIntervalFor(level, 1);
         GameObject& gerb = t->CreateObject("Gerb");
         gerb.tag = "Gerb";
         gerb.SetPosition({0, -25, 0});
@@ -72,7 +70,7 @@ protected:
         auto* npc = o->GetComponent<ClassicNPCController>();
         npc->typeNPC = type;
         npc->birthNumber = birth;
-        ClassicNPCSpawn::nowNPCOnTheMap += 1;
+        Battle().nowNPCOnTheMap += 1;
         return *npc;
     }
 
@@ -85,6 +83,8 @@ protected:
     }
 
     int Layer(const char* name) { return physics.Layers().NameToLayer(name); }
+    RunState& Run() { return GameSession::Of(t.engine()).run; }
+    BattleState& Battle() { return GameSession::Of(t.engine()).battle; }
 };
 
 }  // namespace iv::test

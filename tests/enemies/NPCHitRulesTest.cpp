@@ -23,7 +23,7 @@ ClassicNPCController& StillEnemy(BattleWorld& w, const std::string& type, int bi
     auto* npc = o.GetComponent<ClassicNPCController>();
     npc->typeNPC = type;
     npc->birthNumber = birth;
-    ClassicNPCSpawn::nowNPCOnTheMap += 1;
+    w.battle().nowNPCOnTheMap += 1;
     ComponentRef<ClassicNPCController> ref(npc);
     EXPECT_TRUE(w.FramesUntil([&] { return ref && !ref->spawnState; }, 120));
     npc->SetEnabled(false);
@@ -58,17 +58,17 @@ TEST(NPCHitRules, AHeavyCarrierDropsItsBonusOnTheFirstHitAndLosesAThousandPerHit
         EXPECT_EQ(heavy.blink, 0) << "the first hit takes the bonus";
         EXPECT_EQ(TankState(heavy), value);
     }
-    EXPECT_EQ(ClassicGame::numberOfNPCsDestroyedType4, 0);
+    EXPECT_EQ(w.battle().numberOfNPCsDestroyedType4, 0);
     const float before = static_cast<float>(w->time().fixedUnscaledTime);
     HitFromBelow(w, heavy);
     EXPECT_FALSE(ref) << "the fourth hit destroys it";
-    EXPECT_EQ(ClassicGame::numberOfNPCsDestroyedType4, 1);
-    EXPECT_EQ(ClassicGame::numberOfNPCsDestroyedType1 + ClassicGame::numberOfNPCsDestroyedType2 +
-                  ClassicGame::numberOfNPCsDestroyedType3, 0);
+    EXPECT_EQ(w.battle().numberOfNPCsDestroyedType4, 1);
+    EXPECT_EQ(w.battle().numberOfNPCsDestroyedType1 + w.battle().numberOfNPCsDestroyedType2 +
+                  w.battle().numberOfNPCsDestroyedType3, 0);
     // The kill moves the spawn clock to 1.5 s before the moment of the hit (the shot's flight later).
-    EXPECT_GE(ClassicNPCSpawn::lastSpawnTime, before - 1.5f);
-    EXPECT_LE(ClassicNPCSpawn::lastSpawnTime, before - 1.5f + 0.3f);
-    EXPECT_EQ(ClassicGame::playerScoreAtThisLevel, 400);
+    EXPECT_GE(w.run().lastSpawnTime, before - 1.5f);
+    EXPECT_LE(w.run().lastSpawnTime, before - 1.5f + 0.3f);
+    EXPECT_EQ(w.battle().playerScoreAtThisLevel, 400);
 }
 
 TEST(NPCHitRules, ThePantoneAbsorbsAHitWithoutDamageOrBonus) {
@@ -87,7 +87,7 @@ TEST(NPCHitRules, ThePantoneAbsorbsAHitWithoutDamageOrBonus) {
     EXPECT_EQ(carrier.blink, 100) << "still carries its bonus";
     HitFromBelow(w, carrier);
     EXPECT_FALSE(ref);
-    EXPECT_EQ(ClassicGame::numberOfNPCsDestroyedType1, 1);
+    EXPECT_EQ(w.battle().numberOfNPCsDestroyedType1, 1);
 }
 
 TEST(NPCHitRules, AnEnemyBulletNeverHarmsAnEnemy) {
@@ -104,7 +104,7 @@ TEST(NPCHitRules, AnEnemyBulletNeverHarmsAnEnemy) {
         ASSERT_TRUE(ref) << layer;
         EXPECT_EQ(target.health, 1) << layer;
     }
-    EXPECT_EQ(ClassicGame::numberOfNPCsDestroyedType1, 0);
+    EXPECT_EQ(w.battle().numberOfNPCsDestroyedType1, 0);
 }
 
 }  // namespace iv::test
@@ -122,8 +122,8 @@ TEST(NPCHitRules, TwoBulletsInOneStepKillATankOnce) {
     EXPECT_TRUE(w.FramesUntil([&] { return !ref; }, 60));
     w.Frame();
     w.Frame();
-    EXPECT_EQ(ClassicGame::numberOfNPCsDestroyedType1, 1);
-    EXPECT_EQ(ClassicGame::playerScoreAtThisLevel, 100);
+    EXPECT_EQ(w.battle().numberOfNPCsDestroyedType1, 1);
+    EXPECT_EQ(w.battle().playerScoreAtThisLevel, 100);
 }
 
 }  // namespace iv::test

@@ -7,7 +7,7 @@
 
 #include <random>
 
-#include "shell/_UserProfile.h"
+#include "game/UserProfileModule.h"
 #include "support/GameHarness.h"
 
 namespace iv {
@@ -28,7 +28,7 @@ GameHarnessOptions WithStore(const std::string& path) {
 [[noreturn]] void PlayUntilKilled(const std::string& path, int toParent) {
     GameHarness g(WithStore(path));
     g.Boot();
-    _UserProfile& p = *IronvaleOnline::sUserProfile.Get();
+    UserProfileModule& p = *IronvaleOnline::sUserProfile.Get();
     for (int coins = p.purchaseBalanceCoins + 1;; ++coins) {
         p.purchaseBalanceCoins = coins;
         p.SavePurchasesBalance(0, "");

@@ -6,10 +6,10 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/StoreSystem.h"
-#include "shell/_App.h"
-#include "shell/_Audio.h"
-#include "shell/_Authorization.h"
-#include "shell/_UserProfile.h"
+#include "game/AppModule.h"
+#include "game/AudioModule.h"
+#include "game/AuthorizationModule.h"
+#include "game/UserProfileModule.h"
 #include "support/GameHarness.h"
 
 namespace iv {
@@ -25,8 +25,8 @@ GameHarnessOptions OnPlatform(PlatformKind kind) {
     return o;
 }
 
-_App& App() { return *IronvaleOnline::sApp.Get(); }
-_UserProfile& Profile() { return *IronvaleOnline::sUserProfile.Get(); }
+AppModule& App() { return *IronvaleOnline::sApp.Get(); }
+UserProfileModule& Profile() { return *IronvaleOnline::sUserProfile.Get(); }
 
 TEST(Connectivity, OfflineRetriesEverySecondUntilOfflineModeIsSet) {
     GameHarness g(OnPlatform(PlatformKind::Android));

@@ -3,8 +3,8 @@
 
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/StoreSystem.h"
-#include "shell/_App.h"
-#include "shell/_UserProfile.h"
+#include "game/AppModule.h"
+#include "game/UserProfileModule.h"
 #include "support/GameHarness.h"
 
 namespace iv {
@@ -20,13 +20,13 @@ GameHarnessOptions StayInStartup(const std::string& storePath = "") {
     return o;
 }
 
-_UserProfile& Profile() { return *IronvaleOnline::sUserProfile.Get(); }
+UserProfileModule& Profile() { return *IronvaleOnline::sUserProfile.Get(); }
 
 TEST(UserProfile, AnEmptyStoreGivesTheDefaults) {
     GameHarness g(StayInStartup());
     g.Boot();
     g.t.RunFrames(2);
-    _UserProfile& p = Profile();
+    UserProfileModule& p = Profile();
     EXPECT_EQ(p.playerNick, "");
     EXPECT_EQ(p.playerScore, 0);
     EXPECT_EQ(p.playerHiScore, 20000);
@@ -58,7 +58,7 @@ TEST(UserProfile, RequestsWithinASecondMakeOneFullSave) {
     GameHarness g(StayInStartup());
     g.Boot();
     g.t.RunFrames(1);
-    _UserProfile& p = Profile();
+    UserProfileModule& p = Profile();
     for (int i = 0; i < 3; ++i) {
         p.playerScore += 100;
         p.needSaveAllTrigger = true;

@@ -14,8 +14,6 @@
 namespace iv::test {
 
 GameHarness::GameHarness(GameHarnessOptions opts) : options(std::move(opts)) {
-    // The game state is class-wide: every test starts from a fresh run.
-    ClassicGame::ResetGameState();
     Engine& e = t.engine();
     fakes = FakeServices::Install(e, options.platform);
     storePath = options.storePath.empty() ? dir.File("store.db") : options.storePath;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "game/GameSession.h"
 #include "platform/services/FakeServices.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
@@ -39,6 +40,8 @@ public:
     void Boot();
     // Boots and runs until the battle scene is up.
     bool BootIntoBattle(int maxFrames = 10);
+    RunState& run() { return GameSession::Of(t.engine()).run; }
+    BattleState& battle() { return GameSession::Of(t.engine()).battle; }
 
     TempDir dir;
     TestEngine t;

@@ -310,7 +310,7 @@ void Engine::LoadPendingScene() {
     if (pendingScene.empty()) return;
     std::string name;
     name.swap(pendingScene);
-    for (auto& s : systems) s->SceneUnloading();
+    ForEachSystem([](EngineSystem& s) { s.SceneUnloading(); });
     UnloadSceneObjects();
     activeScene = name;
     clocks.levelStartTime = clocks.time;
@@ -356,7 +356,7 @@ void Engine::Frame() {
             Component* c = components[i];
             if (c && c->started && c->enabledNotified) c->FixedUpdate();
         }
-        for (auto& s : systems) s->FixedStep(Time::kFixedDeltaTime);
+        ForEachSystem([](EngineSystem& s) { s.FixedStep(Time::kFixedDeltaTime); });
         clocks.inFixedStep = false;
     }
 
@@ -377,11 +377,11 @@ void Engine::Frame() {
             if (c && c->started && c->enabledNotified) c->LateUpdate();
         }
     }
-    for (auto& s : systems) s->LateFrame();
-    for (auto& s : systems) s->Render();
+    ForEachSystem([](EngineSystem& s) { s.LateFrame(); });
+    ForEachSystem([](EngineSystem& s) { s.Render(); });
     FinishDestruction();
     LoadPendingScene();
-    for (auto& s : systems) s->FrameEnd();
+    ForEachSystem([](EngineSystem& s) { s.FrameEnd(); });
 }
 
 }  // namespace iv

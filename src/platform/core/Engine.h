@@ -151,6 +151,11 @@ private:
     void DestroyComponentNow(Component& component);
     void LoadPendingScene();
     void UnloadSceneObjects();
+    // Index loop: a system may be added while the systems run (a game's state made on first use).
+    template <class F>
+    void ForEachSystem(F f) {
+        for (size_t i = 0; i < systems.size(); ++i) f(*systems[i]);
+    }
     GameObject* InstantiateInternal(const std::string& templateName, const Vec3* position, GameObject* parent);
 
     Clock* clock;

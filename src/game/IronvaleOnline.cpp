@@ -1,15 +1,15 @@
-#include "battle/IronvaleOnline.h"
+#include "game/IronvaleOnline.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
-#include "shell/MessageBox.h"
-#include "shell/_App.h"
-#include "shell/_Audio.h"
-#include "shell/_Authorization.h"
-#include "shell/_UserProfile.h"
+#include "game/IMessageBox.h"
+#include "game/AppModule.h"
+#include "game/AudioModule.h"
+#include "game/AuthorizationModule.h"
+#include "game/UserProfileModule.h"
 
 namespace iv {
 
@@ -22,13 +22,13 @@ void IronvaleOnline::SetVariablesForTheMainModules() {
     // A missing module leaves its slot and the later ones as they were.
     GameObject* o = engine().Find("_App");
     if (!o) return;
-    sApp = o->GetComponent<_App>();
+    sApp = o->GetComponent<AppModule>();
     if (!(o = engine().Find("_Audio"))) return;
-    sAudio = o->GetComponent<_Audio>();
+    sAudio = o->GetComponent<AudioModule>();
     if (!(o = engine().Find("_Authorization"))) return;
-    sAuthorization = o->GetComponent<_Authorization>();
+    sAuthorization = o->GetComponent<AuthorizationModule>();
     if (!(o = engine().Find("_UserProfile"))) return;
-    sUserProfile = o->GetComponent<_UserProfile>();
+    sUserProfile = o->GetComponent<UserProfileModule>();
 }
 
 void IronvaleOnline::SetVariablesForTheMainComponents() {
@@ -62,7 +62,7 @@ void IronvaleOnline::ShowMessage(MessageTypes type, const std::string& text) {
     if (!sApp || sApp->message.empty() || !engine().HasTemplate(sApp->message)) return;
     GameObject* box = engine().Instantiate(sApp->message);
     if (!box) return;
-    if (auto* m = box->GetComponent<MessageBox>()) m->SetType(type, text);
+    if (auto* m = box->GetComponent<IMessageBox>()) m->SetType(type, text);
 }
 
 }  // namespace iv

@@ -1,16 +1,16 @@
-#include "shell/_App.h"
+#include "game/AppModule.h"
 
 #include <sstream>
 
-#include "battle/ClassicGame.h"
+#include "game/GameSession.h"
 #include "platform/services/Services.h"
-#include "shell/Message.h"
-#include "shell/PlatformInfo.h"
-#include "shell/_UserProfile.h"
+#include "game/Message.h"
+#include "game/PlatformInfo.h"
+#include "game/UserProfileModule.h"
 
 namespace iv {
 
-void _App::OnEnable() {
+void AppModule::OnEnable() {
     if (enabledOnce) return;
     enabledOnce = true;
     engine().sleepTimeout = -1;  // never sleep
@@ -18,14 +18,14 @@ void _App::OnEnable() {
     GetInternetStatus();
 }
 
-void _App::LoadMainScene() { engine().LoadScene("1_Menu"); }
+void AppModule::LoadMainScene() { engine().LoadScene("1_Menu"); }
 
-void _App::GetInternetStatus() {
+void AppModule::GetInternetStatus() {
     if (!gameObject().activeInHierarchy()) return;
     StartCoroutine(InternetCheck());
 }
 
-Routine _App::InternetCheck() {
+Routine AppModule::InternetCheck() {
     auto* services = engine().GetSystem<Services>();
     if (!services) co_return;
     std::shared_ptr<const PingRequest> ping = services->connectivity().StartPing();
@@ -33,17 +33,17 @@ Routine _App::InternetCheck() {
     internetAvailable = ping->timeMs > 0;
 }
 
-std::string _App::ClientLogLine() const {
+std::string AppModule::ClientLogLine() const {
     std::ostringstream line;
-    const _UserProfile* profile = sUserProfile.Get();
+    const UserProfileModule* profile = sUserProfile.Get();
     line << "build: " << PlatformInfo::VersionText(engine()) << "; Uptime: " << engine().time().realtimeSinceStartup
          << "; AuthorizationS: " << logServerAuthorizationState << "; AuthorizationP: " << logPlatformAuthorizationState
          << "; Nick: " << (profile ? profile->playerNick : "") << "; Internet: " << (internetAvailable ? "True" : "False")
-         << "; Score: " << ClassicGame::playerScoreAtThisLevel << "; Info: " << logStepInfo;
+         << "; Score: " << Battle().playerScoreAtThisLevel << "; Info: " << logStepInfo;
     return line.str();
 }
 
-void _App::SaveLog(const std::string& eventType) {
+void AppModule::SaveLog(const std::string& eventType) {
     lastClientLogLine = ClientLogLine();
     if (PlatformInfo::IsDesktopEditor(engine())) return;
     Message m;

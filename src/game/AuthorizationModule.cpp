@@ -1,20 +1,20 @@
-#include "shell/_Authorization.h"
+#include "game/AuthorizationModule.h"
 
 #include "platform/services/Services.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/StoreSystem.h"
-#include "shell/PlatformInfo.h"
-#include "shell/_App.h"
-#include "shell/_UserProfile.h"
+#include "game/PlatformInfo.h"
+#include "game/AppModule.h"
+#include "game/UserProfileModule.h"
 
 namespace iv {
 
-void _Authorization::PlatformAuthorization() {
+void AuthorizationModule::PlatformAuthorization() {
     if (PlatformInfo::IsAndroid(engine())) {
         if (sApp) sApp->logPlatformAuthorizationState = "GoogleAuth";
         auto* services = engine().GetSystem<Services>();
         if (!services) return;
-        ComponentRef<_Authorization> self(this);
+        ComponentRef<AuthorizationModule> self(this);
         services->signIn().Authenticate([self](bool success) {
             if (self) self->OnSignInResult(success);
         });
@@ -23,7 +23,7 @@ void _Authorization::PlatformAuthorization() {
     }
 }
 
-void _Authorization::OnSignInResult(bool success) {
+void AuthorizationModule::OnSignInResult(bool success) {
     auto* services = engine().GetSystem<Services>();
     if (!success || !services) return;
     const std::string id = services->signIn().LocalUserId();

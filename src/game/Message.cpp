@@ -1,8 +1,8 @@
-#include "shell/Message.h"
+#include "game/Message.h"
 
 #include "platform/core/Engine.h"
-#include "shell/PlatformInfo.h"
-#include "shell/_UserProfile.h"
+#include "game/PlatformInfo.h"
+#include "game/UserProfileModule.h"
 
 namespace iv {
 
@@ -11,7 +11,7 @@ Message Message::SetStandartValues(Engine& engine) {
     m.platform = PlatformInfo::PlatformText(engine);
     m.appVersion = PlatformInfo::VersionText(engine);
     GameObject* o = engine.Find("_UserProfile");
-    if (auto* profile = o ? o->GetComponent<_UserProfile>() : nullptr) {
+    if (auto* profile = o ? o->GetComponent<UserProfileModule>() : nullptr) {
         m.playerID = profile->playerID;
         m.nick = profile->playerNick;
         m.maxOpenedLevel = profile->playerMaxOpenedLevel;

@@ -1,11 +1,11 @@
-#include "shell/_UserProfile.h"
+#include "game/UserProfileModule.h"
 
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/StoreSystem.h"
 #include "platform/storage/WriteBatch.h"
-#include "shell/PlatformInfo.h"
-#include "shell/_App.h"
-#include "shell/_Authorization.h"
+#include "game/PlatformInfo.h"
+#include "game/AppModule.h"
+#include "game/AuthorizationModule.h"
 
 namespace iv {
 
@@ -14,9 +14,9 @@ constexpr const char* kBalanceKeys[] = {"audioPlayer1", "audioPlayer2", "audioPl
                                         "audioPlayer5"};
 }
 
-KeyValueStore* _UserProfile::Store() const { return StoreSystem::Of(engine()); }
+KeyValueStore* UserProfileModule::Store() const { return StoreSystem::Of(engine()); }
 
-void _UserProfile::OnEnable() {
+void UserProfileModule::OnEnable() {
     if (started) return;  // once per run, however often the object is re-enabled
     started = true;
     engine().targetFrameRate = 60;
@@ -27,7 +27,7 @@ void _UserProfile::OnEnable() {
     InvokeRepeating("Timer", 1, 1);
 }
 
-void _UserProfile::GetPlayerProfileLocal() {
+void UserProfileModule::GetPlayerProfileLocal() {
     KeyValueStore* store = Store();
     if (!store) return;
     playerNick = store->GetString("Nick", "");
@@ -49,13 +49,13 @@ void _UserProfile::GetPlayerProfileLocal() {
 
 // ---- User id ---------------------------------------------------------------------------------
 
-std::string _UserProfile::GetMobilePlatformUserIDLocal() {
+std::string UserProfileModule::GetMobilePlatformUserIDLocal() {
     if (PlatformInfo::IsDesktopEditor(engine())) return "Tester";
     KeyValueStore* store = Store();
     return store ? store->GetString("UserID", "") : "";
 }
 
-void _UserProfile::GetMobilePlatformUserID() {
+void UserProfileModule::GetMobilePlatformUserID() {
     playerID = GetMobilePlatformUserIDLocal();
     if (playerID.empty())
         GetMobilePlatformUserIDController();
@@ -63,7 +63,7 @@ void _UserProfile::GetMobilePlatformUserID() {
         sApp->logPlatformAuthorizationState = "LocalData";
 }
 
-void _UserProfile::GetMobilePlatformUserIDController() {
+void UserProfileModule::GetMobilePlatformUserIDController() {
     if (sApp && sApp->offlineAuthorization) return;
     if (playerID.empty() && sApp && sApp->internetAvailable) {
         if (sAuthorization) sAuthorization->PlatformAuthorization();
@@ -77,18 +77,18 @@ void _UserProfile::GetMobilePlatformUserIDController() {
 
 // ---- Saves -----------------------------------------------------------------------------------
 
-void _UserProfile::WriteBalances(WriteBatch& batch) const {
+void UserProfileModule::WriteBalances(WriteBatch& batch) const {
     const int balances[] = {purchaseBalanceCoins, purchaseBalanceLife, purchaseBalanceStars, purchaseBalanceShields,
                             purchaseBalanceShovels};
     for (int i = 0; i < 5; ++i) batch.SetInt(kBalanceKeys[i], balances[i]);
 }
 
-void _UserProfile::Timer() {
+void UserProfileModule::Timer() {
     if (needSaveAllTrigger) SaveProfileAndPurchases();
     if (NeedSaveLocalProgress) SaveLocalProgress();
 }
 
-void _UserProfile::SaveProfileAndPurchases() {
+void UserProfileModule::SaveProfileAndPurchases() {
     if (!playerID.empty()) {
         Message m = Message::SetStandartValues(engine());
         m.requestType = "UpdateProfile";
@@ -113,7 +113,7 @@ void _UserProfile::SaveProfileAndPurchases() {
     needSaveAllTrigger = false;
 }
 
-void _UserProfile::SaveLocalProgress() {
+void UserProfileModule::SaveLocalProgress() {
     if (KeyValueStore* store = Store()) {
         WriteBatch batch;
         batch.SetString("Nick", playerNick);
@@ -125,7 +125,7 @@ void _UserProfile::SaveLocalProgress() {
     NeedSaveLocalProgress = false;
 }
 
-void _UserProfile::SavePurchasesBalance(int purchaseAmount, const std::string& transactionID) {
+void UserProfileModule::SavePurchasesBalance(int purchaseAmount, const std::string& transactionID) {
     if (purchaseAmount > 0 && !PlatformInfo::IsDesktopEditor(engine())) {
         Message m = Message::SetStandartValues(engine());
         m.requestType = "SavePurchases";
@@ -141,7 +141,7 @@ void _UserProfile::SavePurchasesBalance(int purchaseAmount, const std::string& t
     Log("SavePurchasesBalance");
 }
 
-void _UserProfile::LocalProfileUpdateFromServer(const Message& record, bool newProfile) {
+void UserProfileModule::LocalProfileUpdateFromServer(const Message& record, bool newProfile) {
     if (newProfile && purchaseBalanceLife == 0 && purchaseBalanceStars == 0 && purchaseBalanceShields == 0 &&
         purchaseBalanceShovels == 0) {
         purchaseBalanceLife = purchaseBalanceStars = purchaseBalanceShields = purchaseBalanceShovels = 5;
@@ -155,7 +155,7 @@ void _UserProfile::LocalProfileUpdateFromServer(const Message& record, bool newP
     Log("AuthorizationSuccess");
 }
 
-void _UserProfile::Prepare(Message message) {
+void UserProfileModule::Prepare(Message message) {
     // No transport exists: the record is kept only as the latest one, for tests and debugging.
     lastPreparedMessage = std::move(message);
     ++preparedMessageCount;

@@ -1,4 +1,4 @@
-// _Audio: plays every sound of the game on one of four channels; each sound is a short-lived
+// AudioModule: plays every sound of the game on one of four channels; each sound is a short-lived
 // object made from the channel's template and removed after its lifetime.
 #pragma once
 
@@ -9,7 +9,7 @@
 
 namespace iv {
 
-class _Audio : public Component {
+class AudioModule : public Component {
 public:
     // Channel templates.
     std::string generalAudio;

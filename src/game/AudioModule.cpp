@@ -1,11 +1,11 @@
-#include "shell/_Audio.h"
+#include "game/AudioModule.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 
 namespace iv {
 
-void _Audio::Play(const std::string& channel, const ClipPtr& clip, float delay) {
+void AudioModule::Play(const std::string& channel, const ClipPtr& clip, float delay) {
     if (channel.empty() || !clip) return;
     GameObject* sound = engine().Instantiate(channel, Position());
     if (!sound) return;
@@ -16,12 +16,12 @@ void _Audio::Play(const std::string& channel, const ClipPtr& clip, float delay) 
     engine().Destroy(*sound, delay);
 }
 
-void _Audio::PlayStartLevelMusic() {
+void AudioModule::PlayStartLevelMusic() {
     PlaySoundMusic(sndIVMusic_GameStart, 4.5f);
     Invoke("SoundOn", 4.5, [this] { SoundOn(); });
 }
 
-void _Audio::LoadClips() {
+void AudioModule::LoadClips() {
     auto* audio = engine().GetSystem<AudioSystem>();
     if (!audio) return;
     std::pair<ClipPtr*, const char*> table[] = {

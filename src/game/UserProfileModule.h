@@ -1,18 +1,18 @@
-// _UserProfile: the one local player's nick, id, scores, opened level, settings and consumable
+// UserProfileModule: the one local player's nick, id, scores, opened level, settings and consumable
 // balances; loaded from the key-value store at start and written back on a one-second tick.
 #pragma once
 
 #include <string>
 
-#include "battle/IronvaleOnline.h"
-#include "shell/Message.h"
+#include "game/IronvaleOnline.h"
+#include "game/Message.h"
 
 namespace iv {
 
 class KeyValueStore;
 class WriteBatch;
 
-class _UserProfile : public IronvaleOnline {
+class UserProfileModule : public IronvaleOnline {
 public:
     static constexpr int startableHiScore = 20000;
 

@@ -1,19 +1,20 @@
 // IronvaleOnline: the base of the game's behaviours. It keeps the class-wide registry of the four
 // application modules, caches the engine components of its own object, and offers the step log,
-// substring counting and message boxes.
+// substring counting, message boxes and the run's game state.
 #pragma once
 
 #include <string>
 
-#include "battle/BattleTypes.h"
+#include "game/GameSession.h"
+#include "game/GameTypes.h"
 #include "platform/core/Engine.h"
 
 namespace iv {
 
-class _App;
-class _Audio;
-class _Authorization;
-class _UserProfile;
+class AppModule;
+class AudioModule;
+class AuthorizationModule;
+class UserProfileModule;
 class Animator;
 class Rigidbody2D;
 class Canvas;
@@ -23,10 +24,10 @@ class Camera;
 class IronvaleOnline : public Component {
 public:
     // The module registry, shared by every behaviour; filled by name lookup at creation.
-    static inline ComponentRef<_App> sApp;
-    static inline ComponentRef<_Authorization> sAuthorization;
-    static inline ComponentRef<_Audio> sAudio;
-    static inline ComponentRef<_UserProfile> sUserProfile;
+    static inline ComponentRef<AppModule> sApp;
+    static inline ComponentRef<AuthorizationModule> sAuthorization;
+    static inline ComponentRef<AudioModule> sAudio;
+    static inline ComponentRef<UserProfileModule> sUserProfile;
 
     // Cached at creation; empty when the object has no such component.
     ComponentRef<Animator> comAnimator;
@@ -45,6 +46,10 @@ public:
     void Log(const std::string& message);
     static int SubStringCount(const std::string& source, const std::string& value);
     void ShowMessage(MessageTypes type, const std::string& text);
+
+    // The game state of this engine's run and of its current battle.
+    RunState& Run() const { return GameSession::Of(engine()).run; }
+    BattleState& Battle() const { return GameSession::Of(engine()).battle; }
 };
 
 }  // namespace iv

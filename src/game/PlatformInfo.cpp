@@ -1,4 +1,4 @@
-#include "shell/PlatformInfo.h"
+#include "game/PlatformInfo.h"
 
 #include "platform/services/Services.h"
 

@@ -1,14 +1,14 @@
-// _App: application-wide state outside the profile: connectivity, sign-in state, the step log
+// AppModule: application-wide state outside the profile: connectivity, sign-in state, the step log
 // and the client log line.
 #pragma once
 
 #include <string>
 
-#include "battle/IronvaleOnline.h"
+#include "game/IronvaleOnline.h"
 
 namespace iv {
 
-class _App : public IronvaleOnline {
+class AppModule : public IronvaleOnline {
 public:
     const std::string authorizationServer;  // no server is contacted
     const std::string playServer2Players;

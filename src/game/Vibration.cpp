@@ -1,4 +1,4 @@
-#include "shell/Vibration.h"
+#include "game/Vibration.h"
 
 #include "platform/core/Engine.h"
 #include "platform/services/Services.h"

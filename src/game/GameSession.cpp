@@ -1,0 +1,50 @@
+#include "game/GameSession.h"
+
+#include "platform/core/Engine.h"
+
+namespace iv {
+
+void BattleState::CountKill(const std::string& typeNPC) {
+    if (typeNPC == "1")
+        ++numberOfNPCsDestroyedType1;
+    else if (typeNPC == "2")
+        ++numberOfNPCsDestroyedType2;
+    else if (typeNPC == "3")
+        ++numberOfNPCsDestroyedType3;
+    else if (typeNPC == "4")
+        ++numberOfNPCsDestroyedType4;
+}
+
+void BattleState::AddPoints(RunState& run, int points) {
+    playerScoreAtThisLevel += points;
+    run.playerSessionScore += points;
+}
+
+bool BattleState::EnemyLeftTheField() {
+    nowNPCOnTheMap -= 1;
+    return bornNPC == kEnemiesPerLevel && nowNPCOnTheMap == 0;
+}
+
+int BattleState::KillsOfType(int type) const {
+    switch (type) {
+        case 1: return numberOfNPCsDestroyedType1;
+        case 2: return numberOfNPCsDestroyedType2;
+        case 3: return numberOfNPCsDestroyedType3;
+        case 4: return numberOfNPCsDestroyedType4;
+        default: return 0;
+    }
+}
+
+GameSession& GameSession::Of(Engine& engine) {
+    if (auto* session = engine.GetSystem<GameSession>()) return *session;
+    return engine.AddSystem(std::make_unique<GameSession>());
+}
+
+void GameSession::StartRun() {
+    run = RunState{};
+    battle = BattleState{};
+}
+
+void GameSession::StartBattle() { battle = BattleState{}; }
+
+}  // namespace iv

@@ -1,0 +1,83 @@
+// GameSession: the game state of one run of battles, owned by the engine so that every run (a
+// process, a test, a benchmark) starts from the same values without resets by hand.
+//
+// The state falls into two records by lifetime. RunState carries over from level to level and
+// from the battle to the tally; BattleState is what every battle starts afresh. StartRun() and
+// StartBattle() are the only places that reset them. The field names are the game's own, so a
+// rule reads `Run().playerLife` or `Battle().gameWin` wherever it is used.
+//
+// Kills, points and the end of the enemy wave all pass through BattleState: a kill is counted
+// with CountKill, a score label adds its points with AddPoints, and EnemyLeftTheField tells the
+// enemy that just went whether the level is won.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+
+namespace iv {
+
+class Engine;
+
+// Fields that outlive a battle: they carry the run from level to level.
+struct RunState {
+    int currentLevelNumber = 1;       // 1 upwards; 0 builds as 1
+    int currentStage = 1;             // 1 ... 6, from currentLevelNumber
+    int playerLife = 2;               // reserve tanks, not counting the one on the field
+    int playerClass = 1;              // 1 ... 5
+    int playerSessionScore = 0;       // points since the run of levels began
+    int constructedLevel = 0;         // user level to play instead of the built-in map; 0 = none
+    bool pause = false;
+    bool clickOnLiveBonus = false;
+    bool player1PantoneEnable = false;
+    bool coinShow = false;            // a win opened the next level: the tally awards a coin
+    float lastSpawnTime = 0;          // unscaled fixed-step clock at the last enemy spawn
+};
+
+// Fields that every battle starts afresh.
+struct BattleState {
+    static constexpr int kEnemiesPerLevel = 20;
+
+    int playerScoreAtThisLevel = 0;
+    int numberOfNPCsDestroyedType1 = 0;
+    int numberOfNPCsDestroyedType2 = 0;
+    int numberOfNPCsDestroyedType3 = 0;
+    int numberOfNPCsDestroyedType4 = 0;
+    int numberOfPlayers = 1;
+    bool gameOver = false;
+    bool gameWin = false;
+    bool timerBonusEnable = false;
+    bool shovelBonusEnable = false;
+    // The enemy wave.
+    std::vector<std::string> typesNPCForThisLevel;  // "1" ... "4" in order of birth
+    int nowNPCOnTheMap = 0;                         // enemies alive on the field
+    int bornNPC = 0;                                // enemies spawned so far, 0 ... 20
+    float spawnInterval = 0;                        // least seconds between two spawns
+
+    // A player's kill of an enemy of this type ("1" ... "4"); other types count nothing.
+    void CountKill(const std::string& typeNPC);
+    // Points of a score label, added to the level and to the run.
+    void AddPoints(RunState& run, int points);
+    // An enemy is gone from the field (killed or bombed); true when it was the last of the
+    // wave, which wins the level.
+    bool EnemyLeftTheField();
+    // Kills by type 1 ... 4.
+    int KillsOfType(int type) const;
+};
+
+class GameSession : public EngineSystem {
+public:
+    RunState run;
+    BattleState battle;
+
+    // The session of this engine, made on first use.
+    static GameSession& Of(Engine& engine);
+
+    // A new run: every field back to its start value.
+    void StartRun();
+    // A new battle: the battle's record back to its start value; the run carries on.
+    void StartBattle();
+};
+
+}  // namespace iv
