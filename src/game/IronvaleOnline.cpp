@@ -1,6 +1,7 @@
 #include "game/IronvaleOnline.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Unanswered.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
@@ -59,7 +60,11 @@ void IronvaleOnline::Log(const std::string& message) {
 }
 
 void IronvaleOnline::ShowMessage(MessageTypes type, const std::string& text) {
-    if (!sApp || sApp->message.empty() || !engine().HasTemplate(sApp->message)) return;
+    if (!sApp) return;
+    if (sApp->message.empty() || !engine().HasTemplate(sApp->message)) {
+        ReportUnanswered("ShowMessage: the message-box template \"" + sApp->message + "\"");
+        return;
+    }
     GameObject* box = engine().Instantiate(sApp->message);
     if (!box) return;
     if (auto* m = box->GetComponent<IMessageBox>()) m->SetType(type, text);

@@ -1,14 +1,13 @@
 // The battle art: every sheet loads cleanly, every sprite the battle scene draws exists at its
-// size, facings and colour variants are what their names say; optional PNG contact sheets.
+// size, facings and colour variants are what their names say. (Contact sheets to look at:
+// build/ironvale_gallery OUT.png.)
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "SpriteGallery.h"
-#include "platform/render/PngWriter.h"
+#include "platform/render/SpriteLibrary.h"
 
 namespace iv::test {
 
@@ -160,40 +159,6 @@ TEST_F(SpriteArt, AnimationFramesDiffer) {
         auto first = library->Find(a), second = library->Find(b);
         ASSERT_TRUE(first && second) << a << " or " << b << " missing";
         EXPECT_NE(first->pixels, second->pixels) << a << " vs " << b;
-    }
-}
-
-// Renders the contact sheet and a mock battlefield; writes them as PNG when IRONVALE_GALLERY
-// names a file (the battlefield goes next to it with "-field" before the extension).
-// At 2x, with names:  IRONVALE_GALLERY=/tmp/art.png build/ironvale_tests --gtest_filter='SpriteArt.*'
-TEST_F(SpriteArt, ContactSheetRenders) {
-    std::string error;
-    auto font = PixelFont::LoadFile(std::string(IRONVALE_SOURCE_ASSETS) + "/font.txt", error);
-    ASSERT_TRUE(font) << error;
-    std::vector<std::string> errors;
-    auto all = SpriteGallery::LoadAll(kSprites, errors);
-    EXPECT_TRUE(errors.empty());
-    // IRONVALE_GALLERY_MATCH ("a,b") keeps only the sprites whose names contain one of its parts.
-    if (const char* match = std::getenv("IRONVALE_GALLERY_MATCH")) {
-        const std::string parts = std::string(",") + match + ",";
-        std::erase_if(all, [&](const Sprite& s) {
-            for (size_t at = 0, next; (next = parts.find(',', at + 1)) != std::string::npos; at = next)
-                if (next > at + 1 && s.name.find(parts.substr(at + 1, next - at - 1)) != std::string::npos) return false;
-            return true;
-        });
-    }
-    const char* scale = std::getenv("IRONVALE_GALLERY_SCALE");
-    Framebuffer sheet = SpriteGallery::ContactSheet(all, *font, scale ? std::clamp(std::atoi(scale), 1, 8) : 2);
-    Framebuffer field = SpriteGallery::Battlefield(*library, *font);
-    EXPECT_EQ(sheet.width, 960);
-    EXPECT_EQ(field.height, 540);
-    if (const char* path = std::getenv("IRONVALE_GALLERY")) {
-        std::string p = path, fieldPath = p;
-        auto dot = p.rfind('.');
-        fieldPath = (dot == std::string::npos ? p : p.substr(0, dot)) + "-field" +
-                    (dot == std::string::npos ? ".png" : p.substr(dot));
-        EXPECT_TRUE(PngWriter::Write(sheet, p, error)) << error;
-        EXPECT_TRUE(PngWriter::Write(field, fieldPath, error)) << error;
     }
 }
 

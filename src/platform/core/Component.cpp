@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Unanswered.h"
 
 namespace iv {
 
@@ -23,7 +24,10 @@ void Component::SetEnabled(bool value) {
 bool Component::IsActiveAndEnabled() const { return isEnabled && owner->activeInHierarchy(); }
 
 void Component::Bind(const std::string& operationName, std::function<void()> operation) {
-    bound[operationName] = std::move(operation);
+    if (!operation)
+        bound.erase(operationName);
+    else
+        bound[operationName] = std::move(operation);
 }
 
 bool Component::CallBound(const std::string& operationName) {
@@ -45,16 +49,17 @@ void Component::Invoke(const std::string& operationName, double delaySeconds, st
 
 void Component::InvokeRepeating(const std::string& operationName, double delaySeconds, double rateSeconds) {
     if (!HasBound(operationName)) {
-        std::fprintf(stderr, "ironvale: %s has no operation \"%s\" to schedule\n", owner->name.c_str(),
-                     operationName.c_str());
+        ReportUnanswered("the call \"" + operationName + "\" scheduled on \"" + owner->name + "\"");
         return;
     }
     Handle self = selfHandle;
     std::string copy = operationName;
     engine().scheduler().Add(selfHandle, operationName, engine().time().time + delaySeconds, rateSeconds,
                              [self, copy] {
-                                 if (auto* c = static_cast<Component*>(HandleTable::Instance().Get(self)))
-                                     c->CallBound(copy);
+                                 auto* c = static_cast<Component*>(HandleTable::Instance().Get(self));
+                                 if (c && !c->CallBound(copy))
+                                     ReportUnanswered("the scheduled call \"" + copy + "\" on \"" +
+                                                      c->gameObject().name + "\"");
                              });
 }
 

@@ -51,7 +51,9 @@ public:
     bool IsBeingDestroyed() const { return destroyPending; }
     Handle RawHandle() const { return selfHandle; }
 
-    // Named operations: the names that scheduled calls, UI bindings and SendMessage use.
+    // Named operations: the names that scheduled calls, UI bindings and SendMessage use. A null
+    // operation removes the name. A call by a name that nothing answers is reported
+    // (platform/core/Unanswered.h).
     void Bind(const std::string& name, std::function<void()> operation);
     bool HasBound(const std::string& name) const { return bound.count(name) > 0; }
     bool CallBound(const std::string& name);

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Unanswered.h"
 
 namespace iv {
 
@@ -147,6 +148,7 @@ bool GameObject::SendMessage(const std::string& operation) {
     bool any = false;
     // Index loop: an operation may add components.
     for (size_t i = 0; i < components.size(); ++i) any = components[i]->CallBound(operation) || any;
+    if (!any) ReportUnanswered("SendMessage(\"" + operation + "\") on \"" + name + "\"");
     return any;
 }
 

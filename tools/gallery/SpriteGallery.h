@@ -9,7 +9,7 @@
 #include "platform/render/PixelFont.h"
 #include "platform/render/SpriteLibrary.h"
 
-namespace iv::test {
+namespace iv::tools {
 
 class SpriteGallery {
 public:
@@ -22,4 +22,4 @@ public:
     static Framebuffer Battlefield(const SpriteLibrary& library, const PixelFont& font);
 };
 
-}  // namespace iv::test
+}  // namespace iv::tools

@@ -7,7 +7,7 @@
 #include "platform/render/Painter.h"
 #include "platform/render/SpriteSheet.h"
 
-namespace iv::test {
+namespace iv::tools {
 
 namespace {
 
@@ -161,4 +161,4 @@ Framebuffer SpriteGallery::Battlefield(const SpriteLibrary& lib, const PixelFont
     return fb;
 }
 
-}  // namespace iv::test
+}  // namespace iv::tools

@@ -1,0 +1,27 @@
+#include "platform/core/Unanswered.h"
+
+#include <cstdio>
+
+namespace iv {
+
+namespace {
+UnansweredHandler& Current() {
+    static UnansweredHandler handler;
+    return handler;
+}
+}  // namespace
+
+void ReportUnanswered(const std::string& line) {
+    if (Current())
+        Current()(line);
+    else
+        std::fprintf(stderr, "ironvale: nothing answers %s\n", line.c_str());
+}
+
+UnansweredHandler SetUnansweredHandler(UnansweredHandler handler) {
+    UnansweredHandler previous = std::move(Current());
+    Current() = std::move(handler);
+    return previous;
+}
+
+}  // namespace iv
