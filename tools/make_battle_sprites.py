@@ -2,7 +2,7 @@
 """Writes the battle scene's sprite sheets (assets/sprites/battle_*.txt) from the drawings in
 tools/art_*.py. The committed sheets are the data; run this only to regenerate them:
     python3 tools/make_battle_sprites.py
-Then look at them:  IRONVALE_GALLERY=/tmp/gallery.png build/ironvale_tests --gtest_filter='SpriteArt*'
+Then look at them:  build/ironvale_gallery /tmp/gallery.png
 """
 import os
 import sys
