@@ -42,13 +42,15 @@ struct Battlefield {
         for (int row = 1; row < 26 && tiles < 700; row += 2)
             for (int column = 0; column < 26 && tiles < 700; ++column) {
                 if (column % 4 == 1 || column % 4 == 2) continue;
-                for (Vec2 piece : {Vec2{-0.25f, 0.25f}, Vec2{0.25f, 0.25f}, Vec2{-0.25f, -0.25f}, Vec2{0.25f, -0.25f}}) {
+                for (Vec2 piece :
+                     {Vec2{-0.25f, 0.25f}, Vec2{0.25f, 0.25f}, Vec2{-0.25f, -0.25f}, Vec2{0.25f, -0.25f}}) {
                     Tile({float(column) - 12.5f + piece.x, 12.5f - float(row) + piece.y, 0}, {0.5f, 0.5f});
                     ++tiles;
                 }
             }
         // Tanks and bullets start in the two-wide lanes between the brick columns.
-        for (int t = 0; t < 10; ++t) Tank({float(t % 5) * 4.0f - 11.0f + (t < 5 ? 0.0f : 4.0f), t < 5 ? 8.0f : -8.0f, 0}, t);
+        for (int t = 0; t < 10; ++t)
+            Tank({float(t % 5) * 4.0f - 11.0f + (t < 5 ? 0.0f : 4.0f), t < 5 ? 8.0f : -8.0f, 0}, t);
         for (int b = 0; b < 12; ++b) Bullet({float(b % 6) * 4.0f - 11.0f, b < 6 ? 3.0f : -3.0f, 0});
     }
 

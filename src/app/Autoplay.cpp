@@ -14,10 +14,10 @@ namespace iv::app {
 namespace {
 constexpr Vec2 kStep[] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};  // up, down, left, right
 constexpr Key kKeys[] = {Key::Up, Key::Down, Key::Left, Key::Right, Key::Space};
-constexpr float kHalf = 0.95f;        // half a tank
-constexpr float kShotHalf = 0.15f;    // half a bullet
+constexpr float kHalf = 0.95f;      // half a tank
+constexpr float kShotHalf = 0.15f;  // half a bullet
 constexpr float kReach = kHalf + kShotHalf;
-constexpr float kSquare = 0.3f;       // lanes this close: the two tanks' shots meet head on
+constexpr float kSquare = 0.3f;  // lanes this close: the two tanks' shots meet head on
 constexpr int kNodes = 25 * 25;
 constexpr float kEnemySpeed = 3.8f;
 constexpr float kCourseSeconds = 2;  // how far ahead each enemy's course is walked every frame
@@ -98,8 +98,10 @@ void Autoplay::LookAtTiles() {
             Solid tile = Solid::Brick;
             for (Collider2D* hit : found) {
                 const std::string& tag = hit->gameObject().tag;
-                if (tag == "Water" && tile == Solid::Brick) tile = Solid::Water;
-                else if (tag != "Brick" && tag != "Water") tile = Solid::Hard;
+                if (tag == "Water" && tile == Solid::Brick)
+                    tile = Solid::Water;
+                else if (tag != "Brick" && tag != "Water")
+                    tile = Solid::Hard;
             }
             for (int q = 0; q < 4; ++q) {
                 Solid here = tile;
@@ -108,7 +110,8 @@ void Autoplay::LookAtTiles() {
                     physics->OverlapBox(at, {0.3f, 0.3f}, 0, filter, pieces);
                     if (pieces.empty()) here = Solid::Open;
                 }
-                const int i = static_cast<int>(std::floor((at.x + 13) * 2)), j = static_cast<int>(std::floor(-at.y * 2));
+                const int i = static_cast<int>(std::floor((at.x + 13) * 2)),
+                          j = static_cast<int>(std::floor(-at.y * 2));
                 cells[static_cast<size_t>(j * kCells + i)] = here;
             }
         }
@@ -119,7 +122,8 @@ void Autoplay::LookAtTiles() {
 // The way from the guard post to every place, bricks shot through: how far a place is from home.
 void Autoplay::WayHome() {
     std::vector<int> from;
-    ShortestWays(Index(kGuardX, kGuardY), [this](int x, int y, int) { return TankFits(x, y) ? 1.0f : 12.0f; }, homeDist, from);
+    ShortestWays(
+        Index(kGuardX, kGuardY), [this](int x, int y, int) { return TankFits(x, y) ? 1.0f : 12.0f; }, homeDist, from);
 }
 
 Autoplay::Solid Autoplay::SolidAt(Vec2 p) const {
@@ -138,7 +142,8 @@ bool Autoplay::TankFits(int x, int y) const {
 
 bool Autoplay::Occupied(int x, int y) const {
     for (const Tank& e : enemies)
-        if (std::fabs(e.at.x - static_cast<float>(x)) < 2 * kHalf && std::fabs(e.at.y - static_cast<float>(y)) < 2 * kHalf)
+        if (std::fabs(e.at.x - static_cast<float>(x)) < 2 * kHalf &&
+            std::fabs(e.at.y - static_cast<float>(y)) < 2 * kHalf)
             return true;
     return false;
 }
@@ -197,8 +202,10 @@ float Autoplay::ShotRange(Vec2 from, int d, bool* eagle) const {
 }
 
 bool Autoplay::BodyFits(Vec2 p) const {
-    const int i0 = static_cast<int>(std::floor((p.x - kHalf + 13) * 2)), i1 = static_cast<int>(std::floor((p.x + kHalf + 13) * 2));
-    const int j0 = static_cast<int>(std::floor(-(p.y + kHalf) * 2)), j1 = static_cast<int>(std::floor(-(p.y - kHalf) * 2));
+    const int i0 = static_cast<int>(std::floor((p.x - kHalf + 13) * 2)),
+              i1 = static_cast<int>(std::floor((p.x + kHalf + 13) * 2));
+    const int j0 = static_cast<int>(std::floor(-(p.y + kHalf) * 2)),
+              j1 = static_cast<int>(std::floor(-(p.y - kHalf) * 2));
     if (i0 < 0 || j0 < 0 || i1 >= kCells || j1 >= kCells) return false;
     for (int j = j0; j <= j1; ++j)
         for (int i = i0; i <= i1; ++i)
@@ -285,8 +292,10 @@ int Autoplay::ShootingLane(int x, int y, Vec2 at, int itsFacing) const {
     const Vec2 n{static_cast<float>(x), static_cast<float>(y)};
     const Vec2 rel{at.x - n.x, at.y - n.y};
     int d = -1;
-    if (std::fabs(rel.x) < kReach - 0.05f && std::fabs(rel.y) >= 2) d = rel.y > 0 ? 0 : 1;
-    else if (std::fabs(rel.y) < kReach - 0.05f && std::fabs(rel.x) >= 2) d = rel.x > 0 ? 3 : 2;
+    if (std::fabs(rel.x) < kReach - 0.05f && std::fabs(rel.y) >= 2)
+        d = rel.y > 0 ? 0 : 1;
+    else if (std::fabs(rel.y) < kReach - 0.05f && std::fabs(rel.x) >= 2)
+        d = rel.x > 0 ? 3 : 2;
     if (d < 0) return -1;
     // It faces us: only square in its lane, where our shots stop its shots.
     if (itsFacing == Opposite(d) && std::fabs(Across(rel, d)) >= kSquare) return -1;
@@ -316,7 +325,8 @@ std::optional<int> Autoplay::Evade() {
     if (shielded) return std::nullopt;
     // A side step goes on until a turn cannot snap the tank back into the shot's line.
     if (dodge) {
-        bool stillIn = false, canGo = TankFits(Round(me.x + kStep[*dodge].x * 0.6f), Round(me.y + kStep[*dodge].y * 0.6f));
+        bool stillIn = false,
+             canGo = TankFits(Round(me.x + kStep[*dodge].x * 0.6f), Round(me.y + kStep[*dodge].y * 0.6f));
         for (const Shot& s : shots) {
             const int d = DirectionOf(s.velocity);
             const Vec2 rel{me.x - s.at.x, me.y - s.at.y};
@@ -344,7 +354,8 @@ std::optional<int> Autoplay::Evade() {
         const int plus = d < 2 ? 3 : 0, minus = d < 2 ? 2 : 1;
         const int first = across >= 0 ? plus : minus, second = first == plus ? minus : plus;
         for (int side : {first, second}) {
-            const int nx = Round(me.x) + static_cast<int>(kStep[side].x), ny = Round(me.y) + static_cast<int>(kStep[side].y);
+            const int nx = Round(me.x) + static_cast<int>(kStep[side].x),
+                      ny = Round(me.y) + static_cast<int>(kStep[side].y);
             if (TankFits(nx, ny) && !Occupied(nx, ny)) {
                 dodge = side;
                 dodgeFresh = true;
@@ -359,28 +370,31 @@ std::optional<int> Autoplay::Manoeuvre(bool* fire) {
     const int sx = Round(me.x), sy = Round(me.y);
     std::vector<float> dist;
     std::vector<int> from;
-    ShortestWays(Index(sx, sy), [this](int nx, int ny, int k) {
-        if (Occupied(nx, ny)) return -1.0f;
-        float step = 1;
-        if (!TankFits(nx, ny)) {
-            // Bricks can be shot through on the way, never the ones around the eagle.
-            bool hard = false;
-            for (int i2 = 2 * nx + 24; i2 <= 2 * nx + 27; ++i2)
-                for (int j = -2 * ny - 2; j <= -2 * ny + 1; ++j)
-                    hard |= cells[static_cast<size_t>(j * kCells + i2)] != Solid::Open &&
-                            cells[static_cast<size_t>(j * kCells + i2)] != Solid::Brick;
-            if (hard || ny < -21) return -1.0f;
-            step = 12;
-        }
-        const Vec2 n{static_cast<float>(nx), static_cast<float>(ny)};
-        if (Exposed(n, k)) step += 6;
-        for (const Shot& s : shots) {
-            const int d = DirectionOf(s.velocity);
-            const Vec2 rel{n.x - s.at.x, n.y - s.at.y};
-            if (Along(rel, d) > -kHalf && std::fabs(Across(rel, d)) < kReach) step += 30;
-        }
-        return step;
-    }, dist, from);
+    ShortestWays(
+        Index(sx, sy),
+        [this](int nx, int ny, int k) {
+            if (Occupied(nx, ny)) return -1.0f;
+            float step = 1;
+            if (!TankFits(nx, ny)) {
+                // Bricks can be shot through on the way, never the ones around the eagle.
+                bool hard = false;
+                for (int i2 = 2 * nx + 24; i2 <= 2 * nx + 27; ++i2)
+                    for (int j = -2 * ny - 2; j <= -2 * ny + 1; ++j)
+                        hard |= cells[static_cast<size_t>(j * kCells + i2)] != Solid::Open &&
+                                cells[static_cast<size_t>(j * kCells + i2)] != Solid::Brick;
+                if (hard || ny < -21) return -1.0f;
+                step = 12;
+            }
+            const Vec2 n{static_cast<float>(nx), static_cast<float>(ny)};
+            if (Exposed(n, k)) step += 6;
+            for (const Shot& s : shots) {
+                const int d = DirectionOf(s.velocity);
+                const Vec2 rel{n.x - s.at.x, n.y - s.at.y};
+                if (Along(rel, d) > -kHalf && std::fabs(Across(rel, d)) < kReach) step += 30;
+            }
+            return step;
+        },
+        dist, from);
 
     // The best place to shoot from, weighing the way there against how soon the enemy shot at
     // could fire on the eagle; or the guard post over the eagle's column.
@@ -424,7 +438,8 @@ std::optional<int> Autoplay::Manoeuvre(bool* fire) {
     if (goal < 0) return std::nullopt;
     if (goal == here) return facing == goalFacing ? std::nullopt : std::optional<int>(goalFacing);
     int step = goal;
-    while (from[static_cast<size_t>(step)] >= 0 && from[static_cast<size_t>(step)] != here) step = from[static_cast<size_t>(step)];
+    while (from[static_cast<size_t>(step)] >= 0 && from[static_cast<size_t>(step)] != here)
+        step = from[static_cast<size_t>(step)];
     if (from[static_cast<size_t>(step)] != here) return std::nullopt;
     const int dx = NodeX(step) - sx, dy = NodeY(step) - sy;
     const int direction = dx > 0 ? 3 : dx < 0 ? 2 : dy > 0 ? 0 : 1;

@@ -35,11 +35,11 @@ private:
     static constexpr int kCells = 52;
     struct Tank {
         Vec2 at, velocity;
-        int facing = 1;         // 0 up, 1 down, 2 left, 3 right, as the picture shows it
-        bool spawning = false;  // still appearing: shots pass through it
-        float range = 0;        // how far its shots fly ahead
-        std::vector<Vec2> course;     // where it is after each tenth of a unit driven on
-        bool courseStopped = false;   // something stops it at the course's end
+        int facing = 1;              // 0 up, 1 down, 2 left, 3 right, as the picture shows it
+        bool spawning = false;       // still appearing: shots pass through it
+        float range = 0;             // how far its shots fly ahead
+        std::vector<Vec2> course;    // where it is after each tenth of a unit driven on
+        bool courseStopped = false;  // something stops it at the course's end
     };
     struct Shot {
         Vec2 at, velocity;

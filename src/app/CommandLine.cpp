@@ -1,10 +1,10 @@
 #include "app/CommandLine.h"
 
-#include "platform/core/TextNumbers.h"
-
 #include <cmath>
 #include <functional>
 #include <map>
+
+#include "platform/core/TextNumbers.h"
 
 namespace iv::app {
 
@@ -36,42 +36,80 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     Options o;
     using Setter = std::function<bool(const std::string&)>;
     const std::map<std::string, Setter> withValue = {
-        {"--frames", [&](const std::string& v) {
+        {"--frames",
+         [&](const std::string& v) {
              int64_t n;
              if (!ToInt64(v, n) || n < 0) return false;
              o.frames = n;
              return true;
          }},
-        {"--seconds", [&](const std::string& v) {
+        {"--seconds",
+         [&](const std::string& v) {
              double s;
              if (!ToDouble(v, s) || s < 0) return false;
              o.seconds = s;
              return true;
          }},
-        {"--until-scene", [&](const std::string& v) { o.untilScene = v; return !v.empty(); }},
-        {"--scene", [&](const std::string& v) { o.scene = v; return !v.empty(); }},
-        {"--level", [&](const std::string& v) {
+        {"--until-scene",
+         [&](const std::string& v) {
+             o.untilScene = v;
+             return !v.empty();
+         }},
+        {"--scene",
+         [&](const std::string& v) {
+             o.scene = v;
+             return !v.empty();
+         }},
+        {"--level",
+         [&](const std::string& v) {
              int64_t n;
              if (!ToInt64(v, n) || n < 0 || n > 100000) return false;
              o.level = static_cast<int>(n);
              return true;
          }},
-        {"--seed", [&](const std::string& v) {
+        {"--seed",
+         [&](const std::string& v) {
              int64_t n;
              if (!ToInt64(v, n) || n < 0) return false;
              o.seed = static_cast<uint64_t>(n);
              return true;
          }},
-        {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
-        {"--input", [&](const std::string& v) { o.inputFile = v; return !v.empty(); }},
-        {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
-        {"--ping-host", [&](const std::string& v) { o.pingHost = v; return !v.empty(); }},
-        {"--ads", [&](const std::string& v) { o.adsFile = v; return !v.empty(); }},
-        {"--remote-config", [&](const std::string& v) { o.remoteConfigFile = v; return !v.empty(); }},
+        {"--data-dir",
+         [&](const std::string& v) {
+             o.dataDir = v;
+             return !v.empty();
+         }},
+        {"--input",
+         [&](const std::string& v) {
+             o.inputFile = v;
+             return !v.empty();
+         }},
+        {"--screenshot",
+         [&](const std::string& v) {
+             o.screenshot = v;
+             return !v.empty();
+         }},
+        {"--ping-host",
+         [&](const std::string& v) {
+             o.pingHost = v;
+             return !v.empty();
+         }},
+        {"--ads",
+         [&](const std::string& v) {
+             o.adsFile = v;
+             return !v.empty();
+         }},
+        {"--remote-config",
+         [&](const std::string& v) {
+             o.remoteConfigFile = v;
+             return !v.empty();
+         }},
     };
-    const std::map<std::string, bool*> flags = {
-        {"--headless", &o.headless}, {"--autoplay", &o.autoplay}, {"--dev", &o.dev},
-        {"--help", &o.help}, {"-h", &o.help}};
+    const std::map<std::string, bool*> flags = {{"--headless", &o.headless},
+                                                {"--autoplay", &o.autoplay},
+                                                {"--dev", &o.dev},
+                                                {"--help", &o.help},
+                                                {"-h", &o.help}};
 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

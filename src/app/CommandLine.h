@@ -10,11 +10,11 @@ namespace iv::app {
 
 struct Options {
     bool headless = false;
-    std::optional<int64_t> frames;   // stop after this many frames
-    std::optional<double> seconds;   // stop after this much (simulated, when headless) time
-    std::string untilScene;          // stop at the end of the frame in which this scene loaded
-    std::string scene;               // start in this scene instead of the start-up scene
-    std::optional<int> level;        // start a battle of this level
+    std::optional<int64_t> frames;  // stop after this many frames
+    std::optional<double> seconds;  // stop after this much (simulated, when headless) time
+    std::string untilScene;         // stop at the end of the frame in which this scene loaded
+    std::string scene;              // start in this scene instead of the start-up scene
+    std::optional<int> level;       // start a battle of this level
     uint64_t seed = 1;
     std::string dataDir;
     std::string inputFile;

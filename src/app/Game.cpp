@@ -7,24 +7,24 @@
 
 #include "app/AudioSetup.h"
 #include "app/Autoplay.h"
-#include "game/GameSession.h"
 #include "battle/ClassicPlayerFire.h"
 #include "battle/ClassicPlayerMove.h"
 #include "battle/Shield.h"
+#include "game/GameSession.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Framebuffer.h"
+#include "platform/render/PngWriter.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/services/DesktopServices.h"
 #include "platform/services/HouseAdView.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/services/Services.h"
 #include "platform/storage/StoreSystem.h"
 #include "platform/tween/TweenSystem.h"
-#include "platform/render/PngWriter.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/ui/EventSystem.h"
-#include "scenes/Placeholder.h"
 #include "scenes/BattleLayers.h"
+#include "scenes/Placeholder.h"
 #include "scenes/Scenes.h"
 #include "scenes/StartupScene.h"
 
@@ -83,15 +83,15 @@ bool ShouldStop(const Options& o, Engine& engine, double elapsedSeconds) {
 // Registers the game and loads the first scene; false (reported) for an unknown scene.
 bool SetUpGame(Engine& engine, const Options& options) {
     std::string servicesError;
-    DesktopServiceOptions serviceOptions{options.dataDir, options.adsFile, options.remoteConfigFile, options.pingHost,
-                                         options.dev, !options.headless};
+    DesktopServiceOptions serviceOptions{options.dataDir,  options.adsFile, options.remoteConfigFile,
+                                         options.pingHost, options.dev,     !options.headless};
     if (!DesktopServices::Install(engine, serviceOptions, servicesError)) {
         std::fprintf(stderr, "ironvale: %s\n", servicesError.c_str());
         return false;
     }
     GameSession::Of(engine).StartRun();
-    engine.AddSystem(std::make_unique<StoreSystem>(
-        engine.GetSystem<Services>()->application().DataFolder() + "/ironvale.db"));
+    engine.AddSystem(
+        std::make_unique<StoreSystem>(engine.GetSystem<Services>()->application().DataFolder() + "/ironvale.db"));
     engine.AddSystem(std::make_unique<TweenSystem>(engine.time()));
     InstallAudio(engine);
     engine.AddSystem(std::make_unique<RenderSystem>(engine));

@@ -1,11 +1,11 @@
 #include "battle/ClassicBullet.h"
 
+#include "game/AudioModule.h"
 #include "game/IBulletTarget.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "game/AudioModule.h"
 
 namespace iv {
 

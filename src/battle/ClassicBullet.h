@@ -11,9 +11,9 @@ namespace iv {
 
 class ClassicBullet : public IronvaleOnline {
 public:
-    std::string shooter;          // "Player" or "NPC"
-    float bulletVelocity = 17;    // units per second
-    int bulletClass = 1;          // the firing tank's class
+    std::string shooter;        // "Player" or "NPC"
+    float bulletVelocity = 17;  // units per second
+    int bulletClass = 1;        // the firing tank's class
     bool firstScriptRun = true;
     Directions shootDirection = Directions::Up;
     std::string bulletExplosion;  // template

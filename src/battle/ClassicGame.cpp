@@ -6,23 +6,23 @@
 #include "battle/ClassicBullet.h"
 #include "battle/ClassicMenuInGame.h"
 #include "battle/ClassicPlayerMove.h"
-#include "game/IEnemyTank.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Collider2D.h"
 #include "game/AppModule.h"
+#include "game/AudioModule.h"
+#include "game/IEnemyTank.h"
+#include "game/UserProfileModule.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/UIText.h"
-#include "game/AudioModule.h"
-#include "game/UserProfileModule.h"
 
 namespace iv {
 
 namespace {
 // The eight cells of the ring around the eagle, in the order the ring is built.
 constexpr Vec3 kRing[] = {{-1.5f, -25.5f, 0}, {-1.5f, -24.5f, 0}, {-1.5f, -23.5f, 0}, {-0.5f, -23.5f, 0},
-                          {0.5f, -23.5f, 0},   {1.5f, -23.5f, 0},  {1.5f, -24.5f, 0},  {1.5f, -25.5f, 0}};
+                          {0.5f, -23.5f, 0},  {1.5f, -23.5f, 0},  {1.5f, -24.5f, 0},  {1.5f, -25.5f, 0}};
 
 Animator* AnimatorOf(Engine& engine, const std::string& objectName) {
     GameObject* o = engine.Find(objectName);
@@ -39,7 +39,9 @@ int ClassicGame::StageOfLevel(int levelNumber) {
     return 6;
 }
 
-void ClassicGame::SetStageForCurrentLevelNumber(RunState& run) { run.currentStage = StageOfLevel(run.currentLevelNumber); }
+void ClassicGame::SetStageForCurrentLevelNumber(RunState& run) {
+    run.currentStage = StageOfLevel(run.currentLevelNumber);
+}
 
 void ClassicGame::StartLevel(Engine& engine, int num) {
     RunState& run = GameSession::Of(engine).run;
@@ -60,8 +62,7 @@ void ClassicGame::DestructEagleArmor(Engine& engine) {
     // this box and stay.
     for (Collider2D* c : physics->OverlapBoxAll({0, -24.5f}, {4, 3}, 0)) {
         const std::string& t = c->gameObject().tag;
-        if (t == "Brick" || t == "Armor" || t == "Grass" || t == "Ice" || t == "Water")
-            engine.Destroy(c->gameObject());
+        if (t == "Brick" || t == "Armor" || t == "Grass" || t == "Ice" || t == "Water") engine.Destroy(c->gameObject());
     }
 }
 
@@ -107,7 +108,8 @@ void ClassicGame::ActivateScripts() {
 
 void ClassicGame::GameControllerTick() {
     if (Battle().shovelBonusEnable) CheckDisableShovelBonus();
-    if (std::trunc(engine().time().time) == std::trunc(static_cast<double>(timeForLoadNextScene))) HandOffToScoreScene();
+    if (std::trunc(engine().time().time) == std::trunc(static_cast<double>(timeForLoadNextScene)))
+        HandOffToScoreScene();
 }
 
 void ClassicGame::HandOffToScoreScene() {
@@ -201,9 +203,10 @@ void ClassicGame::DisableBonusLifeAnimationOnPanel() {
 void ClassicGame::EnableTimerBonus() {
     Battle().timerBonusEnable = true;
     // Each bonus schedules its own end; the first to run ends the freeze.
-    engine().scheduler().Add(RawHandle(), "DisableTimerBonus", engine().time().time + 10, -1, [self = ComponentRef<ClassicGame>(this)] {
-        if (self) self->DisableTimerBonus();
-    });
+    engine().scheduler().Add(RawHandle(), "DisableTimerBonus", engine().time().time + 10, -1,
+                             [self = ComponentRef<ClassicGame>(this)] {
+                                 if (self) self->DisableTimerBonus();
+                             });
 }
 
 void ClassicGame::DisableTimerBonus() {

@@ -27,15 +27,15 @@ public:
 
     // ---- Controller of one battle (on "GameManager") ------------------------------------------
     bool armorGerbShieldFlag = false;
-    float timeForLoadNextScene = 0;   // seconds of game time; 0 = no deadline
-    float timeCounter = 0;            // seconds of level time
-    float shovelBonusStartTime = 0;   // seconds of level time
+    float timeForLoadNextScene = 0;  // seconds of game time; 0 = no deadline
+    float timeCounter = 0;           // seconds of level time
+    float shovelBonusStartTime = 0;  // seconds of level time
     ComponentRef<UIText> startLevelNumberText;
     ComponentRef<UIText> player1LivesCounterText;
     ComponentRef<UIText> panelLevelNumberText;
-    std::string brickBlock;   // template
-    std::string armorBlock;   // template
-    std::string gameOverText; // template
+    std::string brickBlock;    // template
+    std::string armorBlock;    // template
+    std::string gameOverText;  // template
     ObjectRef bonusLifeOnPanelObject;
     // The spawners on the controller object, switched on by ActivateScripts (scene data).
     ComponentRef<Component> playerSpawner;

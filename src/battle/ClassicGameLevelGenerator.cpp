@@ -2,9 +2,9 @@
 
 #include "battle/ClassicGame.h"
 #include "battle/ClassicLevelText.h"
+#include "game/AppModule.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/StoreSystem.h"
-#include "game/AppModule.h"
 
 namespace iv {
 

@@ -1,8 +1,8 @@
 #include "battle/ClassicGerb.h"
 
 #include "battle/ClassicGame.h"
-#include "platform/physics/Collision2D.h"
 #include "game/AudioModule.h"
+#include "platform/physics/Collision2D.h"
 
 namespace iv {
 

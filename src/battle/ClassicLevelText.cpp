@@ -6,9 +6,7 @@
 namespace iv {
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -98,8 +96,8 @@ std::vector<std::string> ClassicLevelText::Problems() const {
     std::vector<std::string> problems;
     if (form == Form::BuiltIn) {
         if (roster.size() < kRosterSize) {
-            problems.push_back("the roster has " + std::to_string(roster.size()) +
-                               " entries, a level needs " + std::to_string(kRosterSize));
+            problems.push_back("the roster has " + std::to_string(roster.size()) + " entries, a level needs " +
+                               std::to_string(kRosterSize));
         }
         for (size_t k = 0; k < roster.size(); ++k) {
             if (EnemyType(roster[k]) == 0) {
@@ -109,8 +107,7 @@ std::vector<std::string> ClassicLevelText::Problems() const {
         }
     }
     if (rows.size() != kFieldSize) {
-        problems.push_back("the map has " + std::to_string(rows.size()) + " rows, not " +
-                           std::to_string(kFieldSize));
+        problems.push_back("the map has " + std::to_string(rows.size()) + " rows, not " + std::to_string(kFieldSize));
     }
     for (size_t i = 0; i < rows.size(); ++i) {
         const std::vector<Cell>& cells = rows[i];
@@ -118,14 +115,13 @@ std::vector<std::string> ClassicLevelText::Problems() const {
         size_t length = cells.size();
         if (length == kFieldSize + 1 && cells.back().code.empty()) length = kFieldSize;
         if (length != kFieldSize) {
-            problems.push_back(where + " has " + std::to_string(length) + " cells, not " +
-                               std::to_string(kFieldSize));
+            problems.push_back(where + " has " + std::to_string(length) + " cells, not " + std::to_string(kFieldSize));
         }
         for (size_t j = 0; j < cells.size(); ++j) {
             const Cell& cell = cells[j];
             if (cell.tile == ClassicTile::None && !cell.code.empty() && cell.code != "-") {
-                problems.push_back(where + " column " + std::to_string(j + 1) + " holds " +
-                                   Quoted(cell.code) + ", which is no cell code");
+                problems.push_back(where + " column " + std::to_string(j + 1) + " holds " + Quoted(cell.code) +
+                                   ", which is no cell code");
             }
         }
     }
@@ -139,12 +135,9 @@ ClassicTile ClassicLevelText::TileForCode(std::string_view code) {
 
 float ClassicLevelText::TileDepth(ClassicTile tile) {
     switch (tile) {
-        case ClassicTile::Grass:
-            return -1.0f;
-        case ClassicTile::Ice:
-            return 1.0f;
-        default:
-            return 0.0f;
+        case ClassicTile::Grass: return -1.0f;
+        case ClassicTile::Ice: return 1.0f;
+        default: return 0.0f;
     }
 }
 
@@ -164,8 +157,6 @@ int ClassicLevelText::MapNumberForLevel(int levelNumber) {
     return (n - 1) % kMapCount + 1;
 }
 
-bool ClassicLevelText::IsMirroredLevel(int levelNumber) {
-    return levelNumber >= kMirrorFromLevel;
-}
+bool ClassicLevelText::IsMirroredLevel(int levelNumber) { return levelNumber >= kMirrorFromLevel; }
 
 }  // namespace iv

@@ -42,9 +42,18 @@ void ClassicPlayerFire::Fire() {
     Vec3 offset{0, 1, 0};
     switch (facing) {
         case Directions::Up: break;
-        case Directions::Down: chosen = &bulletDown; offset = {0, -1, 0}; break;
-        case Directions::Left: chosen = &bulletLeft; offset = {-1, 0, 0}; break;
-        case Directions::Right: chosen = &bulletRight; offset = {1, 0, 0}; break;
+        case Directions::Down:
+            chosen = &bulletDown;
+            offset = {0, -1, 0};
+            break;
+        case Directions::Left:
+            chosen = &bulletLeft;
+            offset = {-1, 0, 0};
+            break;
+        case Directions::Right:
+            chosen = &bulletRight;
+            offset = {1, 0, 0};
+            break;
     }
     Vec3 at = Position() + offset;
     at.z = 0;

@@ -7,13 +7,13 @@
 #include "battle/ClassicGame.h"
 #include "battle/InputManager.h"
 #include "battle/Shield.h"
+#include "game/AudioModule.h"
 #include "game/UserProfileModule.h"
 #include "game/Vibration.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
-#include "game/AudioModule.h"
 
 namespace iv {
 
@@ -89,18 +89,22 @@ void ClassicPlayerMove::MovePlayer() {
         }
     }
 
-    if (u) currentDirection = Directions::Up;
-    else if (d) currentDirection = Directions::Down;
-    else if (l) currentDirection = Directions::Left;
-    else if (r) currentDirection = Directions::Right;
+    if (u)
+        currentDirection = Directions::Up;
+    else if (d)
+        currentDirection = Directions::Down;
+    else if (l)
+        currentDirection = Directions::Left;
+    else if (r)
+        currentDirection = Directions::Right;
     SnapPos();
     UpdateAnimation();
 }
 
 Vec3 ClassicPlayerMove::GridPosition(Vec3 p) {
     // rint rounds halves to the even neighbour in the default rounding mode.
-    return {static_cast<float>(std::rint(static_cast<double>(p.x))), static_cast<float>(std::rint(static_cast<double>(p.y))),
-            0};
+    return {static_cast<float>(std::rint(static_cast<double>(p.x))),
+            static_cast<float>(std::rint(static_cast<double>(p.y))), 0};
 }
 
 void ClassicPlayerMove::SnapPos() {
@@ -111,8 +115,8 @@ void ClassicPlayerMove::SnapPos() {
 
 void ClassicPlayerMove::UpdateAnimation() {
     if (!comAnimator) return;
-    int value = 10 * std::min(Run().playerClass, 4) + 1 + static_cast<int>(currentDirection) +
-                correctiveValueForAnimation;
+    int value =
+        10 * std::min(Run().playerClass, 4) + 1 + static_cast<int>(currentDirection) + correctiveValueForAnimation;
     comAnimator->SetInteger("intTankState", value);
 }
 

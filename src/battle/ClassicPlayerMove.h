@@ -13,20 +13,20 @@ class InputManager;
 class ClassicPlayerMove : public IronvaleOnline, public IBulletTarget {
 public:
     int health = 1;
-    float moveSpeed = 5.7f;     // units per second
-    float bulletSpeed = 17;     // units per second, given to the tank's bullets
+    float moveSpeed = 5.7f;               // units per second
+    float bulletSpeed = 17;               // units per second, given to the tank's bullets
     int correctiveValueForAnimation = 0;  // 0 standing, 4 moving
-    bool spawnState = false;    // the first second: no movement, fire or damage
-    float startTimeOfSlip = 0;  // seconds of real time: when the controls were last read
+    bool spawnState = false;              // the first second: no movement, fire or damage
+    float startTimeOfSlip = 0;            // seconds of real time: when the controls were last read
     bool playerOnTheIce = false;
     bool pantoneEnable = false;
     bool playerTimerBonusEnable = false;
-    int keyLastState = 0;       // direction inputs held at the last reading
+    int keyLastState = 0;  // direction inputs held at the last reading
     Directions currentDirection = Directions::Up;
     Directions previousDirection = Directions::Up;
     Vec2 curentVector;
     ObjectRef pantonedObject;
-    std::string bigExplosion;   // template
+    std::string bigExplosion;  // template
     ObjectRef barrierDetectorUp;
     ObjectRef barrierDetectorDown;
     ObjectRef barrierDetectorLeft;

@@ -2,8 +2,8 @@
 
 #include "battle/ClassicMenuInGame.h"
 #include "battle/Joystick.h"
-#include "platform/input/Input.h"
 #include "game/UserProfileModule.h"
+#include "platform/input/Input.h"
 
 namespace iv {
 

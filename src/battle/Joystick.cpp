@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "game/UserProfileModule.h"
+#include "game/Vibration.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIRawImage.h"
-#include "game/Vibration.h"
-#include "game/UserProfileModule.h"
 
 namespace iv {
 
@@ -57,7 +57,8 @@ void Joystick::SetMainCamera() {
 
 void Joystick::SetupJoystick() {
     const float s = sUserProfile ? sUserProfile->settingJoystickSize : kDefaultSize;
-    const float a = static_cast<float>(sUserProfile ? sUserProfile->settingJoystickAppearance : kDefaultAppearance) / 100.0f;
+    const float a =
+        static_cast<float>(sUserProfile ? sUserProfile->settingJoystickAppearance : kDefaultAppearance) / 100.0f;
     Scale(joystickBackground, s);
     Scale(joystickKnob, s);
     Scale(joystickButton, s);
@@ -95,7 +96,8 @@ void Joystick::FixedUpdate() {
 
 void Joystick::OnPointerDown(const PointerEventData& ped) {
     Vec2 local;
-    if (leftArea && RectTransform::FrameOf(leftArea->gameObject()).ContainsCanvasPoint(UIFrame::ScreenToCanvas(ped.position)) &&
+    if (leftArea &&
+        RectTransform::FrameOf(leftArea->gameObject()).ContainsCanvasPoint(UIFrame::ScreenToCanvas(ped.position)) &&
         LocalIn(leftArea.Get(), ped.position, local)) {
         localCoordinatesOnTheLeftSide = local;
         if (joystickType == 1) {
@@ -107,7 +109,8 @@ void Joystick::OnPointerDown(const PointerEventData& ped) {
         }
         OnDrag(ped);
     }
-    if (rightArea && RectTransform::FrameOf(rightArea->gameObject()).ContainsCanvasPoint(UIFrame::ScreenToCanvas(ped.position)) &&
+    if (rightArea &&
+        RectTransform::FrameOf(rightArea->gameObject()).ContainsCanvasPoint(UIFrame::ScreenToCanvas(ped.position)) &&
         LocalIn(rightArea.Get(), ped.position, local)) {
         localCoordinatesOnTheLeftSide = local;
         if (joystickType == 1) {
@@ -129,10 +132,14 @@ void Joystick::OnDrag(const PointerEventData& ped) {
         ClearDirections();
         const GameObject* over = ped.pointerCurrentRaycast.Get();
         const std::string name = over ? over->name : "";
-        if (name == "Knob1") statusUp = true;
-        else if (name == "Knob2") statusDown = true;
-        else if (name == "Knob3") statusLeft = true;
-        else if (name == "Knob4") statusRight = true;
+        if (name == "Knob1")
+            statusUp = true;
+        else if (name == "Knob2")
+            statusDown = true;
+        else if (name == "Knob3")
+            statusLeft = true;
+        else if (name == "Knob4")
+            statusRight = true;
         return;
     }
     DragStick(p);
@@ -148,8 +155,10 @@ void Joystick::DragStick(Vec2 p) {
     statusRight = d.x > sensitivity;
     statusLeft = d.x < -sensitivity;
     const float length = d.Length();
-    if (length > 1) d = d * (1 / length);
-    else if (length < 0.00001f) d = {};
+    if (length > 1)
+        d = d * (1 / length);
+    else if (length < 0.00001f)
+        d = {};
     inputTouchCoordinates = d;
     MoveTo(joystickKnob, {d.x * base.x * 0.5f, d.y * base.y * 0.5f});
 }
@@ -158,10 +167,14 @@ void Joystick::DragStick(Vec2 p) {
 void Joystick::FollowThumb() {
     const Vec2 l = localCoordinatesOnTheLeftSide;
     const float w = std::trunc(joystickKnobImage ? SizeOf(&joystickKnobImage->gameObject()).x : 0);
-    if (l.x > startingPoint.x + w) startingPoint.x = l.x - w;
-    else if (l.x < startingPoint.x - w) startingPoint.x = l.x + w;
-    if (l.y > startingPoint.y + w) startingPoint.y = l.y - w;
-    else if (l.y < startingPoint.y - w) startingPoint.y = l.y + w;
+    if (l.x > startingPoint.x + w)
+        startingPoint.x = l.x - w;
+    else if (l.x < startingPoint.x - w)
+        startingPoint.x = l.x + w;
+    if (l.y > startingPoint.y + w)
+        startingPoint.y = l.y - w;
+    else if (l.y < startingPoint.y - w)
+        startingPoint.y = l.y + w;
     Vec2 at = startingPoint;
     const float dx = static_cast<float>(deltaX), dy = static_cast<float>(deltaY);
     at.x = at.x > dx ? dx : at.x < -dx ? -dx : at.x;

@@ -13,9 +13,9 @@ class UIRawImage;
 
 class Joystick : public IronvaleOnline, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
 public:
-    static constexpr int kDefaultType = 2;            // until a profile says otherwise
+    static constexpr int kDefaultType = 2;  // until a profile says otherwise
     static constexpr float kDefaultSize = 1.0f;
-    static constexpr int kDefaultAppearance = 100;    // opacity in percent
+    static constexpr int kDefaultAppearance = 100;  // opacity in percent
 
     bool statusUp = false;
     bool statusDown = false;
@@ -34,7 +34,7 @@ public:
     ComponentRef<UIRawImage> joystickBackgroundImage;
     ComponentRef<UIRawImage> joystickButtonImage;
     ObjectRef joystickBackground;
-    ObjectRef joystickKnob;   // on the pad: the up button; 2 ... 4 down, left, right
+    ObjectRef joystickKnob;  // on the pad: the up button; 2 ... 4 down, left, right
     ObjectRef joystickKnob2;
     ObjectRef joystickKnob3;
     ObjectRef joystickKnob4;

@@ -1,8 +1,8 @@
 #include "battle/JoystickLocation.h"
 
 #include "battle/Joystick.h"
-#include "platform/render/SpriteRenderer.h"
 #include "game/UserProfileModule.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace iv {
 
@@ -15,7 +15,8 @@ void JoystickLocation::LoadJoystick() {
     const int type = sUserProfile ? sUserProfile->settingJoystickType : Joystick::kDefaultType;
     const float s = sUserProfile ? sUserProfile->settingJoystickSize : Joystick::kDefaultSize;
     const float a =
-        static_cast<float>(sUserProfile ? sUserProfile->settingJoystickAppearance : Joystick::kDefaultAppearance) / 100.0f;
+        static_cast<float>(sUserProfile ? sUserProfile->settingJoystickAppearance : Joystick::kDefaultAppearance) /
+        100.0f;
     if (objJoystickLocationBG) srJoystickLocationBG = objJoystickLocationBG->GetComponent<SpriteRenderer>();
     if (objJoystickLocationFireButton)
         srJoystickLocationFireButton = objJoystickLocationFireButton->GetComponent<SpriteRenderer>();

@@ -7,9 +7,9 @@ namespace iv {
 
 class Shield : public Component {
 public:
-    ObjectRef shieldObject;        // the shield picture, a child of the tank
+    ObjectRef shieldObject;  // the shield picture, a child of the tank
     bool shieldEnable = false;
-    float shieldDisableTime = 0;   // seconds of fixed-step game time
+    float shieldDisableTime = 0;  // seconds of fixed-step game time
 
     void Awake() override;
     void Start() override;

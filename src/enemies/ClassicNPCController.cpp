@@ -7,10 +7,10 @@
 #include "battle/Shield.h"
 #include "enemies/ClassicNPCFire.h"
 #include "enemies/ClassicNPCSpawn.h"
+#include "game/AudioModule.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
-#include "game/AudioModule.h"
 
 namespace iv {
 
@@ -118,8 +118,7 @@ bool ClassicNPCController::SpawnIsAviable() {
 // ---- Tactics ---------------------------------------------------------------------------------
 
 void ClassicNPCController::MoveNPC() {
-    if (Draw(0, 999) == 1)
-        lengthOfTacticalCycle = lengthOfTacticalCycle == 1000 ? Battle().spawnInterval * 8 : 1000;
+    if (Draw(0, 999) == 1) lengthOfTacticalCycle = lengthOfTacticalCycle == 1000 ? Battle().spawnInterval * 8 : 1000;
     CheckPlayerNPCBarrier();
     DefineTarget();
     CheckTileReach();
@@ -287,9 +286,9 @@ void ClassicNPCController::SnapPos() {
 // ---- Animation, pantone, destruction ---------------------------------------------------------
 
 int ClassicNPCController::AnimationValue() const {
-    const int base = (Battle().timerBonusEnable ? static_cast<int>(TankStates::IdleUp)
-                                                    : static_cast<int>(TankStates::MoveUp)) +
-                     static_cast<int>(currentDirection);
+    const int base =
+        (Battle().timerBonusEnable ? static_cast<int>(TankStates::IdleUp) : static_cast<int>(TankStates::MoveUp)) +
+        static_cast<int>(currentDirection);
     return health * colorOfNPCArmor + blink + correctiveValueForAnimation + base;
 }
 

@@ -21,16 +21,16 @@ public:
     bool spawnState = true;             // until the spawn place was clear and the tank joined "NPC"
     bool wallOnTheWay = false;          // forward detector's flags, copied each frame
     bool playerOrNPCOnTheWay = false;
-    bool theNPCStopped = false;         // frozen by the timer bonus
+    bool theNPCStopped = false;  // frozen by the timer bonus
     bool pantoneEnable = false;
-    int birthNumber = 0;                // 1-based order of birth, set by the spawner
-    int classNPC = 1;                   // fire class; also the class of the tank's bullets
+    int birthNumber = 0;  // 1-based order of birth, set by the spawner
+    int classNPC = 1;     // fire class; also the class of the tank's bullets
     int correctiveValueForAnimation = 0;
     int health = 1;
-    int blink = 0;                      // 100 while the tank carries a bonus
+    int blink = 0;  // 100 while the tank carries a bonus
     float moveSpeed = 3.8f;
     float bulletSpeed = 17;
-    std::string typeNPC;                // "1" ... "4", set by the spawner
+    std::string typeNPC;  // "1" ... "4", set by the spawner
     Directions currentDirection = Directions::Down;
     Directions previousDirection = Directions::Down;
     ObjectRef pantonedObject;
@@ -43,8 +43,8 @@ public:
     std::string scoreLabel200;
     std::string scoreLabel300;
     std::string scoreLabel400;
-    int colorOfNPCArmor = 0;   // 1000 for the heavy tank: its health shows as the armour colour
-    int possibleMoveUp = 1;    // turn weights: 1 always, 10 one time in nine
+    int colorOfNPCArmor = 0;  // 1000 for the heavy tank: its health shows as the armour colour
+    int possibleMoveUp = 1;   // turn weights: 1 always, 10 one time in nine
     int possibleMoveDown = 1;
     int possibleMoveLeft = 1;
     int possibleMoveRight = 1;
@@ -53,7 +53,7 @@ public:
     std::string lastMoveVector;         // "Up", "Down", "Left", "Right"; empty before the first move
     Vec2 curentVector;
     ObjectRef currentTarget;
-    std::string scoreLabel;    // template of this tank's type
+    std::string scoreLabel;  // template of this tank's type
 
     // Removes the tank; a bomb kill gives no points and no sound. Safe to call twice in a frame:
     // only the first call counts.

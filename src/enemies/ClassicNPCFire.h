@@ -14,7 +14,7 @@ public:
     // Real time since start-up at the last shot; double, so that "more than 0.2 s" holds to the
     // frame after hours of play.
     double timeLastShot = 0;
-    std::string bulletUp;            // templates, one per facing
+    std::string bulletUp;  // templates, one per facing
     std::string bulletDown;
     std::string bulletLeft;
     std::string bulletRight;

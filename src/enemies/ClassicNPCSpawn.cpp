@@ -54,7 +54,8 @@ void ClassicNPCSpawn::SpawnNPC() {
             npc->birthNumber = Battle().bornNPC;
         }
     }
-    if (GameObject* icon = engine().Find("RightPanel_LittleTank_" + std::to_string(Battle().bornNPC))) engine().Destroy(*icon);
+    if (GameObject* icon = engine().Find("RightPanel_LittleTank_" + std::to_string(Battle().bornNPC)))
+        engine().Destroy(*icon);
     Run().lastSpawnTime = static_cast<float>(engine().time().fixedUnscaledTime);
     if (currentSpawnPoint == spawnPoint1)
         currentSpawnPoint = spawnPoint2;

@@ -3,10 +3,10 @@
 #include <sstream>
 
 #include "game/GameSession.h"
-#include "platform/services/Services.h"
 #include "game/Message.h"
 #include "game/PlatformInfo.h"
 #include "game/UserProfileModule.h"
+#include "platform/services/Services.h"
 
 namespace iv {
 
@@ -38,8 +38,9 @@ std::string AppModule::ClientLogLine() const {
     const UserProfileModule* profile = sUserProfile.Get();
     line << "build: " << PlatformInfo::VersionText(engine()) << "; Uptime: " << engine().time().realtimeSinceStartup
          << "; AuthorizationS: " << logServerAuthorizationState << "; AuthorizationP: " << logPlatformAuthorizationState
-         << "; Nick: " << (profile ? profile->playerNick : "") << "; Internet: " << (internetAvailable ? "True" : "False")
-         << "; Score: " << Battle().playerScoreAtThisLevel << "; Info: " << logStepInfo;
+         << "; Nick: " << (profile ? profile->playerNick : "")
+         << "; Internet: " << (internetAvailable ? "True" : "False") << "; Score: " << Battle().playerScoreAtThisLevel
+         << "; Info: " << logStepInfo;
     return line.str();
 }
 

@@ -24,15 +24,28 @@ void AudioModule::PlayStartLevelMusic() {
 void AudioModule::LoadClips() {
     auto* audio = engine().GetSystem<AudioSystem>();
     if (!audio) return;
-    std::pair<ClipPtr*, const char*> table[] = {
-        {&sndIVMusic_GameStart, "sndIVMusic_GameStart"}, {&sndBonus_Life, "sndBonus_Life"},
-        {&sndBonus_Spawn, "sndBonus_Spawn"}, {&sndExplosion_Eagle, "sndExplosion_Eagle"},
-        {&sndExplosion_Tank, "sndExplosion_Tank"}, {&sndImpact_ArmorTank, "sndImpact_ArmorTank"},
-        {&sndImpact_Brick, "sndImpact_Brick"}, {&sndImpact_Edge, "sndImpact_Edge"}, {&sndMenu_1, "sndMenu_1"},
-        {&sndMenu_2, "sndMenu_2"}, {&sndHiScore, "sndHiScore"}, {&sndSFX_1, "sndSFX_1"}, {&sndSFX_2, "sndSFX_2"},
-        {&sndSFX_3, "sndSFX_3"}, {&sndSFX_4, "sndSFX_4"}, {&sndSFX_Coin, "sndSFX_Coin"}, {&sndSFX_Ice, "sndSFX_Ice"},
-        {&sndSFX_Pause, "sndSFX_Pause"}, {&sndTank_Move, "sndTank_Move"}, {&sndTank_Shoot, "sndTank_Shoot"},
-        {&sndTank_Stand, "sndTank_Stand"}, {&sndTank_Upgrade, "sndTank_Upgrade"}};
+    std::pair<ClipPtr*, const char*> table[] = {{&sndIVMusic_GameStart, "sndIVMusic_GameStart"},
+                                                {&sndBonus_Life, "sndBonus_Life"},
+                                                {&sndBonus_Spawn, "sndBonus_Spawn"},
+                                                {&sndExplosion_Eagle, "sndExplosion_Eagle"},
+                                                {&sndExplosion_Tank, "sndExplosion_Tank"},
+                                                {&sndImpact_ArmorTank, "sndImpact_ArmorTank"},
+                                                {&sndImpact_Brick, "sndImpact_Brick"},
+                                                {&sndImpact_Edge, "sndImpact_Edge"},
+                                                {&sndMenu_1, "sndMenu_1"},
+                                                {&sndMenu_2, "sndMenu_2"},
+                                                {&sndHiScore, "sndHiScore"},
+                                                {&sndSFX_1, "sndSFX_1"},
+                                                {&sndSFX_2, "sndSFX_2"},
+                                                {&sndSFX_3, "sndSFX_3"},
+                                                {&sndSFX_4, "sndSFX_4"},
+                                                {&sndSFX_Coin, "sndSFX_Coin"},
+                                                {&sndSFX_Ice, "sndSFX_Ice"},
+                                                {&sndSFX_Pause, "sndSFX_Pause"},
+                                                {&sndTank_Move, "sndTank_Move"},
+                                                {&sndTank_Shoot, "sndTank_Shoot"},
+                                                {&sndTank_Stand, "sndTank_Stand"},
+                                                {&sndTank_Upgrade, "sndTank_Upgrade"}};
     for (auto& [field, name] : table) *field = audio->Clip(name);
 }
 

@@ -1,11 +1,11 @@
 #include "game/AuthorizationModule.h"
 
+#include "game/AppModule.h"
+#include "game/PlatformInfo.h"
+#include "game/UserProfileModule.h"
 #include "platform/services/Services.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/StoreSystem.h"
-#include "game/PlatformInfo.h"
-#include "game/AppModule.h"
-#include "game/UserProfileModule.h"
 
 namespace iv {
 

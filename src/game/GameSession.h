@@ -22,17 +22,17 @@ class Engine;
 
 // Fields that outlive a battle: they carry the run from level to level.
 struct RunState {
-    int currentLevelNumber = 1;       // 1 upwards; 0 builds as 1
-    int currentStage = 1;             // 1 ... 6, from currentLevelNumber
-    int playerLife = 2;               // reserve tanks, not counting the one on the field
-    int playerClass = 1;              // 1 ... 5
-    int playerSessionScore = 0;       // points since the run of levels began
-    int constructedLevel = 0;         // user level to play instead of the built-in map; 0 = none
+    int currentLevelNumber = 1;  // 1 upwards; 0 builds as 1
+    int currentStage = 1;        // 1 ... 6, from currentLevelNumber
+    int playerLife = 2;          // reserve tanks, not counting the one on the field
+    int playerClass = 1;         // 1 ... 5
+    int playerSessionScore = 0;  // points since the run of levels began
+    int constructedLevel = 0;    // user level to play instead of the built-in map; 0 = none
     bool pause = false;
     bool clickOnLiveBonus = false;
     bool player1PantoneEnable = false;
-    bool coinShow = false;            // a win opened the next level: the tally awards a coin
-    float lastSpawnTime = 0;          // unscaled fixed-step clock at the last enemy spawn
+    bool coinShow = false;    // a win opened the next level: the tally awards a coin
+    float lastSpawnTime = 0;  // unscaled fixed-step clock at the last enemy spawn
 };
 
 // Fields that every battle starts afresh.

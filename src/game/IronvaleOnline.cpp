@@ -1,16 +1,16 @@
 #include "game/IronvaleOnline.h"
 
+#include "game/AppModule.h"
+#include "game/AudioModule.h"
+#include "game/AuthorizationModule.h"
+#include "game/IMessageBox.h"
+#include "game/UserProfileModule.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Unanswered.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
-#include "game/IMessageBox.h"
-#include "game/AppModule.h"
-#include "game/AudioModule.h"
-#include "game/AuthorizationModule.h"
-#include "game/UserProfileModule.h"
 
 namespace iv {
 

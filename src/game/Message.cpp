@@ -1,8 +1,8 @@
 #include "game/Message.h"
 
-#include "platform/core/Engine.h"
 #include "game/PlatformInfo.h"
 #include "game/UserProfileModule.h"
+#include "platform/core/Engine.h"
 
 namespace iv {
 

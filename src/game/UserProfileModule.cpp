@@ -1,17 +1,16 @@
 #include "game/UserProfileModule.h"
 
+#include "game/AppModule.h"
+#include "game/AuthorizationModule.h"
+#include "game/PlatformInfo.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/StoreSystem.h"
 #include "platform/storage/WriteBatch.h"
-#include "game/PlatformInfo.h"
-#include "game/AppModule.h"
-#include "game/AuthorizationModule.h"
 
 namespace iv {
 
 namespace {
-constexpr const char* kBalanceKeys[] = {"audioPlayer1", "audioPlayer2", "audioPlayer3", "audioPlayer4",
-                                        "audioPlayer5"};
+constexpr const char* kBalanceKeys[] = {"audioPlayer1", "audioPlayer2", "audioPlayer3", "audioPlayer4", "audioPlayer5"};
 }
 
 KeyValueStore* UserProfileModule::Store() const { return StoreSystem::Of(engine()); }

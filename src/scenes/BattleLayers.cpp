@@ -1,10 +1,10 @@
 #include "scenes/BattleLayers.h"
 
-#include "platform/physics/PhysicsWorld.h"
-
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/physics/PhysicsWorld.h"
 
 namespace iv::scenes {
 

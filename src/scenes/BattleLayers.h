@@ -7,9 +7,9 @@
 namespace iv::scenes {
 
 // Layer names, in index order (index 0 is "Default").
-inline constexpr const char* kBattleLayerNames[] = {
-    "Default", "Tile", "Water", "Ice", "Grass", "Player", "Pantone", "NPC", "NPCPantone",
-    "PlayerBullet", "NPCBullet", "Detector", "Bonus", "Gerb", "NPCSpawn"};
+inline constexpr const char* kBattleLayerNames[] = {"Default",   "Tile",     "Water", "Ice",        "Grass",
+                                                    "Player",    "Pantone",  "NPC",   "NPCPantone", "PlayerBullet",
+                                                    "NPCBullet", "Detector", "Bonus", "Gerb",       "NPCSpawn"};
 
 // The names of the layers and the symmetric collision matrix of the battle:
 // - tanks are stopped by walls, water, the eagle and each other;

@@ -1,7 +1,5 @@
 #include "scenes/BattleScene.h"
 
-#include "platform/core/TextFiles.h"
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -14,6 +12,7 @@
 #include "battle/InputManager.h"
 #include "enemies/ClassicNPCSpawn.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/TextFiles.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -22,13 +21,13 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
-#include "scenes/BattleTemplates.h"
-#include "scenes/Placeholder.h"
 #include "scenes/BattleLayers.h"
-#include "shell/ClassicAudioManager.h"
+#include "scenes/BattleTemplates.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/JoystickTemplates.h"
+#include "scenes/Placeholder.h"
 #include "scenes/PlayerTemplates.h"
+#include "shell/ClassicAudioManager.h"
 
 namespace iv::scenes {
 

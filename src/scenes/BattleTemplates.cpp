@@ -1,5 +1,4 @@
 #include "scenes/BattleTemplates.h"
-#include "scenes/BattleLayers.h"
 
 #include <algorithm>
 
@@ -10,6 +9,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "scenes/BattleLayers.h"
 
 namespace iv::scenes {
 
@@ -89,8 +89,8 @@ void RegisterBattleTemplates(Engine& engine) {
     });
 
     engine.RegisterTemplate("BigExplosion", [](GameObject& o) {
-        Effect(o, {"explosion_big_0", "explosion_big_1", "explosion_big_2", "explosion_big_3", "explosion_big_4"},
-               12, 10);
+        Effect(o, {"explosion_big_0", "explosion_big_1", "explosion_big_2", "explosion_big_3", "explosion_big_4"}, 12,
+               10);
     });
     engine.RegisterTemplate("SmallExplosion", [](GameObject& o) {
         Effect(o, {"explosion_small_0", "explosion_small_1", "explosion_small_2"}, 15, 10);

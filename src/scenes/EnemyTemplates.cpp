@@ -1,19 +1,19 @@
 #include "scenes/EnemyTemplates.h"
-#include "scenes/BattleLayers.h"
 
 #include <string>
 #include <vector>
 
 #include "battle/ClassicBullet.h"
 #include "battle/ClassicColisionDetector.h"
-#include "game/GameSession.h"
 #include "battle/Shield.h"
 #include "enemies/ClassicNPCController.h"
 #include "enemies/ClassicNPCFire.h"
+#include "game/GameSession.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
+#include "scenes/BattleLayers.h"
 #include "scenes/BattleTemplates.h"
 
 namespace iv::scenes {
@@ -38,7 +38,8 @@ AnimatorState TankState(const std::string& stateName, const std::string& family,
                         const std::string& dir, bool moving, bool blinking) {
     const std::string f0 = family + "_" + dir + "_0", f1 = family + "_" + dir + "_1";
     const std::string r0 = red + "_" + dir + "_0", r1 = red + "_" + dir + "_1";
-    if (!blinking) return moving ? AnimatorState{stateName, {f0, f1}, 10, true} : AnimatorState{stateName, {f0}, 1, true};
+    if (!blinking)
+        return moving ? AnimatorState{stateName, {f0, f1}, 10, true} : AnimatorState{stateName, {f0}, 1, true};
     if (!moving) return AnimatorState{stateName, {f0, r0}, 4, true};
     return AnimatorState{stateName, {f0, f1, f0, f1, r0, r1, r0, r1}, 16, true};
 }
@@ -47,8 +48,9 @@ std::shared_ptr<AnimatorController> BuildEnemyTankAnimation() {
     auto c = std::make_shared<AnimatorController>();
     c->AddInteger("intTankState", 0);
     c->defaultState = "spawn";
-    c->AddState("spawn", {"spawn_star_0", "spawn_star_1", "spawn_star_2", "spawn_star_3", "spawn_star_2", "spawn_star_1"},
-                15, true);
+    c->AddState("spawn",
+                {"spawn_star_0", "spawn_star_1", "spawn_star_2", "spawn_star_3", "spawn_star_2", "spawn_star_1"}, 15,
+                true);
     std::vector<std::pair<int, std::string>> table = {{0, "spawn"}};
     for (int type = 1; type <= 4; ++type) {
         const int healths = type == 4 ? 4 : 1;

@@ -20,7 +20,8 @@ UIRawImage& Widget(GameObject& parent, const char* name, const char* sprite, Vec
     o.SetLocalPosition({at.x, at.y, 0});
     o.AddComponent<RectTransform>().size = size;
     auto& image = o.AddComponent<UIRawImage>();
-    if (auto* render = RenderSystem::Of(parent.engine()); render && sprite) image.texture = render->sprites().Find(sprite);
+    if (auto* render = RenderSystem::Of(parent.engine()); render && sprite)
+        image.texture = render->sprites().Find(sprite);
     image.raycastTarget = raycast;
     return image;
 }
@@ -50,8 +51,8 @@ void BuildJoystick(GameObject& root, int type) {
 
     const bool pad = type == 2;
     const Vec2 baseAt = type == 1 ? Vec2{} : kLeftRest;
-    UIRawImage& base = Widget(left.gameObject(), "JoystickBackground", "joy_base", baseAt,
-                              {kStickBaseSize, kStickBaseSize}, false);
+    UIRawImage& base =
+        Widget(left.gameObject(), "JoystickBackground", "joy_base", baseAt, {kStickBaseSize, kStickBaseSize}, false);
     joystick.joystickBackground = base.gameObject();
     joystick.joystickBackgroundImage = base;
     if (pad) {
@@ -61,17 +62,19 @@ void BuildJoystick(GameObject& root, int type) {
         ObjectRef* slots[] = {&joystick.joystickKnob, &joystick.joystickKnob2, &joystick.joystickKnob3,
                               &joystick.joystickKnob4};
         for (int i = 0; i < 4; ++i) {
-            UIRawImage& button = Widget(base.gameObject(), names[i], sprites[i], at[i], {kPadButtonSize, kPadButtonSize}, true);
+            UIRawImage& button =
+                Widget(base.gameObject(), names[i], sprites[i], at[i], {kPadButtonSize, kPadButtonSize}, true);
             *slots[i] = button.gameObject();
             if (i == 0) joystick.joystickKnobImage = button;
         }
     } else {
-        UIRawImage& knob = Widget(base.gameObject(), "JoystickKnob", "joy_knob", {}, {kStickKnobSize, kStickKnobSize}, false);
+        UIRawImage& knob =
+            Widget(base.gameObject(), "JoystickKnob", "joy_knob", {}, {kStickKnobSize, kStickKnobSize}, false);
         joystick.joystickKnob = knob.gameObject();
         joystick.joystickKnobImage = knob;
     }
-    UIRawImage& fire = Widget(right.gameObject(), "JoystickButton", "joy_fire", kFireRest,
-                              {kFireButtonSize, kFireButtonSize}, false);
+    UIRawImage& fire =
+        Widget(right.gameObject(), "JoystickButton", "joy_fire", kFireRest, {kFireButtonSize, kFireButtonSize}, false);
     joystick.joystickButton = fire.gameObject();
     joystick.joystickButtonImage = fire;
     // The floating stick and its fire button appear where the thumbs touch.

@@ -1,5 +1,4 @@
 #include "scenes/PlayerTemplates.h"
-#include "scenes/BattleLayers.h"
 
 #include "battle/ClassicBullet.h"
 #include "battle/ClassicColisionDetector.h"
@@ -12,6 +11,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
+#include "scenes/BattleLayers.h"
 #include "scenes/BattleTemplates.h"
 
 namespace iv::scenes {
@@ -25,9 +25,9 @@ std::shared_ptr<AnimatorController> TankAnimation() {
     auto controller = std::make_shared<AnimatorController>();
     controller->defaultState = "spawn";
     controller->AddInteger("intTankState", 0);
-    controller->AddState("spawn", {"spawn_star_0", "spawn_star_1", "spawn_star_2", "spawn_star_3", "spawn_star_2",
-                                   "spawn_star_1"},
-                         12, true);
+    controller->AddState(
+        "spawn", {"spawn_star_0", "spawn_star_1", "spawn_star_2", "spawn_star_3", "spawn_star_2", "spawn_star_1"}, 12,
+        true);
     std::vector<std::pair<int, std::string>> table{{0, "spawn"}};
     for (int c = 1; c <= 4; ++c)
         for (int d = 0; d < 4; ++d) {

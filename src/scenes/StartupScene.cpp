@@ -1,16 +1,16 @@
 #include "scenes/StartupScene.h"
 
 #include "battle/ClassicGame.h"
+#include "game/AppModule.h"
+#include "game/AudioModule.h"
+#include "game/AuthorizationModule.h"
+#include "game/DDOL.h"
+#include "game/PlayServerClassic.h"
+#include "game/UserProfileModule.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/Camera.h"
 #include "scenes/Scenes.h"
-#include "game/DDOL.h"
-#include "game/AppModule.h"
-#include "game/AudioModule.h"
-#include "game/AuthorizationModule.h"
-#include "game/PlayServerClassic.h"
-#include "game/UserProfileModule.h"
 
 namespace iv::scenes {
 
@@ -37,7 +37,8 @@ public:
 void RegisterChannel(Engine& engine, const std::string& name, const char* group) {
     engine.RegisterTemplate(name, [group](GameObject& o) {
         auto& source = o.AddComponent<AudioSource>();
-        if (auto* audio = o.engine().GetSystem<AudioSystem>()) source.outputAudioMixerGroup = audio->mixer().FindGroup(group);
+        if (auto* audio = o.engine().GetSystem<AudioSystem>())
+            source.outputAudioMixerGroup = audio->mixer().FindGroup(group);
     });
 }
 

@@ -1,8 +1,8 @@
 // VibrateControl: the buttons of a vibration test panel.
 #pragma once
 
-#include "platform/core/Engine.h"
 #include "game/Vibration.h"
+#include "platform/core/Engine.h"
 
 namespace iv {
 

@@ -1,11 +1,11 @@
 // The executable without --headless: a window when there is a display, a clear refusal when
 // there is none.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 

@@ -65,9 +65,7 @@ BattleWorld::BattleWorld(BattleOptions options) {
             if (auto* spawner = manager->GetComponent<ClassicNPCSpawn>()) e.Destroy(*spawner);
 }
 
-BattleWorld::~BattleWorld() {
-    world.reset();
-}
+BattleWorld::~BattleWorld() { world.reset(); }
 
 void BattleWorld::Frame() {
     clock.Advance(1.0 / 60.0);

@@ -28,7 +28,9 @@ std::set<std::string> PiecesLeft(const ObjectRef& tile) {
 class BonusCounter : public Component {
 public:
     int calls = 0;
-    void Awake() override { Bind("GenerateBonus", [this] { ++calls; }); }
+    void Awake() override {
+        Bind("GenerateBonus", [this] { ++calls; });
+    }
 };
 }  // namespace
 
@@ -50,7 +52,8 @@ TEST(Bullet, BreaksTheHalfOfABrickTileFacingItsFlightThenTheRest) {
     for (const Case& c : cases) tiles.push_back(w.Place("Block_Brick", c.tile));
     for (const Case& c : cases) w.Shoot(c.bullet, c.from, "Player", 3);
     w.Seconds(0.5);
-    for (size_t i = 0; i < tiles.size(); ++i) EXPECT_EQ(PiecesLeft(tiles[i]), cases[i].leftAfterFirst) << cases[i].bullet;
+    for (size_t i = 0; i < tiles.size(); ++i)
+        EXPECT_EQ(PiecesLeft(tiles[i]), cases[i].leftAfterFirst) << cases[i].bullet;
     for (const Case& c : cases) w.Shoot(c.bullet, c.from, "Player", 1);
     w.Seconds(0.5);
     for (size_t i = 0; i < tiles.size(); ++i) EXPECT_FALSE(tiles[i]) << cases[i].bullet;

@@ -4,9 +4,9 @@
 
 #include "battle/ClassicGame.h"
 #include "enemies/ClassicNPCController.h"
+#include "game/UserProfileModule.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "game/UserProfileModule.h"
 #include "support/GameHarness.h"
 
 namespace iv {
@@ -18,7 +18,7 @@ using test::GameHarnessOptions;
 ClassicGame& Controller(GameHarness& g) { return *g.t->Find("GameManager")->GetComponent<ClassicGame>(); }
 
 TEST(ClassicGameState, StageOfLevel) {
-    const std::pair<int, int> table[] = {{-3, 1}, {0, 1}, {1, 1}, {35, 1}, {36, 2}, {70, 2}, {71, 3},
+    const std::pair<int, int> table[] = {{-3, 1},  {0, 1},   {1, 1},   {35, 1},  {36, 2},  {70, 2},  {71, 3},
                                          {105, 3}, {106, 4}, {140, 4}, {141, 5}, {175, 5}, {176, 6}, {400, 6}};
     for (auto [level, stage] : table) EXPECT_EQ(ClassicGame::StageOfLevel(level), stage) << "level " << level;
 }
@@ -108,13 +108,14 @@ TEST(ClassicGameController, WinOpensTheNextLevelOnlyFromTheHighest) {
 // What stands on the eight ring cells: "Armor", "Brick" or "" per cell.
 std::vector<std::string> Ring(GameHarness& g) {
     const Vec2 cells[] = {{-1.5f, -25.5f}, {-1.5f, -24.5f}, {-1.5f, -23.5f}, {-0.5f, -23.5f},
-                          {0.5f, -23.5f},   {1.5f, -23.5f},  {1.5f, -24.5f},  {1.5f, -25.5f}};
+                          {0.5f, -23.5f},  {1.5f, -23.5f},  {1.5f, -24.5f},  {1.5f, -25.5f}};
     std::vector<std::string> out;
     auto* physics = g.t->GetSystem<PhysicsWorld>();
     for (Vec2 c : cells) {
         std::string found;
         for (Collider2D* col : physics->OverlapPointAll({c.x + 0.2f, c.y + 0.2f}))
-            if (!col->gameObject().IsBeingDestroyed() && (col->gameObject().tag == "Armor" || col->gameObject().tag == "Brick"))
+            if (!col->gameObject().IsBeingDestroyed() &&
+                (col->gameObject().tag == "Armor" || col->gameObject().tag == "Brick"))
                 found = col->gameObject().tag;
         out.push_back(found);
     }

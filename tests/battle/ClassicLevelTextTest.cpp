@@ -38,12 +38,10 @@ TEST(ClassicLevelText, ReadsRosterRowsAndEveryCellCode) {
     EXPECT_EQ(level.roster.size(), 20u);
     EXPECT_EQ(level.roster.front(), "1");
     ASSERT_EQ(level.rows.size(), 26u);
-    const ClassicTile expected[] = {ClassicTile::GrayBlock, ClassicTile::Brick, ClassicTile::Armor,
-                                    ClassicTile::Grass,     ClassicTile::Ice,   ClassicTile::IceWater,
-                                    ClassicTile::Water,     ClassicTile::None,  ClassicTile::None,
-                                    ClassicTile::None};
-    for (int column = 1; column <= 10; ++column)
-        EXPECT_EQ(level.TileAt(column, 3), expected[column - 1]) << column;
+    const ClassicTile expected[] = {
+        ClassicTile::GrayBlock, ClassicTile::Brick, ClassicTile::Armor, ClassicTile::Grass, ClassicTile::Ice,
+        ClassicTile::IceWater,  ClassicTile::Water, ClassicTile::None,  ClassicTile::None,  ClassicTile::None};
+    for (int column = 1; column <= 10; ++column) EXPECT_EQ(level.TileAt(column, 3), expected[column - 1]) << column;
     EXPECT_EQ(level.rows[2][9].code, "x");
 
     std::vector<ClassicLevelText::Placement> placed = level.Placements(false);

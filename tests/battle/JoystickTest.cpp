@@ -124,8 +124,7 @@ TEST(Joystick, KeyboardAndJoystickCombine) {
     EXPECT_TRUE(input->upKey);
     EXPECT_TRUE(input->leftKey);
     EXPECT_FALSE(input->downKey || input->rightKey || input->fireKey);
-    EXPECT_EQ(w->FindWithTag("GameManager")->GetComponent<ClassicMenuInGame>()->activeJoystick.Get(),
-              &j.gameObject());
+    EXPECT_EQ(w->FindWithTag("GameManager")->GetComponent<ClassicMenuInGame>()->activeJoystick.Get(), &j.gameObject());
 }
 
 TEST(Joystick, SizeAndOpacityComeFromTheSettingsAndAHiddenJoystickStillWorks) {
@@ -133,7 +132,7 @@ TEST(Joystick, SizeAndOpacityComeFromTheSettingsAndAHiddenJoystickStillWorks) {
     Joystick& j = StickOf(w);
     EXPECT_FLOAT_EQ(j.joystickBackground->GetComponent<RectTransform>()->size.x, 112 * 1.25f);
     EXPECT_FLOAT_EQ(j.joystickKnob4->GetComponent<RectTransform>()->size.x, 44 * 1.25f);
-    EXPECT_FLOAT_EQ(j.joystickKnob->LocalPosition().y, 44 * 1.25f);   // the pad spreads out
+    EXPECT_FLOAT_EQ(j.joystickKnob->LocalPosition().y, 44 * 1.25f);  // the pad spreads out
     EXPECT_FLOAT_EQ(j.joystickKnob3->LocalPosition().x, -44 * 1.25f);
     EXPECT_EQ(j.joystickButtonImage->color.a, 0);
     EXPECT_EQ(j.joystickBackgroundImage->color.a, 0);

@@ -38,10 +38,8 @@ bool LevelMapChecker::Passable(ClassicTile tile) {
         case ClassicTile::None:
         case ClassicTile::Brick:
         case ClassicTile::Grass:
-        case ClassicTile::Ice:
-            return true;
-        default:
-            return false;
+        case ClassicTile::Ice: return true;
+        default: return false;
     }
 }
 
@@ -71,8 +69,7 @@ bool LevelMapChecker::Connected(const ClassicLevelText& level, Area from, Area t
 
 std::vector<std::string> LevelMapChecker::CheckMap(const ClassicLevelText& level) {
     std::vector<std::string> broken;
-    for (const std::string& problem : level.Problems())
-        broken.push_back("does not parse cleanly: " + problem);
+    for (const std::string& problem : level.Problems()) broken.push_back("does not parse cleanly: " + problem);
     for (int i = 0; i < 3; ++i) {
         if (!AreaClear(level, kEnemySpawns[i]))
             broken.push_back("enemy spawn " + std::to_string(i + 1) + " is not clear");
@@ -81,8 +78,8 @@ std::vector<std::string> LevelMapChecker::CheckMap(const ClassicLevelText& level
     if (!AreaClear(level, kEagle)) broken.push_back("the eagle's cells are not clear");
     for (const auto& [column, row] : kShovelRing) {
         if (level.TileAt(column, row) != ClassicTile::Brick) {
-            broken.push_back("shovel ring cell column " + std::to_string(column) + " row " +
-                             std::to_string(row) + " is not brick");
+            broken.push_back("shovel ring cell column " + std::to_string(column) + " row " + std::to_string(row) +
+                             " is not brick");
         }
     }
     for (int i = 0; i < 3; ++i) {

@@ -11,9 +11,7 @@
 namespace iv {
 namespace {
 
-std::string MapName(int number) {
-    return (number < 10 ? "0" : "") + std::to_string(number) + ".txt";
-}
+std::string MapName(int number) { return (number < 10 ? "0" : "") + std::to_string(number) + ".txt"; }
 
 std::string Join(const std::vector<std::string>& lines) {
     std::string out;
@@ -35,13 +33,11 @@ TEST(LevelMaps, EveryBuiltInMapKeepsTheRules) {
         std::stringstream text;
         text << file.rdbuf();
         ClassicLevelText level = ClassicLevelText::ParseBuiltIn(text.str());
-        for (const std::string& problem : LevelMapChecker::CheckMap(level))
-            broken.push_back(name + ": " + problem);
+        for (const std::string& problem : LevelMapChecker::CheckMap(level)) broken.push_back(name + ": " + problem);
         names.push_back(name);
         scores.push_back(LevelMapChecker::RosterScore(level));
     }
-    for (const std::string& problem : LevelMapChecker::CheckDifficulty(names, scores, 5))
-        broken.push_back(problem);
+    for (const std::string& problem : LevelMapChecker::CheckDifficulty(names, scores, 5)) broken.push_back(problem);
     EXPECT_TRUE(broken.empty()) << Join(broken);
     ASSERT_EQ(scores.size(), 35u);
     // The last stretch is clearly harder than the first, not only never easier.
@@ -69,8 +65,7 @@ struct Fixture {
         for (size_t k = 0; k < roster.size(); ++k) text += (k ? "," : "") + roster[k];
         for (const std::string& line : grid) {
             text += "\n";
-            for (size_t k = 0; k < line.size(); ++k)
-                text += std::string(k ? "," : "") + kCodes[kLegend.find(line[k])];
+            for (size_t k = 0; k < line.size(); ++k) text += std::string(k ? "," : "") + kCodes[kLegend.find(line[k])];
         }
         return text;
     }
@@ -84,8 +79,7 @@ struct BrokenCase {
 
 TEST(LevelMaps, CheckerNamesTheRuleABrokenMapBreaks) {
     const std::vector<BrokenCase> cases = {
-        {"short roster", [](Fixture& f) { f.roster.pop_back(); },
-         "the roster has 19 entries, a level needs 20"},
+        {"short roster", [](Fixture& f) { f.roster.pop_back(); }, "the roster has 19 entries, a level needs 20"},
         {"unknown enemy type", [](Fixture& f) { f.roster[2] = "5"; }, "roster entry 3 is \"5\""},
         {"carriage return on the roster line", [](Fixture& f) { f.roster.back() = "1\r"; },
          "roster entry 20 is \"1\\r\""},
@@ -94,13 +88,11 @@ TEST(LevelMaps, CheckerNamesTheRuleABrokenMapBreaks) {
         {"brick in enemy spawn 1", [](Fixture& f) { f.Set(2, 2, 'B'); }, "enemy spawn 1 is not clear"},
         {"grass on enemy spawn 2", [](Fixture& f) { f.Set(13, 1, 'G'); }, "enemy spawn 2 is not clear"},
         {"ice in enemy spawn 3", [](Fixture& f) { f.Set(26, 2, 'I'); }, "enemy spawn 3 is not clear"},
-        {"grass on the player spawn", [](Fixture& f) { f.Set(10, 26, 'G'); },
-         "the player spawn is not clear"},
+        {"grass on the player spawn", [](Fixture& f) { f.Set(10, 26, 'G'); }, "the player spawn is not clear"},
         {"brick on the eagle", [](Fixture& f) { f.Set(14, 25, 'B'); }, "the eagle's cells are not clear"},
         {"armour in the ring", [](Fixture& f) { f.Set(15, 25, 'A'); },
          "shovel ring cell column 15 row 25 is not brick"},
-        {"gap in the ring", [](Fixture& f) { f.Set(12, 24, '.'); },
-         "shovel ring cell column 12 row 24 is not brick"},
+        {"gap in the ring", [](Fixture& f) { f.Set(12, 24, '.'); }, "shovel ring cell column 12 row 24 is not brick"},
         {"spawn 3 walled in by water",
          [](Fixture& f) {
              f.Row(3, 23, 26, 'W');
@@ -126,10 +118,8 @@ TEST(LevelMaps, CheckerNamesTheRuleABrokenMapBreaks) {
          },
          ""},
         {"a wall of brick still counts as a way through", [](Fixture& f) { f.Row(13, 1, 26, 'B'); }, ""},
-        {"grass and ice do not stop tanks", [](Fixture& f) { f.Row(12, 1, 26, 'G'), f.Row(13, 1, 26, 'I'); },
-         ""},
-        {"gray blocks stop tanks", [](Fixture& f) { f.Row(20, 1, 26, 'X'); },
-         "enemy spawn 3 cannot reach the eagle"},
+        {"grass and ice do not stop tanks", [](Fixture& f) { f.Row(12, 1, 26, 'G'), f.Row(13, 1, 26, 'I'); }, ""},
+        {"gray blocks stop tanks", [](Fixture& f) { f.Row(20, 1, 26, 'X'); }, "enemy spawn 3 cannot reach the eagle"},
         {"player spawn boxed in by armour",
          [](Fixture& f) {
              f.Row(24, 8, 11, 'A');
@@ -140,8 +130,7 @@ TEST(LevelMaps, CheckerNamesTheRuleABrokenMapBreaks) {
     for (const BrokenCase& c : cases) {
         Fixture fixture;
         c.breakIt(fixture);
-        std::vector<std::string> broken =
-            LevelMapChecker::CheckMap(ClassicLevelText::ParseBuiltIn(fixture.Text()));
+        std::vector<std::string> broken = LevelMapChecker::CheckMap(ClassicLevelText::ParseBuiltIn(fixture.Text()));
         std::string all = Join(broken);
         if (c.expected.empty()) {
             EXPECT_TRUE(broken.empty()) << c.name << ":\n" << all;
@@ -154,17 +143,16 @@ TEST(LevelMaps, CheckerNamesTheRuleABrokenMapBreaks) {
 
 TEST(LevelMaps, DifficultyMustRiseOverEachRunOfLevels) {
     Fixture easy, hard;
-    hard.roster = {"4", "4", "3", "3", "2", "2", "1", "1", "1", "1", "1", "1",
-                   "1", "1", "1", "1", "1", "1", "1", "1", "4", "4"};  // entries past the twentieth are never
-                                                                       // born, so they do not count
+    hard.roster = {"4", "4", "3", "3", "2", "2", "1", "1", "1", "1", "1",
+                   "1", "1", "1", "1", "1", "1", "1", "1", "1", "4", "4"};  // entries past the twentieth are never
+                                                                            // born, so they do not count
     EXPECT_EQ(LevelMapChecker::RosterScore(ClassicLevelText::ParseBuiltIn(easy.Text())), 2000);
     EXPECT_EQ(LevelMapChecker::RosterScore(ClassicLevelText::ParseBuiltIn(hard.Text())), 3200);
 
     const std::vector<std::string> names = {"a", "b", "c", "d", "e"};
     EXPECT_TRUE(LevelMapChecker::CheckDifficulty(names, {2000, 2600, 2100, 2700, 2200}, 2).empty())
         << "a breather next to a harder level is fine";
-    std::vector<std::string> broken =
-        LevelMapChecker::CheckDifficulty(names, {2000, 2600, 2100, 2600, 2900}, 2);
+    std::vector<std::string> broken = LevelMapChecker::CheckDifficulty(names, {2000, 2600, 2100, 2600, 2900}, 2);
     ASSERT_EQ(broken.size(), 1u);
     EXPECT_EQ(broken[0], "d: roster score 2600 is not above 2600 of b");
 }

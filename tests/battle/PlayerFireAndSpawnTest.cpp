@@ -17,8 +17,8 @@ namespace {
 int InFlight(BattleWorld& w) { return ClassicPlayerFire::BulletsInFlight(w.engine(), "Bullet_Player1"); }
 
 struct FireRecord {
-    int most = 0;                 // bullets in flight at once
-    std::vector<double> shots;    // real time of each new bullet
+    int most = 0;               // bullets in flight at once
+    std::vector<double> shots;  // real time of each new bullet
 };
 
 // Holds fire for that long and watches the bullets.
@@ -55,7 +55,8 @@ TEST(PlayerFire, BulletsInFlightFollowTheClassAndShotsAreSpaced) {
         const FireRecord r = HoldFire(w, 3);
         EXPECT_EQ(r.most, c.most) << "class " << c.playerClass;
         ASSERT_GE(r.shots.size(), 3u) << "class " << c.playerClass;
-        for (size_t i = 1; i < r.shots.size(); ++i) EXPECT_GT(r.shots[i] - r.shots[i - 1], 0.2) << "class " << c.playerClass;
+        for (size_t i = 1; i < r.shots.size(); ++i)
+            EXPECT_GT(r.shots[i] - r.shots[i - 1], 0.2) << "class " << c.playerClass;
     }
 }
 

@@ -65,7 +65,7 @@ TEST(PlayerMove, VerticalInputsWinAndOppositesCancel) {
 
 TEST(PlayerMove, GridPositionRoundsHalvesToEven) {
     const std::pair<Vec3, Vec3> cases[] = {
-        {{3.4f, -7.6f, 0}, {3, -8, 0}}, {{2.5f, 0, 0}, {2, 0, 0}},     {{3.5f, 0, 0}, {4, 0, 0}},
+        {{3.4f, -7.6f, 0}, {3, -8, 0}},   {{2.5f, 0, 0}, {2, 0, 0}},         {{3.5f, 0, 0}, {4, 0, 0}},
         {{-2.5f, -3.5f, 0}, {-2, -4, 0}}, {{-0.5f, -12.5f, 1}, {0, -12, 0}}, {{5, -5, 0}, {5, -5, 0}},
     };
     for (auto& [from, to] : cases) {

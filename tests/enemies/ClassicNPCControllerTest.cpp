@@ -75,9 +75,9 @@ TEST_F(NPCTank, TheAnimatorValueAddsArmourBlinkTypeAndDirection) {
         int value;
     } cases[] = {
         {"4", 4, 0, Directions::Left, false, 4147},  // heavy carrier at full health moving left
-        {"4", 1, 3, Directions::Down, false, 3046},  {"4", 1, 1, Directions::Down, false, 1046},
-        {"1", 1, 0, Directions::Up, false, 15},      {"2", 2, 0, Directions::Down, true, 22},
-        {"3", 11, 0, Directions::Right, true, 134},  {"2", 18, 0, Directions::Right, false, 128},
+        {"4", 1, 3, Directions::Down, false, 3046}, {"4", 1, 1, Directions::Down, false, 1046},
+        {"1", 1, 0, Directions::Up, false, 15},     {"2", 2, 0, Directions::Down, true, 22},
+        {"3", 11, 0, Directions::Right, true, 134}, {"2", 18, 0, Directions::Right, false, 128},
     };
     for (auto c : cases) {
         auto& n = MakeTank(c.type, c.birth, {0, -5, 0});
@@ -103,7 +103,8 @@ TEST_F(NPCTank, EveryValueATankCanShowHasItsPictures) {
     for (int type = 1; type <= 4; ++type)
         for (int h = 1; h <= (type == 4 ? 4 : 1); ++h)
             for (int blink : {0, 100})
-                for (int base = 1; base <= 8; ++base) values.push_back((type == 4 ? 1000 * h : 0) + blink + 10 * type + base);
+                for (int base = 1; base <= 8; ++base)
+                    values.push_back((type == 4 ? 1000 * h : 0) + blink + 10 * type + base);
     GameObject& o = t->CreateObject("Probe");
     auto& animator = o.AddComponent<Animator>();
     animator.controller = controller;
@@ -167,9 +168,9 @@ TEST_F(NPCTank, TurnWeightsFavourTheSidesTowardsTheTarget) {
         Vec3 at;
         int up, down, left, right;
     } cases[] = {
-        {{0, -1, 0}, 10, 1, 10, 1},   // straight above: down, and right on equal x
-        {{-12, -1, 0}, 10, 1, 10, 1}, // up and left of it: down and right
-        {{12, -1, 0}, 10, 1, 1, 10},  // up and right of it: down and left
+        {{0, -1, 0}, 10, 1, 10, 1},    // straight above: down, and right on equal x
+        {{-12, -1, 0}, 10, 1, 10, 1},  // up and left of it: down and right
+        {{12, -1, 0}, 10, 1, 1, 10},   // up and right of it: down and left
     };
     for (auto c : cases) {
         auto& n = MakeTank("1", 1, c.at);

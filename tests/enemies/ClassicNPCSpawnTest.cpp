@@ -18,7 +18,7 @@ struct LevelRun {
     std::map<int, Birth> births;  // by birth number
     int mostAlive = 0;
     int mostBorn = 0;
-    bool wonEarly = false;        // gameWin while an enemy was alive or unborn
+    bool wonEarly = false;  // gameWin while an enemy was alive or unborn
     bool won = false;
     int iconsLeftAtTheEnd = -1;
 };
@@ -54,7 +54,8 @@ protected:
             }
         }
         run.iconsLeftAtTheEnd = 0;
-        for (int i = 1; i <= 20; ++i) run.iconsLeftAtTheEnd += t->Find("RightPanel_LittleTank_" + std::to_string(i)) != nullptr;
+        for (int i = 1; i <= 20; ++i)
+            run.iconsLeftAtTheEnd += t->Find("RightPanel_LittleTank_" + std::to_string(i)) != nullptr;
         return run;
     }
 };
@@ -102,9 +103,7 @@ TEST_F(NPCSpawn, TheTwentiethEnemyDestroyedByABombWinsWithoutAScoreLabel) {
 }
 
 TEST_F(NPCSpawn, TheStageSetsHowManyEnemiesMayBeAliveAtOnce) {
-    const struct {
-        int level, most;
-    } cases[] = {{1, 4}, {36, 4}, {71, 5}, {106, 6}, {176, 6}};
+    const struct { int level, most; } cases[] = {{1, 4}, {36, 4}, {71, 5}, {106, 6}, {176, 6}};
     for (auto c : cases) {
         EXPECT_EQ(ClassicNPCSpawn::MaxRealtimeNPCFor(ClassicGame::StageOfLevel(c.level), 1), c.most);
         EXPECT_EQ(ClassicNPCSpawn::MaxRealtimeNPCFor(ClassicGame::StageOfLevel(c.level), 2), c.most + 2);

@@ -67,7 +67,8 @@ TEST(NPCHitRules, AHeavyCarrierDropsItsBonusOnTheFirstHitAndLosesAThousandPerHit
     EXPECT_FALSE(ref) << "the fourth hit destroys it";
     EXPECT_EQ(w.battle().numberOfNPCsDestroyedType4, 1);
     EXPECT_EQ(w.battle().numberOfNPCsDestroyedType1 + w.battle().numberOfNPCsDestroyedType2 +
-                  w.battle().numberOfNPCsDestroyedType3, 0);
+                  w.battle().numberOfNPCsDestroyedType3,
+              0);
     // The kill moves the spawn clock to 1.5 s before the moment of the hit (the shot's flight later).
     EXPECT_GE(w.run().lastSpawnTime, before - 1.5f);
     EXPECT_LE(w.run().lastSpawnTime, before - 1.5f + 0.3f);

@@ -47,8 +47,8 @@ std::string UpwardReason(const std::string& from, const std::string& to) {
 }  // namespace
 
 const std::vector<std::string>& SubsystemOrder() {
-    static const std::vector<std::string> order = {"leveltools", "shell",   "bonuses", "progression",
-                                                   "enemies",    "battle",  "ads"};
+    static const std::vector<std::string> order = {"leveltools", "shell",  "bonuses", "progression",
+                                                   "enemies",    "battle", "ads"};
     return order;
 }
 

@@ -38,8 +38,10 @@ TEST(IncludeLayers, EachBreakIsNamedWithItsLine) {
             << problems[0];
         EXPECT_NE(problems[0].find(c.expected), std::string::npos) << problems[0];
     }
-    EXPECT_TRUE(CheckLayers({{"enemies/A.cpp", 1, "battle/B.h"}, {"battle/B.cpp", 1, "game/C.h"},
-                             {"scenes/D.cpp", 2, "enemies/A.h"}, {"app/E.cpp", 3, "scenes/D.h"}})
+    EXPECT_TRUE(CheckLayers({{"enemies/A.cpp", 1, "battle/B.h"},
+                             {"battle/B.cpp", 1, "game/C.h"},
+                             {"scenes/D.cpp", 2, "enemies/A.h"},
+                             {"app/E.cpp", 3, "scenes/D.h"}})
                     .empty());
 }
 

@@ -33,13 +33,13 @@ void AddNumbered(std::vector<Expected>& out, const std::string& prefix, int firs
 
 std::vector<Expected> ExpectedSprites() {
     std::vector<Expected> e = {
-        {"tile_gray", 16, 16},     {"tile_brick_piece", 8, 8}, {"tile_armor", 16, 16},    {"tile_grass", 16, 16},
-        {"tile_ice", 16, 16},      {"tile_water_0", 16, 16},   {"tile_water_1", 16, 16},  {"tile_icewater", 16, 16},
-        {"border", 16, 16},        {"shield_0", 32, 32},       {"shield_1", 32, 32},      {"pantone_0", 32, 32},
-        {"eagle", 32, 32},         {"eagle_broken", 32, 32},   {"gameover_banner", 64, 32},
-        {"hud_enemy_icon", 8, 8},  {"hud_player_icon", 8, 8},  {"hud_flag", 16, 16},      {"button_life", 32, 32},
-        {"button_star", 32, 32},   {"button_shield", 32, 32},  {"button_shovel", 32, 32}, {"button_pause", 24, 24},
-        {"joy_base", 64, 64},      {"joy_knob", 32, 32},       {"joy_pad_knob", 24, 24},  {"joy_fire", 48, 48},
+        {"tile_gray", 16, 16},     {"tile_brick_piece", 8, 8}, {"tile_armor", 16, 16},      {"tile_grass", 16, 16},
+        {"tile_ice", 16, 16},      {"tile_water_0", 16, 16},   {"tile_water_1", 16, 16},    {"tile_icewater", 16, 16},
+        {"border", 16, 16},        {"shield_0", 32, 32},       {"shield_1", 32, 32},        {"pantone_0", 32, 32},
+        {"eagle", 32, 32},         {"eagle_broken", 32, 32},   {"gameover_banner", 64, 32}, {"hud_enemy_icon", 8, 8},
+        {"hud_player_icon", 8, 8}, {"hud_flag", 16, 16},       {"button_life", 32, 32},     {"button_star", 32, 32},
+        {"button_shield", 32, 32}, {"button_shovel", 32, 32},  {"button_pause", 24, 24},    {"joy_base", 64, 64},
+        {"joy_knob", 32, 32},      {"joy_pad_knob", 24, 24},   {"joy_fire", 48, 48},
     };
     for (int c = 1; c <= 4; ++c) AddTank(e, "player_c" + std::to_string(c));
     for (int t = 1; t <= 4; ++t) {
@@ -128,7 +128,8 @@ TEST_F(SpriteArt, ColourVariantsRecolourTheBodyOnly) {
         std::string base, variant;
     };
     std::vector<Variant> variants;
-    for (int t = 1; t <= 4; ++t) variants.push_back({"enemy_t" + std::to_string(t), "enemy_t" + std::to_string(t) + "_red"});
+    for (int t = 1; t <= 4; ++t)
+        variants.push_back({"enemy_t" + std::to_string(t), "enemy_t" + std::to_string(t) + "_red"});
     for (int h = 1; h <= 4; ++h) variants.push_back({"enemy_t4", "enemy_t4_h" + std::to_string(h)});
     for (auto& v : variants) {
         auto a = library->Find(v.base + "_up_0"), b = library->Find(v.variant + "_up_0");
@@ -151,8 +152,9 @@ TEST_F(SpriteArt, ColourVariantsRecolourTheBodyOnly) {
 // Animation frames must move: tread frames, water ripple, explosions, the spawn twinkle.
 TEST_F(SpriteArt, AnimationFramesDiffer) {
     const std::vector<std::pair<std::string, std::string>> pairs = {
-        {"player_c1_up_0", "player_c1_up_1"}, {"enemy_t4_up_0", "enemy_t4_up_1"}, {"tile_water_0", "tile_water_1"},
-        {"shield_0", "shield_1"}, {"spawn_star_0", "spawn_star_1"}, {"explosion_big_1", "explosion_big_2"},
+        {"player_c1_up_0", "player_c1_up_1"},       {"enemy_t4_up_0", "enemy_t4_up_1"},
+        {"tile_water_0", "tile_water_1"},           {"shield_0", "shield_1"},
+        {"spawn_star_0", "spawn_star_1"},           {"explosion_big_1", "explosion_big_2"},
         {"explosion_small_0", "explosion_small_1"},
     };
     for (auto& [a, b] : pairs) {

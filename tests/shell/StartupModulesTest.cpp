@@ -2,14 +2,14 @@
 // log line, sound lifetimes and the level-start mute.
 #include <gtest/gtest.h>
 
-#include "platform/audio/AudioMixer.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/storage/KeyValueStore.h"
-#include "platform/storage/StoreSystem.h"
 #include "game/AppModule.h"
 #include "game/AudioModule.h"
 #include "game/AuthorizationModule.h"
 #include "game/UserProfileModule.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/storage/StoreSystem.h"
 #include "support/GameHarness.h"
 
 namespace iv {

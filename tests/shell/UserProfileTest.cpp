@@ -1,10 +1,10 @@
 // The player profile: defaults, stored forms, the save tick, the balance save and restarts.
 #include <gtest/gtest.h>
 
-#include "platform/storage/KeyValueStore.h"
-#include "platform/storage/StoreSystem.h"
 #include "game/AppModule.h"
 #include "game/UserProfileModule.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/storage/StoreSystem.h"
 #include "support/GameHarness.h"
 
 namespace iv {

@@ -22,8 +22,8 @@ struct GameHarnessOptions {
     PlatformKind platform = PlatformKind::DesktopPlayer;
     std::optional<int> level;
     std::string scene;
-    bool render = false;     // load the art and draw frames (slower)
-    std::string storePath;   // empty: a fresh store in the harness's temporary folder
+    bool render = false;    // load the art and draw frames (slower)
+    std::string storePath;  // empty: a fresh store in the harness's temporary folder
 
     static GameHarnessOptions Level(int n) {
         GameHarnessOptions o;

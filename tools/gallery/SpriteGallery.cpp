@@ -123,9 +123,9 @@ Framebuffer SpriteGallery::Battlefield(const SpriteLibrary& lib, const PixelFont
     // A row of every tank facing each way, then effects, the base and bonuses.
     const char* dirs[] = {"up", "right", "down", "left"};
     int x = fx + 8, y = fy + 16 * 14;
-    const std::vector<std::string> tanks = {"player_c1", "player_c2", "player_c3", "player_c4", "enemy_t1",
-                                            "enemy_t2",  "enemy_t3",  "enemy_t4",  "enemy_t1_red", "enemy_t4_h4",
-                                            "enemy_t4_h3", "enemy_t4_h2"};
+    const std::vector<std::string> tanks = {"player_c1",    "player_c2",   "player_c3",   "player_c4",
+                                            "enemy_t1",     "enemy_t2",    "enemy_t3",    "enemy_t4",
+                                            "enemy_t1_red", "enemy_t4_h4", "enemy_t4_h3", "enemy_t4_h2"};
     for (size_t t = 0; t < tanks.size(); ++t)
         Put(p, lib, tanks[t] + "_" + dirs[t % 4] + "_0", x + static_cast<int>(t) * 34, y);
     y += 40;

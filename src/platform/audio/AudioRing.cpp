@@ -12,7 +12,8 @@ size_t PowerOfTwoAtLeast(size_t n) {
 }
 }  // namespace
 
-AudioRing::AudioRing(size_t capacity) : buffer(PowerOfTwoAtLeast(std::max<size_t>(capacity, 2))), mask(buffer.size() - 1) {}
+AudioRing::AudioRing(size_t capacity)
+    : buffer(PowerOfTwoAtLeast(std::max<size_t>(capacity, 2))), mask(buffer.size() - 1) {}
 
 size_t AudioRing::Write(const float* samples, size_t count) {
     const size_t h = head.load(std::memory_order_relaxed);

@@ -18,7 +18,7 @@ public:
     ClipPtr clip;
     float volume = 1;  // 0 .. 1
     bool loop = false;
-    bool playOnAwake = false;  // starts playing whenever it becomes enabled and active
+    bool playOnAwake = false;                          // starts playing whenever it becomes enabled and active
     AudioMixerGroup* outputAudioMixerGroup = nullptr;  // null plays straight into Master; not owned
 
     ~AudioSource() override;

@@ -57,7 +57,8 @@ size_t AudioSystem::LoadClips(const std::string& folder, std::vector<std::string
 }
 
 size_t AudioSystem::PlayingCount() const {
-    return static_cast<size_t>(std::count_if(sources.begin(), sources.end(), [](AudioSource* s) { return s->isPlaying(); }));
+    return static_cast<size_t>(
+        std::count_if(sources.begin(), sources.end(), [](AudioSource* s) { return s->isPlaying(); }));
 }
 
 void AudioSystem::Register(AudioSource& source) {
@@ -86,4 +87,3 @@ void AudioSystem::FrameEnd() {
 }
 
 }  // namespace iv
-

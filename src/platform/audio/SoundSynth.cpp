@@ -1,9 +1,5 @@
 #include "platform/audio/SoundSynth.h"
 
-#include "platform/core/TextFiles.h"
-
-#include "platform/core/TextNumbers.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +8,9 @@
 #include <map>
 #include <sstream>
 #include <vector>
+
+#include "platform/core/TextFiles.h"
+#include "platform/core/TextNumbers.h"
 
 namespace iv {
 
@@ -39,8 +38,10 @@ struct Voice {
 };
 
 std::optional<Wave> WaveFromName(const std::string& n) {
-    static const std::map<std::string, Wave> names = {{"square", Wave::Square}, {"triangle", Wave::Triangle},
-                                                      {"saw", Wave::Saw},       {"sine", Wave::Sine},
+    static const std::map<std::string, Wave> names = {{"square", Wave::Square},
+                                                      {"triangle", Wave::Triangle},
+                                                      {"saw", Wave::Saw},
+                                                      {"sine", Wave::Sine},
                                                       {"noise", Wave::Noise}};
     auto it = names.find(n);
     if (it == names.end()) return std::nullopt;
@@ -85,8 +86,10 @@ std::string ApplyKey(Voice& v, const std::string& key, const std::string& value)
         return "";
     }
     if (key == "freq") {
-        if (ToNumber(value, a)) b = a;
-        else if (!ToPair(value, a, b)) return "bad value \"" + value + "\" for freq";
+        if (ToNumber(value, a))
+            b = a;
+        else if (!ToPair(value, a, b))
+            return "bad value \"" + value + "\" for freq";
         if (!InRange(a, 1, 22000) || !InRange(b, 1, 22000)) return "freq must be within 1 .. 22000";
         v.f0 = a;
         v.f1 = b;
@@ -230,8 +233,10 @@ std::optional<double> SoundSynth::NoteFrequency(const std::string& note) {
     if (it == steps.end()) return std::nullopt;
     int semitone = it->second;
     size_t i = 1;
-    if (note[i] == '#') ++semitone, ++i;
-    else if (note[i] == 'b') --semitone, ++i;
+    if (note[i] == '#')
+        ++semitone, ++i;
+    else if (note[i] == 'b')
+        --semitone, ++i;
     if (i + 1 != note.size() || note[i] < '0' || note[i] > '8') return std::nullopt;
     int midi = 12 * (note[i] - '0' + 1) + semitone;
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);

@@ -54,13 +54,11 @@ void Component::InvokeRepeating(const std::string& operationName, double delaySe
     }
     Handle self = selfHandle;
     std::string copy = operationName;
-    engine().scheduler().Add(selfHandle, operationName, engine().time().time + delaySeconds, rateSeconds,
-                             [self, copy] {
-                                 auto* c = static_cast<Component*>(HandleTable::Instance().Get(self));
-                                 if (c && !c->CallBound(copy))
-                                     ReportUnanswered("the scheduled call \"" + copy + "\" on \"" +
-                                                      c->gameObject().name + "\"");
-                             });
+    engine().scheduler().Add(selfHandle, operationName, engine().time().time + delaySeconds, rateSeconds, [self, copy] {
+        auto* c = static_cast<Component*>(HandleTable::Instance().Get(self));
+        if (c && !c->CallBound(copy))
+            ReportUnanswered("the scheduled call \"" + copy + "\" on \"" + c->gameObject().name + "\"");
+    });
 }
 
 void Component::InvokeRepeating(const std::string& operationName, double delaySeconds, double rateSeconds,
@@ -69,7 +67,9 @@ void Component::InvokeRepeating(const std::string& operationName, double delaySe
     InvokeRepeating(operationName, delaySeconds, rateSeconds);
 }
 
-void Component::CancelInvoke(const std::string& operationName) { engine().scheduler().Cancel(selfHandle, operationName); }
+void Component::CancelInvoke(const std::string& operationName) {
+    engine().scheduler().Cancel(selfHandle, operationName);
+}
 
 void Component::CancelInvoke() { engine().scheduler().CancelAll(selfHandle); }
 

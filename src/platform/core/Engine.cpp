@@ -278,7 +278,9 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(const std::string& tag) 
 
 // ---- Scenes ----------------------------------------------------------------------------------
 
-void Engine::RegisterScene(const std::string& sceneName, SceneBuilder builder) { scenes[sceneName] = std::move(builder); }
+void Engine::RegisterScene(const std::string& sceneName, SceneBuilder builder) {
+    scenes[sceneName] = std::move(builder);
+}
 
 bool Engine::LoadScene(const std::string& sceneName) {
     if (!HasScene(sceneName)) {

@@ -60,16 +60,15 @@ bool Input::GetButton(std::string_view buttonName) const {
 
 bool Input::GetButtonDown(std::string_view buttonName) const {
     if (buttonName == "Jump") return in.Pressed(Key::Space) || in.padAPressed || in.PadPressed(PadButton::A);
-    if (buttonName == "Submit")
-        return in.Pressed(Key::Enter) || in.padAPressed || in.PadPressed(PadButton::Start);
+    if (buttonName == "Submit") return in.Pressed(Key::Enter) || in.padAPressed || in.PadPressed(PadButton::Start);
     if (buttonName == "Cancel") return GetKeyDown(Key::Escape);
     return false;
 }
 
 bool Input::GetButtonUp(std::string_view buttonName) const {
     if (buttonName == "Jump") return in.Released(Key::Space) || in.PadReleased(PadButton::A);
-    if (buttonName == "Submit") return in.Released(Key::Enter) || in.PadReleased(PadButton::A) ||
-                                       in.PadReleased(PadButton::Start);
+    if (buttonName == "Submit")
+        return in.Released(Key::Enter) || in.PadReleased(PadButton::A) || in.PadReleased(PadButton::Start);
     if (buttonName == "Cancel") return GetKeyUp(Key::Escape);
     return false;
 }

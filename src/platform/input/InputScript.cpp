@@ -1,13 +1,12 @@
 #include "platform/input/InputScript.h"
 
-#include "platform/core/TextFiles.h"
-
-#include "platform/core/TextNumbers.h"
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+
+#include "platform/core/TextFiles.h"
+#include "platform/core/TextNumbers.h"
 
 namespace iv {
 

@@ -10,10 +10,65 @@
 namespace iv {
 
 enum class Key : int {
-    Up, Down, Left, Right, Space, Escape, Enter, Backspace, Tab, LeftShift, LeftAlt,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Up,
+    Down,
+    Left,
+    Right,
+    Space,
+    Escape,
+    Enter,
+    Backspace,
+    Tab,
+    LeftShift,
+    LeftAlt,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
     Count
 };
 
@@ -23,7 +78,19 @@ const char* KeyName(Key key);
 
 // Buttons of a game pad, by position on an Xbox-style layout.
 enum class PadButton : int {
-    A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight, Count
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    Count
 };
 
 // Mouse buttons as the window reports them.
@@ -45,9 +112,9 @@ struct InputState {
     std::array<bool, static_cast<size_t>(Key::Count)> held{};
     std::array<bool, static_cast<size_t>(Key::Count)> pressed{};   // went down this frame
     std::array<bool, static_cast<size_t>(Key::Count)> released{};  // went up this frame
-    std::vector<Pointer> pointers;  // every pointer that is down or changed this frame
-    float wheel = 0;                // scroll amount of this frame
-    std::string text;               // characters typed this frame, in order (a window's text input)
+    std::vector<Pointer> pointers;                                 // every pointer that is down or changed this frame
+    float wheel = 0;                                               // scroll amount of this frame
+    std::string text;  // characters typed this frame, in order (a window's text input)
     bool quitRequested = false;
     // Game pad, filled by the window backend: left stick in -1 .. 1 (up positive) and buttons.
     float padX = 0;

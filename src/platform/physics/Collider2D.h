@@ -21,8 +21,8 @@ class Rigidbody2D;
 struct ColliderPose {
     Vec2 centre;
     float angleDegrees = 0;
-    Vec2 halfSize;      // boxes
-    float radius = 0;   // circles
+    Vec2 halfSize;     // boxes
+    float radius = 0;  // circles
     bool operator==(const ColliderPose&) const = default;
 };
 

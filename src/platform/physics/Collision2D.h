@@ -13,13 +13,13 @@ class Rigidbody2D;
 
 // Valid for the duration of the callback only; keep an ObjectRef / ComponentRef to hold on.
 struct Collision2D {
-    Collider2D* collider = nullptr;      // the other collider
-    Collider2D* ownCollider = nullptr;   // the collider of the receiving object
-    GameObject* gameObject = nullptr;    // the other collider's object
-    Rigidbody2D* rigidbody = nullptr;    // the other collider's body; null for a plain static collider
-    std::string tag;                     // the other object's tag at delivery
-    int layer = 0;                       // the other object's layer at delivery
-    Vec2 point;                          // a world point of the contact, when it began
+    Collider2D* collider = nullptr;     // the other collider
+    Collider2D* ownCollider = nullptr;  // the collider of the receiving object
+    GameObject* gameObject = nullptr;   // the other collider's object
+    Rigidbody2D* rigidbody = nullptr;   // the other collider's body; null for a plain static collider
+    std::string tag;                    // the other object's tag at delivery
+    int layer = 0;                      // the other object's layer at delivery
+    Vec2 point;                         // a world point of the contact, when it began
 };
 
 }  // namespace iv

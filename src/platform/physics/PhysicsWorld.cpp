@@ -31,7 +31,8 @@ int ValidLayer(int layer) { return PhysicsLayers::IsValid(layer) ? layer : 0; }
 bool Near(Vec2 a, Vec2 b) { return std::fabs(a.x - b.x) <= kPoseTolerance && std::fabs(a.y - b.y) <= kPoseTolerance; }
 
 bool SamePose(const ColliderPose& a, const ColliderPose& b) {
-    return Near(a.centre, b.centre) && Near(a.halfSize, b.halfSize) && std::fabs(a.radius - b.radius) <= kPoseTolerance &&
+    return Near(a.centre, b.centre) && Near(a.halfSize, b.halfSize) &&
+           std::fabs(a.radius - b.radius) <= kPoseTolerance &&
            std::fabs(a.angleDegrees - b.angleDegrees) <= kPoseTolerance;
 }
 
@@ -319,7 +320,9 @@ void PhysicsWorld::DeliverTo(const ContactEvent& event, Collider2D& self, Collid
 
 // ---- Queries ---------------------------------------------------------------------------------
 
-Collider2D* PhysicsWorld::First(std::vector<Collider2D*>& results) { return results.empty() ? nullptr : results.front(); }
+Collider2D* PhysicsWorld::First(std::vector<Collider2D*>& results) {
+    return results.empty() ? nullptr : results.front();
+}
 
 int PhysicsWorld::OverlapPoint(Vec2 point, const QueryFilter& filter, std::vector<Collider2D*>& results) {
     SyncTransforms();

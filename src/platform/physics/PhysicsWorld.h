@@ -62,16 +62,16 @@ public:
     // last step included. Layer masks and depths read the objects' current layer and z. Triggers
     // count unless the filter says otherwise. "All" results and the "first" are in creation order.
     // Points count on edges; boxes and circles need a shared area, not just a touching edge.
-    Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask = PhysicsLayers::kAllLayers,
-                             float minDepth = -kNoDepth, float maxDepth = kNoDepth);
+    Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask = PhysicsLayers::kAllLayers, float minDepth = -kNoDepth,
+                             float maxDepth = kNoDepth);
     std::vector<Collider2D*> OverlapPointAll(Vec2 point, uint32_t layerMask = PhysicsLayers::kAllLayers,
                                              float minDepth = -kNoDepth, float maxDepth = kNoDepth);
     // size is the full width and height; angle in degrees, counter-clockwise.
     Collider2D* OverlapBox(Vec2 centre, Vec2 size, float angleDegrees, uint32_t layerMask = PhysicsLayers::kAllLayers,
                            float minDepth = -kNoDepth, float maxDepth = kNoDepth);
     std::vector<Collider2D*> OverlapBoxAll(Vec2 centre, Vec2 size, float angleDegrees,
-                                           uint32_t layerMask = PhysicsLayers::kAllLayers,
-                                           float minDepth = -kNoDepth, float maxDepth = kNoDepth);
+                                           uint32_t layerMask = PhysicsLayers::kAllLayers, float minDepth = -kNoDepth,
+                                           float maxDepth = kNoDepth);
     Collider2D* OverlapCircle(Vec2 centre, float radius, uint32_t layerMask = PhysicsLayers::kAllLayers,
                               float minDepth = -kNoDepth, float maxDepth = kNoDepth);
     std::vector<Collider2D*> OverlapCircleAll(Vec2 centre, float radius, uint32_t layerMask = PhysicsLayers::kAllLayers,
@@ -119,8 +119,8 @@ private:
     std::unique_ptr<ContactRecorder> recorder;
     std::unique_ptr<b2World> world;
     std::unique_ptr<OverlapQuery> query;
-    std::vector<Rigidbody2D*> bodies;     // in the order they joined, so parents write back first
-    std::vector<Collider2D*> colliders;   // unordered; each knows its index
+    std::vector<Rigidbody2D*> bodies;    // in the order they joined, so parents write back first
+    std::vector<Collider2D*> colliders;  // unordered; each knows its index
     std::vector<Collider2D*> scratch;
     uint64_t syncedEpoch = ~0ull;
     uint64_t filteredMatrixVersion = 0;

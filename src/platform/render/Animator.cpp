@@ -84,12 +84,24 @@ bool Animator::Play(const std::string& stateName) {
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     for (auto& c : t.conditions) {
         switch (c.mode) {
-            case ConditionMode::Equals: if (GetInteger(c.parameter) != c.value) return false; break;
-            case ConditionMode::NotEqual: if (GetInteger(c.parameter) == c.value) return false; break;
-            case ConditionMode::Greater: if (GetInteger(c.parameter) <= c.value) return false; break;
-            case ConditionMode::Less: if (GetInteger(c.parameter) >= c.value) return false; break;
-            case ConditionMode::IsTrue: if (!GetBool(c.parameter)) return false; break;
-            case ConditionMode::IsFalse: if (GetBool(c.parameter)) return false; break;
+            case ConditionMode::Equals:
+                if (GetInteger(c.parameter) != c.value) return false;
+                break;
+            case ConditionMode::NotEqual:
+                if (GetInteger(c.parameter) == c.value) return false;
+                break;
+            case ConditionMode::Greater:
+                if (GetInteger(c.parameter) <= c.value) return false;
+                break;
+            case ConditionMode::Less:
+                if (GetInteger(c.parameter) >= c.value) return false;
+                break;
+            case ConditionMode::IsTrue:
+                if (!GetBool(c.parameter)) return false;
+                break;
+            case ConditionMode::IsFalse:
+                if (GetBool(c.parameter)) return false;
+                break;
         }
     }
     return true;

@@ -18,8 +18,8 @@ namespace iv {
 class Animator : public Component {
 public:
     std::shared_ptr<const AnimatorController> controller;
-    float speed = 1;                 // multiplies the passing of time
-    bool useUnscaledTime = false;    // true keeps animating while the time scale is 0
+    float speed = 1;               // multiplies the passing of time
+    bool useUnscaledTime = false;  // true keeps animating while the time scale is 0
 
     void SetInteger(const std::string& name, int value) { integers[name] = value; }
     int GetInteger(const std::string& name) const;

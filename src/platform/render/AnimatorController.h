@@ -53,7 +53,8 @@ public:
     // From any state: parameter == value enters the state named beside it.
     AnimatorController& MapInteger(const std::string& parameter, const std::vector<std::pair<int, std::string>>& table);
     // From any state: the bool parameter enters whenTrue or whenFalse.
-    AnimatorController& MapBool(const std::string& parameter, const std::string& whenTrue, const std::string& whenFalse);
+    AnimatorController& MapBool(const std::string& parameter, const std::string& whenTrue,
+                                const std::string& whenFalse);
 
     const AnimatorState* FindState(const std::string& name) const;
     int StateIndex(const std::string& name) const;  // -1 when there is none

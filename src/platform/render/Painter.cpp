@@ -108,9 +108,18 @@ void Painter::DrawSprite(const Sprite& sprite, const SpriteDraw& how) {
             // Map the turned picture's (u, v) back to the source picture.
             int sx = u, sy = v;
             switch (turns) {
-                case 1: sx = v; sy = sprite.height - 1 - u; break;
-                case 2: sx = sprite.width - 1 - u; sy = sprite.height - 1 - v; break;
-                case 3: sx = sprite.width - 1 - v; sy = u; break;
+                case 1:
+                    sx = v;
+                    sy = sprite.height - 1 - u;
+                    break;
+                case 2:
+                    sx = sprite.width - 1 - u;
+                    sy = sprite.height - 1 - v;
+                    break;
+                case 3:
+                    sx = sprite.width - 1 - v;
+                    sy = u;
+                    break;
                 default: break;
             }
             Rgba s = sprite.pixels[static_cast<size_t>(sy) * sprite.width + sx];

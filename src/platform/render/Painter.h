@@ -25,13 +25,13 @@ struct PixelRect {
 enum class TextAlign { Left, Center, Right };
 
 struct SpriteDraw {
-    PixelRect dest;          // where the picture is stretched to (nearest sampling)
-    int quarterTurns = 0;    // clockwise turns applied before flipping
+    PixelRect dest;        // where the picture is stretched to (nearest sampling)
+    int quarterTurns = 0;  // clockwise turns applied before flipping
     bool flipX = false;
     bool flipY = false;
     Color tint = Color::White();
-    PixelRect clip{0, 0, 1 << 20, 1 << 20};    // only these pixels are touched
-    std::function<bool(int, int)> mask;         // when set, only pixels (x, y) it accepts are drawn
+    PixelRect clip{0, 0, 1 << 20, 1 << 20};  // only these pixels are touched
+    std::function<bool(int, int)> mask;      // when set, only pixels (x, y) it accepts are drawn
 };
 
 class Painter {

@@ -1,11 +1,11 @@
 // Pixel font parsing and measuring.
 #include "platform/render/PixelFont.h"
 
-#include "platform/core/TextFiles.h"
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+
+#include "platform/core/TextFiles.h"
 
 namespace iv {
 
@@ -34,8 +34,10 @@ std::optional<PixelFont> PixelFont::Parse(const std::string& text, const std::st
         if (keyword == "size" || keyword == "spacing") {
             int a = -1, b = -1;
             words >> a >> b;
-            if (keyword == "size" && (a < 1 || b < 1 || a > 16 || b > 16)) return fail(i, "size takes two numbers 1..16");
-            if (keyword == "spacing" && (a < 0 || b < 0 || a > 16 || b > 16)) return fail(i, "spacing takes two numbers 0..16");
+            if (keyword == "size" && (a < 1 || b < 1 || a > 16 || b > 16))
+                return fail(i, "size takes two numbers 1..16");
+            if (keyword == "spacing" && (a < 0 || b < 0 || a > 16 || b > 16))
+                return fail(i, "spacing takes two numbers 0..16");
             (keyword == "size" ? font.glyphWidth : font.letterSpacing) = a;
             (keyword == "size" ? font.glyphHeight : font.lineSpacing) = b;
             continue;

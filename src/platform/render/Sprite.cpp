@@ -24,8 +24,7 @@ Sprite Sprite::Mirrored(bool horizontally, std::string newName) const {
     Sprite out = *this;
     out.name = std::move(newName);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            out.At(x, y) = horizontally ? At(width - 1 - x, y) : At(x, height - 1 - y);
+        for (int x = 0; x < width; ++x) out.At(x, y) = horizontally ? At(width - 1 - x, y) : At(x, height - 1 - y);
     if (horizontally)
         out.pivot.x = 1.0f - pivot.x;
     else

@@ -17,8 +17,8 @@ class Camera;
 class SpriteRenderer : public Component {
 public:
     SpriteRenderer();
-    SpritePtr sprite;               // null draws nothing
-    Color color = Color::White();   // multiplies the picture; alpha is the opacity
+    SpritePtr sprite;              // null draws nothing
+    Color color = Color::White();  // multiplies the picture; alpha is the opacity
     bool flipX = false;
     bool flipY = false;
     int sortingOrder = 0;

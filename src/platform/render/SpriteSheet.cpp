@@ -1,12 +1,12 @@
 // Sprite sheet text parser.
 #include "platform/render/SpriteSheet.h"
 
-#include "platform/core/TextFiles.h"
-
 #include <cctype>
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#include "platform/core/TextFiles.h"
 
 namespace iv {
 

@@ -92,7 +92,8 @@ private:
         LoadTicket ticket;
         std::function<void(std::shared_ptr<FullScreenAd>, std::optional<AdError>)> deliver;
     };
-    void StartLoad(LoadTicket ticket, std::function<void(std::shared_ptr<FullScreenAd>, std::optional<AdError>)> deliver);
+    void StartLoad(LoadTicket ticket,
+                   std::function<void(std::shared_ptr<FullScreenAd>, std::optional<AdError>)> deliver);
 
     MainThreadQueue& queue;
     bool raiseEventsOnMainThread = false;

@@ -19,9 +19,15 @@ public:
     std::function<void(const AdError&)> onAdFullScreenContentFailed;
 
 protected:
-    void DeliverOpened() override { if (onAdFullScreenContentOpened) onAdFullScreenContentOpened(); }
-    void DeliverClosed() override { if (onAdFullScreenContentClosed) onAdFullScreenContentClosed(); }
-    void DeliverFailedToOpen(const AdError& e) override { if (onAdFullScreenContentFailed) onAdFullScreenContentFailed(e); }
+    void DeliverOpened() override {
+        if (onAdFullScreenContentOpened) onAdFullScreenContentOpened();
+    }
+    void DeliverClosed() override {
+        if (onAdFullScreenContentClosed) onAdFullScreenContentClosed();
+    }
+    void DeliverFailedToOpen(const AdError& e) override {
+        if (onAdFullScreenContentFailed) onAdFullScreenContentFailed(e);
+    }
 
 private:
     ScreenOrientation orientation;

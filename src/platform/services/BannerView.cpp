@@ -54,19 +54,25 @@ void BannerView::RaiseLoaded() {
     if (destroyed || !loadPending) return;
     loadPending = false;
     hasContent = true;
-    Deliver([](BannerView& b) { if (b.onBannerAdLoaded) b.onBannerAdLoaded(); });
+    Deliver([](BannerView& b) {
+        if (b.onBannerAdLoaded) b.onBannerAdLoaded();
+    });
 }
 
 void BannerView::RaiseLoadFailed(const AdError& error) {
     if (destroyed || !loadPending) return;
     loadPending = false;
     hasContent = false;
-    Deliver([error](BannerView& b) { if (b.onBannerAdLoadFailed) b.onBannerAdLoadFailed(error); });
+    Deliver([error](BannerView& b) {
+        if (b.onBannerAdLoadFailed) b.onBannerAdLoadFailed(error);
+    });
 }
 
 void BannerView::RaiseClicked() {
     if (!visible() || !hasContent) return;
-    Deliver([](BannerView& b) { if (b.onAdClicked) b.onAdClicked(); });
+    Deliver([](BannerView& b) {
+        if (b.onAdClicked) b.onAdClicked();
+    });
 }
 
 }  // namespace iv

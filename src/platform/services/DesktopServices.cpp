@@ -18,7 +18,8 @@
 namespace iv {
 
 namespace {
-std::optional<HouseAdSettings> ChooseAdSettings(const std::string& adsFile, const std::string& folder, std::string& error) {
+std::optional<HouseAdSettings> ChooseAdSettings(const std::string& adsFile, const std::string& folder,
+                                                std::string& error) {
     if (!adsFile.empty()) return HouseAdSettings::Load(adsFile, error);
     std::string local = folder + "/" + HouseAdSettings::kFileName;
     std::error_code ec;

@@ -6,13 +6,13 @@
 namespace iv {
 
 size_t FakeAdNetwork::LoadCount(AdKind kind) const {
-    return static_cast<size_t>(std::count_if(loads.begin(), loads.end(), [&](const LoadCall& c) { return c.kind == kind; }));
+    return static_cast<size_t>(
+        std::count_if(loads.begin(), loads.end(), [&](const LoadCall& c) { return c.kind == kind; }));
 }
 
 size_t FakeAdNetwork::PendingLoadCount(AdKind kind) const {
-    return static_cast<size_t>(std::count_if(loads.begin(), loads.end(), [&](const LoadCall& c) {
-        return c.kind == kind && HasPendingLoad(c.ticket);
-    }));
+    return static_cast<size_t>(std::count_if(
+        loads.begin(), loads.end(), [&](const LoadCall& c) { return c.kind == kind && HasPendingLoad(c.ticket); }));
 }
 
 void FakeAdNetwork::BeginLoad(const LoadTicket& t) {
@@ -51,7 +51,9 @@ void FakeAdNetwork::Present(FullScreenAd& ad) { shown.push_back(ad.weak_from_thi
 
 void FakeAdNetwork::Forget(FullScreenAd&) { ++destroyedCount; }
 
-void FakeAdNetwork::LoadBanner(BannerView& banner, const AdRequest&) { bannerLoadCalls.push_back(banner.weak_from_this()); }
+void FakeAdNetwork::LoadBanner(BannerView& banner, const AdRequest&) {
+    bannerLoadCalls.push_back(banner.weak_from_this());
+}
 
 void FakeAdNetwork::BannerVisibilityChanged(BannerView&) { ++bannerVisibilityChanges; }
 

@@ -30,7 +30,9 @@ public:
     // Neither an ad nor an error, which some networks do.
     void AnswerLoadEmpty(AdKind kind);
     template <class T>
-    std::shared_ptr<T> Fill(AdKind kind) { return std::static_pointer_cast<T>(FillLoad(kind)); }
+    std::shared_ptr<T> Fill(AdKind kind) {
+        return std::static_pointer_cast<T>(FillLoad(kind));
+    }
 
     // ---- Showing -----------------------------------------------------------------------------
     bool canShow = true;  // what CanShowAd answers for a loaded ad

@@ -22,7 +22,9 @@ void FakeRemoteConfig::ReleaseHeld() {
 void FakeRemoteConfig::CheckAndFixDependencies(std::function<void(DependencyStatus)> onDone) {
     calls.push_back("CheckAndFixDependencies");
     DependencyStatus answer = dependencyStatus;
-    Answer([onDone, answer] { if (onDone) onDone(answer); });
+    Answer([onDone, answer] {
+        if (onDone) onDone(answer);
+    });
 }
 
 void FakeRemoteConfig::SetDefaults(const std::map<std::string, ConfigValue>& values, std::function<void()> onDone) {

@@ -26,7 +26,9 @@ bool HouseAdNetwork::DecideFill(AdKind kind, AdError& error) {
     return true;
 }
 
-void HouseAdNetwork::BeginInitialize() { FinishInitialize(InitializationStatus{true, "house ads ready"}, config.initDelaySeconds); }
+void HouseAdNetwork::BeginInitialize() {
+    FinishInitialize(InitializationStatus{true, "house ads ready"}, config.initDelaySeconds);
+}
 
 void HouseAdNetwork::BeginLoad(const LoadTicket& ticket) {
     AdError error;
@@ -35,11 +37,12 @@ void HouseAdNetwork::BeginLoad(const LoadTicket& ticket) {
 }
 
 void HouseAdNetwork::BeginInspector() {
-    std::fprintf(stderr,
-                 "ironvale: house ads: fill %.2f/%.2f/%.2f/%.2f (interstitial/rewarded/app-open/banner), load delay %.2f s, "
-                 "click to %s\n",
-                 config.interstitial.fill, config.rewarded.fill, config.appOpen.fill, config.banner.fill,
-                 config.loadDelaySeconds, config.clickUrl.c_str());
+    std::fprintf(
+        stderr,
+        "ironvale: house ads: fill %.2f/%.2f/%.2f/%.2f (interstitial/rewarded/app-open/banner), load delay %.2f s, "
+        "click to %s\n",
+        config.interstitial.fill, config.rewarded.fill, config.appOpen.fill, config.banner.fill,
+        config.loadDelaySeconds, config.clickUrl.c_str());
     FinishInspector(std::nullopt);
 }
 
@@ -53,7 +56,8 @@ void HouseAdNetwork::Present(FullScreenAd& ad) {
         ad.RaiseFailedToOpen(AdError{4, "Another full-screen ad is showing."});
         return;
     }
-    fullScreen.Open(ad.shared_from_this(), config.For(ad.kind()).countdownSeconds, rng.draw(1, 35), engine.FrameCount());
+    fullScreen.Open(ad.shared_from_this(), config.For(ad.kind()).countdownSeconds, rng.draw(1, 35),
+                    engine.FrameCount());
     if (PausesAppWhileFullScreenAd() && !pausedApp) {
         pausedApp = true;
         pausedTimeScale = engine.time().timeScale;

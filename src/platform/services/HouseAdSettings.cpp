@@ -1,13 +1,13 @@
 // Reading the house-ad settings file.
 #include "platform/services/HouseAdSettings.h"
 
-#include "platform/core/TextFiles.h"
-
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+
+#include "platform/core/TextFiles.h"
 
 namespace iv {
 
@@ -51,7 +51,8 @@ bool ReadKind(const json& j, const char* name, HouseAdKindSettings& out, std::st
         out.fill = k["fill"].get<double>();
     }
     if (k.contains("failFirst")) {
-        if (!k["failFirst"].is_number_integer() || k["failFirst"].get<int64_t>() < 0 || k["failFirst"].get<int64_t>() > 1000000) {
+        if (!k["failFirst"].is_number_integer() || k["failFirst"].get<int64_t>() < 0 ||
+            k["failFirst"].get<int64_t>() > 1000000) {
             error = where + "failFirst must be a whole number of loads, 0 or more";
             return false;
         }
@@ -77,8 +78,9 @@ std::optional<HouseAdSettings> HouseAdSettings::Parse(const std::string& text, s
         error = "not a JSON object";
         return std::nullopt;
     }
-    if (!KnownMembers(j, {"initDelaySeconds", "loadDelaySeconds", "seed", "clickUrl", "interstitial", "rewarded",
-                          "appOpen", "banner"},
+    if (!KnownMembers(j,
+                      {"initDelaySeconds", "loadDelaySeconds", "seed", "clickUrl", "interstitial", "rewarded",
+                       "appOpen", "banner"},
                       "", error))
         return std::nullopt;
     HouseAdSettings s;

@@ -92,11 +92,14 @@ void HouseAdView::FrameEnd() {
     const HouseBannerStrip& strip = network.bannerStrip();
     std::optional<PixelRect> area;
     if (!all && strip.Visible()) area = ToPixels(strip.Rect());
-    auto same = [](const PixelRect& a, const PixelRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; };
+    auto same = [](const PixelRect& a, const PixelRect& b) {
+        return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    };
     if (area.has_value() == claimedArea.has_value() && (!area || same(*area, *claimedArea))) return;
     auto& areas = events->capturedAreas;
     if (claimedArea)
-        if (auto it = std::find_if(areas.begin(), areas.end(), [&](auto& r) { return same(r, *claimedArea); }); it != areas.end())
+        if (auto it = std::find_if(areas.begin(), areas.end(), [&](auto& r) { return same(r, *claimedArea); });
+            it != areas.end())
             areas.erase(it);
     if (area) areas.push_back(*area);
     claimedArea = area;

@@ -18,9 +18,15 @@ public:
     std::function<void()> onAdFullScreenContentClosed;
 
 protected:
-    void DeliverClicked() override { if (onAdClicked) onAdClicked(); }
-    void DeliverFailedToOpen(const AdError& e) override { if (onAdFullScreenContentFailed) onAdFullScreenContentFailed(e); }
-    void DeliverClosed() override { if (onAdFullScreenContentClosed) onAdFullScreenContentClosed(); }
+    void DeliverClicked() override {
+        if (onAdClicked) onAdClicked();
+    }
+    void DeliverFailedToOpen(const AdError& e) override {
+        if (onAdFullScreenContentFailed) onAdFullScreenContentFailed(e);
+    }
+    void DeliverClosed() override {
+        if (onAdFullScreenContentClosed) onAdFullScreenContentClosed();
+    }
 };
 
 }  // namespace iv

@@ -1,21 +1,24 @@
 // File-backed remote configuration for the desktop.
 #include "platform/services/LocalRemoteConfig.h"
 
-#include "platform/core/TextFiles.h"
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/TextFiles.h"
 #include "platform/services/MainThreadQueue.h"
 
 namespace iv {
 
 LocalRemoteConfig::LocalRemoteConfig(MainThreadQueue& queue, const Time& time, std::string dataFolder,
                                      std::string sourceFile, double answerDelaySeconds)
-    : queue(queue), time(time), folder(std::move(dataFolder)), source(std::move(sourceFile)), delay(answerDelaySeconds) {
+    : queue(queue),
+      time(time),
+      folder(std::move(dataFolder)),
+      source(std::move(sourceFile)),
+      delay(answerDelaySeconds) {
     if (source.empty()) source = folder + "/" + kSourceFileName;
     LoadActive();
 }
@@ -93,14 +96,20 @@ bool LocalRemoteConfig::SaveActive(std::string& error) const {
 }
 
 void LocalRemoteConfig::CheckAndFixDependencies(std::function<void(DependencyStatus)> onDone) {
-    queue.Post([onDone] { if (onDone) onDone(DependencyStatus::Available); }, delay);
+    queue.Post(
+        [onDone] {
+            if (onDone) onDone(DependencyStatus::Available);
+        },
+        delay);
 }
 
 void LocalRemoteConfig::SetDefaults(const std::map<std::string, ConfigValue>& values, std::function<void()> onDone) {
-    queue.Post([this, values, onDone] {
-        defaults = values;
-        if (onDone) onDone();
-    }, delay);
+    queue.Post(
+        [this, values, onDone] {
+            defaults = values;
+            if (onDone) onDone();
+        },
+        delay);
 }
 
 void LocalRemoteConfig::Fetch(double cacheExpirySeconds, std::function<void()> onDone) {
@@ -118,38 +127,42 @@ void LocalRemoteConfig::Fetch(double cacheExpirySeconds, std::function<void()> o
         else
             error = "remote configuration " + source + " is malformed: " + error;
     }
-    queue.Post([this, cached, values, error, now, onDone] {
-        if (cached) {
-            status = FetchStatus::Success;
-            fetchError.clear();
-        } else if (values) {
-            status = FetchStatus::Success;
-            fetchError.clear();
-            fetched = *values;
-            fetchedWaiting = true;
-            lastSuccessAt = now;
-        } else {
-            status = FetchStatus::Failure;
-            fetchError = error;
-            std::fprintf(stderr, "ironvale: %s\n", error.c_str());
-        }
-        if (onDone) onDone();
-    }, delay);
+    queue.Post(
+        [this, cached, values, error, now, onDone] {
+            if (cached) {
+                status = FetchStatus::Success;
+                fetchError.clear();
+            } else if (values) {
+                status = FetchStatus::Success;
+                fetchError.clear();
+                fetched = *values;
+                fetchedWaiting = true;
+                lastSuccessAt = now;
+            } else {
+                status = FetchStatus::Failure;
+                fetchError = error;
+                std::fprintf(stderr, "ironvale: %s\n", error.c_str());
+            }
+            if (onDone) onDone();
+        },
+        delay);
 }
 
 void LocalRemoteConfig::Activate(std::function<void(bool)> onDone) {
-    queue.Post([this, onDone] {
-        bool changed = false;
-        if (fetchedWaiting) {
-            fetchedWaiting = false;
-            changed = fetched != active;
-            active = fetched;
-            std::string error;
-            if (changed && !SaveActive(error))
-                std::fprintf(stderr, "ironvale: activated remote configuration not kept: %s\n", error.c_str());
-        }
-        if (onDone) onDone(changed);
-    }, delay);
+    queue.Post(
+        [this, onDone] {
+            bool changed = false;
+            if (fetchedWaiting) {
+                fetchedWaiting = false;
+                changed = fetched != active;
+                active = fetched;
+                std::string error;
+                if (changed && !SaveActive(error))
+                    std::fprintf(stderr, "ironvale: activated remote configuration not kept: %s\n", error.c_str());
+            }
+            if (onDone) onDone(changed);
+        },
+        delay);
 }
 
 RemoteValue LocalRemoteConfig::GetValue(const std::string& key) const {

@@ -15,8 +15,8 @@ void MainThreadQueue::Post(std::function<void()> action, double delaySeconds) {
         return;
     }
     std::lock_guard lock(mutex);
-    items.push_back({time.frameCount + 1, time.realtimeSinceStartup + std::max(0.0, delaySeconds),
-                     nextSequence++, std::move(action)});
+    items.push_back({time.frameCount + 1, time.realtimeSinceStartup + std::max(0.0, delaySeconds), nextSequence++,
+                     std::move(action)});
 }
 
 void MainThreadQueue::PostFromAnyThread(std::function<void()> action) {

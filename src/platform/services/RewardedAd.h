@@ -25,11 +25,21 @@ public:
     std::function<void(const AdError&)> onAdFullScreenContentFailed;
 
 protected:
-    void DeliverOpened() override { if (onAdFullScreenContentOpened) onAdFullScreenContentOpened(); }
-    void DeliverClosed() override { if (onAdFullScreenContentClosed) onAdFullScreenContentClosed(); }
-    void DeliverClicked() override { if (onAdClicked) onAdClicked(); }
-    void DeliverFailedToOpen(const AdError& e) override { if (onAdFullScreenContentFailed) onAdFullScreenContentFailed(e); }
-    void DeliverReward(const Reward& r) override { if (onUserEarnedReward) onUserEarnedReward(r); }
+    void DeliverOpened() override {
+        if (onAdFullScreenContentOpened) onAdFullScreenContentOpened();
+    }
+    void DeliverClosed() override {
+        if (onAdFullScreenContentClosed) onAdFullScreenContentClosed();
+    }
+    void DeliverClicked() override {
+        if (onAdClicked) onAdClicked();
+    }
+    void DeliverFailedToOpen(const AdError& e) override {
+        if (onAdFullScreenContentFailed) onAdFullScreenContentFailed(e);
+    }
+    void DeliverReward(const Reward& r) override {
+        if (onUserEarnedReward) onUserEarnedReward(r);
+    }
 
 private:
     std::function<void(const Reward&)> onUserEarnedReward;

@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 
 // The value column has no declared type, so every value keeps the storage class it was written
 // with (INTEGER, REAL, TEXT), which is what tells the types apart on reading.
-constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 constexpr const char* kSelect = "SELECT value FROM kv WHERE key = ?1";
 constexpr const char* kUpsert =
     "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
@@ -58,8 +59,9 @@ KeyValueStore::KeyValueStore(std::string storePath) : path(std::move(storePath))
         std::string damagedWhy = why;
         result = TryOpen(path, why);
         if (result == OpenResult::Ok)
-            std::fprintf(stderr, "ironvale: the saved data \"%s\" was damaged (%s); it was kept as \"%s\" and the "
-                                 "game starts with fresh data\n",
+            std::fprintf(stderr,
+                         "ironvale: the saved data \"%s\" was damaged (%s); it was kept as \"%s\" and the "
+                         "game starts with fresh data\n",
                          path.c_str(), damagedWhy.c_str(), movedAside.c_str());
     }
     if (result != OpenResult::Ok) {
@@ -80,7 +82,8 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(const std::string& file, std::s
     auto failure = [&](int rc) {
         why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         int primary = rc & 0xff;
-        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_READONLY) return OpenResult::Unavailable;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_READONLY)
+            return OpenResult::Unavailable;
         return existed ? OpenResult::Damaged : OpenResult::Unavailable;
     };
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -179,7 +182,9 @@ void KeyValueStore::OpenInMemory() {
     }
 }
 
-bool KeyValueStore::Exec(const char* sql) { return db && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool KeyValueStore::Exec(const char* sql) {
+    return db && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 void KeyValueStore::Report(const char* action, const std::string& key) const {
     std::fprintf(stderr, "ironvale: could not %s \"%s\" in the saved data (%s)\n", action, key.c_str(),

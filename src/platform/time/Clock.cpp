@@ -34,8 +34,8 @@ int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0
 }  // namespace
 
 int64_t DateTime::ToSeconds() const {
-    return DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 +
-           hour * 3600 + minute * 60 + second;
+    return DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 + hour * 3600 +
+           minute * 60 + second;
 }
 
 DateTime DateTime::FromSeconds(int64_t seconds) {
@@ -53,7 +53,9 @@ std::string DateTime::Format(const std::string& pattern) const {
     std::string out;
     char buf[16];
     for (size_t i = 0; i < pattern.size();) {
-        auto starts = [&](const char* token) { return pattern.compare(i, std::char_traits<char>::length(token), token) == 0; };
+        auto starts = [&](const char* token) {
+            return pattern.compare(i, std::char_traits<char>::length(token), token) == 0;
+        };
         if (starts("yyyy")) {
             std::snprintf(buf, sizeof buf, "%04d", year);
             out += buf;
@@ -73,8 +75,8 @@ std::string DateTime::Format(const std::string& pattern) const {
 std::optional<DateTime> DateTime::Parse(const std::string& text) {
     DateTime t;
     char tail = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &t.year, &t.month, &t.day, &t.hour, &t.minute,
-                    &t.second, &tail) != 6)
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second,
+                    &tail) != 6)
         return std::nullopt;
     if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour < 0 || t.hour > 23 || t.minute < 0 ||
         t.minute > 59 || t.second < 0 || t.second > 60)

@@ -50,9 +50,7 @@ public:
     double Seconds() const override { return now; }
     DateTime LocalNow() const override { return startDate.AddSeconds(static_cast<int64_t>(now)); }
     void Advance(double seconds) { now += seconds; }
-    void SetDate(DateTime date) {
-        startDate = date.AddSeconds(-static_cast<int64_t>(now));
-    }
+    void SetDate(DateTime date) { startDate = date.AddSeconds(-static_cast<int64_t>(now)); }
 
 private:
     double now = 0;

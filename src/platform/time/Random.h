@@ -10,9 +10,7 @@ namespace iv {
 class Random {
 public:
     explicit Random(uint64_t seed = 1) { Seed(seed); }
-    void Seed(uint64_t seed) {
-        engine.seed(static_cast<uint32_t>(seed ^ (seed >> 32)));
-    }
+    void Seed(uint64_t seed) { engine.seed(static_cast<uint32_t>(seed ^ (seed >> 32))); }
     // Uniform integer in [a, b], both ends included. a > b is taken as [b, a].
     int draw(int a, int b);
     // Uniform float in [0, 1).

@@ -26,7 +26,8 @@ bool Scheduler::IsScheduled(Handle owner, const std::string& name) const {
 }
 
 size_t Scheduler::Count() const {
-    return static_cast<size_t>(std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return !e.cancelled; }));
+    return static_cast<size_t>(
+        std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return !e.cancelled; }));
 }
 
 void Scheduler::Run(double gameTime) {

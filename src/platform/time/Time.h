@@ -10,7 +10,7 @@ namespace iv {
 
 class Time {
 public:
-    static constexpr double kFixedDeltaTime = 0.02;   // seconds of game time per physics step
+    static constexpr double kFixedDeltaTime = 0.02;         // seconds of game time per physics step
     static constexpr double kMaximumDeltaTime = 1.0 / 3.0;  // a frame never advances more
 
     double time = 0;               // game time: scaled, since start-up
@@ -22,7 +22,7 @@ public:
     double levelStartTime = 0;     // game time at which the current scene loaded
     double timeScale = 1;
     int64_t frameCount = 0;
-    bool inFixedStep = false;      // true while FixedUpdate and the physics step run
+    bool inFixedStep = false;  // true while FixedUpdate and the physics step run
 
     double timeSinceLevelLoad() const { return time - levelStartTime; }
     double fixedDeltaTime() const { return kFixedDeltaTime; }

@@ -19,7 +19,7 @@ enum class LoopMode {
 struct TweenDef {
     double duration = 1;  // seconds of one play
     Ease ease = Ease::OutQuad;
-    int loops = 1;        // number of plays; -1 plays until stopped
+    int loops = 1;  // number of plays; -1 plays until stopped
     LoopMode loopMode = LoopMode::Restart;
     bool unscaledTime = false;  // true: runs on real time, so a time scale of 0 does not stop it
     // After each change of the value (every frame the tween moves).

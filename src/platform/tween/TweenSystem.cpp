@@ -42,20 +42,25 @@ Tween TweenSystem::Add(Handle owner, std::function<void(float)> apply, TweenDef 
 }
 
 Tween TweenSystem::Float(TweenOwner owner, float from, float to, std::function<void(float)> setter, TweenDef def) {
-    return Add(owner.handle, [from, to, setter = std::move(setter)](float k) { setter(from + (to - from) * k); },
-               std::move(def));
+    return Add(
+        owner.handle, [from, to, setter = std::move(setter)](float k) { setter(from + (to - from) * k); },
+        std::move(def));
 }
 
 Tween TweenSystem::Vector(TweenOwner owner, Vec2 from, Vec2 to, std::function<void(Vec2)> setter, TweenDef def) {
-    return Add(owner.handle, [from, to, setter = std::move(setter)](float k) { setter(from + (to - from) * k); },
-               std::move(def));
+    return Add(
+        owner.handle, [from, to, setter = std::move(setter)](float k) { setter(from + (to - from) * k); },
+        std::move(def));
 }
 
 Tween TweenSystem::Scale(GameObject& object, Vec2 to, TweenDef def) {
     ObjectRef target(object);
-    return Vector(object, object.LocalScale(), to, [target](Vec2 v) {
-        if (target) target->SetLocalScale(v);
-    }, std::move(def));
+    return Vector(
+        object, object.LocalScale(), to,
+        [target](Vec2 v) {
+            if (target) target->SetLocalScale(v);
+        },
+        std::move(def));
 }
 
 void TweenSystem::StopAll(TweenOwner owner) {

@@ -77,7 +77,8 @@ std::vector<GameObject*> EventSystem::RaycastAll(Vec2 screen) const {
     for (Canvas* canvas : Canvas::RootCanvases(world))
         canvas->Visit([&](GameObject& o, const UIFrame& frame) {
             for (auto& c : o.Components())
-                if (auto* g = dynamic_cast<UIGraphic*>(c.get()); g && g->enabled() && g->raycastTarget && g->Hit(frame, point)) {
+                if (auto* g = dynamic_cast<UIGraphic*>(c.get());
+                    g && g->enabled() && g->raycastTarget && g->Hit(frame, point)) {
                     hits.push_back(&o);
                     break;
                 }
@@ -194,12 +195,15 @@ void EventSystem::Drag(Track& t) {
 
 void EventSystem::Release(Track& t, GameObject* hit) {
     PointerEventData& d = t.data;
-    Execute<IPointerUpHandler>(d.pointerPress.Get(), UIEventKind::PointerUp, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+    Execute<IPointerUpHandler>(d.pointerPress.Get(), UIEventKind::PointerUp,
+                               [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
     GameObject* click = t.clickTarget.Get();
     if (click && FindHandler<IPointerClickHandler>(hit, UIEventKind::PointerClick) == click)
-        Execute<IPointerClickHandler>(click, UIEventKind::PointerClick, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+        Execute<IPointerClickHandler>(click, UIEventKind::PointerClick,
+                                      [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
     if (d.dragging)
-        Execute<IEndDragHandler>(d.pointerDrag.Get(), UIEventKind::EndDrag, [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+        Execute<IEndDragHandler>(d.pointerDrag.Get(), UIEventKind::EndDrag,
+                                 [&](IEndDragHandler& h) { h.OnEndDrag(d); });
     t.down = false;
     t.clickTarget = nullptr;
     d.pointerPress = nullptr;
@@ -223,7 +227,8 @@ void EventSystem::Hover(Track& t, GameObject* hit) {
     }
     for (GameObject* o : newChain) {
         if (shared(oldChain, o)) break;
-        Execute<IPointerEnterHandler>(o, UIEventKind::PointerEnter, [&](IPointerEnterHandler& h) { h.OnPointerEnter(d); });
+        Execute<IPointerEnterHandler>(o, UIEventKind::PointerEnter,
+                                      [&](IPointerEnterHandler& h) { h.OnPointerEnter(d); });
     }
 }
 
@@ -232,7 +237,8 @@ std::vector<UISelectable*> EventSystem::Candidates() const {
     for (Canvas* canvas : Canvas::RootCanvases(world))
         canvas->Visit([&](GameObject& o, const UIFrame&) {
             for (auto& c : o.Components())
-                if (auto* s = dynamic_cast<UISelectable*>(c.get()); s && s->enabled() && s->Interactable() && s->navigable)
+                if (auto* s = dynamic_cast<UISelectable*>(c.get());
+                    s && s->enabled() && s->Interactable() && s->navigable)
                     out.push_back(s);
         });
     return out;

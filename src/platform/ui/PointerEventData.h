@@ -10,13 +10,13 @@ namespace iv {
 
 struct PointerEventData {
     int pointerId = 0;
-    Vec2 position;       // now
-    Vec2 delta;          // since the previous frame
-    Vec2 pressPosition;  // where it went down
-    ObjectRef pointerCurrentRaycast;  // topmost raycast target under the pointer, or null
-    ObjectRef pointerEnter;           // the object the pointer is over (same, as last entered)
-    ObjectRef pointerPress;           // the object that took the press
-    ObjectRef pointerDrag;            // the object that takes the drag
+    Vec2 position;                          // now
+    Vec2 delta;                             // since the previous frame
+    Vec2 pressPosition;                     // where it went down
+    ObjectRef pointerCurrentRaycast;        // topmost raycast target under the pointer, or null
+    ObjectRef pointerEnter;                 // the object the pointer is over (same, as last entered)
+    ObjectRef pointerPress;                 // the object that took the press
+    ObjectRef pointerDrag;                  // the object that takes the drag
     ComponentRef<Camera> pressEventCamera;  // camera of the canvas the press landed on
     ComponentRef<Camera> enterEventCamera;  // camera of the canvas under the pointer
     bool dragging = false;

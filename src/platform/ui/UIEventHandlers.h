@@ -9,8 +9,20 @@
 
 namespace iv {
 
-enum class UIEventKind { PointerDown, PointerUp, PointerClick, PointerEnter, PointerExit, BeginDrag, Drag, EndDrag,
-                         Select, Deselect, Submit, Move };
+enum class UIEventKind {
+    PointerDown,
+    PointerUp,
+    PointerClick,
+    PointerEnter,
+    PointerExit,
+    BeginDrag,
+    Drag,
+    EndDrag,
+    Select,
+    Deselect,
+    Submit,
+    Move
+};
 
 enum class MoveDirection { Left, Right, Up, Down };
 

@@ -29,9 +29,9 @@ UIGraphic* UISelectable::Graphic() const {
 void UISelectable::RefreshTint() {
     UIGraphic* g = Graphic();
     if (!g) return;
-    Color tint = !interactable ? disabledColor
+    Color tint = !interactable    ? disabledColor
                  : pressCount > 0 ? pressedColor
-                 : selected      ? selectedColor
+                 : selected       ? selectedColor
                  : hoverCount > 0 ? highlightedColor
                                   : normalColor;
     g->SetTint(tint);

@@ -1,10 +1,10 @@
 // The queue between the game's mixer and the sound device's callback thread.
-#include "platform/audio/AudioRing.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
+
+#include "platform/audio/AudioRing.h"
 
 namespace iv {
 namespace {

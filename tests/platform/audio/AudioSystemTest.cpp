@@ -1,11 +1,10 @@
 // Play state, lifetimes and mixer levels of sources, checked on the mixed samples themselves.
-#include "platform/audio/AudioSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 
 namespace iv {
@@ -145,15 +144,14 @@ TEST_F(AudioFixture, MixerLevelsScaleTheMixAndMinus80IsSilence) {
     world.loop = player.loop = true;
     world.Play();
     player.Play();
-    struct Case { float worldDb, playersDb, masterDb, expected; };
+    struct Case {
+        float worldDb, playersDb, masterDb, expected;
+    };
     const Case cases[] = {
-        {0, 0, 0, 0.375f},
-        {-80, 0, 0, 0.125f},
-        {0, -80, 0, 0.25f},
-        {-80, -80, 0, 0.0f},
-        {-200, -80, 0, 0.0f},  // below the floor is the floor
-        {-6.0206f, 0, 0, 0.25f},  // half the amplitude
-        {0, 0, -80, 0.0f},        // the master silences every group
+        {0, 0, 0, 0.375f},       {-80, 0, 0, 0.125f},  {0, -80, 0, 0.25f},
+        {-80, -80, 0, 0.0f},     {-200, -80, 0, 0.0f},  // below the floor is the floor
+        {-6.0206f, 0, 0, 0.25f},                        // half the amplitude
+        {0, 0, -80, 0.0f},                              // the master silences every group
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(audio->mixer().SetFloat("VolumeWorld", c.worldDb));

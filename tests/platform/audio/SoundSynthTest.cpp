@@ -1,6 +1,4 @@
 // The clip synthesiser and the game's own sound files.
-#include "platform/audio/SoundSynth.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <fstream>
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/core/Engine.h"
 
 namespace iv {
@@ -62,7 +61,10 @@ TEST(SoundSynth, SameTextSameSamples) {
 }
 
 TEST(SoundSynth, BrokenDescriptionsNameTheLine) {
-    struct Case { const char* text; const char* expected; };
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
     const Case cases[] = {
         {"voice square\nvoice kazoo", "line 2: unknown wave \"kazoo\""},
         {"voice square freq=abc", "line 1: bad value \"abc\" for freq"},
@@ -90,16 +92,34 @@ TEST(GameSounds, EveryClipTheGamePlaysIsThereAndSounds) {
     audio.LoadClips(std::string(IRONVALE_SOURCE_ASSETS) + "/sounds", errors);
     EXPECT_TRUE(errors.empty()) << errors.front();
     // Name, shortest and longest sensible length in seconds.
-    struct Expect { const char* name; double minSeconds, maxSeconds; };
+    struct Expect {
+        const char* name;
+        double minSeconds, maxSeconds;
+    };
     const Expect clips[] = {
-        {"sndIVMusic_GameStart", 3.0, 4.5}, {"sndBonus_Life", 0.4, 1.0},   {"sndBonus_Spawn", 0.1, 1.0},
-        {"sndExplosion_Eagle", 0.5, 2.0},   {"sndExplosion_Tank", 0.3, 0.6}, {"sndImpact_ArmorTank", 0.05, 0.5},
-        {"sndImpact_Brick", 0.05, 0.5},     {"sndImpact_Edge", 0.05, 0.5},  {"sndMenu_1", 0.03, 0.5},
-        {"sndMenu_2", 0.03, 0.5},           {"sndHiScore", 0.5, 5.0},       {"sndSFX_1", 0.05, 1.0},
-        {"sndSFX_2", 0.05, 1.0},            {"sndSFX_3", 0.05, 1.0},        {"sndSFX_4", 0.05, 1.0},
-        {"sndSFX_Coin", 0.1, 1.0},          {"sndSFX_Ice", 0.1, 0.5},       {"sndSFX_Pause", 0.1, 0.5},
-        {"sndTank_Move", 0.1, 2.0},         {"sndTank_Shoot", 0.05, 0.5},   {"sndTank_Stand", 0.1, 2.0},
-        {"sndTank_Upgrade", 0.2, 1.0},      {"sndSoundTest", 0.1, 1.0},
+        {"sndIVMusic_GameStart", 3.0, 4.5},
+        {"sndBonus_Life", 0.4, 1.0},
+        {"sndBonus_Spawn", 0.1, 1.0},
+        {"sndExplosion_Eagle", 0.5, 2.0},
+        {"sndExplosion_Tank", 0.3, 0.6},
+        {"sndImpact_ArmorTank", 0.05, 0.5},
+        {"sndImpact_Brick", 0.05, 0.5},
+        {"sndImpact_Edge", 0.05, 0.5},
+        {"sndMenu_1", 0.03, 0.5},
+        {"sndMenu_2", 0.03, 0.5},
+        {"sndHiScore", 0.5, 5.0},
+        {"sndSFX_1", 0.05, 1.0},
+        {"sndSFX_2", 0.05, 1.0},
+        {"sndSFX_3", 0.05, 1.0},
+        {"sndSFX_4", 0.05, 1.0},
+        {"sndSFX_Coin", 0.1, 1.0},
+        {"sndSFX_Ice", 0.1, 0.5},
+        {"sndSFX_Pause", 0.1, 0.5},
+        {"sndTank_Move", 0.1, 2.0},
+        {"sndTank_Shoot", 0.05, 0.5},
+        {"sndTank_Stand", 0.1, 2.0},
+        {"sndTank_Upgrade", 0.2, 1.0},
+        {"sndSoundTest", 0.1, 1.0},
     };
     for (const auto& e : clips) {
         ClipPtr c = audio.Clip(e.name);

@@ -107,8 +107,8 @@ TEST(Lifecycle, DisabledBeforeItsFirstFrameStartsLaterOnce) {
     r.SetEnabled(false);
     r.SetEnabled(true);
     t.RunFrames(2);
-    EXPECT_EQ(r.calls, (Calls{"Awake", "OnEnable", "OnDisable", "OnEnable", "OnDisable", "OnEnable", "Start",
-                              "Update", "LateUpdate"}));
+    EXPECT_EQ(r.calls, (Calls{"Awake", "OnEnable", "OnDisable", "OnEnable", "OnDisable", "OnEnable", "Start", "Update",
+                              "LateUpdate"}));
 }
 
 // Adds a Recorder to a new object from inside its own Update, as spawners do.

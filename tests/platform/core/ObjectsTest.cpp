@@ -277,7 +277,9 @@ TEST(Objects, SceneLoadKeepsDontDestroyOnLoadObjects) {
         int* wakes = nullptr;
         int ticks = 0;
         void Awake() override { ++*wakes; }
-        void Start() override { InvokeRepeating("Timer", 1, 1, [this] { ++ticks; }); }
+        void Start() override {
+            InvokeRepeating("Timer", 1, 1, [this] { ++ticks; });
+        }
     };
     t->RegisterScene("0_Startup", [&](Engine& e) {
         GameObject& profile = e.CreateObject("_UserProfile");

@@ -26,7 +26,9 @@ private:
 
 struct Answers : Component {
     int calls = 0;
-    void Awake() override { Bind("Answered", [this] { ++calls; }); }
+    void Awake() override {
+        Bind("Answered", [this] { ++calls; });
+    }
 };
 
 TEST(Unanswered, EveryKindOfNamedCallWithoutAReceiverIsReportedOnce) {

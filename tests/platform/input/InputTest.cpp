@@ -1,9 +1,9 @@
 // The named axes, buttons and keys behaviours read, from every device that should drive them.
-#include "platform/input/Input.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include "platform/input/Input.h"
 
 namespace iv {
 namespace {
@@ -35,8 +35,17 @@ TEST(Input, EveryDirectionSourceDrivesItsAxis) {
         {"stick full down", "Vertical", [](InputState& s) { s.padY = -1; }, -1},
         {"stick inside the dead zone", "Horizontal", [](InputState& s) { s.padX = 0.2f; }, 0},
         {"opposite keys cancel", "Horizontal",
-         [](InputState& s) { s.PressKey(Key::A); s.PressKey(Key::Right); }, 0},
-        {"keys win over the stick", "Vertical", [](InputState& s) { s.PressKey(Key::S); s.padY = 1; }, -1},
+         [](InputState& s) {
+             s.PressKey(Key::A);
+             s.PressKey(Key::Right);
+         },
+         0},
+        {"keys win over the stick", "Vertical",
+         [](InputState& s) {
+             s.PressKey(Key::S);
+             s.padY = 1;
+         },
+         -1},
         {"vertical ignores horizontal keys", "Vertical", [](InputState& s) { s.PressKey(Key::D); }, 0},
         {"wheel", "Mouse ScrollWheel", [](InputState& s) { s.wheel = -2; }, -2},
         {"unknown axis", "Sideways", [](InputState& s) { s.PressKey(Key::Left); }, 0},
@@ -64,7 +73,10 @@ TEST(Input, JumpFromSpaceAndPadAHeldAndOnlyDownInItsFrame) {
         InputState s;
         if (source == 0) s.PressKey(Key::Space);
         if (source == 1) s.PressPad(PadButton::A);
-        if (source == 2) { s.padA = true; s.padAPressed = true; }  // written directly, as a bot does
+        if (source == 2) {
+            s.padA = true;
+            s.padAPressed = true;
+        }  // written directly, as a bot does
         EXPECT_TRUE(Input(s).GetButton("Jump")) << source;
         EXPECT_TRUE(Input(s).GetButtonDown("Jump")) << source;
         s.BeginFrame();
@@ -82,10 +94,8 @@ TEST(Input, JumpFromSpaceAndPadAHeldAndOnlyDownInItsFrame) {
 
 TEST(Input, EscapeGoesDownFromKeyPadBackPadBAndPhoneBack) {
     const std::function<void(InputState&)> sources[] = {
-        [](InputState& s) { s.PressKey(Key::Escape); },
-        [](InputState& s) { s.PressPad(PadButton::Back); },
-        [](InputState& s) { s.PressPad(PadButton::B); },
-        [](InputState& s) { s.backKeyPressed = true; },
+        [](InputState& s) { s.PressKey(Key::Escape); },  [](InputState& s) { s.PressPad(PadButton::Back); },
+        [](InputState& s) { s.PressPad(PadButton::B); }, [](InputState& s) { s.backKeyPressed = true; },
         [](InputState& s) { s.padBackPressed = true; },
     };
     for (size_t i = 0; i < std::size(sources); ++i) {

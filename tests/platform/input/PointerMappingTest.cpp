@@ -10,14 +10,16 @@ namespace iv {
 namespace {
 
 TEST(Letterbox, WholeScaleWhenItFillsNearlyAsWellOtherwiseExactFitWithBars) {
-    struct Case { int w, h; PixelRect expected; };
+    struct Case {
+        int w, h;
+        PixelRect expected;
+    };
     const Case cases[] = {
-        {960, 540, {0, 0, 960, 540}},
-        {1920, 1080, {0, 0, 1920, 1080}},    // 2x exactly
-        {1000, 1000, {20, 230, 960, 540}},   // 1x with bars all round
-        {1280, 720, {0, 0, 1280, 720}},      // 1.33x: a whole scale would waste too much
-        {1600, 1000, {0, 50, 1600, 900}},    // wider than tall: bars top and bottom
-        {600, 800, {0, 231, 600, 338}},      // shrunk below 1x, bars top and bottom
+        {960, 540, {0, 0, 960, 540}},      {1920, 1080, {0, 0, 1920, 1080}},  // 2x exactly
+        {1000, 1000, {20, 230, 960, 540}},                                    // 1x with bars all round
+        {1280, 720, {0, 0, 1280, 720}},    // 1.33x: a whole scale would waste too much
+        {1600, 1000, {0, 50, 1600, 900}},  // wider than tall: bars top and bottom
+        {600, 800, {0, 231, 600, 338}},    // shrunk below 1x, bars top and bottom
     };
     for (const auto& c : cases) {
         PixelRect d = Letterbox(c.w, c.h, c.w, c.h, 960, 540).Destination();

@@ -141,7 +141,8 @@ TEST_F(PhysicsContacts, SeveralContactsOfOneStepAllArriveBeforeRemoval) {
     shot.AddComponent<SelfRemovingShot>(log);
     ObjectRef shotRef(shot), rightRef(right), leftRef(left);
     for (int i = 0; i < 30 && shotRef; ++i) Frames(1);
-    EXPECT_EQ(log, Lines({"PieceR hit Shot", "Shot hit PieceR", "PieceL hit Shot", "Shot hit PieceL (already removed)"}));
+    EXPECT_EQ(log,
+              Lines({"PieceR hit Shot", "Shot hit PieceR", "PieceL hit Shot", "Shot hit PieceL (already removed)"}));
     EXPECT_FALSE(shotRef);
     EXPECT_FALSE(rightRef);
     EXPECT_FALSE(leftRef);

@@ -39,13 +39,15 @@ TEST_P(PhysicsGap, VelocityDrivenBoxThroughGap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PhysicsGap,
-                         ::testing::Values(GapCase{1.9f, 2.0f, true},    // the tank passes a two-cell gap
-                                           GapCase{1.9f, 1.0f, false},   // but not a one-cell gap
+                         ::testing::Values(GapCase{1.9f, 2.0f, true},     // the tank passes a two-cell gap
+                                           GapCase{1.9f, 1.0f, false},    // but not a one-cell gap
                                            GapCase{2.0f, 2.0f, false}));  // why tanks are not 2 x 2: the skin jams it
 
 TEST_F(PhysicsMotion, VelocityDrivenBoxStopsAtWall) {
     for (int column = -3; column <= 3; ++column) Tile("Wall" + std::to_string(column), {float(column), 5, 0});
-    struct Case { float speed; } cases[] = {{5.7f}, {7.6f}, {25.5f}};
+    struct Case {
+        float speed;
+    } cases[] = {{5.7f}, {7.6f}, {25.5f}};
     for (auto c : cases) {
         GameObject& tank = Body("Tank", {0, 0, 0}, {1.9f, 1.9f});
         tank.AddComponent<VelocityDriver>(Vec2{0, c.speed});
@@ -92,7 +94,7 @@ TEST_F(PhysicsMotion, TeleportedBodyFollowsItsObject) {
     mover.GetComponent<Rigidbody2D>()->SetVelocity({3, 0});
     Frames(30);
     EXPECT_NEAR(mover.Position().x, 1.5f, 0.02f);  // 25 steps of 0.02 s at 3 units/s
-    EXPECT_EQ(mover.Position().z, 0.5f);          // write-back keeps the depth
+    EXPECT_EQ(mover.Position().z, 0.5f);           // write-back keeps the depth
 
     mover.SetPosition({20, 20, 0.5f});
     Frames(30);

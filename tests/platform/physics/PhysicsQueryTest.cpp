@@ -1,8 +1,8 @@
 // Overlap queries: point, box, circle and collider, with layer masks, depth ranges and order.
-#include "PhysicsFixture.h"
-
 #include <algorithm>
 #include <functional>
+
+#include "PhysicsFixture.h"
 
 namespace iv::test {
 namespace {
@@ -32,39 +32,90 @@ struct QueryCase {
 TEST_F(PhysicsQueries, TableOfQueries) {
     const float inf = PhysicsWorld::kNoDepth;
     const QueryCase cases[] = {
-        {"point, all layers", [](PhysicsWorld& p, uint32_t, uint32_t) { return p.OverlapPointAll({0, 0}); },
+        {"point, all layers",
+         [](PhysicsWorld& p, uint32_t, uint32_t) {
+             return p.OverlapPointAll({0, 0});
+         },
          {"C", "A"}},
-        {"point, tile layer", [](PhysicsWorld& p, uint32_t t, uint32_t) { return p.OverlapPointAll({0, 0}, t); },
+        {"point, tile layer",
+         [](PhysicsWorld& p, uint32_t t, uint32_t) {
+             return p.OverlapPointAll({0, 0}, t);
+         },
          {"A"}},
-        {"point on a shared edge", [](PhysicsWorld& p, uint32_t, uint32_t) { return p.OverlapPointAll({0.5f, 0}); },
+        {"point on a shared edge",
+         [](PhysicsWorld& p, uint32_t, uint32_t) {
+             return p.OverlapPointAll({0.5f, 0});
+         },
          {"C", "A", "B"}},
         {"point, depth 1..1",
-         [=](PhysicsWorld& p, uint32_t, uint32_t) { return p.OverlapPointAll({0.5f, 0}, ~0u, 1, 1); }, {"B"}},
+         [=](PhysicsWorld& p, uint32_t, uint32_t) {
+             return p.OverlapPointAll({0.5f, 0}, ~0u, 1, 1);
+         },
+         {"B"}},
         {"point, depth 0..0.5",
-         [=](PhysicsWorld& p, uint32_t, uint32_t) { return p.OverlapPointAll({0.5f, 0}, ~0u, 0, 0.5f); }, {"C", "A"}},
+         [=](PhysicsWorld& p, uint32_t, uint32_t) {
+             return p.OverlapPointAll({0.5f, 0}, ~0u, 0, 0.5f);
+         },
+         {"C", "A"}},
         {"point, tile layer and depth up to 0",
-         [=](PhysicsWorld& p, uint32_t t, uint32_t) { return p.OverlapPointAll({0.5f, 0}, t, -inf, 0); }, {"A"}},
-        {"point in empty space", [](PhysicsWorld& p, uint32_t, uint32_t) { return p.OverlapPointAll({2, 0}); }, {}},
+         [=](PhysicsWorld& p, uint32_t t, uint32_t) {
+             return p.OverlapPointAll({0.5f, 0}, t, -inf, 0);
+         },
+         {"A"}},
+        {"point in empty space",
+         [](PhysicsWorld& p, uint32_t, uint32_t) {
+             return p.OverlapPointAll({2, 0});
+         },
+         {}},
         {"box over the shared edge",
-         [](PhysicsWorld& p, uint32_t, uint32_t) { return p.OverlapBoxAll({0.5f, 0}, {1, 1}, 0); }, {"C", "A", "B"}},
+         [](PhysicsWorld& p, uint32_t, uint32_t) {
+             return p.OverlapBoxAll({0.5f, 0}, {1, 1}, 0);
+         },
+         {"C", "A", "B"}},
         {"box that only touches B's edge",
-         [](PhysicsWorld& p, uint32_t, uint32_t) { return p.OverlapBoxAll({0, 0}, {1, 1}, 0); }, {"C", "A"}},
+         [](PhysicsWorld& p, uint32_t, uint32_t) {
+             return p.OverlapBoxAll({0, 0}, {1, 1}, 0);
+         },
+         {"C", "A"}},
         {"long thin box, angle 0",
-         [](PhysicsWorld& p, uint32_t, uint32_t) { return p.OverlapBoxAll({2, 0}, {3, 0.1f}, 0); }, {"B", "D"}},
+         [](PhysicsWorld& p, uint32_t, uint32_t) {
+             return p.OverlapBoxAll({2, 0}, {3, 0.1f}, 0);
+         },
+         {"B", "D"}},
         {"long thin box, angle 90",
-         [](PhysicsWorld& p, uint32_t, uint32_t) { return p.OverlapBoxAll({2, 0}, {3, 0.1f}, 90); }, {}},
+         [](PhysicsWorld& p, uint32_t, uint32_t) {
+             return p.OverlapBoxAll({2, 0}, {3, 0.1f}, 90);
+         },
+         {}},
         {"box, player layer",
-         [](PhysicsWorld& p, uint32_t, uint32_t pl) { return p.OverlapBoxAll({2, 0}, {3, 0.1f}, 0, pl); }, {"D"}},
+         [](PhysicsWorld& p, uint32_t, uint32_t pl) {
+             return p.OverlapBoxAll({2, 0}, {3, 0.1f}, 0, pl);
+         },
+         {"D"}},
         {"circle, tile layer",
-         [](PhysicsWorld& p, uint32_t t, uint32_t) { return p.OverlapCircleAll({0.5f, 0}, 0.3f, t); }, {"A", "B"}},
+         [](PhysicsWorld& p, uint32_t t, uint32_t) {
+             return p.OverlapCircleAll({0.5f, 0}, 0.3f, t);
+         },
+         {"A", "B"}},
         {"circle touching B and D only at their edges",
-         [](PhysicsWorld& p, uint32_t, uint32_t) { return p.OverlapCircleAll({2, 0}, 0.5f); }, {}},
+         [](PhysicsWorld& p, uint32_t, uint32_t) {
+             return p.OverlapCircleAll({2, 0}, 0.5f);
+         },
+         {}},
         {"circle reaching into B and D",
-         [](PhysicsWorld& p, uint32_t, uint32_t) { return p.OverlapCircleAll({2, 0}, 0.6f); }, {"B", "D"}},
+         [](PhysicsWorld& p, uint32_t, uint32_t) {
+             return p.OverlapCircleAll({2, 0}, 0.6f);
+         },
+         {"B", "D"}},
         {"circle, depth from 0 leaves D out",
-         [](PhysicsWorld& p, uint32_t, uint32_t) { return p.OverlapCircleAll({2, 0}, 0.6f, ~0u, 0); }, {"B"}},
+         [](PhysicsWorld& p, uint32_t, uint32_t) {
+             return p.OverlapCircleAll({2, 0}, 0.6f, ~0u, 0);
+         },
+         {"B"}},
         {"circle, player layer, depth up to -1",
-         [=](PhysicsWorld& p, uint32_t, uint32_t pl) { return p.OverlapCircleAll({2, 0}, 0.6f, pl, -inf, -1); },
+         [=](PhysicsWorld& p, uint32_t, uint32_t pl) {
+             return p.OverlapCircleAll({2, 0}, 0.6f, pl, -inf, -1);
+         },
          {"D"}},
     };
     const uint32_t tile = physics.LayerMask("Tile"), player = physics.LayerMask("Player");

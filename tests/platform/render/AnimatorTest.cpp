@@ -13,10 +13,10 @@ namespace {
 std::shared_ptr<AnimatorController> TankController() {
     auto c = std::make_shared<AnimatorController>();
     c->defaultState = "spawn";
-    c->AddState("spawn", {"white", "yellow"}, 4, false)        // 0.5 s
-        .AddState("idle_up", {"red"}, 1)                       // 1 s
-        .AddState("move_up", {"red", "green", "blue"}, 6)      // 0.5 s
-        .AddState("move_left", {"cyan", "magenta"}, 10)        // 0.2 s
+    c->AddState("spawn", {"white", "yellow"}, 4, false)    // 0.5 s
+        .AddState("idle_up", {"red"}, 1)                   // 1 s
+        .AddState("move_up", {"red", "green", "blue"}, 6)  // 0.5 s
+        .AddState("move_left", {"cyan", "magenta"}, 10)    // 0.2 s
         .AddState("hidden", {""}, 1)
         .AddState("explosion", {"white", "yellow"}, 4, false);
     c->AddInteger("intTankState", 0).AddBool("blnCancel", false);

@@ -30,7 +30,8 @@ TEST(Renderer, LargerZIsBehindWhateverTheCreationOrder) {
         float z;
     };
     const Layer ice{"blue", 1}, tank{"red", 0}, grass{"green", -1};
-    std::vector<std::vector<Layer>> orders = {{ice, tank, grass}, {grass, tank, ice}, {tank, grass, ice}, {grass, ice, tank}};
+    std::vector<std::vector<Layer>> orders = {
+        {ice, tank, grass}, {grass, tank, ice}, {tank, grass, ice}, {grass, ice, tank}};
     for (auto& order : orders) {
         for (bool withGrass : {true, false}) {
             RenderWorld w;
@@ -67,9 +68,10 @@ TEST(Renderer, AlphaBlendsPictureAndColourOverWhatIsBehind) {
         Rgba expected;
     };
     // White at alpha a over red gives (255, 255a, 255a).
-    for (const Case& c : {Case{Color{1, 1, 1, 1}, "white", kWhite}, Case{Color{1, 1, 1, 0.5f}, "white", {255, 128, 128, 255}},
-                          Case{Color{1, 1, 1, 0}, "white", kRed}, Case{Color{1, 1, 1, 1}, "halfwhite", {255, 128, 128, 255}},
-                          Case{Color{0, 0, 1, 0.5f}, "white", {128, 0, 128, 255}}}) {
+    for (const Case& c :
+         {Case{Color{1, 1, 1, 1}, "white", kWhite}, Case{Color{1, 1, 1, 0.5f}, "white", {255, 128, 128, 255}},
+          Case{Color{1, 1, 1, 0}, "white", kRed}, Case{Color{1, 1, 1, 1}, "halfwhite", {255, 128, 128, 255}},
+          Case{Color{0, 0, 1, 0.5f}, "white", {128, 0, 128, 255}}}) {
         overlay.color = c.colour;
         overlay.sprite = w.render.sprites().Find(c.sprite);
         w.Frame();

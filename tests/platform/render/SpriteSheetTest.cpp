@@ -65,13 +65,14 @@ TEST(SpriteSheet, BrokenSheetsSayWhereAndWhat) {
         const char* text;
         const char* message;
     };
-    for (const Case& c : {Case{"palette\nR ff0000\n\nsprite a\nRR\nR\n", "t.txt:6: row is 1 wide, expected 2"},
-                          Case{"sprite a\nRx\n", "t.txt:2: character 'R' is not in the palette"},
-                          Case{"palette\nR fg0000\n", "t.txt:2: bad colour \"fg0000\""},
-                          Case{"picture a\n", "t.txt:1: unknown keyword \"picture\""},
-                          Case{"palette\n. 000000\n\nsprite a\n..\n\nrotate b a 45\n", "t.txt:7: rotate takes 90, 180 or 270"},
-                          Case{"rotate b a 90\n", "t.txt:1: no sprite \"a\" earlier in this sheet"},
-                          Case{"palette\n. 000000\n\nsprite a\n.\n\nsprite a\n.\n", "t.txt:7: sprite \"a\" is defined twice"}}) {
+    for (const Case& c :
+         {Case{"palette\nR ff0000\n\nsprite a\nRR\nR\n", "t.txt:6: row is 1 wide, expected 2"},
+          Case{"sprite a\nRx\n", "t.txt:2: character 'R' is not in the palette"},
+          Case{"palette\nR fg0000\n", "t.txt:2: bad colour \"fg0000\""},
+          Case{"picture a\n", "t.txt:1: unknown keyword \"picture\""},
+          Case{"palette\n. 000000\n\nsprite a\n..\n\nrotate b a 45\n", "t.txt:7: rotate takes 90, 180 or 270"},
+          Case{"rotate b a 90\n", "t.txt:1: no sprite \"a\" earlier in this sheet"},
+          Case{"palette\n. 000000\n\nsprite a\n.\n\nsprite a\n.\n", "t.txt:7: sprite \"a\" is defined twice"}}) {
         std::string error;
         EXPECT_FALSE(SpriteSheet::Parse(c.text, "t.txt", error));
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;

@@ -15,7 +15,8 @@ namespace iv::test {
 namespace {
 PixelFont TwoGlyphFont() {
     std::string error;
-    auto f = PixelFont::Parse("size 3 3\nspacing 1 1\nglyph L\n#..\n#..\n###\nglyph space\n...\n...\n...\n", "f", error);
+    auto f =
+        PixelFont::Parse("size 3 3\nspacing 1 1\nglyph L\n#..\n#..\n###\nglyph space\n...\n...\n...\n", "f", error);
     EXPECT_TRUE(f) << error;
     return *f;
 }
@@ -37,8 +38,8 @@ TEST(PixelFontText, GlyphsLandScaledAndAligned) {
         int left;  // expected left edge of the text
     };
     // "L L" is 3 glyphs: width (3 * 4 - 1) * scale.
-    for (const Case& c : {Case{1, TextAlign::Left, 100}, Case{2, TextAlign::Left, 100}, Case{1, TextAlign::Center, 100 - 11 / 2},
-                          Case{2, TextAlign::Right, 100 - 22}}) {
+    for (const Case& c : {Case{1, TextAlign::Left, 100}, Case{2, TextAlign::Left, 100},
+                          Case{1, TextAlign::Center, 100 - 11 / 2}, Case{2, TextAlign::Right, 100 - 22}}) {
         Framebuffer fb;
         Painter p(fb);
         p.Clear({0, 0, 0, 255});
@@ -119,7 +120,8 @@ TEST(Png, EncodesEveryPixelRowByRow) {
     ASSERT_EQ(raw.size(), (960u * 4 + 1) * 540);  // several stored blocks
     for (int y : {0, 1, 539}) {
         EXPECT_EQ(raw[y * 3841], 0);
-        EXPECT_TRUE(std::equal(fb.rgba.begin() + y * 3840, fb.rgba.begin() + (y + 1) * 3840, raw.begin() + y * 3841 + 1));
+        EXPECT_TRUE(
+            std::equal(fb.rgba.begin() + y * 3840, fb.rgba.begin() + (y + 1) * 3840, raw.begin() + y * 3841 + 1));
     }
 }
 
@@ -127,8 +129,8 @@ TEST(Png, ExecutableWritesTheLastFrameAndRefusesAnUnwritablePath) {
     auto dir = std::filesystem::temp_directory_path() / ("ironvale_png_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto file = dir / "out.png";
-    std::string cmd = std::string(IRONVALE_BINARY) + " --headless --scene 1_Menu --seconds 1 --data-dir " + dir.string() +
-                      " --screenshot " + file.string() + " > /dev/null";
+    std::string cmd = std::string(IRONVALE_BINARY) + " --headless --scene 1_Menu --seconds 1 --data-dir " +
+                      dir.string() + " --screenshot " + file.string() + " > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream in(file, std::ios::binary);
     std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), {});
@@ -142,8 +144,9 @@ TEST(Png, ExecutableWritesTheLastFrameAndRefusesAnUnwritablePath) {
     EXPECT_GT(Count(shown, kWhite), 500);  // the title text is on screen
     EXPECT_FALSE(std::filesystem::exists(dir / "out.png.part"));
 
-    std::string bad = std::string(IRONVALE_BINARY) + " --headless --frames 1 --data-dir " + dir.string() + " --screenshot " + (dir / "missing" / "x.png").string() +
-                      " > /dev/null 2> " + (dir / "err.txt").string();
+    std::string bad = std::string(IRONVALE_BINARY) + " --headless --frames 1 --data-dir " + dir.string() +
+                      " --screenshot " + (dir / "missing" / "x.png").string() + " > /dev/null 2> " +
+                      (dir / "err.txt").string();
     int status = std::system(bad.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 2);
     std::ifstream err(dir / "err.txt");

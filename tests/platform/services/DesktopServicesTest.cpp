@@ -41,9 +41,10 @@ TEST(DesktopServicesSetUp, BadOptionsAreRefusedWithAMessage) {
         DesktopServiceOptions options;
         const char* mentions;
     };
-    for (const Case& c : {Case{{data.path.string(), "", "", "example.org", false, false}, "IPv4"},
-                          Case{{data.path.string(), data.File("bad_ads.json"), "", "", false, false}, "interstitial.fill"},
-                          Case{{data.path.string(), data.File("none.json"), "", "", false, false}, "cannot read"}}) {
+    for (const Case& c :
+         {Case{{data.path.string(), "", "", "example.org", false, false}, "IPv4"},
+          Case{{data.path.string(), data.File("bad_ads.json"), "", "", false, false}, "interstitial.fill"},
+          Case{{data.path.string(), data.File("none.json"), "", "", false, false}, "cannot read"}}) {
         ServicesRig rig;
         std::string error;
         EXPECT_FALSE(DesktopServices::Install(rig.engine, c.options, error));
@@ -77,12 +78,13 @@ TEST(WebAddresses, OnlyPlainHttpAddressesAreOpened) {
         const char* url;
         bool safe;
     };
-    for (Case c : {Case{"https://example.org/app?id=7", true}, Case{"http://127.0.0.1/ironvale/levels", true},
-                   Case{"HTTPS://Example.org", true}, Case{"http://[::1]:8080/x", true}, Case{"ftp://example.org", false},
-                   Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false}, Case{"https://", false},
-                   Case{"https://a b.org", false}, Case{"https://example.org/\"; rm -rf ~", false},
-                   Case{"https://example.org/`id`", false}, Case{"https://user@evil.org", false},
-                   Case{"https://example.org/\n", false}, Case{"--help", false}, Case{"", false}}) {
+    for (Case c :
+         {Case{"https://example.org/app?id=7", true}, Case{"http://127.0.0.1/ironvale/levels", true},
+          Case{"HTTPS://Example.org", true}, Case{"http://[::1]:8080/x", true}, Case{"ftp://example.org", false},
+          Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false}, Case{"https://", false},
+          Case{"https://a b.org", false}, Case{"https://example.org/\"; rm -rf ~", false},
+          Case{"https://example.org/`id`", false}, Case{"https://user@evil.org", false},
+          Case{"https://example.org/\n", false}, Case{"--help", false}, Case{"", false}}) {
         EXPECT_EQ(DesktopApplication::IsSafeWebAddress(c.url), c.safe) << c.url;
     }
     DesktopApplication headless(PlatformKind::DesktopPlayer, "", false);
@@ -93,7 +95,8 @@ TEST(WebAddresses, OnlyPlainHttpAddressesAreOpened) {
 
 TEST(DataFolderFiles, OnlyPlainNamesJoinTheFolder) {
     EXPECT_EQ(DataFolder::FileIn("/data", "level.csv"), "/data/level.csv");
-    for (const char* bad : {"", ".", "..", "../x", "a/b", "a\\b"}) EXPECT_FALSE(DataFolder::FileIn("/data", bad)) << bad;
+    for (const char* bad : {"", ".", "..", "../x", "a/b", "a\\b"})
+        EXPECT_FALSE(DataFolder::FileIn("/data", bad)) << bad;
 }
 
 TEST(SignInServices, DesktopFailsLaterAndThePhoneFakeSignsInWhenTold) {
@@ -104,7 +107,10 @@ TEST(SignInServices, DesktopFailsLaterAndThePhoneFakeSignsInWhenTold) {
     DesktopSignIn desktop(rig.services().queue());
     Probe desktopResult;
     bool desktopSuccess = true;
-    desktop.Authenticate([&](bool ok) { desktopResult.Hit(rig); desktopSuccess = ok; });
+    desktop.Authenticate([&](bool ok) {
+        desktopResult.Hit(rig);
+        desktopSuccess = ok;
+    });
     EXPECT_EQ(desktopResult.count, 0);
     rig.Frame();
     desktopResult.ExpectOnceProperly();
@@ -112,7 +118,10 @@ TEST(SignInServices, DesktopFailsLaterAndThePhoneFakeSignsInWhenTold) {
 
     Probe phoneResult;
     bool phoneSuccess = false;
-    rig.services().signIn().Authenticate([&](bool ok) { phoneResult.Hit(rig); phoneSuccess = ok; });
+    rig.services().signIn().Authenticate([&](bool ok) {
+        phoneResult.Hit(rig);
+        phoneSuccess = ok;
+    });
     rig.Frames(3);
     EXPECT_EQ(phoneResult.count, 0);
     fakes.signIn->Complete(true, "g-42", "Tanker");

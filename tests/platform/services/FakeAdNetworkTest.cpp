@@ -22,11 +22,12 @@ TEST_F(FakeAds, LoadResultsComeOnceInALaterFrameWithTheRightOutcome) {
         Probe probe;
         std::shared_ptr<InterstitialAd> got;
         std::optional<AdError> error;
-        ads.LoadInterstitial("full-id", AdRequest{{"tanks"}}, [&](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> e) {
-            probe.Hit(rig);
-            got = ad;
-            error = e;
-        });
+        ads.LoadInterstitial("full-id", AdRequest{{"tanks"}},
+                             [&](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> e) {
+                                 probe.Hit(rig);
+                                 got = ad;
+                                 error = e;
+                             });
         ASSERT_EQ(ads.PendingLoadCount(AdKind::Interstitial), 1u);
         EXPECT_EQ(ads.loadCalls().back().request.keywords, std::vector<std::string>{"tanks"});
         if (c.outcome == 0) ads.FillLoad(AdKind::Interstitial);
@@ -134,9 +135,15 @@ TEST_F(FakeAds, StartUpOperationsAnswerInALaterFrame) {
     ads.RunOnMainThread([&] { executor.Hit(rig); });
     ads.inspectorAnswer = AdError{5, "inspector unavailable"};
     std::optional<AdError> inspectorError;
-    ads.OpenAdInspector([&](const std::optional<AdError>& e) { inspector.Hit(rig); inspectorError = e; });
+    ads.OpenAdInspector([&](const std::optional<AdError>& e) {
+        inspector.Hit(rig);
+        inspectorError = e;
+    });
     std::vector<AppState> states;
-    ads.SubscribeAppStateChanged([&](AppState s) { state.Hit(rig); states.push_back(s); });
+    ads.SubscribeAppStateChanged([&](AppState s) {
+        state.Hit(rig);
+        states.push_back(s);
+    });
     ads.AppStateChanged(AppState::Foreground);  // already in the foreground: no change
     ads.AppStateChanged(AppState::Background);
     ads.AppStateChanged(AppState::Background);

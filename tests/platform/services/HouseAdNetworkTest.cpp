@@ -98,7 +98,10 @@ TEST_F(HouseAds, NoFillIsReportedAsAFailureNeverAsAnAd) {
     Build(s);
     std::shared_ptr<RewardedAd> got;
     std::optional<AdError> error;
-    ads->LoadRewarded("rv", {}, [&](auto ad, auto e) { got = ad; error = e; });
+    ads->LoadRewarded("rv", {}, [&](auto ad, auto e) {
+        got = ad;
+        error = e;
+    });
     auto banner = ads->CreateBanner("b", AdSize{960, 50}, AdPosition::Bottom);
     bool bannerLoaded = false, bannerFailed = false;
     banner->onBannerAdLoaded = [&] { bannerLoaded = true; };
@@ -253,8 +256,14 @@ TEST_F(HouseAds, BannerIsAStripAtTheBottomWhileShownAndLoaded) {
 TEST_F(HouseAds, InitialisationAndInspectorAnswerLater) {
     Build();
     Probe init, inspector;
-    ads->Initialize([&](const InitializationStatus& s) { init.Hit(rig); EXPECT_TRUE(s.ready); });
-    ads->OpenAdInspector([&](const std::optional<AdError>& e) { inspector.Hit(rig); EXPECT_FALSE(e); });
+    ads->Initialize([&](const InitializationStatus& s) {
+        init.Hit(rig);
+        EXPECT_TRUE(s.ready);
+    });
+    ads->OpenAdInspector([&](const std::optional<AdError>& e) {
+        inspector.Hit(rig);
+        EXPECT_FALSE(e);
+    });
     EXPECT_EQ(init.count + inspector.count, 0);
     rig.Seconds(0.2);
     init.ExpectOnceProperly();
@@ -263,7 +272,8 @@ TEST_F(HouseAds, InitialisationAndInspectorAnswerLater) {
 
 TEST(HouseAdSettingsFile, ReadsMembersAndRejectsBadOnesByName) {
     std::string error;
-    auto s = HouseAdSettings::Parse(R"({"loadDelaySeconds": 0, "rewarded": {"fill": 0.5, "failFirst": 2, "countdownSeconds": 1}})", error);
+    auto s = HouseAdSettings::Parse(
+        R"({"loadDelaySeconds": 0, "rewarded": {"fill": 0.5, "failFirst": 2, "countdownSeconds": 1}})", error);
     ASSERT_TRUE(s) << error;
     EXPECT_EQ(s->loadDelaySeconds, 0);
     EXPECT_EQ(s->rewarded.fill, 0.5);
@@ -274,7 +284,8 @@ TEST(HouseAdSettingsFile, ReadsMembersAndRejectsBadOnesByName) {
         const char* mentions;
     };
     for (Bad b : {Bad{"{", "JSON"}, Bad{"[]", "JSON object"}, Bad{R"({"fil": 1})", "\"fil\""},
-                  Bad{R"({"banner": {"fill": 2}})", "banner.fill"}, Bad{R"({"appOpen": {"failFirst": -1}})", "appOpen.failFirst"},
+                  Bad{R"({"banner": {"fill": 2}})", "banner.fill"},
+                  Bad{R"({"appOpen": {"failFirst": -1}})", "appOpen.failFirst"},
                   Bad{R"({"loadDelaySeconds": "soon"})", "loadDelaySeconds"}, Bad{R"({"clickUrl": 5})", "clickUrl"}}) {
         SCOPED_TRACE(b.text);
         error.clear();

@@ -78,8 +78,10 @@ struct AdLook : ::testing::Test {
         gameButton->AddComponent<UIButton>().onClick.AddListener([this] { ++gameClicks; });
         auto& recorder = gameButton->AddComponent<EventRecorder>();
         recorder.log = &log;
-        const std::pair<const char*, Vec2> art[] = {
-            {"player_c1_up_0", {-300, -150}}, {"enemy_t2_up_0", {300, 150}}, {"eagle", {0, -120}}, {"tile_armor", {-380, 200}}};
+        const std::pair<const char*, Vec2> art[] = {{"player_c1_up_0", {-300, -150}},
+                                                    {"enemy_t2_up_0", {300, 150}},
+                                                    {"eagle", {0, -120}},
+                                                    {"tile_armor", {-380, 200}}};
         for (auto& [name, at] : art) {
             GameObject& o = engine.CreateObject(name, &backdrop);
             o.SetLocalPosition({at.x, at.y, 0});
@@ -145,8 +147,8 @@ TEST_F(AdLook, EachFullScreenKindDrawsItsCardOverTheDimmedGame) {
         double countdown;
         bool closableAtOnce;
     };
-    for (const Case& c : {Case{AdKind::Interstitial, "interstitial", 3, false}, Case{AdKind::Rewarded, "rewarded", 5, true},
-                          Case{AdKind::AppOpen, "app_open", 2, false}}) {
+    for (const Case& c : {Case{AdKind::Interstitial, "interstitial", 3, false},
+                          Case{AdKind::Rewarded, "rewarded", 5, true}, Case{AdKind::AppOpen, "app_open", 2, false}}) {
         SCOPED_TRACE(c.shot);
         ASSERT_EQ(Pixel(20, 20), kGameColour);
         auto ad = Open(c.kind);

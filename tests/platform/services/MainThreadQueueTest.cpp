@@ -13,8 +13,16 @@ TEST(MainThreadQueue, MainThreadPostsRunInALaterFrameAfterTheirDelay) {
     MainThreadQueue& queue = rig.services().queue();
     Probe now, later;
     std::vector<int> order;
-    queue.Post([&] { now.Hit(rig); order.push_back(1); });
-    queue.Post([&] { later.Hit(rig); order.push_back(3); }, 0.5);
+    queue.Post([&] {
+        now.Hit(rig);
+        order.push_back(1);
+    });
+    queue.Post(
+        [&] {
+            later.Hit(rig);
+            order.push_back(3);
+        },
+        0.5);
     queue.Post([&] { order.push_back(2); });
     EXPECT_EQ(now.count, 0);  // never inside the posting call
     rig.Frame();

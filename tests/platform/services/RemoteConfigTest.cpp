@@ -14,7 +14,8 @@ struct LocalRemote : ::testing::Test {
     FakeServices fakes = FakeServices::Install(rig.engine);
 
     std::unique_ptr<LocalRemoteConfig> Client(const std::string& file = "") {
-        return std::make_unique<LocalRemoteConfig>(rig.services().queue(), rig.engine.time(), data.path.string(), file, 0.25);
+        return std::make_unique<LocalRemoteConfig>(rig.services().queue(), rig.engine.time(), data.path.string(), file,
+                                                   0.25);
     }
     // Fetch, then activate when it succeeded; returns the fetch status.
     FetchStatus FetchAndActivate(LocalRemoteConfig& c) {
@@ -37,7 +38,10 @@ TEST_F(LocalRemote, RunsTheWholeSequenceAndReadsDefaultsUntilActivation) {
     auto client = Client();
     Probe dependency, defaults, fetch, activate;
     DependencyStatus status = DependencyStatus::UnavailableOther;
-    client->CheckAndFixDependencies([&](DependencyStatus s) { dependency.Hit(rig); status = s; });
+    client->CheckAndFixDependencies([&](DependencyStatus s) {
+        dependency.Hit(rig);
+        status = s;
+    });
     EXPECT_EQ(dependency.count, 0);
     rig.Seconds(0.3);
     dependency.ExpectOnceProperly();
@@ -58,7 +62,10 @@ TEST_F(LocalRemote, RunsTheWholeSequenceAndReadsDefaultsUntilActivation) {
     EXPECT_EQ(client->GetValue("LoadingTime").source(), ValueSource::Default);
 
     bool changed = false;
-    client->Activate([&](bool c) { activate.Hit(rig); changed = c; });
+    client->Activate([&](bool c) {
+        activate.Hit(rig);
+        changed = c;
+    });
     EXPECT_EQ(client->GetValue("LoadingTime").DoubleValue(), 3.0);
     rig.Seconds(0.3);
     activate.ExpectOnceProperly();
@@ -84,9 +91,10 @@ TEST_F(LocalRemote, MissingOrMalformedFilesAreFailedFetchesWithAClearMessage) {
         const char* text;  // null: no file
         const char* mentions;
     };
-    for (Case c : {Case{"missing", nullptr, "not found"}, Case{"not json", "{\"LoadingTime\": ", "malformed: not valid JSON"},
-                   Case{"not an object", "[1, 2]", "malformed: must be a JSON object"},
-                   Case{"null value", R"({"LoadingTime": null})", "\"LoadingTime\" is null"}}) {
+    for (Case c :
+         {Case{"missing", nullptr, "not found"}, Case{"not json", "{\"LoadingTime\": ", "malformed: not valid JSON"},
+          Case{"not an object", "[1, 2]", "malformed: must be a JSON object"},
+          Case{"null value", R"({"LoadingTime": null})", "\"LoadingTime\" is null"}}) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(data.File("remote_config.json"));
         if (c.text) data.Write("remote_config.json", c.text);
@@ -137,9 +145,9 @@ TEST(RemoteValueText, ConvertsBetweenTextAndNumbers) {
         std::string text;
         double number;
     };
-    for (const Case& c : {Case{3.0, "3", 3}, Case{0.25, "0.25", 0.25}, Case{std::string("12.5"), "12.5", 12.5},
-                          Case{std::string("12.5s"), "12.5s", 0}, Case{std::string(""), "", 0},
-                          Case{std::string("true"), "true", 0}}) {
+    for (const Case& c :
+         {Case{3.0, "3", 3}, Case{0.25, "0.25", 0.25}, Case{std::string("12.5"), "12.5", 12.5},
+          Case{std::string("12.5s"), "12.5s", 0}, Case{std::string(""), "", 0}, Case{std::string("true"), "true", 0}}) {
         RemoteValue v(c.value, ValueSource::Remote);
         EXPECT_EQ(v.StringValue(), c.text);
         EXPECT_EQ(v.DoubleValue(), c.number) << c.text;
@@ -153,9 +161,7 @@ TEST(FakeRemote, RecordsTheOrderOfUseAndAnswersAsScripted) {
     remote.remoteValues = {{"LoadingTime", 5.0}};
     remote.holdAnswers = true;
     bool fetched = false;
-    remote.SetDefaults({{"LoadingTime", 3.0}}, [&] {
-        remote.Fetch(0, [&] { fetched = true; });
-    });
+    remote.SetDefaults({{"LoadingTime", 3.0}}, [&] { remote.Fetch(0, [&] { fetched = true; }); });
     rig.Frames(2);
     EXPECT_EQ(remote.HeldCount(), 1u);
     remote.ReleaseHeld();

@@ -1,7 +1,6 @@
 // Window events as app states: leaving and returning reach the ad network's subscribers once.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "ServicesRig.h"
 #include "platform/services/WindowAppState.h"

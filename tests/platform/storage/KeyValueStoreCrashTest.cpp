@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 
@@ -117,7 +117,7 @@ TEST(KeyValueStoreCrash, BatchRefusedByTheDiskLeavesNothingBehind) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
-        signal(SIGXFSZ, SIG_IGN);  // turn the limit into a failed write instead of a signal
+        signal(SIGXFSZ, SIG_IGN);                          // turn the limit into a failed write instead of a signal
         if (!freopen("/dev/null", "w", stderr)) _exit(5);  // the refusal it reports is expected
         KeyValueStore store(path);
         rlimit limit{64 * 1024, 64 * 1024};

@@ -1,7 +1,5 @@
 // The key-value store: typed values that outlive the process, defaults, deletes, batches, and
 // damaged files that are kept aside while the game goes on with a fresh store.
-#include "platform/storage/KeyValueStore.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/storage/KeyValueStore.h"
 #include "support/TempStore.h"
 
 namespace iv {
@@ -169,17 +168,16 @@ TEST_P(DamagedStore, IsKeptAsideAndAFreshStoreWorks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedStore,
-    ::testing::Values(
-        Damage{"GarbageBytes", [](const std::string&) { return std::string(10000, '\x5a'); }},
-        Damage{"TextFile", [](const std::string&) { return std::string("Nick=Player\nScore=10\n"); }},
-        Damage{"TruncatedToHalf", [](const std::string& h) { return h.substr(0, h.size() / 2); }},
-        Damage{"TruncatedInsideHeader", [](const std::string& h) { return h.substr(0, 60); }},
-        Damage{"PagesOverwritten",
-               [](const std::string& h) {
-                   std::string d = h;
-                   for (size_t i = 4096 + 8; i < d.size(); i += 4096) d.replace(i, 64, 64, '\xff');
-                   return d;
-               }}),
+    ::testing::Values(Damage{"GarbageBytes", [](const std::string&) { return std::string(10000, '\x5a'); }},
+                      Damage{"TextFile", [](const std::string&) { return std::string("Nick=Player\nScore=10\n"); }},
+                      Damage{"TruncatedToHalf", [](const std::string& h) { return h.substr(0, h.size() / 2); }},
+                      Damage{"TruncatedInsideHeader", [](const std::string& h) { return h.substr(0, 60); }},
+                      Damage{"PagesOverwritten",
+                             [](const std::string& h) {
+                                 std::string d = h;
+                                 for (size_t i = 4096 + 8; i < d.size(); i += 4096) d.replace(i, 64, 64, '\xff');
+                                 return d;
+                             }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyValueStore, UnopenableFolderFallsBackToMemory) {

@@ -1,9 +1,8 @@
 // Tweens driven by the engine's frames: easing, loops, callbacks, stopping, clocks, owners and
 // routines that wait for them.
-#include "platform/tween/TweenSystem.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/tween/TweenSystem.h"
 #include "support/TestEngine.h"
 
 namespace iv {
@@ -19,11 +18,19 @@ struct EasePoint {
 
 TEST(Ease, EndPointsAndMidpoints) {
     const EasePoint points[] = {
-        {Ease::Linear, 0, 0},         {Ease::Linear, 0.5f, 0.5f},        {Ease::Linear, 1, 1},
-        {Ease::InOutSine, 0, 0},      {Ease::InOutSine, 0.25f, 0.146447f}, {Ease::InOutSine, 0.5f, 0.5f},
-        {Ease::InOutSine, 0.75f, 0.853553f}, {Ease::InOutSine, 1, 1},
-        {Ease::OutQuad, 0, 0},        {Ease::OutQuad, 0.5f, 0.75f},      {Ease::OutQuad, 1, 1},
-        {Ease::Linear, -1, 0},        {Ease::OutQuad, 2, 1},  // outside 0..1 is held at the ends
+        {Ease::Linear, 0, 0},
+        {Ease::Linear, 0.5f, 0.5f},
+        {Ease::Linear, 1, 1},
+        {Ease::InOutSine, 0, 0},
+        {Ease::InOutSine, 0.25f, 0.146447f},
+        {Ease::InOutSine, 0.5f, 0.5f},
+        {Ease::InOutSine, 0.75f, 0.853553f},
+        {Ease::InOutSine, 1, 1},
+        {Ease::OutQuad, 0, 0},
+        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::OutQuad, 1, 1},
+        {Ease::Linear, -1, 0},
+        {Ease::OutQuad, 2, 1},  // outside 0..1 is held at the ends
     };
     for (const auto& p : points)
         EXPECT_NEAR(Evaluate(p.ease, p.t), p.expected, 1e-5f) << static_cast<int>(p.ease) << " at " << p.t;
@@ -37,7 +44,13 @@ protected:
     Tween Track(TweenDef def) {
         def.onUpdate = [this] { ++updates; };
         def.onComplete = [this] { ++completions; };
-        return tweens.Float(owner, 0, 10, [this](float v) { value = v; ++sets; }, std::move(def));
+        return tweens.Float(
+            owner, 0, 10,
+            [this](float v) {
+                value = v;
+                ++sets;
+            },
+            std::move(def));
     }
 
     TestEngine t;
@@ -71,8 +84,8 @@ TEST_F(TweenTest, DefaultEaseIsOutQuad) {
 
 TEST_F(TweenTest, YoyoGoesOutAndBackThenEnds) {
     GameObject& text = t->CreateObject("Balance");
-    Tween pulse = tweens.Scale(text, {2, 2}, {.duration = 0.2, .ease = Ease::Linear, .loops = 2,
-                                              .loopMode = LoopMode::Yoyo});
+    Tween pulse =
+        tweens.Scale(text, {2, 2}, {.duration = 0.2, .ease = Ease::Linear, .loops = 2, .loopMode = LoopMode::Yoyo});
     const std::pair<int, float> checkpoints[] = {{6, 1.5f}, {6, 2.0f}, {6, 1.5f}, {6, 1.0f}};
     for (auto [frames, scale] : checkpoints) {
         t.RunFrames(frames);
@@ -116,7 +129,12 @@ TEST_F(TweenTest, StopLeavesTheValueAndSkipsCompletion) {
     // From inside its own update, as the loading bar does when the first-open window ends.
     Tween self;
     self = tweens.Float(owner, 0, 1, [&](float v) { value = v; },
-                        {.duration = 1, .ease = Ease::Linear, .onUpdate = [&] { if (value >= 0.24f) self.Stop(); },
+                        {.duration = 1,
+                         .ease = Ease::Linear,
+                         .onUpdate =
+                             [&] {
+                                 if (value >= 0.24f) self.Stop();
+                             },
                          .onComplete = [&] { ++completions; }});
     t.RunFrames(120);
     EXPECT_NEAR(value, 0.25, 1e-3);

@@ -19,12 +19,19 @@ TEST(PointerEvents, TheTopmostRaycastTargetTakesTheClick) {
     const std::vector<Case> cases = {
         {"overlap", [](UiWorld&, GameObject&, GameObject&) {}, {20, 0}, "over"},
         {"only the lower one there", [](UiWorld&, GameObject&, GameObject&) {}, {-40, 0}, "under"},
-        {"upper ignores pointers", [](UiWorld&, GameObject&, GameObject& o) { o.GetComponent<UIRawImage>()->raycastTarget = false; }, {20, 0}, "under"},
-        {"upper invisible still catches", [](UiWorld&, GameObject&, GameObject& o) { o.GetComponent<UIRawImage>()->color.a = 0; }, {20, 0}, "over"},
+        {"upper ignores pointers",
+         [](UiWorld&, GameObject&, GameObject& o) { o.GetComponent<UIRawImage>()->raycastTarget = false; },
+         {20, 0},
+         "under"},
+        {"upper invisible still catches",
+         [](UiWorld&, GameObject&, GameObject& o) { o.GetComponent<UIRawImage>()->color.a = 0; },
+         {20, 0},
+         "over"},
         {"upper hidden", [](UiWorld&, GameObject&, GameObject& o) { o.SetActive(false); }, {20, 0}, "under"},
-        {"lower on a canvas sorted above", [](UiWorld& w, GameObject& u, GameObject&) {
-             u.SetParent(&w.NewCanvas(5), false);
-         }, {20, 0}, "under"},
+        {"lower on a canvas sorted above",
+         [](UiWorld& w, GameObject& u, GameObject&) { u.SetParent(&w.NewCanvas(5), false); },
+         {20, 0},
+         "under"},
     };
     for (auto& c : cases) {
         UiWorld w;
@@ -67,7 +74,9 @@ TEST(PointerEvents, ADragNeverLosesItsWidget) {
     w.Move(0, UiWorld::Screen({300, 10}));
     w.Move(0, UiWorld::Screen({0, 250}));
     w.Up(0, UiWorld::Screen({0, 250}));
-    EXPECT_EQ(w.Log(), "stick enter 0, stick down 0, stick exit 0, fire enter 0, stick drag 0, fire exit 0, stick drag 0, stick up 0");
+    EXPECT_EQ(
+        w.Log(),
+        "stick enter 0, stick down 0, stick exit 0, fire enter 0, stick drag 0, fire exit 0, stick drag 0, stick up 0");
     ASSERT_EQ(stick.received.size(), 6u);
     const PointerEventData& drag = stick.received[3];
     EXPECT_EQ(drag.position, UiWorld::Screen({300, 10}));
@@ -104,7 +113,9 @@ TEST(PointerEvents, OneFingerReleasingNeverReleasesAnother) {
     w.engine.input().PointerDown(3, 900, 10);
     w.engine.input().PointerUp(3, 900, 10);
     w.Frame();
-    EXPECT_EQ(w.Log(), "left up 1, left click 1, left exit 1, right enter 3, right down 3, right up 3, right click 3, right exit 3");
+    EXPECT_EQ(
+        w.Log(),
+        "left up 1, left click 1, left exit 1, right enter 3, right down 3, right up 3, right click 3, right exit 3");
 }
 
 TEST(PointerEvents, MouseHoverEntersAndExitsParentsOnlyWhenLeavingThem) {
@@ -148,9 +159,10 @@ TEST(PointerEvents, ScreenPointsConvertToWidgetSpace) {
         Vec2 screen;
         Vec2 local;
     };
-    for (const Case& c : {Case{&area, {240, 270}, {0, 0}}, Case{&area, {0, 0}, {-240, 270}}, Case{&area, {480, 540}, {240, -270}},
-                          Case{&base, {290, 290}, {0, 0}}, Case{&base, {390, 190}, {50, 50}},  // scaled by 2
-                          Case{&corner, {10, 10}, {0, 0}}, Case{&corner, {50, 30}, {40, -20}}}) {
+    for (const Case& c :
+         {Case{&area, {240, 270}, {0, 0}}, Case{&area, {0, 0}, {-240, 270}}, Case{&area, {480, 540}, {240, -270}},
+          Case{&base, {290, 290}, {0, 0}}, Case{&base, {390, 190}, {50, 50}},  // scaled by 2
+          Case{&corner, {10, 10}, {0, 0}}, Case{&corner, {50, 30}, {40, -20}}}) {
         Vec2 local{-999, -999};
         ASSERT_TRUE(ScreenToLocal(*c.widget, c.screen, local)) << c.widget->name;
         EXPECT_NEAR(local.x, c.local.x, 1e-3) << c.widget->name;

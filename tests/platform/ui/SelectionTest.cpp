@@ -51,12 +51,12 @@ TEST(Selection, ArrowsMoveToTheNearestWidgetThatWay) {
         const char* to;
     };
     using K = Key;
-    for (const Case& c : {Case{"b00", {K::Right}, "b01"}, Case{"b00", {K::Right, K::Right}, "b02"},
-                          Case{"b00", {K::Down, K::Down, K::Down}, "wide"}, Case{"wide", {K::Up}, "b21"},
-                          Case{"b11", {K::Left}, "b10"}, Case{"b11", {K::Up}, "b01"}, Case{"b11", {K::Down}, "b21"},
-                          Case{"b02", {K::Right}, "side"}, Case{"side", {K::Left}, "b02"},
-                          Case{"b00", {K::Left}, "b00"},  // nothing that way: stays
-                          Case{"b20", {K::Right, K::Up, K::Left, K::Down}, "b20"}}) {
+    for (const Case& c :
+         {Case{"b00", {K::Right}, "b01"}, Case{"b00", {K::Right, K::Right}, "b02"},
+          Case{"b00", {K::Down, K::Down, K::Down}, "wide"}, Case{"wide", {K::Up}, "b21"}, Case{"b11", {K::Left}, "b10"},
+          Case{"b11", {K::Up}, "b01"}, Case{"b11", {K::Down}, "b21"}, Case{"b02", {K::Right}, "side"},
+          Case{"side", {K::Left}, "b02"}, Case{"b00", {K::Left}, "b00"},  // nothing that way: stays
+          Case{"b20", {K::Right, K::Up, K::Left, K::Down}, "b20"}}) {
         Menu m;
         Grid(m);
         m.Select(c.from);

@@ -32,7 +32,8 @@ TEST(Widgets, TextIsDrawnInsideItsRectInItsColourAndOverTheWorld) {
     w.Frame();
     // Canvas centre (480, 270); "HI" at scale 2 is 22 x 14 pixels, centred.
     PixelRect box{469, 263, 22, 14};
-    EXPECT_EQ(CountInk(w, box, {255, 255, 0, 255}), 4 * (17 + 11));  // 'H' has 17 pixels of ink, 'I' 11, each 2 x 2 at scale 2
+    EXPECT_EQ(CountInk(w, box, {255, 255, 0, 255}),
+              4 * (17 + 11));  // 'H' has 17 pixels of ink, 'I' 11, each 2 x 2 at scale 2
     EXPECT_EQ(CountInk(w, {0, 0, 960, 540}, {255, 255, 0, 255}), 4 * (17 + 11));
     EXPECT_EQ(w.Pixel(470, 255), kBlue);
     text.alignment = TextAlign::Left;
@@ -48,8 +49,10 @@ TEST(Widgets, ImageFillShowsOnlyItsPart) {
         float amount;
         Vec2 shownAt, hiddenAt;  // offsets from the image centre, screen pixels
     };
-    for (const Case& c : {Case{FillMethod::Horizontal, 0, 0.25f, {-40, 0}, {-20, 0}}, Case{FillMethod::Horizontal, 1, 0.5f, {10, 0}, {-10, 0}},
-                          Case{FillMethod::Vertical, 0, 0.5f, {0, 10}, {0, -10}}, Case{FillMethod::Vertical, 1, 0.5f, {0, -10}, {0, 10}},
+    for (const Case& c : {Case{FillMethod::Horizontal, 0, 0.25f, {-40, 0}, {-20, 0}},
+                          Case{FillMethod::Horizontal, 1, 0.5f, {10, 0}, {-10, 0}},
+                          Case{FillMethod::Vertical, 0, 0.5f, {0, 10}, {0, -10}},
+                          Case{FillMethod::Vertical, 1, 0.5f, {0, -10}, {0, 10}},
                           // clockwise from the bottom: a quarter covers the bottom-left quadrant
                           Case{FillMethod::Radial360, 0, 0.25f, {-20, 20}, {20, 20}},
                           Case{FillMethod::Radial360, 0, 0.75f, {20, -20}, {20, 20}},
@@ -65,7 +68,8 @@ TEST(Widgets, ImageFillShowsOnlyItsPart) {
         image.fillAmount = c.amount;
         w.Frame();
         EXPECT_EQ(w.Pixel(480 + int(c.shownAt.x), 270 + int(c.shownAt.y)), kRed) << int(c.method) << " " << c.amount;
-        EXPECT_EQ(w.Pixel(480 + int(c.hiddenAt.x), 270 + int(c.hiddenAt.y)), (Rgba{0, 0, 0, 255})) << int(c.method) << " " << c.amount;
+        EXPECT_EQ(w.Pixel(480 + int(c.hiddenAt.x), 270 + int(c.hiddenAt.y)), (Rgba{0, 0, 0, 255}))
+            << int(c.method) << " " << c.amount;
     }
 }
 
@@ -81,7 +85,8 @@ TEST(Widgets, ToggleGroupKeepsExactlyOneOnAndTellsTheListeners) {
         auto& t = o.AddComponent<UIToggle>();
         t.group = &group;
         t.graphic = check.GetComponent<UIRawImage>();
-        t.onValueChanged.AddListener([&heard, i](bool on) { heard.push_back(std::to_string(i + 1) + (on ? "+" : "-")); });
+        t.onValueChanged.AddListener(
+            [&heard, i](bool on) { heard.push_back(std::to_string(i + 1) + (on ? "+" : "-")); });
         toggles.push_back(&t);
     }
     toggles[1]->SetIsOn(true);  // as a settings panel fills itself: listeners hear it

@@ -6,8 +6,12 @@
 namespace iv {
 
 Letterbox::Letterbox(int windowW_, int windowH_, int outputW_, int outputH_, int frameW_, int frameH_)
-    : windowW(std::max(1, windowW_)), windowH(std::max(1, windowH_)), outputW(std::max(1, outputW_)),
-      outputH(std::max(1, outputH_)), frameW(std::max(1, frameW_)), frameH(std::max(1, frameH_)) {
+    : windowW(std::max(1, windowW_)),
+      windowH(std::max(1, windowH_)),
+      outputW(std::max(1, outputW_)),
+      outputH(std::max(1, outputH_)),
+      frameW(std::max(1, frameW_)),
+      frameH(std::max(1, frameH_)) {
     double fit = std::min(static_cast<double>(outputW) / frameW, static_cast<double>(outputH) / frameH);
     double whole = std::floor(fit);
     double scale = whole >= 1 && whole >= 0.9 * fit ? whole : fit;

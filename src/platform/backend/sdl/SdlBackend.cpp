@@ -51,15 +51,9 @@ void SdlBackend::Raise(AppEvent event) {
 
 bool SdlBackend::HandleWindowEvent(const SDL_Event& e, InputState& state) {
     switch (e.type) {
-        case SDL_QUIT:
-            state.quitRequested = true;
-            return true;
-        case SDL_APP_WILLENTERBACKGROUND:
-            Raise(AppEvent::EnteredBackground);
-            return true;
-        case SDL_APP_DIDENTERFOREGROUND:
-            Raise(AppEvent::EnteredForeground);
-            return true;
+        case SDL_QUIT: state.quitRequested = true; return true;
+        case SDL_APP_WILLENTERBACKGROUND: Raise(AppEvent::EnteredBackground); return true;
+        case SDL_APP_DIDENTERFOREGROUND: Raise(AppEvent::EnteredForeground); return true;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED: Raise(AppEvent::FocusGained); break;
@@ -76,7 +70,8 @@ bool SdlBackend::HandleWindowEvent(const SDL_Event& e, InputState& state) {
         case SDL_KEYDOWN: {
             const auto code = e.key.keysym.scancode;
             const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-            if (!e.key.repeat && (code == SDL_SCANCODE_F11 || (alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER)))) {
+            if (!e.key.repeat &&
+                (code == SDL_SCANCODE_F11 || (alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER)))) {
                 window->ToggleFullscreen();
                 window->UpdateLetterbox(Framebuffer::kWidth, Framebuffer::kHeight);
                 // Alt+Enter is the window's; the game must not also see Enter.
@@ -84,8 +79,7 @@ bool SdlBackend::HandleWindowEvent(const SDL_Event& e, InputState& state) {
             }
             return alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER);
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 

@@ -12,24 +12,31 @@ namespace {
 
 std::optional<Key> KeyFromScancode(SDL_Scancode s) {
     // Letters and digits by position, so WASD stays where it is on any layout.
-    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return static_cast<Key>(static_cast<int>(Key::A) + (s - SDL_SCANCODE_A));
-    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) return static_cast<Key>(static_cast<int>(Key::Num1) + (s - SDL_SCANCODE_1));
-    if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (s - SDL_SCANCODE_F1));
+    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (s - SDL_SCANCODE_A));
+    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9)
+        return static_cast<Key>(static_cast<int>(Key::Num1) + (s - SDL_SCANCODE_1));
+    if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (s - SDL_SCANCODE_F1));
     if (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_9)
         return static_cast<Key>(static_cast<int>(Key::Num1) + (s - SDL_SCANCODE_KP_1));
     switch (s) {
-        case SDL_SCANCODE_0: case SDL_SCANCODE_KP_0: return Key::Num0;
+        case SDL_SCANCODE_0:
+        case SDL_SCANCODE_KP_0: return Key::Num0;
         case SDL_SCANCODE_UP: return Key::Up;
         case SDL_SCANCODE_DOWN: return Key::Down;
         case SDL_SCANCODE_LEFT: return Key::Left;
         case SDL_SCANCODE_RIGHT: return Key::Right;
         case SDL_SCANCODE_SPACE: return Key::Space;
         case SDL_SCANCODE_ESCAPE: return Key::Escape;
-        case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: return Key::Enter;
         case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
         case SDL_SCANCODE_TAB: return Key::Tab;
-        case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: return Key::LeftShift;
-        case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT: return Key::LeftAlt;
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT: return Key::LeftShift;
+        case SDL_SCANCODE_LALT:
+        case SDL_SCANCODE_RALT: return Key::LeftAlt;
         default: return std::nullopt;
     }
 }
@@ -146,9 +153,7 @@ void SdlInput::Handle(const SDL_Event& e, const Letterbox& box, InputState& inpu
                 input.PointerUp(*id, x, y);
             }
             break;
-        default:
-            HandleController(e, input);
-            break;
+        default: HandleController(e, input); break;
     }
 }
 
@@ -190,8 +195,7 @@ void SdlInput::HandleController(const SDL_Event& e, InputState& input) {
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) input.padX = StickValue(e.caxis.value);
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) input.padY = -StickValue(e.caxis.value);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

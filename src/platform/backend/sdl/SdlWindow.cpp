@@ -12,10 +12,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string
     int scale = 1;
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
-        scale = std::max(1, std::min((mode.w * 8 / 10) / Framebuffer::kWidth, (mode.h * 8 / 10) / Framebuffer::kHeight));
-    w->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 Framebuffer::kWidth * scale, Framebuffer::kHeight * scale,
-                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        scale =
+            std::max(1, std::min((mode.w * 8 / 10) / Framebuffer::kWidth, (mode.h * 8 / 10) / Framebuffer::kHeight));
+    w->window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Framebuffer::kWidth * scale,
+                         Framebuffer::kHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window) {
         error = SDL_GetError();
         return nullptr;
