@@ -162,7 +162,6 @@ private:
     Time clocks;
     double lastClockSeconds = 0;
     double startClockSeconds = 0;
-    double fixedAccumulator = 0;
     Random rng;
     InputState inputState;
     Scheduler schedule;

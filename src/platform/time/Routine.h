@@ -78,15 +78,19 @@ private:
     HandleType handle;
 };
 
+// The waits take their value by constructor, so `co_await WaitSeconds(1)` reads the same with
+// every compiler (parenthesised aggregate initialisation is not everywhere yet).
 struct WaitSeconds {
-    double seconds;
+    explicit WaitSeconds(double s) : seconds(s) {}
+    double seconds;  // game time
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::HandleType h) const;
     void await_resume() const noexcept {}
 };
 
 struct WaitRealtime {
-    double seconds;
+    explicit WaitRealtime(double s) : seconds(s) {}
+    double seconds;  // real time
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::HandleType h) const;
     void await_resume() const noexcept {}
@@ -99,6 +103,7 @@ struct NextFrame {
 };
 
 struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
     std::function<bool()> predicate;
     bool await_ready() const { return predicate(); }
     void await_suspend(Routine::HandleType h) const;
