@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/core/TextNumbers.h"
+#include "platform/services/DesktopApplication.h"
 
 namespace iv::app {
 
@@ -29,7 +30,8 @@ const char* UsageText() {
            "  --dev                 run as the desktop editor platform\n"
            "  --ping-host HOST      address of the connectivity check\n"
            "  --ads FILE            house-ad network settings\n"
-           "  --remote-config FILE  remote configuration values\n";
+           "  --remote-config FILE  remote configuration values\n"
+           "  --store-page URL      the game's page in the app store (http or https)\n";
 }
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -103,6 +105,11 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
          [&](const std::string& v) {
              o.remoteConfigFile = v;
              return !v.empty();
+         }},
+        {"--store-page",
+         [&](const std::string& v) {
+             o.storePage = v;
+             return DesktopApplication::IsSafeWebAddress(v);
          }},
     };
     const std::map<std::string, bool*> flags = {{"--headless", &o.headless},

@@ -24,6 +24,7 @@ struct Options {
     std::string pingHost;
     std::string adsFile;
     std::string remoteConfigFile;
+    std::string storePage;
     bool help = false;
 };
 

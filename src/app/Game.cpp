@@ -83,8 +83,14 @@ bool ShouldStop(const Options& o, Engine& engine, double elapsedSeconds) {
 // Registers the game and loads the first scene; false (reported) for an unknown scene.
 bool SetUpGame(Engine& engine, const Options& options) {
     std::string servicesError;
-    DesktopServiceOptions serviceOptions{options.dataDir,  options.adsFile, options.remoteConfigFile,
-                                         options.pingHost, options.dev,     !options.headless};
+    DesktopServiceOptions serviceOptions;
+    serviceOptions.dataDir = options.dataDir;
+    serviceOptions.adsFile = options.adsFile;
+    serviceOptions.remoteConfigFile = options.remoteConfigFile;
+    serviceOptions.pingHost = options.pingHost;
+    serviceOptions.dev = options.dev;
+    serviceOptions.windowed = !options.headless;
+    serviceOptions.storePage = options.storePage;
     if (!DesktopServices::Install(engine, serviceOptions, servicesError)) {
         std::fprintf(stderr, "ironvale: %s\n", servicesError.c_str());
         return false;

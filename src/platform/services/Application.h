@@ -19,6 +19,9 @@ public:
     virtual std::string DataFolder() const = 0;
     // Returns false, and opens nothing, for anything but a well-formed http(s) address.
     virtual bool OpenURL(const std::string& url) = 0;
+    // The address of the game's page in the app store: a setting of the installation, empty
+    // when none is set (then nothing is opened).
+    virtual std::string StorePage() const = 0;
     // The frame loop stops after the current frame.
     virtual void Quit() = 0;
     virtual bool QuitRequested() const = 0;

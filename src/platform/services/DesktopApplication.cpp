@@ -19,8 +19,8 @@ const char* PlatformName(PlatformKind kind) {
     return "?";
 }
 
-DesktopApplication::DesktopApplication(PlatformKind kind, std::string dataFolder, bool windowed)
-    : kind(kind), folder(std::move(dataFolder)), windowed(windowed) {}
+DesktopApplication::DesktopApplication(PlatformKind kind, std::string dataFolder, bool windowed, std::string storePage)
+    : kind(kind), folder(std::move(dataFolder)), windowed(windowed), storePage(std::move(storePage)) {}
 
 std::string DesktopApplication::VersionText() const { return IRONVALE_VERSION; }
 

@@ -10,12 +10,13 @@ namespace iv {
 
 class DesktopApplication : public Application {
 public:
-    DesktopApplication(PlatformKind kind, std::string dataFolder, bool windowed);
+    DesktopApplication(PlatformKind kind, std::string dataFolder, bool windowed, std::string storePage = "");
 
     PlatformKind Platform() const override { return kind; }
     std::string VersionText() const override;
     std::string DataFolder() const override { return folder; }
     bool OpenURL(const std::string& url) override;
+    std::string StorePage() const override { return storePage; }
     void Quit() override { quit = true; }
     bool QuitRequested() const override { return quit; }
 
@@ -28,6 +29,7 @@ private:
     PlatformKind kind;
     std::string folder;
     bool windowed;
+    std::string storePage;
     bool quit = false;
     std::vector<std::string> opened;
 };

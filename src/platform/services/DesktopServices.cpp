@@ -46,8 +46,9 @@ Services* DesktopServices::Install(Engine& engine, const DesktopServiceOptions& 
     auto& services = engine.AddSystem(std::make_unique<Services>(engine));
     MainThreadQueue& queue = services.queue();
     Services::Set set;
-    auto app = std::make_unique<DesktopApplication>(
-        options.dev ? PlatformKind::DesktopEditor : PlatformKind::DesktopPlayer, *folder, options.windowed);
+    auto app =
+        std::make_unique<DesktopApplication>(options.dev ? PlatformKind::DesktopEditor : PlatformKind::DesktopPlayer,
+                                             *folder, options.windowed, options.storePage);
     set.ads = std::make_unique<HouseAdNetwork>(engine, queue, *app, std::move(*adSettings));
     set.application = std::move(app);
     set.remoteConfig = std::make_unique<LocalRemoteConfig>(queue, engine.time(), *folder, options.remoteConfigFile);

@@ -15,6 +15,7 @@ struct DesktopServiceOptions {
     std::string pingHost;          // empty: connectivity checks never complete
     bool dev = false;              // the desktop editor platform
     bool windowed = false;         // addresses open in the browser only with a window
+    std::string storePage;         // the game's page in the app store; empty: none
 };
 
 class DesktopServices {

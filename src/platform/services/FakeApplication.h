@@ -18,12 +18,14 @@ public:
         openedUrls.push_back(url);
         return true;
     }
+    std::string StorePage() const override { return storePage; }
     void Quit() override { ++quitCalls; }
     bool QuitRequested() const override { return quitCalls > 0; }
 
     PlatformKind platform = PlatformKind::Android;
     std::string version = "0.0.0-test";
     std::string dataFolder;
+    std::string storePage = "https://127.0.0.1/ironvale/store";
     std::vector<std::string> openedUrls;
     int quitCalls = 0;
 };
