@@ -21,7 +21,7 @@ TEST(DesktopServicesSetUp, PlatformVersionAndDataFolderFollowTheOptions) {
         ServicesRig rig;
         std::string error;
         std::string folder = (data.path / "nested" / "save").string();
-        Services* s = DesktopServices::Install(rig.engine, {folder, "", "", "", dev, false}, error);
+        Services* s = DesktopServices::Install(rig.engine, {.dataDir = folder, .dev = dev}, error);
         ASSERT_TRUE(s) << error;
         EXPECT_EQ(rig.engine.GetSystem<Services>(), s);
         EXPECT_EQ(s->application().Platform(), dev ? PlatformKind::DesktopEditor : PlatformKind::DesktopPlayer);
@@ -42,9 +42,9 @@ TEST(DesktopServicesSetUp, BadOptionsAreRefusedWithAMessage) {
         const char* mentions;
     };
     for (const Case& c :
-         {Case{{data.path.string(), "", "", "example.org", false, false}, "IPv4"},
-          Case{{data.path.string(), data.File("bad_ads.json"), "", "", false, false}, "interstitial.fill"},
-          Case{{data.path.string(), data.File("none.json"), "", "", false, false}, "cannot read"}}) {
+         {Case{{.dataDir = data.path.string(), .pingHost = "example.org"}, "IPv4"},
+          Case{{.dataDir = data.path.string(), .adsFile = data.File("bad_ads.json")}, "interstitial.fill"},
+          Case{{.dataDir = data.path.string(), .adsFile = data.File("none.json")}, "cannot read"}}) {
         ServicesRig rig;
         std::string error;
         EXPECT_FALSE(DesktopServices::Install(rig.engine, c.options, error));
@@ -58,7 +58,7 @@ TEST(DesktopServicesSetUp, ADamagedHouseAdFileInTheDataFolderFallsBackToTheBuilt
     data.Write("house_ads.json", "{oops");
     ServicesRig rig;
     std::string error;
-    Services* s = DesktopServices::Install(rig.engine, {data.path.string(), "", "", "", false, false}, error);
+    Services* s = DesktopServices::Install(rig.engine, {.dataDir = data.path.string()}, error);
     ASSERT_TRUE(s) << error;
     EXPECT_EQ(static_cast<HouseAdNetwork&>(s->ads()).settings().loadDelaySeconds, HouseAdSettings{}.loadDelaySeconds);
     EXPECT_TRUE(std::filesystem::exists(data.File("house_ads.json")));  // left for the player to fix
