@@ -9,13 +9,13 @@ class Engine;
 class Services;
 
 struct DesktopServiceOptions {
-    std::string dataDir;           // empty: the user's standard per-app folder
-    std::string adsFile;           // empty: house_ads.json in the data folder, if there is one
-    std::string remoteConfigFile;  // empty: remote_config.json in the data folder
-    std::string pingHost;          // empty: connectivity checks never complete
-    bool dev = false;              // the desktop editor platform
-    bool windowed = false;         // addresses open in the browser only with a window
-    std::string storePage;         // the game's page in the app store; empty: none
+    std::string dataDir{};           // empty: the user's standard per-app folder
+    std::string adsFile{};           // empty: house_ads.json in the data folder, if there is one
+    std::string remoteConfigFile{};  // empty: remote_config.json in the data folder
+    std::string pingHost{};          // empty: connectivity checks never complete
+    bool dev = false;                // the desktop editor platform
+    bool windowed = false;           // addresses open in the browser only with a window
+    std::string storePage{};         // the game's page in the app store; empty: none
 };
 
 class DesktopServices {
