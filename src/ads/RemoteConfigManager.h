@@ -21,8 +21,8 @@ public:
     static inline ComponentRef<RemoteConfigManager> Ins;
 
     std::vector<std::function<void()>> OnFetchComplete;  // invoked once, when fetching has ended
-    bool IsFetchComplete = false;     // fetching has ended, whether it succeeded or not
-    bool WaitSetDefaultData = false;  // the loading screen has registered its defaults
+    bool IsFetchComplete = false;                        // fetching has ended, whether it succeeded or not
+    bool WaitSetDefaultData = false;                     // the loading screen has registered its defaults
     std::map<std::string, ConfigValue> defaults;
 
     // Adds a default handed to the client before the fetch; each key is registered once.

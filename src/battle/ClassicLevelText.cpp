@@ -69,6 +69,24 @@ ClassicLevelText ClassicLevelText::ParseUserLevel(std::string_view text) {
     return level;
 }
 
+std::string ClassicLevelText::FormatUserLevel(const std::vector<std::vector<ClassicTile>>& grid) {
+    std::string text;
+    text.reserve(static_cast<size_t>(kFieldSize) * (2 * kFieldSize + 1));
+    for (size_t row = 0; row < static_cast<size_t>(kFieldSize); ++row) {
+        text += 'd';
+        for (size_t column = 0; column < static_cast<size_t>(kFieldSize); ++column) {
+            const ClassicTile tile =
+                row < grid.size() && column < grid[row].size() ? grid[row][column] : ClassicTile::None;
+            if (tile == ClassicTile::None)
+                text += '-';
+            else
+                text += std::to_string(static_cast<int>(tile));
+            text += ',';
+        }
+    }
+    return text;
+}
+
 ClassicTile ClassicLevelText::TileAt(int x, int row, bool inversion) const {
     if (row < 1 || row > static_cast<int>(rows.size())) return ClassicTile::None;
     const std::vector<Cell>& cells = rows[row - 1];

@@ -72,6 +72,10 @@ public:
     // than 26 (a single trailing empty cell is allowed), a cell text that is not a code or "-".
     std::vector<std::string> Problems() const;
 
+    // The user-level text of a 26 x 26 field: "d" before each row, each cell its code and a comma
+    // ("-" for no tile). grid[row - 1][column - 1]; cells outside the grid given are "-".
+    static std::string FormatUserLevel(const std::vector<std::vector<ClassicTile>>& grid);
+
     // The tile of a trimmed cell text; None for anything outside the code table.
     static ClassicTile TileForCode(std::string_view code);
     // Depth of a tile: grass in front of tanks (-1), ice behind them (1), the rest level (0).

@@ -117,6 +117,26 @@ TEST(ClassicLevelText, ReadsTheUserLevelForm) {
     EXPECT_TRUE(absent.Placements(true).empty());
 }
 
+TEST(ClassicLevelText, TheUserLevelWriterIsReadBackCellForCell) {
+    std::string empty;
+    for (int r = 0; r < 26; ++r) {
+        empty += "d";
+        for (int k = 0; k < 26; ++k) empty += "-,";
+    }
+    EXPECT_EQ(ClassicLevelText::FormatUserLevel({}), empty) << "an empty field is 26 rows of '-,'";
+
+    std::vector<std::vector<ClassicTile>> grid(26, std::vector<ClassicTile>(26, ClassicTile::None));
+    grid[0][0] = ClassicTile::Brick;
+    grid[25][25] = ClassicTile::Water;
+    grid[12][3] = ClassicTile::Ice;
+    const std::string text = ClassicLevelText::FormatUserLevel(grid);
+    EXPECT_EQ(text.substr(0, 5), "d2,-,");
+    const ClassicLevelText back = ClassicLevelText::ParseUserLevel(text);
+    EXPECT_TRUE(back.Problems().empty());
+    for (int row = 1; row <= 26; ++row)
+        for (int x = 1; x <= 26; ++x) EXPECT_EQ(back.TileAt(x, row), grid[row - 1][x - 1]) << row << "," << x;
+}
+
 TEST(ClassicLevelText, MirroredColumnKIsBuiltAt27MinusK) {
     // Distinct tiles in the outer two columns on each side, and a trailing comma: a mirror that
     // reverses the cell list, or is one column off, puts them in the wrong places.
