@@ -5,7 +5,6 @@ import math
 from pixelcanvas import Canvas, Sheet
 import art_bonuses
 import art_effects
-import art_hud
 
 WRITER = 'make_screen_sprites.py'
 
@@ -15,7 +14,7 @@ PALETTE = art_bonuses.PALETTE + [
 
 # Bold digits, 6 x 9, drawn at twice their size.
 BIG_DIGITS = {
-    '0': ['.####.', '##..##', '##..##', '##.###', '##..##', '###.##', '##..##', '##..##', '.####.'],
+    '0': ['.####.', '##..##', '##..##', '##..##', '##..##', '##..##', '##..##', '##..##', '.####.'],
     '1': ['..##..', '.###..', '####..', '..##..', '..##..', '..##..', '..##..', '..##..', '######'],
     '2': ['.####.', '##..##', '....##', '...##.', '..##..', '.##...', '##....', '##....', '######'],
     '3': ['.####.', '##..##', '....##', '....##', '..###.', '....##', '....##', '##..##', '.####.'],
@@ -29,21 +28,17 @@ BIG_DIGITS = {
 
 
 def big_digit(d):
-    """14 x 20: the glyph doubled, gold lit from the top, a darker lower-right bevel, outlined."""
+    """14 x 20: the glyph doubled, gold lit from the top, outlined."""
     c = Canvas(14, 20)
     rows = BIG_DIGITS[d]
-    ink = lambda gx, gy: 0 <= gy < 9 and 0 <= gx < 6 and rows[gy][gx] == '#'
     for gy in range(9):
         for gx in range(6):
-            if not ink(gx, gy):
+            if rows[gy][gx] != '#':
                 continue
             for sy in range(2):
                 for sx in range(2):
                     y = gy * 2 + sy
-                    shade = 'Y' if y < 4 else 'y' if y < 10 else 'o' if y < 15 else 'O'
-                    # The pixel of a stroke that has no ink to its lower right is its bevel.
-                    if sx == 1 and sy == 1 and not ink(gx + 1, gy + 1) and not ink(gx + 1, gy) and shade in 'yo':
-                        shade = 'O'
+                    shade = 'Y' if y < 5 else 'y' if y < 11 else 'o' if y < 16 else 'O'
                     c.set(1 + gx * 2 + sx, 1 + y, shade)
     c.outline('k', diagonal=True)
     return c
@@ -171,21 +166,18 @@ def icon_update():
 
 
 def icon_invite():
+    """A sealed letter: the invitation."""
     c = Canvas(24, 24)
-    left = art_hud.tiny_tank('y', 'Y', 'o')
-    right = art_hud.tiny_tank('g', 'G', 'q')
-    # Turn both tanks to face each other across a spark.
-    turned_l = Canvas(8, 8)
-    turned_r = Canvas(8, 8)
-    for y in range(8):
-        for x in range(8):
-            turned_l.set(7 - y, x, left.get(x, y))
-            turned_r.set(y, 7 - x, right.get(x, y))
-    c.blit(turned_l, 1, 9)
-    c.blit(turned_r, 15, 9)
-    c.rect(11, 8, 12, 16, 'w')
-    c.rect(8, 11, 15, 13, 'w')
-    c.rect(10, 10, 13, 14, 'Y')
+    c.rect(1, 5, 22, 19, 'f')
+    c.rect(1, 17, 22, 19, 'F')
+    # The flap's folds meet in the middle, where the seal sits.
+    c.line(1.5, 5.5, 11.5, 12.5, 'F', 0.6)
+    c.line(22.5, 5.5, 12.5, 12.5, 'F', 0.6)
+    c.line(1.5, 19.5, 9.5, 13.5, 'F', 0.5)
+    c.line(22.5, 19.5, 14.5, 13.5, 'F', 0.5)
+    c.disc(12, 12.5, 3.6, 'r')
+    c.disc(11.3, 11.8, 1.6, 'x')
+    c.set(12, 12, 'Y')
     c.outline('k')
     return c
 

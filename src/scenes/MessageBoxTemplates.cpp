@@ -69,7 +69,7 @@ void BuildMessageBox(GameObject& root) {
     box.classicGameCompleteContainer = ObjectRef(*complete.object);
 
     Page update = AddPage(panel, "UpdateContainer", "dialog_icon_update", "A NEW VERSION IS OUT",
-                          "GET IT FROM THE STORE NOW, OR PLAY ON WITH THIS ONE.");
+                          "THE STORE HAS IT. UPDATE NOW OR PLAY ON?");
     AddButton(e, *update.object, "ButtonUpdate", "UPDATE", {-90, kButtonsY}, push("UpdateGame"));
     AddButton(e, *update.object, "ButtonLater", "LATER", {90, kButtonsY}, push("UseOldGame"));
     box.updateContainer = ObjectRef(*update.object);

@@ -23,8 +23,8 @@ constexpr Vec3 kCameraAt{0, -11.75f, -10};  // so the coin of (15, -23) rises be
 // The coin of a first win: it rises a little over a second, slowing, and fades at the end.
 class RiseAndFade : public Component {
 public:
-    float height = 2.5f;    // units
-    float seconds = 1.2f;   // the whole flight
+    float height = 2.5f;   // units
+    float seconds = 1.2f;  // the whole flight
     void Awake() override {
         born = engine().time().time;
         start = Position();
@@ -162,7 +162,7 @@ void BuildScore(Engine& e) {
     titleText.text = "NEW HI-SCORE!";
     titleText.color = kValueColour;
     UIText& caption = AddLabel(e, title, "Caption", {0, -110}, {600, 24}, 2);
-    caption.text = "THE BEST RUN OF THIS TANK";
+    caption.text = "YOUR BEST RUN YET";
     caption.color = kTitleColour;
     display.SetActive(false);
     tally.hiScoreContainer = ObjectRef(display);
@@ -186,9 +186,9 @@ void BuildCoin(GameObject& root) {
     AddSprite(root, "tally_coin_0", 30);
     auto controller = std::make_shared<AnimatorController>();
     controller->defaultState = "spin";
-    controller->AddState("spin",
-                         {"tally_coin_0", "tally_coin_1", "tally_coin_2", "tally_coin_3", "tally_coin_2", "tally_coin_1"},
-                         12, true);
+    controller->AddState(
+        "spin", {"tally_coin_0", "tally_coin_1", "tally_coin_2", "tally_coin_3", "tally_coin_2", "tally_coin_1"}, 12,
+        true);
     root.AddComponent<Animator>().controller = controller;
     root.AddComponent<AnimationController>().delay = 0.7f;  // one turn (0.5 s) and the rest of the flight
     root.AddComponent<RiseAndFade>();

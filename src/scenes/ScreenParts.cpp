@@ -18,7 +18,8 @@ GameObject& Widget(Engine& e, GameObject& parent, const std::string& name, Vec2 
 UIImage& AddImage(Engine& e, GameObject& parent, const std::string& name, const std::string& spriteName, Vec2 at,
                   Vec2 size) {
     auto& image = Widget(e, parent, name, at, size).AddComponent<UIImage>();
-    if (auto* render = RenderSystem::Of(e); render && !spriteName.empty()) image.sprite = render->sprites().Find(spriteName);
+    if (auto* render = RenderSystem::Of(e); render && !spriteName.empty())
+        image.sprite = render->sprites().Find(spriteName);
     image.raycastTarget = false;
     return image;
 }

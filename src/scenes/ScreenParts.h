@@ -14,8 +14,8 @@ namespace iv::scenes {
 
 // A picture from the loaded art (a plain colour block when spriteName is empty) that does not
 // catch pointers.
-UIImage& AddImage(Engine& engine, GameObject& parent, const std::string& name, const std::string& spriteName,
-                  Vec2 at, Vec2 size);
+UIImage& AddImage(Engine& engine, GameObject& parent, const std::string& name, const std::string& spriteName, Vec2 at,
+                  Vec2 size);
 // A block of one colour; catches pointers only when asked (a dialog's shade does).
 UIImage& AddBlock(Engine& engine, GameObject& parent, const std::string& name, Color colour, Vec2 at, Vec2 size,
                   bool catchesPointers = false);

@@ -92,10 +92,9 @@ TEST(ScoreTally, RowsCountOneTankATickThenTheTotal) {
     g.Boot();
     ClassicScoreScene& tally = EnterTally(g, Ending{});
     const std::vector<std::string> expected = {
-        "-/- -/- -/- -/- -",          "0/0 -/- -/- -/- -",          "100/1 -/- -/- -/- -",
-        "200/2 -/- -/- -/- -",        "300/3 -/- -/- -/- -",        "300/3 0/0 -/- -/- -",
-        "300/3 0/0 0/0 -/- -",        "300/3 0/0 300/1 -/- -",      "300/3 0/0 600/2 -/- -",
-        "300/3 0/0 600/2 0/0 -",      "300/3 0/0 600/2 400/1 -",    "300/3 0/0 600/2 400/1 6",
+        "-/- -/- -/- -/- -",     "0/0 -/- -/- -/- -",     "100/1 -/- -/- -/- -",     "200/2 -/- -/- -/- -",
+        "300/3 -/- -/- -/- -",   "300/3 0/0 -/- -/- -",   "300/3 0/0 0/0 -/- -",     "300/3 0/0 300/1 -/- -",
+        "300/3 0/0 600/2 -/- -", "300/3 0/0 600/2 0/0 -", "300/3 0/0 600/2 400/1 -", "300/3 0/0 600/2 400/1 6",
     };
     EXPECT_EQ(WatchCounting(g, tally, 6), expected);
 }
@@ -184,7 +183,7 @@ TEST(ScoreTally, NoDisplayWithoutANewBestAndTheBackButtonIsSelected) {
         end.sessionScore = c.session;
         end.hiScore = c.hiScore;
         g.Boot();
-    ClassicScoreScene& tally = EnterTally(g, end);
+        ClassicScoreScene& tally = EnterTally(g, end);
         EXPECT_FALSE(Active(tally.hiScoreContainer));
         EXPECT_FALSE(tally.hiScoreMusicContainer->GetComponent<AudioSource>()->enabled());
         EXPECT_EQ(Profile().playerHiScore, c.hiScore);

@@ -81,7 +81,7 @@ TEST(MessageBoxes, EachTypeShowsItsOwnPageOnly) {
 TEST(MessageBoxes, CloseOutsideTheTallyOnlyRemovesTheBox) {
     GameHarness g(InScene("1_Menu"));
     BootInto(g);
-        MessageBox& box = Open(g, MessageTypes::ClassicGameComplete, "");
+    MessageBox& box = Open(g, MessageTypes::ClassicGameComplete, "");
     g.t.RunFrames(1);
     const size_t others = g.t->Objects().size();
     const int64_t loaded = g.t->SceneLoadedFrame();
@@ -110,8 +110,8 @@ TEST(MessageBoxes, EveryButtonDoesItsPartAndRemovesTheBox) {
         EXPECT_EQ(box.lastPreparedMessage.requestType, c.request) << c.button;
         g.t.RunFrames(1);
         EXPECT_EQ(Boxes(g), 0) << c.button;
-        const std::vector<std::string> opened = c.opensStore ? std::vector<std::string>{g.fakes.application->storePage}
-                                                             : std::vector<std::string>{};
+        const std::vector<std::string> opened =
+            c.opensStore ? std::vector<std::string>{g.fakes.application->storePage} : std::vector<std::string>{};
         EXPECT_EQ(g.fakes.application->openedUrls, opened) << c.button;
     }
 }
@@ -120,7 +120,7 @@ TEST(MessageBoxes, WithoutAStorePageNothingIsOpened) {
     GameHarness g(InScene("1_Menu"));
     g.fakes.application->storePage = "";
     BootInto(g);
-        MessageBox& box = Open(g, MessageTypes::Update, "");
+    MessageBox& box = Open(g, MessageTypes::Update, "");
     box.Button_Push("UpdateGame");
     g.t.RunFrames(1);
     EXPECT_EQ(Boxes(g), 0);
@@ -153,7 +153,7 @@ TEST(MessageBoxes, TheUpdateDialogStaysAfterOkAndGoesOnCancel) {
 TEST(MessageBoxes, ABoxTakesKeysAndPointersUntilItIsClosed) {
     GameHarness g(InScene("1_Menu", true));
     BootInto(g);
-        MessageBox& box = Open(g, MessageTypes::Update, "");
+    MessageBox& box = Open(g, MessageTypes::Update, "");
     ObjectRef boxObject(box.gameObject());
     g.t.RunFrames(1);
     EventSystem* events = EventSystem::Of(g.t.engine());
