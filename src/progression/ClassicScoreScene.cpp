@@ -6,6 +6,7 @@
 #include "game/AudioModule.h"
 #include "game/UserProfileModule.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UIText.h"
 
@@ -42,6 +43,12 @@ void ClassicScoreScene::Start() {
     else
         CheckGameComplete();
     UpdateAndSaveScoreValues();
+}
+
+void ClassicScoreScene::Update() {
+    // Back (Escape, pad B, the phone's back key) is the Menu button once it is shown.
+    if (backButton && backButton->activeInHierarchy() && Input(engine().input()).GetButtonDown("Cancel"))
+        OnButtonMenu();
 }
 
 void ClassicScoreScene::CheckGameComplete() {
@@ -178,7 +185,10 @@ void ClassicScoreScene::VolumeFadeOut() {
     auto* music = hiScoreMusicContainer->GetComponent<AudioSource>();
     // Clamped, so ten steps of 0.1 end on silence rather than a hair above or below it.
     if (music && music->volume != 0) music->volume = std::max(0.0f, music->volume - 0.1f);
-    if (music && music->volume < 1e-4f) music->volume = 0;
+    if (music && music->volume < 1e-4f) {
+        music->volume = 0;
+        music->Stop();  // a looping tune at silence would still be mixed
+    }
 }
 
 bool ClassicScoreScene::Leave() {

@@ -3,8 +3,9 @@
 // Sequence: a new best after a lost run is shown for 8 s with its music, and the last level of
 // the game first shows its message; then the rows count the kills of each enemy type one tank
 // a tick, the total follows, and a second after counting starts the buttons appear (Next after
-// a win, with the first-win coin; Retry after a game over), with Menu in both cases. The coin
-// for a win that opened the next level is noted in the run state (Run().coinShow).
+// a win, with the first-win coin; Retry after a game over), with Menu in both cases; the back
+// key is Menu. The coin for a win that opened the next level is noted in the run state
+// (Run().coinShow).
 #pragma once
 
 #include <array>
@@ -52,7 +53,8 @@ public:
     std::array<std::string, 10> numbers;  // templates of the large digits 0 ... 9
 
     void Awake() override;
-    void Start() override;  // the opening steps
+    void Start() override;   // the opening steps
+    void Update() override;  // the back key
 
     void ActivateScene();
     void ShowHiScoreValue();

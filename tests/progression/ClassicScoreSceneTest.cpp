@@ -305,12 +305,11 @@ TEST(ScoreTallyButtons, RetryAfterAGameOverReplaysTheLevelFromScratch) {
 }
 
 TEST(ScoreTallyButtons, MenuEndsTheRun) {
-    for (bool gameOver : {false, true}) {
-        Pressing p(gameOver);
-        if (gameOver)
-            p.Key(Key::Enter);  // Menu is selected after a game over
-        else
-            p.Click(p.tally->backButton, Pointer::kMouseId);
+    for (int way = 0; way < 3; ++way) {
+        Pressing p(way == 0);
+        if (way == 0) p.Key(Key::Enter);  // Menu is selected after a game over
+        if (way == 1) p.Click(p.tally->backButton, Pointer::kMouseId);
+        if (way == 2) p.Key(Key::Escape);  // the back key
         p.Settle();
         EXPECT_EQ(p.g.t->ActiveScene(), "1_Menu");
         EXPECT_EQ(p.g.run().playerSessionScore, 0);
