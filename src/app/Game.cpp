@@ -78,21 +78,6 @@ nlohmann::ordered_json ReportState(Engine& engine) {
     return j;
 }
 
-namespace {
-using WallClock = std::chrono::steady_clock;
-
-bool ShouldStop(const Options& o, Engine& engine, double elapsedSeconds) {
-    if (engine.input().quitRequested) return true;
-    if (auto* services = engine.GetSystem<Services>(); services && services->application().QuitRequested()) return true;
-    if (o.frames && engine.FrameCount() >= *o.frames) return true;
-    if (o.seconds && elapsedSeconds >= *o.seconds - 1e-9) return true;
-    if (!o.untilScene.empty() && engine.ActiveScene() == o.untilScene &&
-        engine.SceneLoadedFrame() == engine.FrameCount())
-        return true;
-    return false;
-}
-
-// Registers the game and loads the first scene; false (reported) for an unknown scene.
 bool SetUpGame(Engine& engine, const Options& options) {
     std::string servicesError;
     DesktopServiceOptions serviceOptions;
@@ -126,6 +111,20 @@ bool SetUpGame(Engine& engine, const Options& options) {
     }
     engine.LoadSceneNow(scenes::kStartupScene);
     return true;
+}
+
+namespace {
+using WallClock = std::chrono::steady_clock;
+
+bool ShouldStop(const Options& o, Engine& engine, double elapsedSeconds) {
+    if (engine.input().quitRequested) return true;
+    if (auto* services = engine.GetSystem<Services>(); services && services->application().QuitRequested()) return true;
+    if (o.frames && engine.FrameCount() >= *o.frames) return true;
+    if (o.seconds && elapsedSeconds >= *o.seconds - 1e-9) return true;
+    if (!o.untilScene.empty() && engine.ActiveScene() == o.untilScene &&
+        engine.SceneLoadedFrame() == engine.FrameCount())
+        return true;
+    return false;
 }
 
 // Writes --screenshot and the run's JSON line; returns the exit status.
