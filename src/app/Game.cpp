@@ -127,12 +127,21 @@ bool ShouldStop(const Options& o, Engine& engine, double elapsedSeconds) {
     return false;
 }
 
+// Whether the frame being drawn is the last of the run: ShouldStop as it will read once the
+// frame is over. Asked while the frame draws, so a scene that is about to load counts as loaded.
+bool IsLastFrame(const Options& o, Engine& engine, double elapsedSeconds) {
+    if (ShouldStop(o, engine, elapsedSeconds)) return true;
+    return !o.untilScene.empty() && engine.PendingScene() == o.untilScene;
+}
+
 // Writes --screenshot and the run's JSON line; returns the exit status.
 int FinishRun(Engine& engine, const Options& options, WallClock::time_point wallStart) {
     int status = 0;
     auto* render = engine.GetSystem<RenderSystem>();
     if (!options.screenshot.empty() && render) {
-        if (render->FramesRendered() == 0) render->Render();  // a run of zero frames still has a picture
+        // A run of zero frames still has a picture, and so does one whose last frame came sooner
+        // than it could be told (a scene loaded by a destructor).
+        if (render->LastDrawnFrame() != engine.FrameCount()) render->Draw();
         std::string error;
         if (!PngWriter::Write(render->frame(), options.screenshot, error)) {
             std::fprintf(stderr, "ironvale: screenshot: %s\n", error.c_str());
@@ -170,6 +179,13 @@ const Framebuffer& FrameToPresent(Engine& engine, const Framebuffer& fallback) {
 // Runs the headless frames until the options say stop; false when the game cannot be set up.
 bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options& options) {
     if (!SetUpGame(engine, options)) return false;
+    // Nobody sees a headless frame: only a screenshot's, the last, is drawn.
+    if (auto* render = engine.GetSystem<RenderSystem>()) {
+        if (options.screenshot.empty())
+            render->SetFrameWanted([] { return false; });
+        else
+            render->SetFrameWanted([&] { return IsLastFrame(options, engine, headless.clock().Seconds()); });
+    }
     std::optional<Autoplay> bot;
     if (options.autoplay) bot.emplace(engine);
     while (!ShouldStop(options, engine, headless.clock().Seconds())) {

@@ -97,6 +97,8 @@ public:
     // Loads now, outside the frame loop (start-up and tests).
     bool LoadSceneNow(const std::string& sceneName);
     const std::string& ActiveScene() const { return activeScene; }
+    // The scene LoadScene asked for, which loads at the end of this frame; empty for none.
+    const std::string& PendingScene() const { return pendingScene; }
     // Frame number in which the active scene was loaded.
     int64_t SceneLoadedFrame() const { return sceneLoadedFrame; }
 

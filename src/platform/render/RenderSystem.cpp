@@ -47,11 +47,17 @@ void RenderSystem::DrawWorld(Painter& painter) {
 }
 
 void RenderSystem::Render() {
+    if (frameWanted && !frameWanted()) return;
+    Draw();
+}
+
+void RenderSystem::Draw() {
     Painter painter(fb);
     DrawWorld(painter);
     Canvas::DrawAll(world, painter, *this);
     for (auto& draw : overlays) draw(painter);
     ++framesRendered;
+    lastDrawnFrame = world.FrameCount();
 }
 
 }  // namespace iv

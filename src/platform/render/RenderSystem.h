@@ -28,7 +28,16 @@ class RenderSystem : public EngineSystem {
 public:
     explicit RenderSystem(Engine& engine, RenderConfig config = {});
 
+    // Draws the frame when its picture is wanted (see SetFrameWanted).
     void Render() override;
+    // Draws the frame now, wanted or not.
+    void Draw();
+    // Asked at each frame's drawing time whether its picture is wanted; unset, every frame is
+    // drawn. Drawing changes nothing but the picture, so a run that draws no frame plays the same
+    // game: a headless run without a screenshot wants none, one with a screenshot its last.
+    void SetFrameWanted(std::function<bool()> wanted) { frameWanted = std::move(wanted); }
+    // Engine frame number of the last picture drawn; -1 before the first.
+    int64_t LastDrawnFrame() const { return lastDrawnFrame; }
 
     // The last frame drawn; what a window presents and a screenshot writes.
     const Framebuffer& frame() const { return fb; }
@@ -57,7 +66,9 @@ private:
     std::optional<PixelFont> textFont;
     std::vector<std::string> loadErrors;
     std::vector<std::function<void(Painter&)>> overlays;
+    std::function<bool()> frameWanted;
     int64_t framesRendered = 0;
+    int64_t lastDrawnFrame = -1;
 };
 
 }  // namespace iv
