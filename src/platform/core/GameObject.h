@@ -109,6 +109,8 @@ public:
     bool SendMessage(const std::string& operation);
 
     bool IsBeingDestroyed() const { return destroyPending; }
+    // Position in the engine's object list, which keeps creation order; for ordering only.
+    size_t ListIndex() const { return slot; }
     bool IsPersistent() const { return persistent; }
     Handle RawHandle() const { return selfHandle; }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/core/EnabledComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Painter.h"
@@ -28,22 +29,27 @@ void RenderSystem::DrawWorld(Painter& painter) {
     Camera* camera = Camera::Main(world);
     painter.Clear(camera ? camera->backgroundColor.WithAlpha(1).ToRgba() : Rgba{0, 0, 0, 255});
     if (!camera) return;
-    struct Item {
-        float z;
-        int order;
-        uint64_t serial;
-        const SpriteRenderer* renderer;
-    };
-    std::vector<Item> items;
-    for (SpriteRenderer* r : world.FindObjectsOfType<SpriteRenderer>())
-        if (r->enabled() && r->sprite)
-            items.push_back({r->gameObject().Position().z, r->sortingOrder, r->CreationOrder(), r});
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    // The enabled sprites stay in last frame's drawing order, so sorting them again by this
+    // frame's depths moves only what moved: an insertion sort, stable, over a nearly sorted list.
+    auto& sprites = EnabledComponents<SpriteRenderer>::Of(world).MutableItems();
+    drawOrder.clear();
+    for (SpriteRenderer* r : sprites)
+        drawOrder.push_back({r->gameObject().Position().z, r->sortingOrder, r->CreationOrder(), r});
+    auto before = [](const DrawItem& a, const DrawItem& b) {
         if (a.z != b.z) return a.z > b.z;  // far (large z) first
         if (a.order != b.order) return a.order < b.order;
         return a.serial < b.serial;
-    });
-    for (auto& item : items) item.renderer->Draw(painter, *camera);
+    };
+    for (size_t i = 1; i < drawOrder.size(); ++i) {
+        if (!before(drawOrder[i], drawOrder[i - 1])) continue;
+        DrawItem moving = drawOrder[i];
+        size_t j = i;
+        for (; j > 0 && before(moving, drawOrder[j - 1]); --j) drawOrder[j] = drawOrder[j - 1];
+        drawOrder[j] = moving;
+    }
+    for (size_t i = 0; i < drawOrder.size(); ++i) sprites[i] = drawOrder[i].renderer;
+    for (const DrawItem& item : drawOrder)
+        if (item.renderer->sprite) item.renderer->Draw(painter, *camera);
 }
 
 void RenderSystem::Render() {

@@ -18,6 +18,7 @@ namespace iv {
 
 class Engine;
 class Painter;
+class SpriteRenderer;
 
 struct RenderConfig {
     // Folder holding sprites/*.txt and font.txt; empty loads nothing (tests add their own art).
@@ -60,6 +61,12 @@ public:
 
 private:
     void DrawWorld(Painter& painter);
+    struct DrawItem {
+        float z;
+        int order;
+        uint64_t serial;
+        SpriteRenderer* renderer;
+    };
     Engine& world;
     Framebuffer fb;
     SpriteLibrary library;
@@ -67,6 +74,7 @@ private:
     std::vector<std::string> loadErrors;
     std::vector<std::function<void(Painter&)>> overlays;
     std::function<bool()> frameWanted;
+    std::vector<DrawItem> drawOrder;  // kept from frame to frame for its memory
     int64_t framesRendered = 0;
     int64_t lastDrawnFrame = -1;
 };

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/core/EnabledComponents.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 
@@ -16,6 +17,10 @@ uint64_t NextSerial() {
 }  // namespace
 
 SpriteRenderer::SpriteRenderer() : serial(NextSerial()) {}
+
+void SpriteRenderer::OnEnable() { EnabledComponents<SpriteRenderer>::Of(engine()).Add(*this); }
+
+void SpriteRenderer::OnDisable() { EnabledComponents<SpriteRenderer>::Of(engine()).Remove(*this); }
 
 int SpriteRenderer::QuarterTurns() const {
     // Object rotation is anticlockwise in degrees; the painter turns clockwise.

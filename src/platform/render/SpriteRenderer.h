@@ -24,6 +24,9 @@ public:
     int sortingOrder = 0;
 
     uint64_t CreationOrder() const { return serial; }
+    // The renderer draws the enabled sprites it was told of here (see EnabledComponents).
+    void OnEnable() override;
+    void OnDisable() override;
     // Where the sprite lands on screen through this camera (rotation is taken in 90° steps).
     PixelRect ScreenRect(const Camera& camera) const;
     void Draw(Painter& painter, const Camera& camera) const;
