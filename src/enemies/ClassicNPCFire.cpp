@@ -16,6 +16,14 @@ std::string ClassicNPCFire::BulletNameFor(const std::string& tankName) {
 
 void ClassicNPCFire::Awake() { delayBetweenShots = 0.2f; }
 
+const std::string& ClassicNPCFire::BulletName() {
+    if (bulletName.empty() || bulletNameOf != name()) {
+        bulletNameOf = name();
+        bulletName = BulletNameFor(name());
+    }
+    return bulletName;
+}
+
 void ClassicNPCFire::Update() {
     auto* tank = GetComponent<ClassicNPCController>();
     if (tank && !tank->spawnAnimationEnabled) CalculateFire();
@@ -23,7 +31,7 @@ void ClassicNPCFire::Update() {
 
 void ClassicNPCFire::CalculateFire() {
     auto* tank = GetComponent<ClassicNPCController>();
-    if (tank->classNPC < 2 && engine().Find(BulletNameFor(name()))) return;
+    if (tank->classNPC < 2 && engine().Find(BulletName())) return;
     const int r = engine().random().draw(1, 31);
     const double now = engine().time().realtimeSinceStartup;
     if (r == 1 && now - timeLastShot > delayBetweenShots) {
@@ -45,7 +53,7 @@ void ClassicNPCFire::Fire() {
     const Vec3 p = Position();
     GameObject* shot = engine().Instantiate(*bullet, {p.x + offset.x, p.y + offset.y, 0});
     if (!shot) return;
-    shot->name = BulletNameFor(name());
+    shot->name = BulletName();
     if (auto* physics = engine().GetSystem<PhysicsWorld>()) {
         const int layer = physics->Layers().NameToLayer("NPCBullet");
         if (layer >= 0) shot->layer = layer;

@@ -96,14 +96,20 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     ReattachBelow(rb);
 }
 
-void PhysicsWorld::ReattachBelow(Rigidbody2D& rb) {
-    for (Collider2D* c : rb.gameObject().GetComponentsInChildren<Collider2D>())
-        if (c->fixture && NearestBody(*c) != c->ownerBody) Rebuild(*c);
+void PhysicsWorld::ReattachBelow(Rigidbody2D& rb) { ReattachTree(rb.gameObject()); }
+
+void PhysicsWorld::ReattachTree(GameObject& object) {
+    if (!object.activeInHierarchy()) return;
+    for (const auto& component : object.Components())
+        if (auto* c = dynamic_cast<Collider2D*>(component.get()); c && c->fixture && NearestBody(*c) != c->ownerBody)
+            Rebuild(*c);
+    for (GameObject* child : object.Children()) ReattachTree(*child);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D& rb, bool reattach) {
     if (!rb.body) return;
-    std::vector<Collider2D*> moved;
+    std::vector<Collider2D*>& moved = movedScratch;
+    moved.clear();
     for (Collider2D* c : colliders)
         if (c->ownerBody == &rb) moved.push_back(c);
     for (Collider2D* c : moved) Detach(*c);
@@ -257,8 +263,8 @@ void PhysicsWorld::FixedStep(double stepSeconds) {
     world->Step(static_cast<float>(stepSeconds), kVelocityIterations, kPositionIterations);
     stepping = false;
     WriteBack();
-    std::vector<ContactEvent> events = recorder->TakeEvents();
-    Deliver(events);
+    recorder->TakeEvents(delivering);
+    Deliver(delivering);
 }
 
 void PhysicsWorld::WriteBack() {
@@ -296,14 +302,13 @@ void PhysicsWorld::DeliverTo(const ContactEvent& event, Collider2D& self, Collid
     if (!object.activeInHierarchy()) return;
     ObjectRef objectRef(object);
     ComponentRef<Collider2D> selfRef(self), otherRef(other);
-    Collision2D collision;
-    collision.collider = &other;
-    collision.ownCollider = &self;
-    collision.gameObject = &other.gameObject();
-    collision.rigidbody = other.attachedRigidbody();
-    collision.tag = other.gameObject().tag;
-    collision.layer = other.gameObject().layer;
-    collision.point = event.point;
+    const Collision2D collision{.collider = &other,
+                                .ownCollider = &self,
+                                .gameObject = &other.gameObject(),
+                                .rigidbody = other.attachedRigidbody(),
+                                .tag = other.gameObject().tag,
+                                .layer = other.gameObject().layer,
+                                .point = event.point};
     const size_t count = object.Components().size();
     for (size_t i = 0; i < count; ++i) {
         // DestroyImmediate is not for callbacks, but must not crash here either.

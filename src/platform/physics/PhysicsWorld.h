@@ -32,6 +32,7 @@ namespace iv {
 
 class Collider2D;
 class ContactRecorder;
+class GameObject;
 class OverlapQuery;
 class Rigidbody2D;
 struct ContactEvent;
@@ -109,6 +110,7 @@ private:
     void CreateFixture(Collider2D& collider);
     void DestroyFixture(Collider2D& collider);
     void ReattachBelow(Rigidbody2D& rigidbody);
+    void ReattachTree(GameObject& object);
     void FilterChangedLayers();
     void WriteBack();
     void Deliver(std::vector<ContactEvent>& events);
@@ -122,6 +124,8 @@ private:
     std::vector<Rigidbody2D*> bodies;    // in the order they joined, so parents write back first
     std::vector<Collider2D*> colliders;  // unordered; each knows its index
     std::vector<Collider2D*> scratch;
+    std::vector<Collider2D*> movedScratch;
+    std::vector<ContactEvent> delivering;  // the step's events; kept for its memory
     uint64_t syncedEpoch = ~0ull;
     uint64_t filteredMatrixVersion = 0;
     bool stepping = false;

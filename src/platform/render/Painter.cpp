@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace iv {
@@ -139,7 +140,7 @@ void Painter::DrawText(const PixelFont& font, const std::string& text, int x, in
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        const std::string line = text.substr(start, end - start);
+        const std::string_view line = std::string_view(text).substr(start, end - start);
         int width = font.MeasureWidth(line, scale);
         int left = align == TextAlign::Left ? x : align == TextAlign::Center ? x - width / 2 : x - width;
         for (size_t i = 0; i < line.size(); ++i) {

@@ -50,6 +50,19 @@ std::vector<GameObject*> Ancestry(GameObject* o) {
     return out;
 }
 
+// The last raycast target under the point in drawing order (the topmost), walking in place:
+// a hit test changes no widget.
+void TopHit(GameObject& o, const UIFrame& frame, Vec2 point, GameObject*& top) {
+    for (const auto& c : o.Components())
+        if (auto* g = dynamic_cast<UIGraphic*>(c.get());
+            g && g->enabled() && g->raycastTarget && g->Hit(frame, point)) {
+            top = &o;
+            break;
+        }
+    for (GameObject* child : o.Children())
+        if (child->activeSelf()) TopHit(*child, RectTransform::ChildFrame(frame, *child), point, top);
+}
+
 Vec2 DirectionVector(MoveDirection d) {
     switch (d) {
         case MoveDirection::Left: return {-1, 0};
@@ -87,9 +100,20 @@ std::vector<GameObject*> EventSystem::RaycastAll(Vec2 screen) const {
     return hits;
 }
 
+size_t EventSystem::OpenCanvases() const {
+    Canvas::RootCanvases(world, canvasScratch);
+    for (size_t i = canvasScratch.size(); i-- > 0;)
+        if (canvasScratch[i]->modal) return i;
+    return 0;
+}
+
 GameObject* EventSystem::RaycastTop(Vec2 screen, Canvas** canvasOut) const {
-    auto hits = RaycastAll(screen);
-    GameObject* top = hits.empty() ? nullptr : hits.front();
+    const Vec2 point = UIFrame::ScreenToCanvas(screen);
+    GameObject* top = nullptr;
+    for (size_t i = OpenCanvases(); i < canvasScratch.size(); ++i) {
+        GameObject& root = canvasScratch[i]->gameObject();
+        if (root.activeInHierarchy()) TopHit(root, RectTransform::FrameOf(root), point, top);
+    }
     if (canvasOut) {
         *canvasOut = nullptr;
         for (GameObject* o = top; o; o = o->Parent())
@@ -107,7 +131,8 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
 }
 
 void EventSystem::LateFrame() {
-    std::vector<iv::Pointer> pointers = world.input().pointers;
+    pointerScratch = world.input().pointers;
+    const std::vector<iv::Pointer>& pointers = pointerScratch;
     for (auto& p : pointers) ProcessPointer(p);
     // A pointer that vanished while held (a backend dropping a touch) is let go where it was.
     for (auto it = tracks.begin(); it != tracks.end();) {
@@ -319,15 +344,18 @@ bool EventSystem::NavigationDirection(MoveDirection& dir) {
 
 GameObject* EventSystem::KeyTarget() const {
     GameObject* sel = selected.Get();
-    if (sel && !sel->activeInHierarchy()) return nullptr;  // a hidden widget cannot keep the keys
+    if (!sel || !sel->activeInHierarchy()) return nullptr;  // a hidden widget cannot keep the keys
     // Under a dialog a widget keeps its selection but not the keys: the dialog has them.
-    std::vector<Canvas*> roots = Canvas::RootCanvases(world);
-    if (sel && std::any_of(roots.begin(), roots.end(), [](const Canvas* c) { return c->modal; })) {
-        std::vector<Canvas*> open = Canvas::InputCanvases(world);
+    const size_t open = OpenCanvases();
+    const bool anyModal =
+        std::any_of(canvasScratch.begin(), canvasScratch.end(), [](const Canvas* c) { return c->modal; });
+    if (anyModal) {
         Canvas* own = nullptr;
         for (GameObject* o = sel; o; o = o->Parent())
             if (auto* c = o->GetComponent<Canvas>()) own = c;  // the outermost one
-        if (std::find(open.begin(), open.end(), own) == open.end()) return nullptr;
+        if (std::find(canvasScratch.begin() + static_cast<std::ptrdiff_t>(open), canvasScratch.end(), own) ==
+            canvasScratch.end())
+            return nullptr;
     }
     return sel;
 }

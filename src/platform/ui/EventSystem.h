@@ -80,8 +80,13 @@ private:
     GameObject* KeyTarget() const;
     bool NavigationDirection(MoveDirection& dir);
     std::vector<UISelectable*> Candidates() const;
+    // The root canvases that take input, into canvasScratch; returns where they begin in it.
+    size_t OpenCanvases() const;
 
     Engine& world;
+    // Kept for their memory: a frame with pointers or a selection allocates nothing.
+    mutable std::vector<Canvas*> canvasScratch;
+    std::vector<iv::Pointer> pointerScratch;
     std::map<int, Track> tracks;
     ObjectRef selected;
     bool padWasDeflected = false;

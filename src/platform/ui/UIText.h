@@ -23,6 +23,21 @@ public:
     void Draw(Painter& painter, const RenderSystem& render, const UIFrame& frame) const override;
     // The lines as drawn in a rectangle this many pixels wide.
     std::vector<std::string> Lines(const PixelFont& font, int widthPixels) const;
+
+private:
+    // The layout of the last drawing, used again while nothing it depends on changes (a label
+    // is drawn every frame and changes seldom).
+    struct Layout {
+        std::string text;
+        int width = -1;    // -1 without wrapping, which the width does not change
+        int advance = -1;  // the font's measures, which wrapping reads
+        int glyphWidth = -1;
+        int scale = 0;
+        bool wrap = false;
+        std::vector<std::string> lines;
+    };
+    const std::vector<std::string>& CachedLines(const PixelFont& font, int widthPixels) const;
+    mutable Layout layout;
 };
 
 }  // namespace iv
