@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -95,7 +96,7 @@ void BM_BattleRenderVersusMemcpy(benchmark::State& state) {
         copies.push_back(Since(start));
         start = Stopwatch::now();
         render->Render();
-        benchmark::DoNotOptimize(render->frame().rgba.data());
+        benchmark::DoNotOptimize(std::as_const(*render).frame().rgba.data());
         benchmark::ClobberMemory();
         const double took = Since(start);
         renders.push_back(took);

@@ -172,7 +172,7 @@ Framebuffer BlankFrame() {
 
 // The frame to present this frame; the renderer's framebuffer once there is one.
 const Framebuffer& FrameToPresent(Engine& engine, const Framebuffer& fallback) {
-    auto* render = engine.GetSystem<RenderSystem>();
+    const auto* render = engine.GetSystem<RenderSystem>();
     return render ? render->frame() : fallback;
 }
 
