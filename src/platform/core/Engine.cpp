@@ -403,6 +403,8 @@ void Engine::Frame() {
         }
     }
     ForEachSystem([](EngineSystem& s) { s.LateFrame(); });
+    const double stepFraction = std::clamp((clocks.time - clocks.fixedTime) / Time::kFixedDeltaTime, 0.0, 1.0);
+    ForEachSystem([stepFraction](EngineSystem& s) { s.BeforeRender(stepFraction); });
     ForEachSystem([](EngineSystem& s) { s.Render(); });
     FinishDestruction();
     LoadPendingScene();

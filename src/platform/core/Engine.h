@@ -2,8 +2,9 @@
 // the registered templates and scenes, and runs the frame loop.
 //
 // Frame order: input -> fixed steps (FixedUpdate, physics, contact callbacks) -> Update ->
-// scheduled calls -> routines -> LateUpdate -> systems' LateFrame (tweens) -> Render ->
-// end-of-frame destruction -> pending scene load.
+// scheduled calls -> routines -> LateUpdate -> systems' LateFrame (tweens) -> BeforeRender
+// (bodies placed for drawing between their last two steps) -> Render -> end-of-frame
+// destruction -> pending scene load.
 #pragma once
 
 #include <functional>

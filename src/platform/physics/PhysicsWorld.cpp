@@ -90,6 +90,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     def.linearVelocity = ToB2(rb.velocity);
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
     rb.body = world->CreateBody(&def);
+    rb.stepFrom = rb.stepTo = object.Position().XY();
     rb.attachedWorld = this;
     rb.seenVersion = object.TransformVersion();
     bodies.push_back(&rb);
@@ -117,6 +118,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb, bool reattach) {
     world->DestroyBody(rb.body);
     rb.body = nullptr;
     rb.attachedWorld = nullptr;
+    rb.gameObject().SetDrawOffset({});
     std::erase(bodies, &rb);
     if (!reattach) return;
     for (Collider2D* c : moved)
@@ -259,6 +261,7 @@ void PhysicsWorld::FilterChangedLayers() {
 void PhysicsWorld::FixedStep(double stepSeconds) {
     SyncTransforms();
     FilterChangedLayers();
+    for (Rigidbody2D* rb : bodies) rb->stepFrom = FromB2(rb->body->GetPosition());
     stepping = true;
     world->Step(static_cast<float>(stepSeconds), kVelocityIterations, kPositionIterations);
     stepping = false;
@@ -276,10 +279,28 @@ void PhysicsWorld::WriteBack() {
         if (current.x != p.x || current.y != p.y) object.SetPositionFromSimulation({p.x, p.y, current.z});
     }
     // Writing a parent moves its children's transforms too; none of that is a teleport.
-    for (Rigidbody2D* rb : bodies) rb->seenVersion = rb->gameObject().TransformVersion();
+    for (Rigidbody2D* rb : bodies) {
+        rb->seenVersion = rb->gameObject().TransformVersion();
+        rb->stepTo = FromB2(rb->body->GetPosition());
+    }
     for (Collider2D* c : colliders)
         if (c->ownerBody) c->seenVersion = c->gameObject().TransformVersion();
     syncedEpoch = GameObject::TransformEpoch();
+}
+
+void PhysicsWorld::BeforeRender(double stepFraction) {
+    const float still = static_cast<float>(1 - stepFraction);
+    for (Rigidbody2D* rb : bodies) {
+        GameObject& object = rb->gameObject();
+        Vec2 offset;
+        if (rb->type != BodyType::Static && rb->stepFrom != rb->stepTo) {
+            const Vec2 at = object.Position().XY();
+            // Moved by game code since the step (a snap to the grid, a respawn): drawn where it is.
+            if (std::fabs(at.x - rb->stepTo.x) <= kPoseTolerance && std::fabs(at.y - rb->stepTo.y) <= kPoseTolerance)
+                offset = (rb->stepFrom - rb->stepTo) * still;
+        }
+        object.SetDrawOffset(offset);
+    }
 }
 
 // ---- Contact delivery ------------------------------------------------------------------------

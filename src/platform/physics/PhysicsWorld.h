@@ -47,6 +47,11 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     void FixedStep(double stepSeconds) override;
+    // Draws each moving body between its last two steps: its object's draw offset takes it
+    // back from where the latest step left it by the part of that step's move still to come.
+    // Drawing only; the simulation and every object's position are untouched. A body that game
+    // code has moved since the step is drawn where it is.
+    void BeforeRender(double stepFraction) override;
 
     // The layer table. Changes to its matrix take effect at the next step.
     PhysicsLayers& Layers() { return layers; }
