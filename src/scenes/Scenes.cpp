@@ -1,6 +1,8 @@
 #include "scenes/Scenes.h"
 
 #include "scenes/BattleScene.h"
+#include "scenes/Menu2PlayersScene.h"
+#include "scenes/MenuScene.h"
 #include "scenes/Placeholder.h"
 #include "scenes/StartupScene.h"
 
@@ -9,8 +11,9 @@ namespace iv::scenes {
 void RegisterAll(Engine& engine, const StartRequest& request) {
     RegisterStartupScene(engine, request);
     RegisterBattleScene(engine);
-    for (const char* name : {"1_Menu", "1_Menu2Players", "2_SelectLevel", "4_Score", "5_Editor"})
-        RegisterPlaceholderScene(engine, name);
+    RegisterMenuScene(engine);
+    RegisterMenu2PlayersScene(engine);
+    for (const char* name : {"2_SelectLevel", "4_Score", "5_Editor"}) RegisterPlaceholderScene(engine, name);
 }
 
 }  // namespace iv::scenes

@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/Camera.h"
+#include "scenes/LoadingScreen.h"
 #include "scenes/Scenes.h"
 
 namespace iv::scenes {
@@ -23,14 +24,8 @@ public:
             engine().LoadScene(request.scene);
             return;
         }
-        if (request.level) {
-            ClassicGame::StartLevel(engine(), *request.level);
-            return;
-        }
-        int level = 1;
-        if (auto* o = engine().Find("_UserProfile"))
-            if (auto* profile = o->GetComponent<UserProfileModule>()) level = profile->playerMaxOpenedLevel;
-        ClassicGame::StartLevel(engine(), level);
+        if (request.level) ClassicGame::StartLevel(engine(), *request.level);
+        // Otherwise the loading screen leads on to the menu.
     }
 };
 
@@ -74,6 +69,8 @@ void RegisterStartupScene(Engine& engine, StartRequest request) {
 
         Module(e, "_Authorization").AddComponent<AuthorizationModule>();
         Module(e, "_UserProfile").AddComponent<UserProfileModule>();
+
+        BuildLoadingScreen(e, *camera.GetComponent<Camera>(), app);
 
         e.CreateObject("StartupHandOff").AddComponent<StartupHandOff>().request = request;
     });

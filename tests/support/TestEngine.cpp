@@ -16,6 +16,7 @@ void TestEngine::RunFrames(int n) {
         lastSetSeconds = extraSeconds + static_cast<double>(framesRun) * kFrameSeconds;
         manual.Advance(lastSetSeconds - manual.Seconds());
         world->input().BeginFrame();
+        if (inputScript) inputScript->ApplyUntil(manual.Seconds(), world->input());
         world->Frame();
     }
 }

@@ -3,7 +3,8 @@
 // One event per line: "<seconds> <event> <args>", seconds of real time since start.
 //   press <key> | release <key> | pointer-down <id> <x> <y> | pointer-move <id> <x> <y> |
 //   pointer-up <id> <x> <y> | wheel <amount> | quit
-// "#" starts a comment; blank lines are ignored.
+// "#" starts a comment; blank lines are ignored. Pressing a letter, a digit or Space also types
+// its character (a capital letter while LeftShift is held), as a keyboard does.
 #pragma once
 
 #include <optional>

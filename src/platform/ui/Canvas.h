@@ -22,6 +22,9 @@ public:
     Canvas();
     int sortingOrder = 0;
     ComponentRef<Camera> worldCamera;
+    // Space presses the selected widget of this canvas, as Enter does (menus set it; a screen on
+    // which Space fires leaves it off).
+    bool submitOnSpace = false;
 
     uint64_t CreationOrder() const { return serial; }
     // Every active object of the canvas with its frame, depth first in drawing order (this one first).

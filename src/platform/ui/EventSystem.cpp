@@ -44,6 +44,14 @@ void Execute(GameObject* target, UIEventKind kind, Call call) {
     for (I* h : HandlersOn<I>(*target, kind)) call(*h);
 }
 
+// Whether the outermost canvas over the object lets Space press its widgets.
+bool SpaceSubmits(GameObject* o) {
+    Canvas* root = nullptr;
+    for (; o; o = o->Parent())
+        if (auto* c = o->GetComponent<Canvas>()) root = c;
+    return root && root->submitOnSpace;
+}
+
 std::vector<GameObject*> Ancestry(GameObject* o) {
     std::vector<GameObject*> out;
     for (; o; o = o->Parent()) out.push_back(o);
@@ -247,21 +255,42 @@ std::vector<UISelectable*> EventSystem::Candidates() const {
 UISelectable* EventSystem::FindSelectable(const UISelectable& from, MoveDirection dir) const {
     const UIFrame f = RectTransform::FrameOf(from.gameObject());
     const Vec2 v = DirectionVector(dir);
-    // Measure from the middle of the edge facing the move, so wide widgets do not skip neighbours.
+    // Gaps are measured from the edge facing the move, offsets to the side between the middles.
     Vec2 origin = f.CanvasCenter();
     if (v.x != 0) origin.x = v.x > 0 ? f.Right() : f.Left();
     if (v.y != 0) origin.y = v.y > 0 ? f.Top() : f.Bottom();
+    const Vec2 middle = f.CanvasCenter();
     UISelectable* best = nullptr;
-    float bestScore = 0;
+    float bestCost = 0;
+    bool bestInBeam = false;
     for (UISelectable* s : Candidates()) {
         if (s == &from) continue;
-        Vec2 to = RectTransform::FrameOf(s->gameObject()).CanvasCenter() - origin;
-        float along = to.x * v.x + to.y * v.y;
-        if (along <= 0) continue;
-        // Nearer and straighter ahead wins: along / distance² falls with distance and with the angle.
-        float score = along / (to.x * to.x + to.y * to.y);
-        if (score > bestScore) {
-            bestScore = score;
+        const UIFrame target = RectTransform::FrameOf(s->gameObject());
+        const Vec2 centre = target.CanvasCenter();
+        // Ahead: it starts beyond this one's back edge (or beyond its front edge) and reaches
+        // beyond its front edge.
+        const bool ahead =
+            v.x > 0   ? (f.Left() < target.Left() || f.Right() <= target.Left()) && f.Right() < target.Right()
+            : v.x < 0 ? (f.Right() > target.Right() || f.Left() >= target.Right()) && f.Left() > target.Left()
+            : v.y > 0 ? (f.Bottom() < target.Bottom() || f.Top() <= target.Bottom()) && f.Top() < target.Top()
+                      : (f.Top() > target.Top() || f.Bottom() >= target.Top()) && f.Bottom() > target.Bottom();
+        if (!ahead) continue;
+        // The gap to the target's near edge counts far more than how far it lies to the side, so
+        // the next row (or column) wins over one further on that lines up better, and a wide
+        // widget is as near as its nearest edge.
+        const float gap = v.x > 0   ? target.Left() - origin.x
+                          : v.x < 0 ? origin.x - target.Right()
+                          : v.y > 0 ? target.Bottom() - origin.y
+                                    : origin.y - target.Top();
+        const float major = std::max(0.0f, gap);
+        const float minor = v.x != 0 ? std::fabs(centre.y - middle.y) : std::fabs(centre.x - middle.x);
+        const float cost = 13 * major * major + minor * minor;
+        // One that lies across the move's path (overlaps it sideways) beats any that does not.
+        const bool inBeam = v.x != 0 ? target.Bottom() < f.Top() && target.Top() > f.Bottom()
+                                     : target.Left() < f.Right() && target.Right() > f.Left();
+        if (!best || (inBeam && !bestInBeam) || (inBeam == bestInBeam && cost < bestCost)) {
+            bestCost = cost;
+            bestInBeam = inBeam;
             best = s;
         }
     }
@@ -288,12 +317,21 @@ bool EventSystem::NavigationDirection(MoveDirection& dir) {
                                                   {Key::Down, MoveDirection::Down},
                                                   {Key::Left, MoveDirection::Left},
                                                   {Key::Right, MoveDirection::Right}};
+    const std::pair<PadButton, MoveDirection> dpad[] = {{PadButton::DpadUp, MoveDirection::Up},
+                                                        {PadButton::DpadDown, MoveDirection::Down},
+                                                        {PadButton::DpadLeft, MoveDirection::Left},
+                                                        {PadButton::DpadRight, MoveDirection::Right}};
     bool any = false;
     for (auto& [key, d] : keys)
         if (in.Pressed(key)) {
             dir = d;
             any = true;
             break;
+        }
+    for (auto& [button, d] : dpad)
+        if (!any && in.PadPressed(button)) {
+            dir = d;
+            any = true;
         }
     // The stick counts once each time it leaves the middle.
     const bool deflected = std::fabs(in.padX) > padThreshold || std::fabs(in.padY) > padThreshold;
@@ -313,9 +351,13 @@ void EventSystem::ProcessKeys() {
     GameObject* sel = selected.Get();
     if (sel && !sel->activeInHierarchy()) sel = nullptr;  // a hidden widget cannot keep the keys
 
+    bool typing = false;  // a space typed into a field is not a press as well
     if (sel)
-        if (auto* field = sel->GetComponent<UIInputField>(); field && field->IsFocused() && field->IsActiveAndEnabled())
+        if (auto* field = sel->GetComponent<UIInputField>();
+            field && field->IsFocused() && field->IsActiveAndEnabled()) {
             field->Type(in.text, in.Pressed(Key::Backspace) ? 1 : 0);
+            typing = true;
+        }
 
     MoveDirection dir{};
     if (NavigationDirection(dir)) {
@@ -328,7 +370,8 @@ void EventSystem::ProcessKeys() {
         }
     }
     sel = selected.Get();
-    if (sel && (in.Pressed(Key::Enter) || in.padAPressed))
+    const bool space = in.Pressed(Key::Space) && !typing && SpaceSubmits(sel);
+    if (sel && (in.Pressed(Key::Enter) || in.padAPressed || space))
         Execute<ISubmitHandler>(sel, UIEventKind::Submit, [](ISubmitHandler& h) { h.OnSubmit(); });
 }
 

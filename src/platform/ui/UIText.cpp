@@ -45,8 +45,12 @@ void UIText::Draw(Painter& painter, const RenderSystem& render, const UIFrame& f
               : verticalAlignment == VerticalAlign::Bottom ? r.y + r.h - blockHeight
                                                            : r.y + (r.h - blockHeight) / 2;
     int x = alignment == TextAlign::Left ? r.x : alignment == TextAlign::Right ? r.x + r.w : r.x + r.w / 2;
+    const Color color = DrawColor();
+    const Color shadow = shadowColor.WithAlpha(shadowColor.a * color.a);
+    const int dx = static_cast<int>(shadowOffset.x), dy = static_cast<int>(shadowOffset.y);
     for (auto& line : lines) {
-        painter.DrawText(*font, line, x, top, DrawColor(), scale, alignment);
+        if (shadow.a > 0) painter.DrawText(*font, line, x + dx, top + dy, shadow, scale, alignment);
+        painter.DrawText(*font, line, x, top, color, scale, alignment);
         top += lineHeight;
     }
 }

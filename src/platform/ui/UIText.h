@@ -19,6 +19,9 @@ public:
     TextAlign alignment = TextAlign::Center;
     VerticalAlign verticalAlignment = VerticalAlign::Middle;
     bool wrap = false;
+    // Drawn first, offset by shadowOffset screen pixels (right and down); alpha 0 draws none.
+    Color shadowColor = Color::Clear();
+    Vec2 shadowOffset{1, 1};
 
     void Draw(Painter& painter, const RenderSystem& render, const UIFrame& frame) const override;
     // The lines as drawn in a rectangle this many pixels wide.
