@@ -9,6 +9,7 @@ namespace iv::scenes {
 
 void BuildLoadingScreen(Engine& e, Camera& camera, GameObject& app) {
     GameObject& screen = MenuCanvasObject(e, "LoadingScreen", camera);
+    SteelFrame(screen);
     Picture(screen, "Title", "menu_title", {0, 70}, {444, 60});
     Block(screen, "BarFrame", {0, -30}, {412, 28}, menu::kPanelEdge);
     Block(screen, "BarBack", {0, -30}, {404, 20}, menu::kShadow);

@@ -30,7 +30,8 @@ FriendLineUnit& BuildFriendLine(GameObject& parent, const std::string& name, Vec
     GameObject& line = Group(parent, name, at);
     auto& unit = line.AddComponent<FriendLineUnit>();
     unit.nickText = &ShadowLabel(line, "NickText", "", {-170, 0}, {180, 20}, 2, menu::kText, TextAlign::Left);
-    unit.idTextLabel = ShadowLabel(line, "IdLabel", "ID", {-40, 0}, {40, 20}, 2, menu::kDim, TextAlign::Left).gameObject();
+    unit.idTextLabel =
+        ShadowLabel(line, "IdLabel", "ID", {-40, 0}, {40, 20}, 2, menu::kDim, TextAlign::Left).gameObject();
     unit.idText = &ShadowLabel(line, "IdText", "", {40, 0}, {120, 20}, 2, menu::kDim, TextAlign::Left);
     unit.infoText = &ShadowLabel(line, "InfoText", kNoOnlinePlay, {0, 0}, {560, 44}, 2, menu::kDim);
     unit.infoText->wrap = true;
@@ -47,8 +48,7 @@ FriendLineUnit& BuildFriendLine(GameObject& parent, const std::string& name, Vec
     UIButton& cancel = LineButton(line, "CancelButton", "CANCEL", 210);
     cancel.onClick.AddOperation(line, "Cancel");
     unit.cancelButton = cancel.gameObject();
-    for (ObjectRef* hidden : {&unit.onlineStatus, &unit.offlineStatus, &unit.idTextLabel})
-        (*hidden)->SetActive(false);
+    for (ObjectRef* hidden : {&unit.onlineStatus, &unit.offlineStatus, &unit.idTextLabel}) (*hidden)->SetActive(false);
     for (UIText* hidden : {unit.nickText.Get(), unit.idText.Get()}) hidden->gameObject().SetActive(false);
     return unit;
 }
@@ -73,6 +73,7 @@ void BuildMenu2Players(Engine& e) {
     e.CreateObject("Classic2PlayersGame").AddComponent<Classic2PlayersGame>();
 
     GameObject& canvas = MenuCanvasObject(e, "Menu2PlayersCanvas", camera);
+    SteelFrame(canvas);
     ShadowLabel(canvas, "Header", "2 PLAYERS", {0, 206}, {400, 40}, 4, menu::kGold);
     GameObject& friends = Panel(canvas, "FriendsPanel", {0, 40}, {680, 220});
     ShadowLabel(friends, "Header", "FRIENDS", {0, 78}, {300, 24}, 2, menu::kText);

@@ -140,7 +140,8 @@ SettingsParts BuildSettingsPanel(Engine& e, GameObject& canvas, MenuMain& menu) 
     const float labelX = -370, left = -80, right = 300, across = 110, width = 500;
 
     RowLabel(panel, "VolumeLabel", "VOLUME", labelX, 150);
-    UISlider& volume = MenuSlider(panel, "VolumeSlider", {across, 150}, {width, 18}, Color::FromBytes(110, 180, 255), true);
+    UISlider& volume =
+        MenuSlider(panel, "VolumeSlider", {across, 150}, {width, 18}, Color::FromBytes(110, 180, 255), true);
     volume.minValue = -80;
     volume.maxValue = 0;
     volume.SetValue(0, false);
@@ -276,6 +277,7 @@ void BuildMenu(Engine& e) {
 
     GameObject& canvas = MenuCanvasObject(e, "MenuCanvas", camera);
     canvas.AddComponent<Animator>().controller = OpeningController();
+    SteelFrame(canvas);
     auto& opening = canvas.AddComponent<MenuOpening>();
     MainPanel main = BuildMainPanel(e, canvas, menu, opening);
     SettingsParts settings = BuildSettingsPanel(e, canvas, menu);

@@ -122,6 +122,15 @@ GameObject& Block(GameObject& parent, const std::string& name, Vec2 at, Vec2 siz
     return o;
 }
 
+GameObject& SteelFrame(GameObject& canvas) {
+    GameObject& frame = Group(canvas, "Frame");
+    for (int i = 0; i < 60; ++i)
+        for (float y : {262.0f, -262.0f}) Picture(frame, "Steel", "border", {-472.0f + 16 * i, y}, {16, 16});
+    for (int i = 1; i < 33; ++i)
+        for (float x : {-472.0f, 472.0f}) Picture(frame, "Steel", "border", {x, 262.0f - 16 * i}, {16, 16});
+    return frame;
+}
+
 GameObject& Panel(GameObject& parent, const std::string& name, Vec2 at, Vec2 size) {
     GameObject& o = Block(parent, name, at, size, menu::kShadow, true);  // catches clicks meant for it
     Fill(o, "Edge", 2).AddComponent<UIRawImage>().color = menu::kPanelEdge;
@@ -221,8 +230,8 @@ UIInputField& TextField(GameObject& parent, const std::string& name, Vec2 at, Ve
     inside.AddComponent<UIRawImage>().color = Color::FromBytes(10, 12, 20);
     inside.GetComponent<UIRawImage>()->raycastTarget = false;
     UIText& text = ShadowLabel(o, "Text", "", {0, 1}, {size.x - 20, size.y}, 2, menu::kText, TextAlign::Left);
-    UIText& placeholder = ShadowLabel(o, "Placeholder", hint, {0, 1}, {size.x - 20, size.y}, 2, menu::kDim,
-                                      TextAlign::Left);
+    UIText& placeholder =
+        ShadowLabel(o, "Placeholder", hint, {0, 1}, {size.x - 20, size.y}, 2, menu::kDim, TextAlign::Left);
     field.textComponent = &text;
     field.placeholder = &placeholder;
     return field;

@@ -8,8 +8,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/Color.h"
-#include "platform/render/Sprite.h"
 #include "platform/render/Painter.h"
+#include "platform/render/Sprite.h"
 
 namespace iv {
 class Camera;
@@ -49,7 +49,9 @@ UIText& ShadowLabel(GameObject& parent, const std::string& name, const std::stri
 UIImage& Picture(GameObject& parent, const std::string& name, const std::string& sprite, Vec2 at, Vec2 size);
 // A flat colour block (raycast off unless asked).
 GameObject& Block(GameObject& parent, const std::string& name, Vec2 at, Vec2 size, Color color, bool raycast = false);
-// A framed panel: edge, fill and a lighter top line.
+// The steel frame of the battlefield around the whole screen.
+GameObject& SteelFrame(GameObject& canvas);
+// A framed panel: an edge round a dark fill; it catches the clicks that land on it.
 GameObject& Panel(GameObject& parent, const std::string& name, Vec2 at, Vec2 size);
 
 // A plate button with its label (the label's UIText is the child "Text"). The pointer entering it

@@ -81,7 +81,8 @@ Routine LoadingUIController::Loading() {
         if (AdManager* ads = AdManager::Ins.Get()) ads->ShowFirstOpen = true;
         EndLoading();
     };
-    loadingTween = tweens->Float(*this, from, 1, [this](float v) { SetFill(v); }, main);
+    loadingTween = tweens->Float(
+        *this, from, 1, [this](float v) { SetFill(v); }, main);
 }
 
 }  // namespace iv

@@ -14,9 +14,9 @@ class MenuOpening : public Component {
 public:
     struct Entry {
         ObjectRef object;
-        Vec2 from;          // offset at the start, canvas pixels
-        float start = 0;    // share of the opening at which it starts moving
-        float end = 1;      // share at which it has arrived
+        Vec2 from;        // offset at the start, canvas pixels
+        float start = 0;  // share of the opening at which it starts moving
+        float end = 1;    // share at which it has arrived
     };
     std::vector<Entry> entries;
     std::string openingState = "Opening";

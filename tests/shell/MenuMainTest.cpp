@@ -55,9 +55,10 @@ TEST(MenuMain, UserLevelAndItsBar) {
         int score, level;
         float barMax, barValue;
     };
-    const Case cases[] = {{-20, 0, 0, 0},           {0, 0, 0, 0},        {1, 1, 5000, 1},
-                          {5000, 1, 5000, 5000},    {5001, 2, 10000, 1}, {15000, 2, 10000, 10000},
-                          {15001, 3, 15000, 1},     {2000000000, 894, 4470000, 4145000}};
+    const Case cases[] = {{-20, 0, 0, 0},       {0, 0, 0, 0},
+                          {1, 1, 5000, 1},      {5000, 1, 5000, 5000},
+                          {5001, 2, 10000, 1},  {15000, 2, 10000, 10000},
+                          {15001, 3, 15000, 1}, {2000000000, 894, 4470000, 4145000}};
     Menu m;
     for (const Case& c : cases) {
         EXPECT_EQ(MenuMain::GetUserLevel(c.score), c.level) << c.score;

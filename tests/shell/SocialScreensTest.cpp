@@ -112,8 +112,8 @@ TEST(TwoPlayersMenu, EscapeClosesTheWindowFirstThenGoesBackToTheMenu) {
     TwoPlayers p;
     Engine& e = p.g.t.engine();
     std::string error;
-    auto script = InputScript::Parse("0.5 press Escape\n0.55 release Escape\n1.0 press Escape\n1.05 release Escape\n",
-                                     error);
+    auto script =
+        InputScript::Parse("0.5 press Escape\n0.55 release Escape\n1.0 press Escape\n1.05 release Escape\n", error);
     ASSERT_TRUE(script) << error;
     p.g.t.Play(*script);
     e.Find("RatingButton")->GetComponent<UIButton>()->Press();
