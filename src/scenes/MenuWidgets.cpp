@@ -224,8 +224,7 @@ UIInputField& TextField(GameObject& parent, const std::string& name, Vec2 at, Ve
     rim.color = Color::White();
     auto& field = o.AddComponent<UIInputField>();
     Tint(field);
-    field.characterLimit = characterLimit;
-    o.AddComponent<MenuMainCoursor>();
+    field.characterLimit = characterLimit;  // no pointer-follows-selection: hovering must not start typing
     GameObject& inside = Fill(o, "Inside", 3);
     inside.AddComponent<UIRawImage>().color = Color::FromBytes(10, 12, 20);
     inside.GetComponent<UIRawImage>()->raycastTarget = false;

@@ -201,7 +201,8 @@ TEST(MenuScreens, TheSettingsWithTouchReachTheStore) {
     const PixelRect slider = RectTransform::FrameOf(*e.Find("VolumeSlider")).ScreenRect();
     const std::string y = std::to_string(slider.y + slider.h / 2);
     Act(g, {"pointer-down 4 " + std::to_string(slider.x + slider.w / 2) + " " + y,
-            "pointer-move 4 " + std::to_string(slider.x + 40) + " " + y, "pointer-move 4 " + std::to_string(slider.x - 30) + " " + y,
+            "pointer-move 4 " + std::to_string(slider.x + 40) + " " + y,
+            "pointer-move 4 " + std::to_string(slider.x - 30) + " " + y,
             "pointer-up 4 " + std::to_string(slider.x - 30) + " " + y});
     Act(g, Tap(e, "VibrationCheckBox"));
     Act(g, Tap(e, "JoystickAppearanceButton"));
