@@ -74,7 +74,8 @@ std::optional<AdsSetting> AdsSetting::FromJson(const std::string& text) {
     Read(j, "IsBannerInStart", s.IsBannerInStart);
     int32_t colour = static_cast<int32_t>(s.BannerColor);
     Read(j, "BannerColor", colour);
-    if (colour == static_cast<int32_t>(iv::BannerColor::Black) || colour == static_cast<int32_t>(iv::BannerColor::NoColor))
+    if (colour == static_cast<int32_t>(iv::BannerColor::Black) ||
+        colour == static_cast<int32_t>(iv::BannerColor::NoColor))
         s.BannerColor = static_cast<iv::BannerColor>(colour);
     Read(j, "MaxClickBanner", s.MaxClickBanner);
     Read(j, "TimeBetweenRefocusShow", s.TimeBetweenRefocusShow);

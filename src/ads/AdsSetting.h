@@ -25,9 +25,9 @@ struct AdsSetting {
     bool IsShowBanner = false;
     bool IsBannerInStart = false;
     iv::BannerColor BannerColor = iv::BannerColor::Black;
-    int32_t MaxClickBanner = 0;                    // 0: no banner is ever shown
-    int32_t TimeBetweenRefocusShow = 5;            // wall-clock seconds between return-to-app attempts
-    int32_t TimeBetweenShowFull = 20;              // game-time seconds between interstitials
+    int32_t MaxClickBanner = 0;          // 0: no banner is ever shown
+    int32_t TimeBetweenRefocusShow = 5;  // wall-clock seconds between return-to-app attempts
+    int32_t TimeBetweenShowFull = 20;    // game-time seconds between interstitials
     int32_t MaxClickFull = 3;
     int32_t MaxClickVideo = 3;
     bool IsRefocusShowAds = true;

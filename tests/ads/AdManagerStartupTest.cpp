@@ -11,9 +11,9 @@ TEST(AdManagerStartup, OnTheNetworkPathLoadsStartOnlyAfterTheNetworkHasStarted) 
     s.IsUseAppOpenAd = true;
     s.InterstitialImpToken = "imp-1";
     AdManager& ads = rig.Create(s);
-    for (const char* line : {"Use Applovin: True", "Show full id: full-id", "RV id: reward-id", "Banner id: banner-id",
-                             "AOA id: aoa-id", "InterstitialImpToken: imp-1", "RewardedVideoImpToken: ", "InitAds",
-                             "AdsInited"})
+    for (const char* line :
+         {"Use Applovin: True", "Show full id: full-id", "RV id: reward-id", "Banner id: banner-id", "AOA id: aoa-id",
+          "InterstitialImpToken: imp-1", "RewardedVideoImpToken: ", "InitAds", "AdsInited"})
         EXPECT_TRUE(rig.log().Has(line)) << line;
     EXPECT_EQ(AdManager::Ins.Get(), &ads);
     EXPECT_TRUE(rig.ads().InitializeCalled());
@@ -72,9 +72,8 @@ TEST(AdManagerStartup, ASecondManagerWritesItsLogAndDestroysItsOwnRoot) {
     AdRig rig;
     AdManager& first = rig.Create(AdRig::Network());
     GameObject& holder = rig.t->CreateObject("Holder");
-    rig.t->RegisterTemplate("Later", [](GameObject& o) {
-        o.AddComponent<AdManager>().androidSetting = AdRig::Network();
-    });
+    rig.t->RegisterTemplate("Later",
+                            [](GameObject& o) { o.AddComponent<AdManager>().androidSetting = AdRig::Network(); });
     ASSERT_NE(rig.t->Instantiate("Later", holder), nullptr);
     rig.Frames(1);
     EXPECT_EQ(AdManager::Ins.Get(), &first);

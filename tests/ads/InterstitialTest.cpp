@@ -100,12 +100,12 @@ TEST(Interstitial, EveryRequestIsAnsweredOnceWhateverHappens) {
         bool failToOpen;
         std::string line;  // a line the case must log
     };
-    for (const Case& c : {Case{"before the start-up ended", false, true, false, false, "StartCompleteMethod"},
-                          Case{"nothing loaded", true, true, false, false, "NoCanShow"},
-                          Case{"no automatic loads", true, false, false, false, "NoCanShow"},
-                          Case{"the ad fails to open", true, true, true, true,
-                               "Interstitial ad failed to open full screen content with error : " +
-                                   AdError{9, "Busy."}.ToString()}}) {
+    for (const Case& c :
+         {Case{"before the start-up ended", false, true, false, false, "StartCompleteMethod"},
+          Case{"nothing loaded", true, true, false, false, "NoCanShow"},
+          Case{"no automatic loads", true, false, false, false, "NoCanShow"},
+          Case{"the ad fails to open", true, true, true, true,
+               "Interstitial ad failed to open full screen content with error : " + AdError{9, "Busy."}.ToString()}}) {
         SCOPED_TRACE(c.name);
         AdRig rig;
         AdManager& ads = c.started ? rig.Started(AdRig::Network(), c.autoLoad) : rig.Create(AdRig::Network());
