@@ -154,7 +154,7 @@ PREVIEW_PPU = 64 * 16 / 112
 def build(path):
     s = Sheet('Menus: the brick title, button plates and widgets in greys (a widget\'s state colour tints\n'
               'them), the loading bar\'s bricks, and the joystick previews of the placement screen.',
-              writer='tools/make_menu_sprites.py')
+              writer='make_menu_sprites.py')
     s.palette(PALETTE)
     s.comment('The title, built of the field\'s bricks (drawn at 1x, as the field is).')
     s.sprite('menu_title', title())

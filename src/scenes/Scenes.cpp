@@ -3,7 +3,9 @@
 #include "scenes/BattleScene.h"
 #include "scenes/Menu2PlayersScene.h"
 #include "scenes/MenuScene.h"
+#include "scenes/MessageBoxTemplates.h"
 #include "scenes/Placeholder.h"
+#include "scenes/ScoreScene.h"
 #include "scenes/StartupScene.h"
 
 namespace iv::scenes {
@@ -13,7 +15,9 @@ void RegisterAll(Engine& engine, const StartRequest& request) {
     RegisterBattleScene(engine);
     RegisterMenuScene(engine);
     RegisterMenu2PlayersScene(engine);
-    for (const char* name : {"2_SelectLevel", "4_Score", "5_Editor"}) RegisterPlaceholderScene(engine, name);
+    RegisterScoreScene(engine);
+    RegisterMessageBoxTemplates(engine);
+    for (const char* name : {"2_SelectLevel", "5_Editor"}) RegisterPlaceholderScene(engine, name);
 }
 
 }  // namespace iv::scenes

@@ -82,7 +82,7 @@ const PointerEventData* EventSystem::Pointer(int pointerId) const {
 std::vector<GameObject*> EventSystem::RaycastAll(Vec2 screen) const {
     std::vector<GameObject*> hits;
     const Vec2 point = UIFrame::ScreenToCanvas(screen);
-    for (Canvas* canvas : Canvas::RootCanvases(world))
+    for (Canvas* canvas : Canvas::InputCanvases(world))
         canvas->Visit([&](GameObject& o, const UIFrame& frame) {
             for (auto& c : o.Components())
                 if (auto* g = dynamic_cast<UIGraphic*>(c.get());
@@ -242,7 +242,7 @@ void EventSystem::Hover(Track& t, GameObject* hit) {
 
 std::vector<UISelectable*> EventSystem::Candidates() const {
     std::vector<UISelectable*> out;
-    for (Canvas* canvas : Canvas::RootCanvases(world))
+    for (Canvas* canvas : Canvas::InputCanvases(world))
         canvas->Visit([&](GameObject& o, const UIFrame&) {
             for (auto& c : o.Components())
                 if (auto* s = dynamic_cast<UISelectable*>(c.get());
@@ -346,10 +346,24 @@ bool EventSystem::NavigationDirection(MoveDirection& dir) {
     return any;
 }
 
+GameObject* EventSystem::KeyTarget() const {
+    GameObject* sel = selected.Get();
+    if (sel && !sel->activeInHierarchy()) return nullptr;  // a hidden widget cannot keep the keys
+    // Under a dialog a widget keeps its selection but not the keys: the dialog has them.
+    std::vector<Canvas*> roots = Canvas::RootCanvases(world);
+    if (sel && std::any_of(roots.begin(), roots.end(), [](const Canvas* c) { return c->modal; })) {
+        std::vector<Canvas*> open = Canvas::InputCanvases(world);
+        Canvas* own = nullptr;
+        for (GameObject* o = sel; o; o = o->Parent())
+            if (auto* c = o->GetComponent<Canvas>()) own = c;  // the outermost one
+        if (std::find(open.begin(), open.end(), own) == open.end()) return nullptr;
+    }
+    return sel;
+}
+
 void EventSystem::ProcessKeys() {
     const InputState& in = world.input();
-    GameObject* sel = selected.Get();
-    if (sel && !sel->activeInHierarchy()) sel = nullptr;  // a hidden widget cannot keep the keys
+    GameObject* sel = KeyTarget();
 
     bool typing = false;  // a space typed into a field is not a press as well
     if (sel)
@@ -369,7 +383,7 @@ void EventSystem::ProcessKeys() {
             if (UISelectable* first = FirstSelectable()) SetSelectedGameObject(&first->gameObject());
         }
     }
-    sel = selected.Get();
+    sel = KeyTarget();
     const bool space = in.Pressed(Key::Space) && !typing && SpaceSubmits(sel);
     if (sel && (in.Pressed(Key::Enter) || in.padAPressed || space))
         Execute<ISubmitHandler>(sel, UIEventKind::Submit, [](ISubmitHandler& h) { h.OnSubmit(); });
