@@ -54,8 +54,10 @@ FriendLineUnit& BuildFriendLine(GameObject& parent, const std::string& name, Vec
 }
 
 void BuildRatingWindow(GameObject& root) {
-    root.AddComponent<Canvas>().sortingOrder = 20;
-    root.GetComponent<Canvas>()->submitOnSpace = true;
+    auto& canvas = root.AddComponent<Canvas>();
+    canvas.sortingOrder = 20;
+    canvas.submitOnSpace = true;
+    canvas.modal = true;  // keys and pointers stay in the window while it is up
     root.AddComponent<RatingTable>();
     Block(root, "Dim", {0, 0}, {960, 540}, Color::FromBytes(0, 0, 0, 170), true);
     GameObject& panel = Panel(root, "Window", {0, 10}, {520, 320});

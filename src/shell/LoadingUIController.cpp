@@ -56,8 +56,7 @@ Routine LoadingUIController::Loading() {
         const RemoteConfigManager* config = RemoteConfigManager::Ins.Get();
         return !config || config->IsFetchComplete || engine().time().realtimeSinceStartup >= giveUpAt;
     });
-    if (const RemoteConfigManager* config = RemoteConfigManager::Ins.Get(); config && config->IsFetchComplete)
-        timeLoad = RemoteLoadingTime(timeLoad);
+    if (RemoteConfigManager::Ins) timeLoad = RemoteLoadingTime(timeLoad);
     if (const AdManager* ads = AdManager::Ins.Get(); ads && !ads->CanShowAds()) timeLoad = kLoadingTimeWithoutAds;
 
     if (!tweens) {

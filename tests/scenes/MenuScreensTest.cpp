@@ -89,7 +89,7 @@ UserProfileModule& Profile() { return *IronvaleOnline::sUserProfile.Get(); }
 // Boots the whole game and waits for the menu and its opening to be over.
 void BootToMenu(GameHarness& g) {
     g.Boot();
-    ASSERT_TRUE(g.t.RunUntil([&] { return g.t->ActiveScene() == "1_Menu"; }, 60 * 6));
+    ASSERT_TRUE(g.t.RunUntil([&] { return g.t->ActiveScene() == "1_Menu"; }, 60 * 8));
     g.t.RunSeconds(scenes::kMenuOpeningSeconds + 0.2);
 }
 
@@ -128,7 +128,7 @@ TEST(MenuScreens, EveryScreenFitsAndSoDoItsTexts) {
         EXPECT_EQ(Misfits(g.t.engine()).size(), 2u);
         g.t->DestroyImmediate(probe);
     }
-    ASSERT_TRUE(g.t.RunUntil([&] { return g.t->ActiveScene() == "1_Menu"; }, 60 * 6));
+    ASSERT_TRUE(g.t.RunUntil([&] { return g.t->ActiveScene() == "1_Menu"; }, 60 * 8));
     g.t.RunSeconds(scenes::kMenuOpeningSeconds + 0.2);
     Engine& e = g.t.engine();
     // The longest texts they can hold.
