@@ -63,6 +63,16 @@ nlohmann::ordered_json ReportState(Engine& engine) {
                        {"shield", shield && shield->shieldEnable}};
     }
     j["playerBullets"] = ClassicPlayerFire::BulletsInFlight(engine, "Bullet_Player1");
+    j["paused"] = run.pause;
+    j["bonus"] = nullptr;
+    for (GameObject* bonus : engine.FindGameObjectsWithTag("Bonus")) {
+        if (bonus->IsBeingDestroyed()) continue;
+        std::string name = bonus->name;
+        if (name.ends_with("(Clone)")) name.resize(name.size() - 7);
+        const Vec3 p = bonus->Position();
+        j["bonus"] = {{"name", name}, {"x", p.x}, {"y", p.y}};
+        break;
+    }
     return j;
 }
 

@@ -10,6 +10,7 @@
 #include "battle/ClassicMenuInGame.h"
 #include "battle/ClassicPlayerSpawn.h"
 #include "battle/InputManager.h"
+#include "bonuses/ClassicBonusGenerator.h"
 #include "enemies/ClassicNPCSpawn.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/TextFiles.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/UIText.h"
 #include "scenes/BattleLayers.h"
 #include "scenes/BattleTemplates.h"
+#include "scenes/BonusTemplates.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/JoystickTemplates.h"
 #include "scenes/Placeholder.h"
@@ -122,6 +124,7 @@ void BuildBattle(Engine& e) {
     npcSpawn.SetEnabled(false);
     npcSpawn.prefabNPC = kEnemyTankTemplate;
     manager.AddComponent<ClassicMenuInGame>();
+    manager.AddComponent<ClassicBonusGenerator>().bonuses = BonusTable();
     game.playerSpawner = &playerSpawn;
     game.npcSpawner = &npcSpawn;
 
@@ -199,6 +202,7 @@ void RegisterBattleScene(Engine& engine) {
     RegisterEnemyTemplates(engine);
     RegisterPlayerTemplates(engine);
     RegisterJoystickTemplates(engine);
+    RegisterBonusTemplates(engine);
     engine.RegisterScene(kBattleScene, BuildBattle);
 }
 

@@ -20,6 +20,7 @@ namespace iv::scenes {
 
 namespace {
 // Adds its points when it appears and goes after 0.6 s; stands in for the tally's own label.
+// ScoreLabel500 is the label of a taken field bonus.
 class ScoreLabelPoints : public Component {
 public:
     int playerScore = 0;
@@ -155,7 +156,7 @@ void RegisterEnemyTemplates(Engine& engine) {
     engine.RegisterTemplate("NPCBulletDown", [](GameObject& o) { BuildEnemyBullet(o, Directions::Down); });
     engine.RegisterTemplate("NPCBulletLeft", [](GameObject& o) { BuildEnemyBullet(o, Directions::Left); });
     engine.RegisterTemplate("NPCBulletRight", [](GameObject& o) { BuildEnemyBullet(o, Directions::Right); });
-    for (int points : {100, 200, 300, 400})
+    for (int points : {100, 200, 300, 400, 500})
         engine.RegisterTemplate("ScoreLabel" + std::to_string(points), [points](GameObject& o) {
             AddSprite(o, "score_" + std::to_string(points), 20);
             o.AddComponent<ScoreLabelPoints>().playerScore = points;

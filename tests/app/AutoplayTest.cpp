@@ -5,7 +5,6 @@
 
 #include "app/Game.h"
 #include "support/TempDir.h"
-#include "support/UnansweredCalls.h"
 
 namespace iv::test {
 
@@ -19,7 +18,6 @@ TEST(Autoplay, ABotPlayedLevelEndsInTheTallyWithConsistentCounters) {
     options.dataDir = dir.Path();
     options.untilScene = "4_Score";
     options.seconds = 400;
-    ScopedWaitingCall bonus("GenerateBonus");  // carriers drop nothing until the field bonuses exist
     auto report = app::PlayHeadless(options);
     ASSERT_FALSE(report.is_null());
     EXPECT_EQ(report["scene"], "4_Score");
