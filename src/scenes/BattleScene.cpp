@@ -27,6 +27,7 @@
 #include "scenes/BonusTemplates.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/JoystickTemplates.h"
+#include "scenes/PauseMenu.h"
 #include "scenes/Placeholder.h"
 #include "scenes/PlayerTemplates.h"
 #include "shell/ClassicAudioManager.h"
@@ -123,7 +124,7 @@ void BuildBattle(Engine& e) {
     auto& npcSpawn = manager.AddComponent<ClassicNPCSpawn>();
     npcSpawn.SetEnabled(false);
     npcSpawn.prefabNPC = kEnemyTankTemplate;
-    manager.AddComponent<ClassicMenuInGame>();
+    auto& menu = manager.AddComponent<ClassicMenuInGame>();
     manager.AddComponent<ClassicBonusGenerator>().bonuses = BonusTable();
     game.playerSpawner = &playerSpawn;
     game.npcSpawner = &npcSpawn;
@@ -174,6 +175,8 @@ void BuildBattle(Engine& e) {
     game.panelLevelNumberText = hud.level;
     game.player1LivesCounterText = hud.lives;
     playerSpawn.player1LivesCounterText = hud.lives;
+
+    BuildPauseMenu(e, menu, camera);
 
     auto& input = e.CreateObject("InputManager").AddComponent<InputManager>();
     input.joystick1 = kJoystickTemplates[0];

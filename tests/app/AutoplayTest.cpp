@@ -34,6 +34,8 @@ TEST(Autoplay, ABotPlayedLevelEndsInTheTallyWithConsistentCounters) {
         EXPECT_EQ(alive, 0);
     }
     EXPECT_GT(kills, 0) << "the bot fought";
+    EXPECT_EQ(report["paused"], false);
+    EXPECT_TRUE(report.contains("bonus"));
 }
 
 }  // namespace iv::test

@@ -1,0 +1,54 @@
+#include "scenes/PauseMenu.h"
+
+#include "battle/ClassicMenuInGame.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "scenes/OverlayWidgets.h"
+#include "scenes/Placeholder.h"
+
+namespace iv::scenes {
+
+void BuildPauseMenu(Engine& e, ClassicMenuInGame& menu, Camera& camera) {
+    GameObject& manager = menu.gameObject();
+
+    GameObject& buttonCanvas = e.CreateObject("GameMenuCanvas");
+    auto& bc = buttonCanvas.AddComponent<Canvas>();
+    bc.worldCamera = &camera;
+    bc.sortingOrder = kMenuButtonCanvasOrder;
+    GameObject& menuButton = e.CreateObject("GameMenuButton", &buttonCanvas);
+    menuButton.SetLocalPosition({kMenuButtonAt.x, kMenuButtonAt.y, 0});
+    menuButton.AddComponent<RectTransform>().size = {48, 48};  // the 24-pixel picture at 2x
+    auto& picture = menuButton.AddComponent<UIImage>();
+    if (auto* render = RenderSystem::Of(e)) picture.sprite = render->sprites().Find("button_pause");
+    auto& press = menuButton.AddComponent<UIButton>();
+    // Off the key navigation: a pad's A fires in the battle and must never press it.
+    press.navigable = false;
+    press.highlightedColor = Color::FromBytes(255, 240, 200);
+    press.pressedColor = Color::FromBytes(170, 170, 170);
+    press.onClick.AddOperation(manager, "Pause");
+    menu.gameMenuButton = menuButton;
+
+    GameObject& menuCanvas = e.CreateObject("MenuCanvas");
+    auto& mc = menuCanvas.AddComponent<Canvas>();
+    mc.worldCamera = &camera;
+    mc.sortingOrder = kPauseMenuCanvasOrder;
+    AddScreenCover(menuCanvas, "Shade", Color::FromBytes(6, 8, 14, 170));
+    UIImage& window = AddPanel(menuCanvas, "PauseWindow", {0, 0}, {320, 216}, Color::FromBytes(28, 34, 54), 3);
+    UIText& title = AddLabel(e, window.gameObject(), "Title", {0, 70}, {300, 40}, 4);
+    title.text = "PAUSE";
+    title.color = Color::FromBytes(255, 212, 58);
+    UIButton& resume = AddButton(window.gameObject(), "ContinueButton", "CONTINUE", {0, 8}, {232, 44});
+    resume.onClick.AddOperation(manager, "Pause");
+    UIButton& leave = AddButton(window.gameObject(), "ExitButton", "EXIT LEVEL", {0, -52}, {232, 44});
+    leave.onClick.AddOperation(manager, "ExitToMainMenuButton");
+    UIText& hint = AddLabel(e, window.gameObject(), "Hint", {0, -92}, {300, 12}, 1);
+    hint.text = "AN EXITED LEVEL COUNTS AS LOST";
+    hint.color = Color::FromBytes(160, 168, 192);
+    menu.menuCanvas = menuCanvas;
+    menu.continueButton = resume.gameObject();
+    menuCanvas.SetActive(false);
+}
+
+}  // namespace iv::scenes

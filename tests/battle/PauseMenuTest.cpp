@@ -1,0 +1,179 @@
+// The pause menu: the 2 s and 0.5 s guards, Escape and its stand-ins, the menu button, the
+// interstitial before the menu, what hides and shows, and leaving the level as lost.
+#include <gtest/gtest.h>
+
+#include "ads/AdManager.h"
+#include "battle/BattleWorld.h"
+#include "battle/ClassicMenuInGame.h"
+#include "battle/ClassicPlayerMove.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+
+namespace iv::test {
+
+namespace {
+ClassicMenuInGame& MenuOf(BattleWorld& w) { return *w->FindWithTag("GameManager")->GetComponent<ClassicMenuInGame>(); }
+
+void Tap(BattleWorld& w, Key key) {
+    w->input().PressKey(key);
+    w.Frame();
+    w->input().ReleaseKey(key);
+}
+
+// Runs until this much level time has passed since the battle loaded.
+void UntilLevelTime(BattleWorld& w, double seconds) {
+    w.FramesUntil([&] { return w->time().timeSinceLevelLoad() >= seconds; }, 60 * 60);
+}
+
+bool Paused(BattleWorld& w) { return w.run().pause && w->time().timeScale == 0; }
+
+bool Running(BattleWorld& w) { return !w.run().pause && w->time().timeScale == 1; }
+
+Vec2 ScreenOf(const GameObject& o) { return UIFrame::CanvasToScreen(RectTransform::FrameOf(o).CanvasCenter()); }
+}  // namespace
+
+TEST(PauseMenu, EscapeIsIgnoredInTheFirstTwoSecondsAndWithinHalfASecondOfTheLastToggle) {
+    BattleWorld w;
+    ClassicMenuInGame& menu = MenuOf(w);
+    UntilLevelTime(w, 1);
+    Tap(w, Key::Escape);
+    EXPECT_TRUE(Running(w)) << "1 s into the level";
+    UntilLevelTime(w, 3);
+    Tap(w, Key::Escape);
+    ASSERT_TRUE(Paused(w)) << "3 s into the level";
+    const double pausedAt = w->time().time;
+    EXPECT_TRUE(menu.menuCanvas->activeSelf());
+    EXPECT_EQ(EventSystem::Of(w.engine())->currentSelectedGameObject(), menu.continueButton.Get());
+    EXPECT_FALSE(menu.gameMenuButton->activeSelf());
+    EXPECT_FALSE(menu.activeJoystick->activeSelf());
+
+    w.Seconds(0.3);
+    Tap(w, Key::Escape);
+    EXPECT_TRUE(Paused(w)) << "0.3 s after the pause";
+    EXPECT_EQ(w->time().time, pausedAt) << "the game clock stands";
+    w.Seconds(0.4);
+    Tap(w, Key::Escape);
+    ASSERT_TRUE(Running(w)) << "0.7 s after the pause";
+    EXPECT_FALSE(menu.menuCanvas->activeSelf());
+    EXPECT_TRUE(menu.gameMenuButton->activeSelf());
+    EXPECT_TRUE(menu.activeJoystick->activeSelf());
+    EXPECT_EQ(EventSystem::Of(w.engine())->currentSelectedGameObject(), menu.activeJoystick.Get());
+    w.Seconds(0.5);
+    EXPECT_GT(w->time().time, pausedAt + 0.4);
+}
+
+TEST(PauseMenu, APadsBackOrBThePhonesBackKeyAndTheMenuButtonPauseToo) {
+    BattleWorld w;
+    ClassicMenuInGame& menu = MenuOf(w);
+    UntilLevelTime(w, 2.5);
+    auto toggleTo = [&](auto press, bool paused, const char* what) {
+        w.Seconds(0.6);
+        press();
+        w.Frame();
+        EXPECT_EQ(Paused(w), paused) << what;
+    };
+    toggleTo([&] { w->input().PressPad(PadButton::Back); }, true, "pad Back");
+    w->input().ReleasePad(PadButton::Back);
+    toggleTo([&] { w->input().PressPad(PadButton::B); }, false, "pad B");
+    w->input().ReleasePad(PadButton::B);
+    toggleTo([&] { w->input().backKeyPressed = true; }, true, "phone back key");
+    toggleTo([&] { w->input().backKeyPressed = true; }, false, "phone back key again");
+    w.Seconds(0.6);
+    const Vec2 button = ScreenOf(*menu.gameMenuButton);
+    w.Down(7, button);
+    w.Up(7, button);
+    EXPECT_TRUE(Paused(w)) << "the on-screen menu button";
+    w.Seconds(0.6);
+    const Vec2 resume = ScreenOf(*menu.continueButton);
+    w.Down(7, resume);
+    w.Up(7, resume);
+    EXPECT_TRUE(Running(w)) << "the continue button";
+}
+
+TEST(PauseMenu, WithTheAdModuleTheClockStopsAtOnceAndTheMenuWaitsForTheInterstitial) {
+    BattleWorld w;
+    ClassicMenuInGame& menu = MenuOf(w);
+    GameObject& ads = w->CreateObject("AdManager");
+    AdManager::Ins = &ads.AddComponent<AdManager>();
+    UntilLevelTime(w, 2.5);
+    Tap(w, Key::Escape);
+    EXPECT_EQ(w->time().timeScale, 0);
+    EXPECT_FALSE(w.run().pause);
+    EXPECT_FALSE(menu.menuCanvas->activeSelf()) << "not before the interstitial has closed";
+    EXPECT_TRUE(menu.activeJoystick->activeSelf());
+    w.Frame();
+    EXPECT_TRUE(Paused(w));
+    EXPECT_TRUE(menu.menuCanvas->activeSelf());
+
+    // While an interstitial of a pause is still up, further toggles wait for it.
+    w.Seconds(0.6);
+    Tap(w, Key::Escape);
+    ASSERT_TRUE(Running(w));
+    w.Seconds(0.6);
+    menu.Pause(false);
+    w->DestroyImmediate(ads);  // its ad stays up: the callback has not come
+    w.Seconds(0.6);
+    Tap(w, Key::Escape);
+    EXPECT_EQ(w->time().timeScale, 0) << "no resume under the ad";
+    EXPECT_TRUE(menu.waitingForAd);
+    EXPECT_FALSE(menu.menuCanvas->activeSelf());
+    AdManager::Ins = nullptr;
+}
+
+TEST(PauseMenu, ExitRightAfterOpeningLeavesRunningAndCountsTheLevelLost) {
+    BattleWorld w;
+    ClassicMenuInGame& menu = MenuOf(w);
+    UntilLevelTime(w, 2.5);
+    Tap(w, Key::Escape);
+    ASSERT_TRUE(Paused(w));
+    w.Seconds(0.2);
+    menu.ExitToMainMenuButton();
+    EXPECT_TRUE(Running(w));
+    EXPECT_TRUE(w.battle().gameOver);
+    w.Frame();
+    EXPECT_EQ(w->ActiveScene(), "4_Score");
+}
+
+TEST(PauseMenu, EscapeLeavesAnOpenBonusShopAloneAndResumingWithoutTheEagleKeepsThePanelHidden) {
+    BattleWorld w;
+    ClassicMenuInGame& menu = MenuOf(w);
+    UntilLevelTime(w, 2.5);
+    GameObject& shop = w->CreateObject("BonusShop(Clone)");
+    Tap(w, Key::Escape);
+    EXPECT_TRUE(Running(w)) << "the shop has the back key";
+    w->DestroyImmediate(shop);
+
+    GameObject& panel = w->CreateObject("Buttons");
+    menu.bonusPanel = panel;
+    w.Seconds(0.6);
+    Tap(w, Key::Escape);
+    EXPECT_FALSE(panel.activeSelf());
+    w->FindWithTag("Gerb")->SetActive(false);
+    w.Seconds(0.6);
+    Tap(w, Key::Escape);
+    ASSERT_TRUE(Running(w));
+    EXPECT_FALSE(panel.activeSelf()) << "no eagle, no consumables";
+}
+
+TEST(PauseMenu, TheTanksEngineFallsSilentWhilePausedAndStandsStill) {
+    BattleWorld w;
+    ClassicPlayerMove& move = w.WaitForActivePlayer();
+    auto* engineSound = move.GetComponent<AudioSource>();
+    ASSERT_TRUE(engineSound->isPlaying());
+    w.Seconds(0.6);
+    w->input().PressKey(Key::Escape);
+    w->input().PressKey(Key::Up);
+    w.Frame();
+    w->input().ReleaseKey(Key::Escape);
+    const Vec3 at = move.Position();
+    w.Seconds(1);
+    EXPECT_EQ(move.Position().y, at.y) << "input does not move a paused tank";
+    EXPECT_FALSE(engineSound->isPlaying());
+    Tap(w, Key::Escape);
+    EXPECT_TRUE(engineSound->isPlaying());
+    w.Seconds(0.5);
+    EXPECT_GT(move.Position().y, at.y);
+}
+
+}  // namespace iv::test
