@@ -30,6 +30,7 @@
 #include "scenes/PauseMenu.h"
 #include "scenes/Placeholder.h"
 #include "scenes/PlayerTemplates.h"
+#include "scenes/TesterConsole.h"
 #include "shell/ClassicAudioManager.h"
 
 namespace iv::scenes {
@@ -177,6 +178,7 @@ void BuildBattle(Engine& e) {
     playerSpawn.player1LivesCounterText = hud.lives;
 
     BuildPauseMenu(e, menu, camera);
+    AddTesterConsoleLauncher(e);
 
     auto& input = e.CreateObject("InputManager").AddComponent<InputManager>();
     input.joystick1 = kJoystickTemplates[0];
@@ -206,6 +208,7 @@ void RegisterBattleScene(Engine& engine) {
     RegisterPlayerTemplates(engine);
     RegisterJoystickTemplates(engine);
     RegisterBonusTemplates(engine);
+    RegisterTesterConsoleTemplate(engine);
     engine.RegisterScene(kBattleScene, BuildBattle);
 }
 

@@ -31,8 +31,8 @@ UIButton& AddButton(GameObject& parent, const std::string& name, const std::stri
     UIImage& face = Block(frame.gameObject(), "Face", {0, 0}, {size.x - 4, size.y - 4}, Color::White());
     face.raycastTarget = false;
     // Light top edge over the face: the button stands out of its panel.
-    Block(face.gameObject(), "Light", {0, (size.y - 4) / 2 - 1}, {size.x - 4, 2}, Color{1, 1, 1, 0.25f})
-        .raycastTarget = false;
+    Block(face.gameObject(), "Light", {0, (size.y - 4) / 2 - 1}, {size.x - 4, 2}, Color{1, 1, 1, 0.25f}).raycastTarget =
+        false;
     auto& button = frame.gameObject().AddComponent<UIButton>();
     button.targetGraphic = face;
     button.normalColor = Color::FromBytes(58, 70, 104);
