@@ -78,10 +78,9 @@ void BuildConsole(GameObject& root) {
     };
     add("WinButton", "WIN").onClick.AddOperation(root, "Win");
     add("NPCStopButton", "STOP NPC").onClick.AddOperation(root, "NPCStop");
-    const std::pair<const char*, const char*> bonuses[] = {{"Star", "STAR"},     {"Gun", "GUN"},
-                                                           {"Shield", "SHIELD"}, {"Pantone", "PANTONE"},
-                                                           {"Shovel", "SHOVEL"}, {"Time", "TIME"},
-                                                           {"Live", "LIVE"},     {"Bomb", "BOMB"}};
+    const std::pair<const char*, const char*> bonuses[] = {
+        {"Star", "STAR"},     {"Gun", "GUN"},   {"Shield", "SHIELD"}, {"Pantone", "PANTONE"},
+        {"Shovel", "SHOVEL"}, {"Time", "TIME"}, {"Live", "LIVE"},     {"Bomb", "BOMB"}};
     for (const auto& [bonus, label] : bonuses) {
         std::string name = bonus;
         add(std::string("Bonus") + bonus + "Button", label).onClick.AddListener([self, name] {

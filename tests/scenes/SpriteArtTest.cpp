@@ -38,8 +38,7 @@ std::vector<Expected> ExpectedSprites() {
         {"border", 16, 16},        {"shield_0", 32, 32},       {"shield_1", 32, 32},        {"pantone_0", 32, 32},
         {"eagle", 32, 32},         {"eagle_broken", 32, 32},   {"gameover_banner", 64, 32}, {"hud_enemy_icon", 8, 8},
         {"hud_player_icon", 8, 8}, {"hud_flag", 16, 16},       {"button_life", 32, 32},     {"button_star", 32, 32},
-        {"button_shield", 32, 32}, {"button_shovel", 32, 32},  {"button_pause", 24, 24},    {"joy_base", 64, 64},
-        {"joy_knob", 32, 32},      {"joy_pad_knob", 24, 24},   {"joy_fire", 48, 48},
+        {"button_shield", 32, 32}, {"button_shovel", 32, 32},  {"button_pause", 24, 24},
     };
     for (int c = 1; c <= 4; ++c) AddTank(e, "player_c" + std::to_string(c));
     for (int t = 1; t <= 4; ++t) {
@@ -49,7 +48,16 @@ std::vector<Expected> ExpectedSprites() {
     for (int h = 1; h <= 4; ++h) AddTank(e, "enemy_t4_h" + std::to_string(h));
     for (const char* d : kDirs) {
         e.push_back({std::string("bullet_") + d, 4, 4});
-        e.push_back({std::string("joy_pad_knob_") + d, 24, 24});
+    }
+    // The on-screen controls at the pixel sizes of the three size settings.
+    for (auto [suffix, k] : {std::pair<const char*, float>{"", 1}, {"_075", 0.75f}, {"_125", 1.25f}}) {
+        auto px = [k](int n) { return static_cast<int>(static_cast<float>(n) * k); };
+        for (const char* name : {"joy_base"}) e.push_back({name + std::string(suffix), px(112), px(112)});
+        for (const char* name : {"joy_knob", "joy_knob_lit"}) e.push_back({name + std::string(suffix), px(52), px(52)});
+        e.push_back({"joy_pad" + std::string(suffix), px(120), px(120)});
+        for (const char* d : kDirs) e.push_back({"joy_pad_" + std::string(d) + "_lit" + suffix, px(40), px(40)});
+        for (const char* name : {"joy_fire", "joy_fire_pressed"})
+            e.push_back({name + std::string(suffix), px(84), px(84)});
     }
     AddNumbered(e, "spawn_star_", 0, 3, 32, 32);
     AddNumbered(e, "explosion_small_", 0, 2, 16, 16);
@@ -106,7 +114,7 @@ TEST_F(SpriteArt, EverySceneSpriteExistsAtItsSizeAndScale) {
 // middle columns. Catches a picture drawn facing the wrong way or turned twice.
 TEST_F(SpriteArt, TanksFaceUpWithTheGunAtTheTop) {
     for (auto& want : ExpectedSprites()) {
-        if (want.name.find("_up_") == std::string::npos) continue;
+        if (want.name.find("_up_") == std::string::npos || want.name.rfind("joy_", 0) == 0) continue;
         auto s = library->Find(want.name);
         if (!s) continue;  // reported as missing above
         int top = -1;
