@@ -4,11 +4,14 @@
 
 #include "ads/AdManager.h"
 #include "battle/BattleWorld.h"
+#include "battle/ClassicGame.h"
 #include "battle/ClassicMenuInGame.h"
 #include "battle/ClassicPlayerMove.h"
+#include "enemies/ClassicNPCController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/EnemyTemplates.h"
 
 namespace iv::test {
 
@@ -174,6 +177,39 @@ TEST(PauseMenu, TheTanksEngineFallsSilentWhilePausedAndStandsStill) {
     EXPECT_TRUE(engineSound->isPlaying());
     w.Seconds(0.5);
     EXPECT_GT(move.Position().y, at.y);
+}
+
+TEST(PauseMenu, NothingFiresWhileTheGameStandsAndALostBattleKeepsItsControlsHidden) {
+    BattleWorld w;
+    w.WaitForActivePlayer();
+    w.ClearMap();
+    GameObject& enemy = w.Place(scenes::kEnemyTankTemplate, {0, -6});
+    enemy.GetComponent<ClassicNPCController>()->typeNPC = "3";
+    w.battle().nowNPCOnTheMap += 1;
+    w.Seconds(1.5);                                            // past its spawn phase
+    enemy.GetComponent<ClassicNPCController>()->classNPC = 3;  // no one-bullet limit
+    w.Seconds(0.6);
+    Tap(w, Key::Escape);
+    ASSERT_TRUE(Paused(w));
+    auto bullets = [&] { return w->FindGameObjectsWithTag("Bullet").size(); };
+    const size_t before = bullets();
+    w->input().PressKey(Key::Space);
+    w.Seconds(5);
+    w->input().ReleaseKey(Key::Space);
+    EXPECT_EQ(bullets(), before) << "no shot hangs at a muzzle";
+    Tap(w, Key::Escape);
+    ASSERT_TRUE(Running(w));
+
+    ClassicMenuInGame& menu = MenuOf(w);
+    w->FindWithTag("GameManager")->GetComponent<ClassicGame>()->GameOver(5);
+    ASSERT_FALSE(menu.activeJoystick->activeSelf());
+    w.Seconds(0.6);
+    Tap(w, Key::Escape);
+    w.Seconds(0.6);
+    Tap(w, Key::Escape);
+    ASSERT_TRUE(Running(w));
+    EXPECT_FALSE(menu.activeJoystick->activeSelf()) << "the lost tank answers no controls";
+    EXPECT_TRUE(menu.gameMenuButton->activeSelf());
 }
 
 }  // namespace iv::test
