@@ -28,8 +28,16 @@ void ClassicMenuInGame::Start() {
 }
 
 void ClassicMenuInGame::Update() {
-    // Escape stands for a pad's Back or B and the phone's back key too.
+    // Escape stands for a pad's Back or B and the phone's back key too. Under a full-screen ad
+    // the key is the ad's (it closes it), not the battle's.
+    const EventSystem* events = EventSystem::Of(engine());
+    if (events && events->inputCaptured) return;
     if (Input(engine().input()).GetKeyDown(Key::Escape) && !engine().Find("BonusShop(Clone)")) Pause(false);
+}
+
+void ClassicMenuInGame::OnDestroy() {
+    if (engine().time().timeScale == 0) engine().SetTimeScale(1);
+    Run().pause = false;
 }
 
 void ClassicMenuInGame::Pause(bool pauseBonusShop) {

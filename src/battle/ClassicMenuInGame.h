@@ -23,6 +23,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // However the battle is left, the next scene starts with the clock running.
+    void OnDestroy() override;
 
     // Running -> paused or back. With pauseBonusShop the bonus shop shows its own screen in
     // place of the menu.

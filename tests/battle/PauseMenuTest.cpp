@@ -124,6 +124,21 @@ TEST(PauseMenu, WithTheAdModuleTheClockStopsAtOnceAndTheMenuWaitsForTheInterstit
     AdManager::Ins = nullptr;
 }
 
+TEST(PauseMenu, AnAdOverTheBattleKeepsEscapeAndALeftBattleLeavesTheClockRunning) {
+    BattleWorld w;
+    UntilLevelTime(w, 2.5);
+    EventSystem::Of(w.engine())->inputCaptured = true;  // a full-screen ad is up
+    Tap(w, Key::Escape);
+    EXPECT_TRUE(Running(w)) << "the key closes the ad, it does not pause";
+    EventSystem::Of(w.engine())->inputCaptured = false;
+    Tap(w, Key::Escape);
+    ASSERT_TRUE(Paused(w));
+    w->LoadScene("4_Score");  // the game-over hand-off comes while the menu is up
+    w.Frame();
+    EXPECT_EQ(w->ActiveScene(), "4_Score");
+    EXPECT_TRUE(Running(w));
+}
+
 TEST(PauseMenu, ExitRightAfterOpeningLeavesRunningAndCountsTheLevelLost) {
     BattleWorld w;
     ClassicMenuInGame& menu = MenuOf(w);
