@@ -11,6 +11,7 @@
 #include "battle/ClassicPlayerMove.h"
 #include "battle/Shield.h"
 #include "game/GameSession.h"
+#include "game/UserProfileModule.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -73,6 +74,17 @@ nlohmann::ordered_json ReportState(Engine& engine) {
         j["bonus"] = {{"name", name}, {"x", p.x}, {"y", p.y}};
         break;
     }
+    j["profile"] = nullptr;
+    if (GameObject* o = engine.Find("_UserProfile"))
+        if (const auto* p = o->GetComponent<UserProfileModule>())
+            j["profile"] = {{"score", p->playerScore},
+                            {"hiScore", p->playerHiScore},
+                            {"maxOpened", p->playerMaxOpenedLevel},
+                            {"coins", p->purchaseBalanceCoins},
+                            {"lives", p->purchaseBalanceLife},
+                            {"stars", p->purchaseBalanceStars},
+                            {"shields", p->purchaseBalanceShields},
+                            {"shovels", p->purchaseBalanceShovels}};
     return j;
 }
 
