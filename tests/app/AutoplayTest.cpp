@@ -49,7 +49,6 @@ TEST(Autoplay, AWonLevelIsTalliedAndStaysOpenedForTheNextStart) {
     options.seed = 4;  // a seed the bot wins
     options.dataDir = dir.Path();
     options.seconds = 90;
-    ScopedWaitingCall bonus("GenerateBonus");
     auto report = app::PlayHeadless(options);
     ASSERT_FALSE(report.is_null());
     ASSERT_EQ(report["scene"], "4_Score");
