@@ -5,8 +5,8 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "scenes/OverlayWidgets.h"
 #include "scenes/Placeholder.h"
+#include "scenes/ScreenParts.h"
 
 namespace iv::scenes {
 
@@ -34,16 +34,24 @@ void BuildPauseMenu(Engine& e, ClassicMenuInGame& menu, Camera& camera) {
     auto& mc = menuCanvas.AddComponent<Canvas>();
     mc.worldCamera = &camera;
     mc.sortingOrder = kPauseMenuCanvasOrder;
-    AddScreenCover(menuCanvas, "Shade", Color::FromBytes(6, 8, 14, 170));
-    UIImage& window = AddPanel(menuCanvas, "PauseWindow", {0, 0}, {320, 216}, Color::FromBytes(28, 34, 54), 3);
-    UIText& title = AddLabel(e, window.gameObject(), "Title", {0, 70}, {300, 40}, 4);
+    // The shade dims the field and catches every pointer: nothing under the menu reacts.
+    GameObject& shade =
+        AddBlock(e, menuCanvas, "Shade", Color::FromBytes(6, 8, 14, 170), {0, 0}, {0, 0}, true).gameObject();
+    auto* shadeRect = shade.GetComponent<RectTransform>();
+    shadeRect->anchorMin = {0, 0};
+    shadeRect->anchorMax = {1, 1};
+    GameObject& window = AddPanel(e, menuCanvas, "PauseWindow", {0, 0}, {300, 220});
+    UIText& title = AddLabel(e, window, "Title", {0, 70}, {280, 40}, 4);
     title.text = "PAUSE";
-    title.color = Color::FromBytes(255, 212, 58);
-    UIButton& resume = AddButton(window.gameObject(), "ContinueButton", "CONTINUE", {0, 8}, {232, 44});
-    resume.onClick.AddOperation(manager, "Pause");
-    UIButton& leave = AddButton(window.gameObject(), "ExitButton", "EXIT LEVEL", {0, -52}, {232, 44});
-    leave.onClick.AddOperation(manager, "ExitToMainMenuButton");
-    UIText& hint = AddLabel(e, window.gameObject(), "Hint", {0, -92}, {300, 12}, 1);
+    title.color = kTitleColour;
+    ComponentRef<ClassicMenuInGame> self(menu);
+    UIButton& resume = AddButton(e, window, "ContinueButton", "CONTINUE", {0, 14}, [self] {
+        if (self) self->Pause(false);
+    });
+    AddButton(e, window, "ExitButton", "EXIT LEVEL", {0, -38}, [self] {
+        if (self) self->ExitToMainMenuButton();
+    });
+    UIText& hint = AddLabel(e, window, "Hint", {0, -84}, {280, 12}, 1);
     hint.text = "AN EXITED LEVEL COUNTS AS LOST";
     hint.color = Color::FromBytes(160, 168, 192);
     menu.menuCanvas = menuCanvas;

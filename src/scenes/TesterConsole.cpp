@@ -4,9 +4,10 @@
 #include <string>
 
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UIText.h"
-#include "scenes/OverlayWidgets.h"
 #include "scenes/Placeholder.h"
+#include "scenes/ScreenParts.h"
 #include "shell/TestConsole.h"
 
 namespace iv::scenes {
@@ -15,8 +16,27 @@ namespace {
 // The left panel beside the field, below the menu button and above the on-screen pad.
 constexpr float kColumnX = -352;
 constexpr float kTopRowY = 178;
-constexpr Vec2 kButtonSize{116, 24};
+constexpr Vec2 kConsoleButton{116, 24};
 constexpr float kRowStep = 26;
+
+// The screens' button in the compact size a panel of thirteen needs.
+UIButton& SmallButton(GameObject& parent, const std::string& name, const std::string& label, Vec2 at) {
+    Engine& e = parent.engine();
+    UIImage& face = AddBlock(e, parent, name, Color::White(), at, kConsoleButton, true);
+    AddBlock(e, face.gameObject(), "Light", Color{1, 1, 1, 0.22f}, {0, kConsoleButton.y / 2 - 2},
+             {kConsoleButton.x - 4, 2});
+    auto& button = face.gameObject().AddComponent<UIButton>();
+    button.normalColor = Color::FromBytes(70, 92, 160);
+    button.highlightedColor = Color::FromBytes(104, 130, 210);
+    button.pressedColor = Color::FromBytes(46, 58, 110);
+    button.selectedColor = Color::FromBytes(214, 118, 20);
+    button.navigable = false;  // a tester's tool: mouse and touch only, never the game's keys
+    UIText& text = AddLabel(e, face.gameObject(), "Label", {0, 0}, kConsoleButton, 2);
+    text.text = label;
+    text.color = kTextColour;
+    text.raycastTarget = false;
+    return button;
+}
 
 // Wiping every stored key cannot be undone: the button asks for a second press within 3 s.
 class PressTwice : public Component {
@@ -59,22 +79,19 @@ void BuildConsole(GameObject& root) {
     auto& console = root.AddComponent<TestConsole>();
     ComponentRef<TestConsole> self(console);
 
-    UIImage& title = AddPanel(root, "Title", {-330, 230}, {132, 24}, Color::FromBytes(90, 30, 30));
+    UIImage& title = AddBlock(e, root, "Title", Color::FromBytes(90, 30, 30), {-330, 230}, {132, 24}, true);
     UIText& titleText = AddLabel(e, title.gameObject(), "Text", {0, 0}, {132, 24}, 2);
     titleText.text = "TESTER";
-    titleText.color = Color::FromBytes(255, 212, 58);
+    titleText.color = kValueColour;
     titleText.raycastTarget = false;
 
-    UIImage& panel = AddPanel(root, "Buttons", {kColumnX, 100}, {248, 192}, Color::FromBytes(24, 28, 44));
-    GameObject& buttons = panel.gameObject();
+    GameObject& buttons = AddPanel(e, root, "Buttons", {kColumnX, 100}, {256, 200});
     int slot = 0;
     auto add = [&](const std::string& objectName, const std::string& label) -> UIButton& {
         const float x = kColumnX + (slot % 2 == 0 ? -60.0f : 60.0f) - kColumnX;
         const float y = kTopRowY - kRowStep * static_cast<float>(slot / 2) - 100;
         ++slot;
-        UIButton& b = AddButton(buttons, objectName, label, {x, y}, kButtonSize);
-        b.navigable = false;  // a tester's tool: mouse and touch only, never the game's keys
-        return b;
+        return SmallButton(buttons, objectName, label, {x, y});
     };
     add("WinButton", "WIN").onClick.AddOperation(root, "Win");
     add("NPCStopButton", "STOP NPC").onClick.AddOperation(root, "NPCStop");
