@@ -34,6 +34,7 @@ void BuildPauseMenu(Engine& e, ClassicMenuInGame& menu, Camera& camera) {
     auto& mc = menuCanvas.AddComponent<Canvas>();
     mc.worldCamera = &camera;
     mc.sortingOrder = kPauseMenuCanvasOrder;
+    mc.modal = true;  // keys and pointers go to the menu alone while it is up
     // The shade dims the field and catches every pointer: nothing under the menu reacts.
     GameObject& shade =
         AddBlock(e, menuCanvas, "Shade", Color::FromBytes(6, 8, 14, 170), {0, 0}, {0, 0}, true).gameObject();
