@@ -230,7 +230,9 @@ TEST(MasterLimiterShape, BendsSmoothlyAboveTheKneeAndNeverPassesTheCeiling) {
     float previous = 0;
     for (float e = 0; e <= 20; e += 0.01f) {
         const float y = MasterLimiter::Shape(e);
-        if (e <= MasterLimiter::kKnee) EXPECT_FLOAT_EQ(y, e);
+        if (e <= MasterLimiter::kKnee) {
+            EXPECT_FLOAT_EQ(y, e);
+        }
         EXPECT_LE(y, MasterLimiter::kCeiling);
         EXPECT_GE(y, previous) << "louder in, never quieter out";
         previous = y;
