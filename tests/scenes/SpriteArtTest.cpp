@@ -47,13 +47,13 @@ std::vector<Expected> ExpectedSprites() {
         AddTank(e, "enemy_t" + std::to_string(t) + "_red");
     }
     for (int h = 1; h <= 4; ++h) AddTank(e, "enemy_t4_h" + std::to_string(h));
-    for (const char* d : kDirs) {
-        e.push_back({std::string("bullet_") + d, 4, 4});
-    }
+    for (const char* d : kDirs) e.push_back({std::string("bullet_") + d, 4, 4});
     // The on-screen controls at the pixel sizes of the three size settings.
-    for (auto [suffix, k] : {std::pair<const char*, float>{"", 1}, {"_075", 0.75f}, {"_125", 1.25f}}) {
+    for (const auto& size : {std::pair<const char*, float>{"", 1}, {"_075", 0.75f}, {"_125", 1.25f}}) {
+        const char* suffix = size.first;
+        const float k = size.second;
         auto px = [k](int n) { return static_cast<int>(static_cast<float>(n) * k); };
-        for (const char* name : {"joy_base"}) e.push_back({name + std::string(suffix), px(112), px(112)});
+        e.push_back({"joy_base" + std::string(suffix), px(112), px(112)});
         for (const char* name : {"joy_knob", "joy_knob_lit"}) e.push_back({name + std::string(suffix), px(52), px(52)});
         e.push_back({"joy_pad" + std::string(suffix), px(120), px(120)});
         for (const char* d : kDirs) e.push_back({"joy_pad_" + std::string(d) + "_lit" + suffix, px(40), px(40)});
