@@ -1,6 +1,8 @@
 #include "scenes/Scenes.h"
 
 #include "scenes/BattleScene.h"
+#include "scenes/LevelEditorScene.h"
+#include "scenes/LevelMakerScene.h"
 #include "scenes/Placeholder.h"
 #include "scenes/StartupScene.h"
 
@@ -11,6 +13,8 @@ void RegisterAll(Engine& engine, const StartRequest& request) {
     RegisterBattleScene(engine);
     for (const char* name : {"1_Menu", "1_Menu2Players", "2_SelectLevel", "4_Score", "5_Editor"})
         RegisterPlaceholderScene(engine, name);
+    RegisterLevelMakerScene(engine, request.levelCsvFile, request.levelCsvText);
+    RegisterLevelEditorScene(engine);
 }
 
 }  // namespace iv::scenes
