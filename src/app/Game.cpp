@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 #include <tuple>
@@ -88,7 +89,8 @@ bool ReadLevelFiles(const Options& options, scenes::StartRequest& request) {
     for (auto [path, file, text] : {std::tuple{&options.levelCsv, &request.levelCsvFile, &request.levelCsvText},
                                     std::tuple{&options.playCsv, &request.playCsvFile, &request.playCsvText}}) {
         if (path->empty()) continue;
-        auto content = ReadTextFile(*path);
+        std::error_code ec;
+        auto content = std::filesystem::is_regular_file(*path, ec) ? ReadTextFile(*path) : std::nullopt;
         if (!content) {
             std::fprintf(stderr, "ironvale: cannot read level CSV %s\n", path->c_str());
             return false;

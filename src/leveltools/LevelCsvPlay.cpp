@@ -66,7 +66,9 @@ LevelCsvPlay::Result LevelCsvPlay::Convert(std::string_view csvText) {
 std::string LevelCsvPlay::Result::Summary() const {
     std::string s = "kept " + Count(tilesKept, "tile", "tiles") + " of the 26 x 26 field";
     std::vector<std::string> dropped;
-    if (markerCells) dropped.push_back(Count(markerCells, "marker cell", "marker cells") + " (G N U F P: the battle places its own eagle and spawn points)");
+    if (markerCells)
+        dropped.push_back(Count(markerCells, "marker cell", "marker cells") +
+                          " (G N U F P: the battle places its own eagle and spawn points)");
     if (reservedTiles) dropped.push_back(Count(reservedTiles, "tile", "tiles") + " over the eagle or a spawn point");
     if (outsideCells) dropped.push_back(Count(outsideCells, "cell", "cells") + " beyond column 26 or line 26");
     if (strayCells) dropped.push_back(Count(strayCells, "cell", "cells") + " with no code");
@@ -76,7 +78,8 @@ std::string LevelCsvPlay::Result::Summary() const {
         s += ", dropped ";
         for (size_t i = 0; i < dropped.size(); ++i) s += (i ? ", " : "") + dropped[i];
     }
-    if (ringCellsChanged) s += "; " + Count(ringCellsChanged, "ring cell", "ring cells") + " around the eagle set to brick";
+    if (ringCellsChanged)
+        s += "; " + Count(ringCellsChanged, "ring cell", "ring cells") + " around the eagle set to brick";
     return s;
 }
 

@@ -20,10 +20,10 @@ public:
         std::vector<std::vector<ClassicTile>> grid;  // grid[row - 1][column - 1], 26 x 26
         std::string userLevel;                       // the "UserLevel1" text
         int tilesKept = 0;
-        int markerCells = 0;      // G, N, U, F, P: the battle has its own eagle and spawn points
-        int reservedTiles = 0;    // tiles over the eagle or a spawn point
-        int outsideCells = 0;     // tiles and markers beyond the 26 x 26 field
-        int strayCells = 0;       // cells that hold no code
+        int markerCells = 0;       // G, N, U, F, P: the battle has its own eagle and spawn points
+        int reservedTiles = 0;     // tiles over the eagle or a spawn point
+        int outsideCells = 0;      // tiles and markers beyond the 26 x 26 field
+        int strayCells = 0;        // cells that hold no code
         int ringCellsChanged = 0;  // ring cells that were not brick
         // One line saying what was kept and what was dropped.
         std::string Summary() const;

@@ -109,7 +109,8 @@ void LevelEditorNet::Update() {
     if (in.GetMouseButtonDown(1)) eraseArmed = working && workedBefore;
     if (in.GetMouseButton(1) && eraseArmed && working && !overUi) {
         std::vector<Collider2D*> hits;
-        if (auto* physics = engine().GetSystem<PhysicsWorld>(); physics && physics->OverlapPoint(p, QueryFilter{}, hits) > 0)
+        if (auto* physics = engine().GetSystem<PhysicsWorld>();
+            physics && physics->OverlapPoint(p, QueryFilter{}, hits) > 0)
             Erase(hits.front()->gameObject());
     }
 
@@ -119,9 +120,9 @@ void LevelEditorNet::Update() {
 void LevelEditorNet::ReadBrushKeys() {
     Input in(engine().input());
     const std::pair<Key, const std::string*> keys[] = {
-        {Key::Num1, &objGrayBlock}, {Key::Num2, &objBrick}, {Key::Num3, &objArmor},  {Key::Num4, &objGrass},
+        {Key::Num1, &objGrayBlock}, {Key::Num2, &objBrick},    {Key::Num3, &objArmor}, {Key::Num4, &objGrass},
         {Key::Num5, &objIce},       {Key::Num6, &objWaterIce}, {Key::Num7, &objWater}, {Key::F, &objFlag},
-        {Key::G, &objGerb},         {Key::N, &objNPC},      {Key::P, &objPortal},  {Key::T, &objTank},
+        {Key::G, &objGerb},         {Key::N, &objNPC},         {Key::P, &objPortal},   {Key::T, &objTank},
         {Key::U, &objPlayer},
     };
     for (const auto& [key, brushTemplate] : keys)

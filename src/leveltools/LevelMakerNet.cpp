@@ -63,7 +63,10 @@ void LevelMakerNet::ConstructLevel() {
             GameObject* o = e.Instantiate(marker, {x + 0.5f, y - 0.5f, 0});
             if (!o) continue;
             ++markersMade;
-            const char* rename = code == "G" ? "Gerb" : code == "N" ? "NPCSpawn" : code == "U" ? "PlayerSpawn" : nullptr;
+            const char* rename = code == "G"   ? "Gerb"
+                                 : code == "N" ? "NPCSpawn"
+                                 : code == "U" ? "PlayerSpawn"
+                                               : nullptr;
             if (!rename) continue;  // flags and portals keep their names and stay out of "World"
             o->name = rename;
             o->SetParent(&world, true);

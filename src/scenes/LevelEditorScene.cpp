@@ -39,7 +39,9 @@ struct Brush {
 const std::vector<Brush>& Brushes() {
     static const std::vector<Brush> brushes = {
         {"1", "GRAY BLOCK", &LevelEditorNet::objGrayBlock, {"tile_gray"}},
-        {"2", "BRICK", &LevelEditorNet::objBrick,
+        {"2",
+         "BRICK",
+         &LevelEditorNet::objBrick,
          {"tile_brick_piece_1", "tile_brick_piece_2", "tile_brick_piece_3", "tile_brick_piece_4"}},
         {"3", "ARMOUR", &LevelEditorNet::objArmor, {"tile_armor"}},
         {"4", "GRASS", &LevelEditorNet::objGrass, {"tile_grass"}},
@@ -113,8 +115,8 @@ public:
     void LateUpdate() override {
         if (!editor || !renderer) return;
         Camera* cam = editor->camDynamic.Get();
-        const bool show = cam && cam->IsActiveAndEnabled() && Input(engine().input()).MousePresent() &&
-                          !MouseOverUi(engine());
+        const bool show =
+            cam && cam->IsActiveAndEnabled() && Input(engine().input()).MousePresent() && !MouseOverUi(engine());
         renderer->SetEnabled(show);
         if (!show) return;
         Vec3 at;
@@ -168,8 +170,10 @@ void BuildGrid(Engine& e, const ComponentRef<Camera>& working, const ComponentRe
     for (int k = 0; k <= LevelCsv::kGridSize; ++k) {
         const float edge = static_cast<float>(k) + 0.5f;
         const bool isMajor = k % 10 == 0;
-        GameObject& v = WorldSprite(e, "GridColumn", {edge, -kGrid / 2 - 0.5f, 5}, {1, 16 * kGrid}, isMajor ? major : minor);
-        GameObject& h = WorldSprite(e, "GridRow", {kGrid / 2 + 0.5f, -edge, 5}, {16 * kGrid, 1}, isMajor ? major : minor);
+        GameObject& v =
+            WorldSprite(e, "GridColumn", {edge, -kGrid / 2 - 0.5f, 5}, {1, 16 * kGrid}, isMajor ? major : minor);
+        GameObject& h =
+            WorldSprite(e, "GridRow", {kGrid / 2 + 0.5f, -edge, 5}, {16 * kGrid, 1}, isMajor ? major : minor);
         grid.lines.push_back({v.GetComponent<SpriteRenderer>(), true, isMajor});
         grid.lines.push_back({h.GetComponent<SpriteRenderer>(), false, isMajor});
     }
@@ -275,7 +279,8 @@ void BuildEditor(Engine& e) {
     // The overview frames the whole grid in the map area; the working view starts on the field.
     GameObject& overviewObject = e.CreateObject("OverviewCamera");
     overviewObject.tag = "MainCamera";
-    overviewObject.SetPosition({kGrid / 2 + 0.5f + (480 - kMapAreaCentre) / kOverviewPixelsPerUnit, -kGrid / 2 - 0.5f, -10});
+    overviewObject.SetPosition(
+        {kGrid / 2 + 0.5f + (480 - kMapAreaCentre) / kOverviewPixelsPerUnit, -kGrid / 2 - 0.5f, -10});
     Camera& overview = overviewObject.AddComponent<Camera>();
     overview.pixelsPerUnit = kOverviewPixelsPerUnit;
     overview.backgroundColor = Color::FromBytes(12, 12, 16);
@@ -285,8 +290,8 @@ void BuildEditor(Engine& e) {
     Camera& working = workingObject.AddComponent<Camera>();
     working.SetOrthographicSize(kWorkingSize);
     working.backgroundColor = overview.backgroundColor;
-    workingObject.SetPosition({kField / 2.0f + 0.5f + (480 - kMapAreaCentre) / working.pixelsPerUnit,
-                               -kField / 2.0f - 0.5f, -10});
+    workingObject.SetPosition(
+        {kField / 2.0f + 0.5f + (480 - kMapAreaCentre) / working.pixelsPerUnit, -kField / 2.0f - 0.5f, -10});
     working.SetEnabled(false);
 
     // The editor before the camera control: the right-click that switches views is seen by the

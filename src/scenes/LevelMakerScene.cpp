@@ -34,7 +34,9 @@ public:
             y1 = std::max(y1, p.y + 1);
         }
         if (camera && x0 <= x1) {
-            const float ppu = std::min({16.0f, 920.0f / (x1 - x0), 470.0f / (y1 - y0)});
+            // Even whole pixels a cell: cells then meet without seams.
+            const float fit = std::min({16.0f, 920.0f / (x1 - x0), 470.0f / (y1 - y0)});
+            const float ppu = std::max(2.0f, 2 * std::floor(fit / 2));
             camera->pixelsPerUnit = ppu;
             // The caption takes the bottom 50 pixels: the map is centred above it.
             camera->gameObject().SetPosition({(x0 + x1) / 2, (y0 + y1) / 2 - 25 / ppu, -10});
@@ -45,8 +47,7 @@ public:
             return;
         }
         caption->text = "LEVEL MAKER  " + std::filesystem::path(file).filename().string() + ": " +
-                        std::to_string(maker->tilesMade) + " TILES, " + std::to_string(maker->markersMade) +
-                        " MARKERS";
+                        std::to_string(maker->tilesMade) + " TILES, " + std::to_string(maker->markersMade) + " MARKERS";
         if (maker->markersSkipped > 0) caption->text += ", " + std::to_string(maker->markersSkipped) + " SKIPPED";
     }
 };
