@@ -90,7 +90,8 @@ std::string EmptyLevelText() { return LevelTextWith({}); }
 
 std::string LevelTextWith(const std::vector<std::tuple<int, int, std::string>>& cells) {
     std::vector<std::vector<std::string>> grid(100, std::vector<std::string>(100, "-"));
-    for (const auto& [column, line, code] : cells) grid[static_cast<size_t>(line - 1)][static_cast<size_t>(column - 1)] = code;
+    for (const auto& [column, line, code] : cells)
+        grid[static_cast<size_t>(line - 1)][static_cast<size_t>(column - 1)] = code;
     std::string text;
     for (size_t i = 0; i < grid.size(); ++i) {
         for (const auto& c : grid[i]) text += c + ",";

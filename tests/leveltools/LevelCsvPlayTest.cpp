@@ -22,13 +22,13 @@ const std::vector<std::pair<int, int>> kRing = {{12, 26}, {12, 25}, {12, 24}, {1
 
 TEST(LevelCsvPlay, TheFieldsTilesAreKeptAndWhatTheBattleKeepsForItselfIsDropped) {
     const std::string csv = LevelTextWith({
-        {1, 1, "N"},   {2, 1, "N"},   {1, 2, "N"},   {2, 2, "N"},  // an enemy spawn marker
-        {3, 1, "1"},   {26, 26, "7"}, {5, 10, "2"},  {6, 10, "3"}, {7, 10, "4"}, {8, 10, "5"}, {9, 10, "6"},
-        {13, 1, "2"},                                             // on the middle enemy spawn point
-        {10, 26, "3"},                                            // on the player's spawn point
-        {14, 25, "4"},                                            // on the eagle
-        {12, 24, "3"},                                            // on the ring: it stays brick
-        {27, 3, "2"},  {3, 27, "2"},  {100, 100, "G"},            // beyond the field
+        {1, 1, "N"},   {2, 1, "N"},   {1, 2, "N"},     {2, 2, "N"},  // an enemy spawn marker
+        {3, 1, "1"},   {26, 26, "7"}, {5, 10, "2"},    {6, 10, "3"},
+        {7, 10, "4"},  {8, 10, "5"},  {9, 10, "6"},    {13, 1, "2"},  // on the middle enemy spawn point
+        {10, 26, "3"},                                                // on the player's spawn point
+        {14, 25, "4"},                                                // on the eagle
+        {12, 24, "3"},                                                // on the ring: it stays brick
+        {27, 3, "2"},  {3, 27, "2"},  {100, 100, "G"},                // beyond the field
         {4, 4, "x"},   {20, 20, "F"},
     });
     const auto r = LevelCsvPlay::Convert(csv);
@@ -57,7 +57,8 @@ TEST(LevelCsvPlay, TheFieldsTilesAreKeptAndWhatTheBattleKeepsForItselfIsDropped)
 TEST(LevelCsvPlay, AnEmptyMapPlaysAsTheBareFieldWithItsRing) {
     const auto r = LevelCsvPlay::Convert("");
     EXPECT_EQ(r.tilesKept, 8);
-    EXPECT_EQ(r.Summary(), "kept 8 tiles of the 26 x 26 field, dropped nothing; 8 ring cells around the eagle set to brick");
+    EXPECT_EQ(r.Summary(),
+              "kept 8 tiles of the 26 x 26 field, dropped nothing; 8 ring cells around the eagle set to brick");
     EXPECT_EQ(r.userLevel.size(), 26u * (1 + 26 * 2));
 }
 
@@ -82,8 +83,7 @@ TEST(LevelCsvPlay, PlayInTheEditorSavesStoresAndStartsTheBattleWithLevel1sEnemie
     ASSERT_EQ(r.g.t->ActiveScene(), "3_Game");
     EXPECT_EQ(r.g.run().constructedLevel, 1);
     EXPECT_EQ(r.g.run().currentLevelNumber, 0);
-    EXPECT_EQ(r.g.battle().typesNPCForThisLevel,
-              ClassicLevelText::ParseBuiltIn(scenes::BuiltInLevelTexts()[1]).roster);
+    EXPECT_EQ(r.g.battle().typesNPCForThisLevel, ClassicLevelText::ParseBuiltIn(scenes::BuiltInLevelTexts()[1]).roster);
     const std::string stored = StoreSystem::Of(r.g.t.engine())->GetString("UserLevel1");
     EXPECT_EQ(stored, LevelCsvPlay::Convert(ReadTextFile(r.File("level.csv")).value_or("")).userLevel);
     for (int column = 1; column <= 26; ++column)

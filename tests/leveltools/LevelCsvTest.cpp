@@ -17,12 +17,23 @@ TEST(LevelCsv, ReadersTrimTheTextEachCellAndKeepTheLinesAsTheyAre) {
 
 TEST(LevelCsv, TheSaveWritesOneCodeForEveryObjectName) {
     const std::pair<const char*, const char*> table[] = {
-        {"Block_Gray(Clone)", "1"},      {"Block_Brick(Clone)", "2"},     {"Block_Brick_3", "2"},
-        {"Block_Armor(Clone)", "3"},     {"Block_Grass(Clone)", "4"},     {"Block_Ice(Clone)", "5"},
-        {"Block_Water_ice(Clone)", "6"}, {"Block_Water(Clone)", "7"},     {"Gerb(Clone)", "G"},
-        {"SpawnPointRed(Clone)", "N"},   {"SpawnPointBlue(Clone)", "U"},  {"Flag(Clone)", "F"},
-        {"Portal(Clone)", "P"},          {"Tank(Clone)", "-"},            {"Gerb", "-"},
-        {"block_gray(Clone)", "-"},      {"", "-"},
+        {"Block_Gray(Clone)", "1"},
+        {"Block_Brick(Clone)", "2"},
+        {"Block_Brick_3", "2"},
+        {"Block_Armor(Clone)", "3"},
+        {"Block_Grass(Clone)", "4"},
+        {"Block_Ice(Clone)", "5"},
+        {"Block_Water_ice(Clone)", "6"},
+        {"Block_Water(Clone)", "7"},
+        {"Gerb(Clone)", "G"},
+        {"SpawnPointRed(Clone)", "N"},
+        {"SpawnPointBlue(Clone)", "U"},
+        {"Flag(Clone)", "F"},
+        {"Portal(Clone)", "P"},
+        {"Tank(Clone)", "-"},
+        {"Gerb", "-"},
+        {"block_gray(Clone)", "-"},
+        {"", "-"},
     };
     for (const auto& [name, code] : table) EXPECT_EQ(LevelCsv::CodeForObjectName(name), code) << name;
 }

@@ -42,7 +42,8 @@ TEST(LevelEditorCameraControl, MiddleDragKeepsTheGrabbedPointUnderTheCursor) {
     r.Frame();
     const Vec2 grabbed = UnderMouse(r);
     for (int i = 1; i <= 10; ++i) {
-        r.g.t->input().PointerMove(Pointer::kMouseId, 300.0f + 9.0f * static_cast<float>(i), 200.0f + 4.5f * static_cast<float>(i));
+        r.g.t->input().PointerMove(Pointer::kMouseId, 300.0f + 9.0f * static_cast<float>(i),
+                                   200.0f + 4.5f * static_cast<float>(i));
         r.Frame();
         ExpectNear(UnderMouse(r), grabbed, "the grabbed point follows the mouse");
     }

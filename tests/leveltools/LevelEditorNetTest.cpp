@@ -149,9 +149,9 @@ TEST(LevelEditorNet, PaintSaveRestartGivesTheSameTilesAndMarkers) {
     EditorRig r;
     r.SwitchToWorkingView();
     const std::tuple<Key, Vec2> strokes[] = {
-        {Key::Num1, {1, -1}},  {Key::Num2, {2, -1}},  {Key::Num3, {3, -1}},      {Key::Num4, {4, -1}},
-        {Key::Num5, {5, -1}},  {Key::Num6, {6, -1}},  {Key::Num7, {100, -100}},  {Key::G, {10, -10}},
-        {Key::N, {20, -3}},    {Key::U, {30, -30}},   {Key::P, {40, -40}},       {Key::F, {7, -2}},
+        {Key::Num1, {1, -1}}, {Key::Num2, {2, -1}}, {Key::Num3, {3, -1}},     {Key::Num4, {4, -1}},
+        {Key::Num5, {5, -1}}, {Key::Num6, {6, -1}}, {Key::Num7, {100, -100}}, {Key::G, {10, -10}},
+        {Key::N, {20, -3}},   {Key::U, {30, -30}},  {Key::P, {40, -40}},      {Key::F, {7, -2}},
         {Key::T, {50, -50}},
     };
     for (const auto& [key, at] : strokes) {

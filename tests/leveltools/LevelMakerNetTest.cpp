@@ -70,8 +70,8 @@ TEST(LevelMakerNet, AnEmptyTextMakesAnEmptyWorldMovedToHalfAUnit) {
 TEST(LevelMakerNet, AGrayBlockAndAnEagleEndHalfAUnitUpAndRight) {
     Maker m;
     m.Build("1,-,G,");
-    EXPECT_EQ(m.Made_(), (std::vector<Made>{{"Block_Gray(Clone)", {1.5f, -0.5f, 0}, "World"},
-                                            {"Gerb", {4, -1, 0}, "World"}}));
+    EXPECT_EQ(m.Made_(),
+              (std::vector<Made>{{"Block_Gray(Clone)", {1.5f, -0.5f, 0}, "World"}, {"Gerb", {4, -1, 0}, "World"}}));
 }
 
 TEST(LevelMakerNet, EveryCodeMakesItsThingWhereTheFormatPutsIt) {
@@ -79,12 +79,18 @@ TEST(LevelMakerNet, EveryCodeMakesItsThingWhereTheFormatPutsIt) {
     // Line 1 tiles; markers spaced so that none is near another; lines of any length.
     m.Build(" 1 ,2,3,4,5,6,7\n\nG,-,-,N,-,-,U,-,-,F,-,-,P\r\n8,g,T,x,,GG");
     const std::vector<Made> expected = {
-        {"Block_Gray(Clone)", {1.5f, -0.5f, 0}, "World"},      {"Block_Brick(Clone)", {2.5f, -0.5f, 0}, "World"},
-        {"Block_Armor(Clone)", {3.5f, -0.5f, 0}, "World"},     {"Block_Grass(Clone)", {4.5f, -0.5f, 0}, "World"},
-        {"Block_Ice(Clone)", {5.5f, -0.5f, 0}, "World"},       {"Block_Water_ice(Clone)", {6.5f, -0.5f, 0}, "World"},
-        {"Block_Water(Clone)", {7.5f, -0.5f, 0}, "World"},     {"Gerb", {2, -3, 0}, "World"},
-        {"NPCSpawn", {5, -3, 0}, "World"},                     {"PlayerSpawn", {8, -3, 0}, "World"},
-        {"Flag(Clone)", {10.5f, -3.5f, 0}, ""},                {"Portal(Clone)", {13.5f, -3.5f, 0}, ""},
+        {"Block_Gray(Clone)", {1.5f, -0.5f, 0}, "World"},
+        {"Block_Brick(Clone)", {2.5f, -0.5f, 0}, "World"},
+        {"Block_Armor(Clone)", {3.5f, -0.5f, 0}, "World"},
+        {"Block_Grass(Clone)", {4.5f, -0.5f, 0}, "World"},
+        {"Block_Ice(Clone)", {5.5f, -0.5f, 0}, "World"},
+        {"Block_Water_ice(Clone)", {6.5f, -0.5f, 0}, "World"},
+        {"Block_Water(Clone)", {7.5f, -0.5f, 0}, "World"},
+        {"Gerb", {2, -3, 0}, "World"},
+        {"NPCSpawn", {5, -3, 0}, "World"},
+        {"PlayerSpawn", {8, -3, 0}, "World"},
+        {"Flag(Clone)", {10.5f, -3.5f, 0}, ""},
+        {"Portal(Clone)", {13.5f, -3.5f, 0}, ""},
     };
     EXPECT_EQ(m.Made_(), expected) << "\"8\", \"g\", \"T\", \"x\", \"\" and \"GG\" make nothing";
     EXPECT_EQ(m.Made_(true).size(), expected.size() + 4) << "the brick's four pieces";
@@ -100,7 +106,9 @@ TEST(LevelMakerNet, AMarkerIsSkippedWhereAColliderReachesItsQueryPoint) {
         {"a marker's block covers the next cell", "G,G", {"Gerb"}},
         {"and the cell below", "N\nN", {"NPCSpawn"}},
         {"two cells on, the block is out of reach", "U,-,U", {"PlayerSpawn", "PlayerSpawn"}},
-        {"a tile beside the cell is out of reach", "1,F\n2\n-,P", {"Block_Gray(Clone)", "Flag(Clone)", "Block_Brick(Clone)", "Portal(Clone)"}},
+        {"a tile beside the cell is out of reach",
+         "1,F\n2\n-,P",
+         {"Block_Gray(Clone)", "Flag(Clone)", "Block_Brick(Clone)", "Portal(Clone)"}},
         {"tiles of later lines are made under a block", "G\n-,3", {"Gerb", "Block_Armor(Clone)"}},
     };
     for (const Case& c : cases) {

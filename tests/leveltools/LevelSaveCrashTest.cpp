@@ -60,7 +60,8 @@ TEST(LevelSaveCrash, AKilledSaveLeavesTheOldOrTheNewFile) {
         const std::string csv = ReadTextFile(dir.File("level.csv")).value_or("<missing>");
         EXPECT_TRUE(csv == a || csv == b) << "round " << round << ": level.csv is torn (" << csv.size() << " bytes)";
         const std::string bkp = ReadTextFile(dir.File("level.bkp")).value_or("");
-        EXPECT_TRUE(bkp.empty() || bkp == a || bkp == b) << "round " << round << ": level.bkp is torn (" << bkp.size() << " bytes: " << bkp.substr(0, 30) << ")";
+        EXPECT_TRUE(bkp.empty() || bkp == a || bkp == b)
+            << "round " << round << ": level.bkp is torn (" << bkp.size() << " bytes: " << bkp.substr(0, 30) << ")";
     }
     EXPECT_GT(saves, 8) << "the child should have saved between kills";
     EditorRig next(dir.Path());
