@@ -13,6 +13,7 @@
 #include "battle/ClassicPlayerMove.h"
 #include "battle/Shield.h"
 #include "game/GameSession.h"
+#include "game/UserProfileModule.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/TextFiles.h"
@@ -67,6 +68,17 @@ nlohmann::ordered_json ReportState(Engine& engine) {
                        {"shield", shield && shield->shieldEnable}};
     }
     j["playerBullets"] = ClassicPlayerFire::BulletsInFlight(engine, "Bullet_Player1");
+    j["profile"] = nullptr;
+    if (GameObject* o = engine.Find("_UserProfile"))
+        if (const auto* p = o->GetComponent<UserProfileModule>())
+            j["profile"] = {{"score", p->playerScore},
+                            {"hiScore", p->playerHiScore},
+                            {"maxOpened", p->playerMaxOpenedLevel},
+                            {"coins", p->purchaseBalanceCoins},
+                            {"lives", p->purchaseBalanceLife},
+                            {"stars", p->purchaseBalanceStars},
+                            {"shields", p->purchaseBalanceShields},
+                            {"shovels", p->purchaseBalanceShovels}};
     return j;
 }
 

@@ -18,6 +18,7 @@
 #include "scenes/BattleTemplates.h"
 #include "scenes/LevelToolTemplates.h"
 #include "scenes/Placeholder.h"
+#include "scenes/ScreenParts.h"
 
 namespace iv::scenes {
 
@@ -205,10 +206,15 @@ UIText& Label(Engine& e, GameObject& parent, const std::string& name, Vec2 at, V
     return t;
 }
 
-UIButton& TextButton(Engine& e, GameObject& parent, const std::string& name, Vec2 at, const std::string& text) {
-    UIImage& face = Block(e, parent, name, at, {116, 32}, Color::FromBytes(60, 76, 120));
-    Label(e, face.gameObject(), name + "Text", {0, 0}, {116, 32}, 2, text);
-    return face.gameObject().AddComponent<UIButton>();
+// The game's button, narrowed to fit two side by side in the panel; a click calls the editor's
+// operation by its name.
+UIButton& TextButton(Engine& e, GameObject& parent, const std::string& name, Vec2 at, const std::string& text,
+                     ObjectRef target, std::string operation) {
+    UIButton& button = AddButton(e, parent, name, text, at, [target, operation] {
+        if (GameObject* o = target.Get()) o->SendMessage(operation);
+    });
+    button.GetComponent<RectTransform>()->size = {124, kButtonSize.y};
+    return button;
 }
 
 void BuildPanel(Engine& e, LevelEditorNet& editor, Camera& overview) {
@@ -259,10 +265,8 @@ void BuildPanel(Engine& e, LevelEditorNet& editor, Camera& overview) {
     Label(e, panel, "BrushTitle", {0, -20}, {270, 12}, 1, "BRUSH").color = Color::FromBytes(170, 176, 196);
     view.brushName = &Label(e, panel, "BrushName", {0, -38}, {270, 20}, 2, "");
 
-    UIButton& save = TextButton(e, panel, "SaveButton", {-64, -80}, "SAVE");
-    save.onClick.AddOperation(ObjectRef(editor.gameObject()), "SaveClickButton");
-    UIButton& play = TextButton(e, panel, "PlayButton", {64, -80}, "PLAY");
-    play.onClick.AddOperation(ObjectRef(editor.gameObject()), "PlayClickButton");
+    TextButton(e, panel, "SaveButton", {-66, -80}, "SAVE", ObjectRef(editor.gameObject()), "SaveClickButton");
+    TextButton(e, panel, "PlayButton", {66, -80}, "PLAY", ObjectRef(editor.gameObject()), "PlayClickButton");
 
     UIText& status = Label(e, panel, "Status", {0, -146}, {262, 70}, 1, "");
     status.wrap = true;

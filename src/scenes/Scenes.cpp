@@ -3,7 +3,9 @@
 #include "scenes/BattleScene.h"
 #include "scenes/LevelEditorScene.h"
 #include "scenes/LevelMakerScene.h"
+#include "scenes/MessageBoxTemplates.h"
 #include "scenes/Placeholder.h"
+#include "scenes/ScoreScene.h"
 #include "scenes/StartupScene.h"
 
 namespace iv::scenes {
@@ -11,7 +13,9 @@ namespace iv::scenes {
 void RegisterAll(Engine& engine, const StartRequest& request) {
     RegisterStartupScene(engine, request);
     RegisterBattleScene(engine);
-    for (const char* name : {"1_Menu", "1_Menu2Players", "2_SelectLevel", "4_Score", "5_Editor"})
+    RegisterScoreScene(engine);
+    RegisterMessageBoxTemplates(engine);
+    for (const char* name : {"1_Menu", "1_Menu2Players", "2_SelectLevel", "5_Editor"})
         RegisterPlaceholderScene(engine, name);
     RegisterLevelMakerScene(engine, request.levelCsvFile, request.levelCsvText);
     RegisterLevelEditorScene(engine);

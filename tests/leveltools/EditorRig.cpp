@@ -21,18 +21,9 @@ EditorRig::EditorRig(std::string dataFolder) : g(EditorScene()) {
     g.fakes.application->dataFolder = folder;
     g.Boot();
     g.t.RunUntil([&] { return g.t->ActiveScene() == scenes::kLevelEditorScene; }, 10);
-    g.t->input().BeginFrame();
     Frame();  // the editor's first frame: the map is loaded
     editorRef = g.t->FindObjectOfType<LevelEditorNet>();
     camerasRef = g.t->FindObjectOfType<LevelEditorCameraControl>();
-}
-
-void EditorRig::Frame(int n) {
-    for (int i = 0; i < n; ++i) {
-        g.t.clock().Advance(TestEngine::kFrameSeconds);
-        g.t->Frame();
-        g.t->input().BeginFrame();
-    }
 }
 
 void EditorRig::MouseOver(Vec2 mapPoint) {

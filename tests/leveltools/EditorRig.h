@@ -30,7 +30,7 @@ public:
     Camera& working() { return *editorRef->camDynamic; }
 
     // Runs frames; input written before one is seen by it, edges included.
-    void Frame(int n = 1);
+    void Frame(int n = 1) { g.t.RunFrames(n); }
     // The mouse over a map point as the working camera sees it (no frame runs).
     void MouseOver(Vec2 mapPoint);
     void Press(Key key);
