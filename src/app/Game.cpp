@@ -198,9 +198,11 @@ bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options&
     if (!SetUpGame(engine, options)) return false;
     std::optional<Autoplay> bot;
     if (options.autoplay) bot.emplace(engine);
+    std::function<void(InputState&)> answerAds;
+    if (bot) answerAds = [&bot](InputState& input) { bot->AnswerFullScreenAd(input); };
     while (!ShouldStop(options, engine, headless.clock().Seconds())) {
         if (bot) bot->Step();
-        headless.Frame(engine);
+        headless.Frame(engine, answerAds);
     }
     return true;
 }
@@ -228,6 +230,13 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, WallC
     if (!SetUpGame(engine, options)) return 2;
     auto* audio = engine.GetSystem<AudioSystem>();
     audio->SetOutput(backend->audio());
+    // Leaving the window and coming back is the desktop's going to the background and back.
+    backend->AddAppEventListener([&engine](AppEvent event) {
+        if (auto* services = engine.GetSystem<Services>())
+            services->ads().AppStateChanged(event == AppEvent::FocusGained || event == AppEvent::EnteredForeground
+                                                ? AppState::Foreground
+                                                : AppState::Background);
+    });
     const Framebuffer blank = BlankFrame();
     const double start = clock.Seconds();
     double nextFrame = start;
@@ -236,7 +245,10 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, WallC
     while (!ShouldStop(options, engine, clock.Seconds() - start)) {
         backend->PumpEvents(engine.input());
         if (script) script->ApplyUntil(clock.Seconds() - start, engine.input());
-        if (bot) bot->Step();
+        if (bot) {
+            bot->Step();
+            bot->AnswerFullScreenAd(engine.input());
+        }
         engine.Frame();
         backend->Present(FrameToPresent(engine, blank));
         const double frameSeconds = 1.0 / (engine.targetFrameRate > 0 ? engine.targetFrameRate : 60);
