@@ -34,12 +34,37 @@ void AddNumbered(std::vector<Expected>& out, const std::string& prefix, int firs
 
 std::vector<Expected> ExpectedSprites() {
     std::vector<Expected> e = {
-        {"tile_gray", 16, 16},     {"tile_brick_piece", 8, 8}, {"tile_armor", 16, 16},      {"tile_grass", 16, 16},
-        {"tile_ice", 16, 16},      {"tile_water_0", 16, 16},   {"tile_water_1", 16, 16},    {"tile_icewater", 16, 16},
-        {"border", 16, 16},        {"shield_0", 32, 32},       {"shield_1", 32, 32},        {"pantone_0", 32, 32},
-        {"eagle", 32, 32},         {"eagle_broken", 32, 32},   {"gameover_banner", 64, 32}, {"hud_enemy_icon", 8, 8},
-        {"hud_player_icon", 8, 8}, {"hud_flag", 16, 16},       {"button_life", 32, 32},     {"button_star", 32, 32},
-        {"button_shield", 32, 32}, {"button_shovel", 32, 32},  {"button_pause", 24, 24},
+        {"tile_gray", 16, 16},
+        {"tile_brick_piece", 8, 8},
+        {"tile_armor", 16, 16},
+        {"tile_grass", 16, 16},
+        {"tile_ice", 16, 16},
+        {"tile_water_0", 16, 16},
+        {"tile_water_1", 16, 16},
+        {"tile_icewater", 16, 16},
+        {"border", 16, 16},
+        {"shield_0", 32, 32},
+        {"shield_1", 32, 32},
+        {"pantone_0", 32, 32},
+        {"eagle", 32, 32},
+        {"eagle_broken", 32, 32},
+        {"gameover_banner", 64, 32},
+        {"hud_enemy_icon", 8, 8},
+        {"hud_player_icon", 8, 8},
+        {"hud_flag", 16, 16},
+        {"button_life", 32, 32},
+        {"button_star", 32, 32},
+        {"button_shield", 32, 32},
+        {"button_shovel", 32, 32},
+        {"button_pause", 24, 24},
+        // The level tools.
+        {"lt_pixel", 1, 1},
+        {"lt_cursor", 16, 16},
+        {"lt_cursor_big", 32, 32},
+        {"lt_brush_frame", 40, 40},
+        {"lt_spawn_red", 32, 32},
+        {"lt_spawn_blue", 32, 32},
+        {"lt_portal", 32, 32},
     };
     for (int c = 1; c <= 4; ++c) AddTank(e, "player_c" + std::to_string(c));
     for (int t = 1; t <= 4; ++t) {
