@@ -68,7 +68,8 @@ nlohmann::ordered_json ReportState(Engine& engine) {
                        {"shield", shield && shield->shieldEnable}};
     }
     j["playerBullets"] = ClassicPlayerFire::BulletsInFlight(engine, "Bullet_Player1");
-    j["paused"] = run.pause;
+    // From the pause request on: while the pause's interstitial is up the clock already stands.
+    j["paused"] = run.pause || engine.time().timeScale == 0;
     j["bonus"] = nullptr;
     for (GameObject* bonus : engine.FindGameObjectsWithTag("Bonus")) {
         if (bonus->IsBeingDestroyed()) continue;

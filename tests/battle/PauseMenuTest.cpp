@@ -9,6 +9,8 @@
 #include "battle/ClassicPlayerMove.h"
 #include "enemies/ClassicNPCController.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/services/FakeAdNetwork.h"
+#include "platform/services/InterstitialAd.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/EnemyTemplates.h"
@@ -22,6 +24,13 @@ void Tap(BattleWorld& w, Key key) {
     w->input().PressKey(key);
     w.Frame();
     w->input().ReleaseKey(key);
+}
+
+// Escape that pauses: the ad layer answers a frame later (no interstitial is loaded here), and
+// then the menu is up.
+void PauseTap(BattleWorld& w) {
+    Tap(w, Key::Escape);
+    w.Frame();
 }
 
 // Runs until this much level time has passed since the battle loaded.
@@ -43,7 +52,7 @@ TEST(PauseMenu, EscapeIsIgnoredInTheFirstTwoSecondsAndWithinHalfASecondOfTheLast
     Tap(w, Key::Escape);
     EXPECT_TRUE(Running(w)) << "1 s into the level";
     UntilLevelTime(w, 3);
-    Tap(w, Key::Escape);
+    PauseTap(w);
     ASSERT_TRUE(Paused(w)) << "3 s into the level";
     const double pausedAt = w->time().time;
     EXPECT_TRUE(menu.menuCanvas->activeSelf());
@@ -74,6 +83,7 @@ TEST(PauseMenu, APadsBackOrBThePhonesBackKeyAndTheMenuButtonPauseToo) {
         w.Seconds(0.6);
         press();
         w.Frame();
+        w.Frame();  // a pause's menu comes with the ad layer's answer
         EXPECT_EQ(Paused(w), paused) << what;
     };
     toggleTo([&] { w->input().PressPad(PadButton::Back); }, true, "pad Back");
@@ -86,6 +96,7 @@ TEST(PauseMenu, APadsBackOrBThePhonesBackKeyAndTheMenuButtonPauseToo) {
     const Vec2 button = ScreenOf(*menu.gameMenuButton);
     w.Down(7, button);
     w.Up(7, button);
+    w.Frame();
     EXPECT_TRUE(Paused(w)) << "the on-screen menu button";
     w.Seconds(0.6);
     const Vec2 resume = ScreenOf(*menu.continueButton);
@@ -94,34 +105,39 @@ TEST(PauseMenu, APadsBackOrBThePhonesBackKeyAndTheMenuButtonPauseToo) {
     EXPECT_TRUE(Running(w)) << "the continue button";
 }
 
-TEST(PauseMenu, WithTheAdModuleTheClockStopsAtOnceAndTheMenuWaitsForTheInterstitial) {
+TEST(PauseMenu, TheClockStopsAtOnceAndTheMenuWaitsForTheInterstitialToClose) {
     BattleWorld w;
     ClassicMenuInGame& menu = MenuOf(w);
-    GameObject& ads = w->CreateObject("AdManager");
-    AdManager::Ins = &ads.AddComponent<AdManager>();
+    ASSERT_TRUE(AdManager::Ins) << "the start-up scene's ad layer";
+    FakeAdNetwork& network = *w.services().ads;
+    network.CompleteInitialization();
+    w.Seconds(0.1);  // the layer starts and asks for its interstitial
+    auto ad = network.Fill<InterstitialAd>(AdKind::Interstitial);
+    ASSERT_TRUE(ad);
     UntilLevelTime(w, 2.5);
     Tap(w, Key::Escape);
-    EXPECT_EQ(w->time().timeScale, 0);
+    w.Frame();
+    ASSERT_EQ(network.Showing(), ad) << "the interstitial is up";
+    EXPECT_EQ(w->time().timeScale, 0) << "the clock stops with the request";
+    const double stoppedAt = w->time().time;
     EXPECT_FALSE(w.run().pause);
     EXPECT_FALSE(menu.menuCanvas->activeSelf()) << "not before the interstitial has closed";
-    EXPECT_TRUE(menu.activeJoystick->activeSelf());
+
+    // While it is up, Escape neither resumes nor shows the menu.
+    w.Seconds(0.7);
+    Tap(w, Key::Escape);
+    w.Seconds(2);
+    EXPECT_EQ(w->time().timeScale, 0);
+    EXPECT_EQ(w->time().time, stoppedAt);
+    EXPECT_FALSE(menu.menuCanvas->activeSelf());
+    EXPECT_TRUE(menu.waitingForAd);
+
+    ad->RaiseClosed();
+    w.Frame();
     w.Frame();
     EXPECT_TRUE(Paused(w));
     EXPECT_TRUE(menu.menuCanvas->activeSelf());
-
-    // While an interstitial of a pause is still up, further toggles wait for it.
-    w.Seconds(0.6);
-    Tap(w, Key::Escape);
-    ASSERT_TRUE(Running(w));
-    w.Seconds(0.6);
-    menu.Pause(false);
-    w->DestroyImmediate(ads);  // its ad stays up: the callback has not come
-    w.Seconds(0.6);
-    Tap(w, Key::Escape);
-    EXPECT_EQ(w->time().timeScale, 0) << "no resume under the ad";
-    EXPECT_TRUE(menu.waitingForAd);
-    EXPECT_FALSE(menu.menuCanvas->activeSelf());
-    AdManager::Ins = nullptr;
+    EXPECT_EQ(EventSystem::Of(w.engine())->currentSelectedGameObject(), menu.continueButton.Get());
 }
 
 TEST(PauseMenu, AnAdOverTheBattleKeepsEscapeAndALeftBattleLeavesTheClockRunning) {
@@ -131,7 +147,7 @@ TEST(PauseMenu, AnAdOverTheBattleKeepsEscapeAndALeftBattleLeavesTheClockRunning)
     Tap(w, Key::Escape);
     EXPECT_TRUE(Running(w)) << "the key closes the ad, it does not pause";
     EventSystem::Of(w.engine())->inputCaptured = false;
-    Tap(w, Key::Escape);
+    PauseTap(w);
     ASSERT_TRUE(Paused(w));
     w->LoadScene("4_Score");  // the game-over hand-off comes while the menu is up
     w.Frame();
@@ -143,7 +159,7 @@ TEST(PauseMenu, ExitRightAfterOpeningLeavesRunningAndCountsTheLevelLost) {
     BattleWorld w;
     ClassicMenuInGame& menu = MenuOf(w);
     UntilLevelTime(w, 2.5);
-    Tap(w, Key::Escape);
+    PauseTap(w);
     ASSERT_TRUE(Paused(w));
     w.Seconds(0.2);
     menu.ExitToMainMenuButton();
@@ -165,7 +181,7 @@ TEST(PauseMenu, EscapeLeavesAnOpenBonusShopAloneAndResumingWithoutTheEagleKeepsT
     GameObject& panel = w->CreateObject("Buttons");
     menu.bonusPanel = panel;
     w.Seconds(0.6);
-    Tap(w, Key::Escape);
+    PauseTap(w);
     EXPECT_FALSE(panel.activeSelf());
     w->FindWithTag("Gerb")->SetActive(false);
     w.Seconds(0.6);
@@ -204,7 +220,7 @@ TEST(PauseMenu, NothingFiresWhileTheGameStandsAndALostBattleKeepsItsControlsHidd
     w.Seconds(1.5);                                            // past its spawn phase
     enemy.GetComponent<ClassicNPCController>()->classNPC = 3;  // no one-bullet limit
     w.Seconds(0.6);
-    Tap(w, Key::Escape);
+    PauseTap(w);
     ASSERT_TRUE(Paused(w));
     auto bullets = [&] { return w->FindGameObjectsWithTag("Bullet").size(); };
     const size_t before = bullets();
@@ -219,7 +235,7 @@ TEST(PauseMenu, NothingFiresWhileTheGameStandsAndALostBattleKeepsItsControlsHidd
     w->FindWithTag("GameManager")->GetComponent<ClassicGame>()->GameOver(5);
     ASSERT_FALSE(menu.activeJoystick->activeSelf());
     w.Seconds(0.6);
-    Tap(w, Key::Escape);
+    PauseTap(w);
     w.Seconds(0.6);
     Tap(w, Key::Escape);
     ASSERT_TRUE(Running(w));
