@@ -1,6 +1,8 @@
 #include "scenes/Scenes.h"
 
 #include "scenes/BattleScene.h"
+#include "scenes/LevelEditorScene.h"
+#include "scenes/LevelMakerScene.h"
 #include "scenes/Menu2PlayersScene.h"
 #include "scenes/MenuScene.h"
 #include "scenes/MessageBoxTemplates.h"
@@ -18,6 +20,8 @@ void RegisterAll(Engine& engine, const StartRequest& request) {
     RegisterScoreScene(engine);
     RegisterMessageBoxTemplates(engine);
     for (const char* name : {"2_SelectLevel", "5_Editor"}) RegisterPlaceholderScene(engine, name);
+    RegisterLevelMakerScene(engine, request.levelCsvFile, request.levelCsvText);
+    RegisterLevelEditorScene(engine);
 }
 
 }  // namespace iv::scenes
