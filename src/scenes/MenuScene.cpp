@@ -20,6 +20,7 @@
 #include "platform/ui/UIToggleGroup.h"
 #include "scenes/BattleTemplates.h"
 #include "scenes/MenuWidgets.h"
+#include "scenes/TesterConsole.h"
 #include "shell/EscapeButton.h"
 #include "shell/InitialSelection.h"
 #include "shell/MenuMain.h"
@@ -307,6 +308,7 @@ void BuildMenu(Engine& e) {
     cursor.gameObject().AddComponent<Animator>().controller = tread;
 
     canvas.AddComponent<InitialSelection>().select = main.onePlayer->gameObject();
+    AddTesterConsoleLauncher(e);
 }
 }  // namespace
 

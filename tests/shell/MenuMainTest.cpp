@@ -274,6 +274,14 @@ TEST(MenuMain, RateOpensTheStorePageAndOnlyIfThereIsOne) {
     EXPECT_EQ(m.g.fakes.application->openedUrls.back(), "https://127.0.0.1/news");
 }
 
+TEST(MenuMain, ATestersMenuOpensTheTesterConsole) {
+    GameHarness g(InMenu());
+    StoreSystem::Of(g.t.engine())->SetString("Nick", "ProbeKit");
+    g.Boot();
+    g.t.RunFrames(3);
+    EXPECT_NE(g.t->Find("TesterConsole(Clone)"), nullptr);
+}
+
 TEST(MenuMain, TheWaysOnLoadTheirScenes) {
     const std::pair<const char*, const char*> ways[] = {{"OnePlayerButton", "2_SelectLevel"},
                                                         {"TwoPlayersButton", "1_Menu2Players"},
