@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIGraphic.h"
 #include "platform/ui/UIInputField.h"
@@ -50,6 +51,11 @@ std::vector<GameObject*> Ancestry(GameObject* o) {
     return out;
 }
 
+bool CanvasTakesInput(const Canvas& canvas) {
+    const auto* raycaster = canvas.GetComponent<GraphicRaycaster>();
+    return !raycaster || raycaster->enabled();
+}
+
 Vec2 DirectionVector(MoveDirection d) {
     switch (d) {
         case MoveDirection::Left: return {-1, 0};
@@ -74,7 +80,8 @@ const PointerEventData* EventSystem::Pointer(int pointerId) const {
 std::vector<GameObject*> EventSystem::RaycastAll(Vec2 screen) const {
     std::vector<GameObject*> hits;
     const Vec2 point = UIFrame::ScreenToCanvas(screen);
-    for (Canvas* canvas : Canvas::RootCanvases(world))
+    for (Canvas* canvas : Canvas::RootCanvases(world)) {
+        if (!CanvasTakesInput(*canvas)) continue;
         canvas->Visit([&](GameObject& o, const UIFrame& frame) {
             for (auto& c : o.Components())
                 if (auto* g = dynamic_cast<UIGraphic*>(c.get());
@@ -83,6 +90,7 @@ std::vector<GameObject*> EventSystem::RaycastAll(Vec2 screen) const {
                     break;
                 }
         });
+    }
     std::reverse(hits.begin(), hits.end());  // drawn last is on top
     return hits;
 }
@@ -120,7 +128,29 @@ void EventSystem::LateFrame() {
         Hover(it->second, nullptr);
         it = tracks.erase(it);
     }
-    if (!inputCaptured) ProcessKeys();
+    if (!inputCaptured) {
+        if (world.input().wheel != 0) ProcessWheel(world.input().wheel);
+        ProcessKeys();
+    }
+}
+
+void EventSystem::ProcessWheel(float amount) {
+    GameObject* start = nullptr;
+    if (const iv::Pointer* mouse = world.input().FindPointer(iv::Pointer::kMouseId)) {
+        const Vec2 at{mouse->x, mouse->y};
+        if (!InCapturedArea(at)) start = RaycastTop(at);
+    } else if (GameObject* sel = selected.Get();
+               sel && sel->activeInHierarchy() && GraphicRaycaster::InputReaches(*sel)) {
+        start = sel;
+    }
+    GameObject* target = FindHandler<IScrollHandler>(start, UIEventKind::Scroll);
+    if (!target) return;
+    PointerEventData d;
+    d.pointerId = iv::Pointer::kMouseId;
+    if (const iv::Pointer* mouse = world.input().FindPointer(iv::Pointer::kMouseId)) d.position = {mouse->x, mouse->y};
+    d.pointerCurrentRaycast = start;
+    d.scrollDelta = amount;
+    Execute<IScrollHandler>(target, UIEventKind::Scroll, [&](IScrollHandler& h) { h.OnScroll(d); });
 }
 
 bool EventSystem::InCapturedArea(Vec2 screen) const {
@@ -186,6 +216,15 @@ void EventSystem::Drag(Track& t) {
     PointerEventData& d = t.data;
     GameObject* target = d.pointerDrag.Get();
     if (!target) return;
+    GameObject* click = t.clickTarget.Get();
+    const Vec2 moved = d.position - d.pressPosition;
+    if (click && click != target && moved.x * moved.x + moved.y * moved.y > dragThreshold * dragThreshold) {
+        // The finger is moving the list, not pressing the button it went down on.
+        if (GameObject* press = d.pointerPress.Get(); press && press != target)
+            Execute<IPointerUpHandler>(press, UIEventKind::PointerUp, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+        t.clickTarget = nullptr;
+        d.pointerPress = nullptr;
+    }
     if (!d.dragging) {
         d.dragging = true;
         Execute<IBeginDragHandler>(target, UIEventKind::BeginDrag, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
@@ -241,6 +280,7 @@ std::vector<UISelectable*> EventSystem::Candidates() const {
                     s && s->enabled() && s->Interactable() && s->navigable)
                     out.push_back(s);
         });
+    std::erase_if(out, [](UISelectable* s) { return !GraphicRaycaster::InputReaches(s->gameObject()); });
     return out;
 }
 
@@ -311,7 +351,8 @@ bool EventSystem::NavigationDirection(MoveDirection& dir) {
 void EventSystem::ProcessKeys() {
     const InputState& in = world.input();
     GameObject* sel = selected.Get();
-    if (sel && !sel->activeInHierarchy()) sel = nullptr;  // a hidden widget cannot keep the keys
+    // A hidden widget, or one under a dialog, cannot keep the keys.
+    if (sel && (!sel->activeInHierarchy() || !GraphicRaycaster::InputReaches(*sel))) sel = nullptr;
 
     if (sel)
         if (auto* field = sel->GetComponent<UIInputField>(); field && field->IsFocused() && field->IsActiveAndEnabled())
@@ -328,7 +369,7 @@ void EventSystem::ProcessKeys() {
         }
     }
     sel = selected.Get();
-    if (sel && (in.Pressed(Key::Enter) || in.padAPressed))
+    if (sel && GraphicRaycaster::InputReaches(*sel) && (in.Pressed(Key::Enter) || in.padAPressed))
         Execute<ISubmitHandler>(sel, UIEventKind::Submit, [](ISubmitHandler& h) { h.OnSubmit(); });
 }
 
