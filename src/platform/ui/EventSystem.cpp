@@ -328,12 +328,21 @@ bool EventSystem::NavigationDirection(MoveDirection& dir) {
                                                   {Key::Down, MoveDirection::Down},
                                                   {Key::Left, MoveDirection::Left},
                                                   {Key::Right, MoveDirection::Right}};
+    const std::pair<PadButton, MoveDirection> dpad[] = {{PadButton::DpadUp, MoveDirection::Up},
+                                                        {PadButton::DpadDown, MoveDirection::Down},
+                                                        {PadButton::DpadLeft, MoveDirection::Left},
+                                                        {PadButton::DpadRight, MoveDirection::Right}};
     bool any = false;
     for (auto& [key, d] : keys)
         if (in.Pressed(key)) {
             dir = d;
             any = true;
             break;
+        }
+    for (auto& [button, d] : dpad)
+        if (!any && in.PadPressed(button)) {
+            dir = d;
+            any = true;
         }
     // The stick counts once each time it leaves the middle.
     const bool deflected = std::fabs(in.padX) > padThreshold || std::fabs(in.padY) > padThreshold;

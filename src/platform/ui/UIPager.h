@@ -23,8 +23,8 @@ class UIPager : public Component,
                 public IDragHandler,
                 public IEndDragHandler {
 public:
-    ObjectRef content;         // its children are the pages, in order
-    float pageWidth = 960;     // canvas pixels from one page to the next
+    ObjectRef content;            // its children are the pages, in order
+    float pageWidth = 960;        // canvas pixels from one page to the next
     float swipeFraction = 0.15f;  // of a page: a shorter swipe springs back
     UIEvent<int> onPageChanged;
 

@@ -132,6 +132,15 @@ TEST(Selection, EnterAndPadPressTheSelectedWidgetAndTheStickMovesOncePerPush) {
     m.w.Frame();
     EXPECT_EQ(m.presses["b22"], 1);
     EXPECT_EQ(m.presses.size(), 2u);
+    // The d-pad moves too, once per press.
+    in.PressPad(PadButton::DpadLeft);
+    m.w.Frame();
+    m.w.Frame();
+    EXPECT_EQ(m.Selected(), "b21");
+    in.ReleasePad(PadButton::DpadLeft);
+    in.PressPad(PadButton::DpadUp);
+    m.w.Frame();
+    EXPECT_EQ(m.Selected(), "b11");
 }
 
 TEST(Selection, APointerPressSelectsAndTheSelectionShows) {
