@@ -28,16 +28,15 @@ struct TileName {
     ClassicTile tile;
 };
 constexpr TileName kTileNames[] = {
-    {"Block_Brick(Clone)", ClassicTile::Brick}, {"Block_Armor(Clone)", ClassicTile::Armor},
-    {"Block_Grass(Clone)", ClassicTile::Grass}, {"Block_Ice(Clone)", ClassicTile::Ice},
-    {"Block_Water(Clone)", ClassicTile::Water}, {"Block_Gray(Clone)", ClassicTile::GrayBlock},
+    {"Block_Brick(Clone)", ClassicTile::Brick},       {"Block_Armor(Clone)", ClassicTile::Armor},
+    {"Block_Grass(Clone)", ClassicTile::Grass},       {"Block_Ice(Clone)", ClassicTile::Ice},
+    {"Block_Water(Clone)", ClassicTile::Water},       {"Block_Gray(Clone)", ClassicTile::GrayBlock},
     {"Block_IceWater(Clone)", ClassicTile::IceWater},
 };
 
 // Tags of what the brush may paint over or erase; the eagle and the spawn points carry none.
 bool IsTileTag(const std::string& tag) {
-    return tag == "Brick" || tag == "Armor" || tag == "Grass" || tag == "Ice" || tag == "Water" ||
-           tag == "Block_Gray";
+    return tag == "Brick" || tag == "Armor" || tag == "Grass" || tag == "Ice" || tag == "Water" || tag == "Block_Gray";
 }
 
 ClassicTile TileOfObject(const GameObject& o) {
@@ -233,8 +232,7 @@ void ClassicEditor::MakeLevel(int levelNumber) {
     const std::string aside = key + ".damaged";
     const bool kept = store && store->SetString(aside, stored);
     std::fprintf(stderr, "ironvale: the stored map %s is damaged (%s); the editor opens an empty field%s\n",
-                 key.c_str(), problems.front().c_str(),
-                 kept ? (", the old text is kept as " + aside).c_str() : "");
+                 key.c_str(), problems.front().c_str(), kept ? (", the old text is kept as " + aside).c_str() : "");
 }
 
 void ClassicEditor::ConstructLevel(const ClassicLevelText& level) {
@@ -243,6 +241,8 @@ void ClassicEditor::ConstructLevel(const ClassicLevelText& level) {
             const std::string& name = TemplateFor(static_cast<int>(level.rows[r][c].tile));
             if (name.empty()) continue;
             const Vec2 at = CellCentre(static_cast<int>(r), static_cast<int>(c));
+            // Under the eagle or a spawn point a tile could be neither seen nor erased.
+            if (TileAt(at)) continue;
             GameObject* tile = engine().Instantiate(name, {at.x, at.y, 0});
             if (tile && levelMap) tile->SetParent(levelMap.Get(), true);
         }
@@ -252,7 +252,8 @@ std::string ClassicEditor::LevelText() const {
     std::vector<std::vector<ClassicTile>> grid(kFieldSize, std::vector<ClassicTile>(kFieldSize, ClassicTile::None));
     for (int r = 0; r < kFieldSize; ++r)
         for (int c = 0; c < kFieldSize; ++c)
-            if (GameObject* o = TileAt(CellCentre(r, c))) grid[static_cast<size_t>(r)][static_cast<size_t>(c)] = TileOfObject(*o);
+            if (GameObject* o = TileAt(CellCentre(r, c)))
+                grid[static_cast<size_t>(r)][static_cast<size_t>(c)] = TileOfObject(*o);
     return ClassicLevelText::FormatUserLevel(grid);
 }
 

@@ -24,9 +24,9 @@ const Color kGreen = Color::FromBytes(108, 212, 108);
 const Color kPlate = Color::FromBytes(36, 44, 68);
 
 struct Brush {
-    const char* block;     // the name Button_ChangeCurrentBrush takes
+    const char* block;  // the name Button_ChangeCurrentBrush takes
     const char* label;
-    const char* tile;      // template, or the eraser's name
+    const char* tile;  // template, or the eraser's name
     const char* sprite;
 };
 constexpr Brush kBrushes[] = {
@@ -212,8 +212,7 @@ void BuildEditor(Engine& e) {
     LabelButton(e, canvas, "Replace", "REPLACE", "select_button_wide", {350, 96}, {200, 40}, call("Button_Replace"));
     LabelButton(e, canvas, "Clear", "CLEAR", "select_button_wide", {350, 30}, {200, 40}, call("ClearLevel"));
     LabelButton(e, canvas, "Start", "START", "select_button_go", {350, -110}, {200, 40}, call("Button_StartGame"));
-    LabelButton(e, canvas, "Menu", "MENU", "select_button_wide", {350, -176}, {200, 40},
-                call("Button_ExitToMainMenu"));
+    LabelButton(e, canvas, "Menu", "MENU", "select_button_wide", {350, -176}, {200, 40}, call("Button_ExitToMainMenu"));
 
     // Where the brush lands.
     GameObject& ghost = e.CreateObject("BrushPreview");

@@ -87,8 +87,8 @@ void SelectionFrame::LateUpdate() {
     if (!outline || !rect) return;
     auto* events = EventSystem::Of(engine());
     GameObject* sel = events ? events->currentSelectedGameObject() : nullptr;
-    const bool shown = sel && sel->activeInHierarchy() && sel->GetComponent<RectTransform>() &&
-                       GraphicRaycaster::InputReaches(*sel);
+    const bool shown =
+        sel && sel->activeInHierarchy() && sel->GetComponent<RectTransform>() && GraphicRaycaster::InputReaches(*sel);
     if (outline->enabled() != shown) outline->SetEnabled(shown);
     if (!shown) return;
     const UIFrame f = RectTransform::FrameOf(*sel);

@@ -34,8 +34,8 @@ UIImage& Picture(Engine& engine, GameObject& parent, const std::string& name, co
 GameObject& Block(Engine& engine, GameObject& parent, const std::string& name, Vec2 at, Vec2 size, Color colour,
                   bool catchesPointers = false);
 // A text that takes no pointers.
-UIText& Text(Engine& engine, GameObject& parent, const std::string& name, const std::string& text, Vec2 at,
-             Vec2 size, int fontScale, Color colour = Color::White());
+UIText& Text(Engine& engine, GameObject& parent, const std::string& name, const std::string& text, Vec2 at, Vec2 size,
+             int fontScale, Color colour = Color::White());
 // A button: a plate, its label, and what a click does.
 UIButton& LabelButton(Engine& engine, GameObject& parent, const std::string& name, const std::string& label,
                       const std::string& sprite, Vec2 at, Vec2 size, std::function<void()> onClick);

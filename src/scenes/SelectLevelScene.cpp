@@ -147,20 +147,19 @@ void BuildSelectLevel(Engine& e) {
     pager.content = content;
     ComponentRef<ClassicSelectLevel> selectRef(&select);
     for (int p = 0; p < kPages; ++p) {
-        GameObject& page = Widget(e, content, "Stage" + std::to_string(p + 1), {960.0f * static_cast<float>(p), 0},
-                                  {960, 540});
+        GameObject& page =
+            Widget(e, content, "Stage" + std::to_string(p + 1), {960.0f * static_cast<float>(p), 0}, {960, 540});
         const int first = p * kLevelsPerPage + 1, last = first + kLevelsPerPage - 1;
-        Text(e, page, "Title", "STAGE " + std::to_string(p + 1) + "   LEVELS " + std::to_string(first) + "-" +
-                                   std::to_string(last),
+        Text(e, page, "Title",
+             "STAGE " + std::to_string(p + 1) + "   LEVELS " + std::to_string(first) + "-" + std::to_string(last),
              {0, 196}, {600, 20}, 2, kMuted);
         for (int level = first; level <= last; ++level) LevelButton(e, page, level, selectRef, select.LvLock);
     }
 
     Text(e, screen, "Title", "SELECT LEVEL", {0, 238}, {400, 28}, 3);
-    LabelButton(e, screen, "Back", "BACK", "select_button", {-400, 238}, {112, 32},
-                [selectRef] {
-                    if (ClassicSelectLevel* s = selectRef.Get()) s->Button_Back();
-                });
+    LabelButton(e, screen, "Back", "BACK", "select_button", {-400, 238}, {112, 32}, [selectRef] {
+        if (ClassicSelectLevel* s = selectRef.Get()) s->Button_Back();
+    });
     Picture(e, screen, "CoinIcon", "select_coin", {352, 238}, {16, 16});
     UIText& coins = Text(e, screen, "CoinsBalance", "0", {408, 238}, {88, 24}, 2, kGold);
     coins.alignment = TextAlign::Left;
@@ -174,9 +173,8 @@ void BuildSelectLevel(Engine& e) {
                                [pagerPtr] { pagerPtr->Next(); });
     for (UIButton* arrow : {pages->previous, pages->next}) arrow->disabledColor = Color::FromBytes(255, 255, 255, 60);
     for (int p = 0; p < kPages; ++p)
-        pages->dots.push_back(
-            &Picture(e, screen, "PageDot" + std::to_string(p + 1), "select_dot_off",
-                     {20.0f * static_cast<float>(p - kPages / 2), -208}, {8, 8}));
+        pages->dots.push_back(&Picture(e, screen, "PageDot" + std::to_string(p + 1), "select_dot_off",
+                                       {20.0f * static_cast<float>(p - kPages / 2), -208}, {8, 8}));
     pager.onPageChanged.AddListener([pages](int page) { pages->Show(page); });
     pages->Show(0);
     Text(e, screen, "Hint", "WHEEL, SWIPE OR LB/RB: STAGES    ENTER: PLAY    ESC: BACK", {0, -244}, {900, 12}, 1,

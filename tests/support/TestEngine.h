@@ -29,6 +29,9 @@ public:
 
     // Runs n frames of 1/60 s each.
     void RunFrames(int n);
+    // Runs one frame that sees the input written since the last frame, edges included (a key
+    // or a pointer that went down), then clears the edges, as a window's frame would.
+    void RunInputFrame();
     // Runs round(seconds * 60) frames. Game-time sums drift by float rounding, so tests of a
     // deadline should check a frame on either side rather than the exact frame.
     void RunSeconds(double seconds);
@@ -44,6 +47,7 @@ public:
     }
 
 private:
+    void AdvanceClock();
     ManualClock manual;
     std::unique_ptr<Engine> world;
     int64_t framesRun = 0;
