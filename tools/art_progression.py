@@ -121,17 +121,30 @@ def cell():
 
 
 def cursor():
+    """Corner brackets just outside a cell (20 x 20 around its 16 x 16)."""
+    c = Canvas(20, 20)
+    for (x0, y0, dx, dy) in ((0, 0, 1, 1), (19, 0, -1, 1), (0, 19, 1, -1), (19, 19, -1, -1)):
+        for i in range(6):
+            for t in range(2):
+                c.set(x0 + dx * i, y0 + dy * t, 'w')
+                c.set(x0 + dx * t, y0 + dy * i, 'w')
+        for i in range(2, 6):
+            c.set(x0 + dx * i, y0 + dy * 2, 'k')
+            c.set(x0 + dx * 2, y0 + dy * i, 'k')
+        c.set(x0 + dx * 6, y0, 'k')
+        c.set(x0 + dx * 6, y0 + dy, 'k')
+        c.set(x0, y0 + dy * 6, 'k')
+        c.set(x0 + dx, y0 + dy * 6, 'k')
+    return c
+
+
+def erase_mark():
+    """What the eraser would remove: a red cross over the cell."""
     c = Canvas(16, 16)
-    for (x0, y0, dx, dy) in ((0, 0, 1, 1), (15, 0, -1, 1), (0, 15, 1, -1), (15, 15, -1, -1)):
-        for i in range(5):
-            c.set(x0 + dx * i, y0, 'w')
-            c.set(x0, y0 + dy * i, 'w')
-            c.set(x0 + dx * i, y0 + dy, 'k')
-            c.set(x0 + dx, y0 + dy * i, 'k')
-    c.set(1, 1, 'w')
-    c.set(14, 1, 'w')
-    c.set(1, 14, 'w')
-    c.set(14, 14, 'w')
+    c.line(2.5, 2.5, 13.5, 13.5, 'k', 1.6)
+    c.line(13.5, 2.5, 2.5, 13.5, 'k', 1.6)
+    c.line(2.5, 2.5, 13.5, 13.5, 'R', 0.9)
+    c.line(13.5, 2.5, 2.5, 13.5, 'R', 0.9)
     return c
 
 
@@ -192,6 +205,7 @@ def editor_build(path):
     s.sprite('editor_cell', cell())
     s.sprite('editor_cursor', cursor())
     s.sprite('editor_eraser', eraser())
+    s.sprite('editor_erase_mark', erase_mark())
     s.sprite('editor_recycle', recycle(), ppu=8)
     s.write(path)
     return s.names

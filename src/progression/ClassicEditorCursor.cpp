@@ -44,6 +44,11 @@ void ClassicEditorCursor::OnPointerDown(const PointerEventData& e) {
     keysInUse = false;
 }
 
+void ClassicEditorCursor::OnSelect() {
+    UISelectable::OnSelect();
+    keysInUse = true;  // a pointer press that selects the grid clears it straight after
+}
+
 void ClassicEditorCursor::PaintHere() {
     keysInUse = true;
     if (ClassicEditor* e = editor.Get()) e->Paint(ClassicEditor::CellCentre(row, column));

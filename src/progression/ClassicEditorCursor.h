@@ -19,7 +19,8 @@ public:
     ComponentRef<ClassicEditor> editor;
     int row = 12;
     int column = 12;
-    // The keys and the pad used the cursor since the last pointer press: it is shown.
+    // The keys or the pad brought the selection here or moved the cursor since the last pointer
+    // press: the cursor is shown.
     bool keysInUse = false;
 
     void Start() override;
@@ -27,6 +28,7 @@ public:
     bool OnMove(MoveDirection dir) override;
     void OnSubmit() override;
     void OnPointerDown(const PointerEventData& e) override;
+    void OnSelect() override;
 
     bool Step(MoveDirection dir);  // one cell; false at the edge
     void PaintHere();

@@ -62,6 +62,7 @@ void ClassicSelectLevel::ActivateLevelNumberButtonsAndDrowLock() {
     SetRedLocks();
     SetYellowLock();
     CheckAndSetDenyLevel();
+    if (GameObject* note = userLevelNote.Get()) note->SetActive(Run().constructedLevel > 0);
 }
 
 void ClassicSelectLevel::Open(GameObject& button, const SpritePtr& look) {

@@ -23,8 +23,10 @@ public:
     SpritePtr LvLock;     // the buttons' look in the scene
     SpritePtr LvPass;     // an opened level
     SpritePtr LvCurrent;  // the level for sale
-    // The coin balance shown on the screen itself (scene data; may be unset).
+    // The coin balance shown on the screen itself, and a note shown while a map of the player's
+    // own waits for its enemies (scene data; either may be unset).
     ComponentRef<UIText> coinsBalanceText;
+    ObjectRef userLevelNote;
 
     void Awake() override;
     void OnEnable() override;

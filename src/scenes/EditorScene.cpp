@@ -1,5 +1,6 @@
 #include "scenes/EditorScene.h"
 
+#include <cmath>
 #include <map>
 
 #include "platform/physics/BoxCollider2D.h"
@@ -34,6 +35,7 @@ constexpr Brush kBrushes[] = {
     {"grass", "GRASS", "Block_Grass", "tile_grass"},   {"water", "WATER", "Block_Water", "tile_water_0"},
     {"ice", "ICE", "Block_Ice", "tile_ice"},           {"empty", "ERASER", "Eraser", "editor_eraser"},
 };
+const Color kBrushFrame = Color::FromBytes(156, 200, 255);
 
 // The editor's own tiles: one object and one collider a cell, so a cell reads as one name.
 void RegisterEditorTiles(Engine& engine) {
@@ -62,6 +64,7 @@ public:
     ComponentRef<SpriteRenderer> ghost;
     ObjectRef keyCursor;
     std::map<std::string, SpritePtr> brushLooks;
+    SpritePtr eraseMark;
 
     void LateUpdate() override {
         ClassicEditor* ed = editor.Get();
@@ -93,10 +96,22 @@ public:
         if (GameObject* k = keyCursor.Get()) k->SetActive(keys);
         if (!shown) return;
         g->gameObject().SetPosition({cell.x, cell.y, 0});
-        if (GameObject* k = keyCursor.Get()) k->SetPosition({cell.x, cell.y, 0});
-        auto look = brushLooks.find(ed->brush);
-        g->sprite = look == brushLooks.end() ? nullptr : look->second;
-        g->color = ed->WouldChange(cell) ? Color{1, 1, 1, 0.6f} : Color{1, 0.35f, 0.35f, 0.45f};
+        if (GameObject* k = keyCursor.Get()) {
+            k->SetPosition({cell.x, cell.y, 0});
+            if (auto* r = k->GetComponent<SpriteRenderer>()) {
+                const double t = engine().time().realtimeSinceStartup;
+                r->color = Color{1, 1, 1, static_cast<float>(0.7 + 0.3 * std::sin(t * 7.0))};
+            }
+        }
+        const bool erasing = ed->brush == ed->empty;
+        auto look = brushLooks.find(erasing ? std::string() : ed->brush);
+        g->sprite = erasing ? eraseMark : look == brushLooks.end() ? nullptr : look->second;
+        const bool changes = ed->WouldChange(cell);
+        // A ghost of the tile to come; the eraser marks the tile it would take; dim where nothing
+        // would change.
+        g->color = erasing   ? Color{1, 1, 1, changes ? 1.0f : 0.25f}
+                   : changes ? Color{1, 1, 1, 0.6f}
+                             : Color{1, 0.35f, 0.35f, 0.45f};
     }
 
 private:
@@ -179,7 +194,7 @@ void BuildEditor(Engine& e) {
     for (int i = 0; i < 6; ++i) {
         const Brush& b = kBrushes[i];
         const Vec2 at{i % 2 == 0 ? -398.0f : -302.0f, 150.0f - 96.0f * static_cast<float>(i / 2)};
-        *frames[i] = Block(e, canvas, std::string("Frame_") + b.block, at, {88, 88}, kGold);
+        *frames[i] = Block(e, canvas, std::string("Frame_") + b.block, at, {88, 88}, kBrushFrame);
         GameObject& plate = Block(e, canvas, std::string("Brush_") + b.block, at, {80, 80}, kPlate, true);
         auto& button = plate.AddComponent<UIButton>();
         button.selectedColor = Color::White();
@@ -224,6 +239,7 @@ void BuildEditor(Engine& e) {
     view.ghost = ghost.GetComponent<SpriteRenderer>();
     view.keyCursor = keyCursor;
     for (const Brush& b : kBrushes) view.brushLooks[b.tile] = Art(e, b.sprite);
+    view.eraseMark = Art(e, "editor_erase_mark");
     ghost.SetActive(false);
     keyCursor.SetActive(false);
 

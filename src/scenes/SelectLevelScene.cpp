@@ -179,6 +179,10 @@ void BuildSelectLevel(Engine& e) {
     pages->Show(0);
     Text(e, screen, "Hint", "WHEEL, SWIPE OR LB/RB: STAGES    ENTER: PLAY    ESC: BACK", {0, -244}, {900, 12}, 1,
          kMuted);
+    UIText& note =
+        Text(e, screen, "UserLevelNote", "PICK THE LEVEL WHOSE ENEMIES YOUR MAP PLAYS", {0, -226}, {900, 16}, 2, kGold);
+    note.gameObject().SetActive(false);
+    select.userLevelNote = note.gameObject();
 
     select.buyLevelDialogObject = BuildDialog(e, camera, screen).gameObject();
     AddSelectionFrame(e, camera);

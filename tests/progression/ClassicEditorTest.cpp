@@ -66,7 +66,8 @@ struct Editor {
     int Tiles() {
         int n = 0;
         for (const auto& o : g.t->Objects())
-            n += o && !o->IsBeingDestroyed() && o->name.rfind("Block_", 0) == 0 && o->name.find("(Clone)") != std::string::npos;
+            n += o && !o->IsBeingDestroyed() && o->name.rfind("Block_", 0) == 0 &&
+                 o->name.find("(Clone)") != std::string::npos;
         return n;
     }
 };
@@ -176,11 +177,11 @@ TEST(ClassicEditor, ADamagedStoredMapOpensAnEmptyFieldAndLosesNothingElse) {
     const std::string row = Repeat("2,", 26);
     const std::vector<std::string> damaged = {
         "garbage",
-        "2,2,2,",                                              // no rows at all
-        "d" + Repeat(row + "d", 24) + row,                     // 25 rows
-        "d" + Repeat(row + "d", 25) + Repeat("2,", 24),        // a short last row
+        "2,2,2,",                                               // no rows at all
+        "d" + Repeat(row + "d", 24) + row,                      // 25 rows
+        "d" + Repeat(row + "d", 25) + Repeat("2,", 24),         // a short last row
         "d" + Repeat(row + "d", 25) + Repeat("2,", 25) + "x,",  // a cell that is no code
-        "d" + Repeat(row + "d", 26) + row,                     // 27 rows
+        "d" + Repeat(row + "d", 26) + row,                      // 27 rows
     };
     for (const std::string& text : damaged) {
         GameHarnessOptions o;
@@ -251,7 +252,7 @@ TEST(ClassicEditor, ThePointerPaintsTheCellHalfACellUpAndLeftOfIt) {
         Vec2 world, cell;
     };
     for (const Case& c : {Case{{0.3f, 0.3f}, {-0.5f, 0.5f}}, Case{{0.7f, 0.7f}, {0.5f, 1.5f}},
-                          Case{{0.5f, 0.5f}, {0.5f, 1.5f}},     // halves go to the even neighbour
+                          Case{{0.5f, 0.5f}, {0.5f, 1.5f}},  // halves go to the even neighbour
                           Case{{1.5f, -0.5f}, {0.5f, -0.5f}}, Case{{2.5f, -1.5f}, {2.5f, -0.5f}},
                           Case{{-12.9f, 12.9f}, {-13.5f, 13.5f}}})
         EXPECT_EQ(ClassicEditor::TargetCell(c.world), c.cell) << c.world.x << "," << c.world.y;
