@@ -2,7 +2,7 @@
 arrows and dots; the editor's brick, cell grid, cursor, eraser and replace-mode icon.
 
 The UI sprites are drawn at half size and shown at twice their size, so every picture pixel is a
-crisp 2 x 2 block on screen (a 42 x 30 plate fills an 84 x 60 button)."""
+crisp 2 x 2 block on screen (a 42 x 28 plate fills an 84 x 56 button)."""
 from pixelcanvas import Canvas, Sheet
 import art_tiles
 
@@ -29,18 +29,18 @@ PALETTE = [
 
 def plate(rim, light, dark, edge):
     """A level button: a bevelled rim in the state's colour around a dark number window."""
-    c = Canvas(42, 30)
-    c.box(0, 0, 41, 29, rim, light=light, dark=dark, edge='k', round_=True)
-    c.frame(1, 1, 40, 28, edge)
+    c = Canvas(42, 28)
+    c.box(0, 0, 41, 27, rim, light=light, dark=dark, edge='k', round_=True)
+    c.frame(1, 1, 40, 26, edge)
     c.rect(2, 2, 39, 2, light)
-    c.rect(2, 2, 2, 27, light)
-    c.rect(3, 27, 39, 27, dark)
-    c.rect(39, 3, 39, 27, dark)
-    c.box(5, 4, 36, 25, 'N', edge='k')
+    c.rect(2, 2, 2, 25, light)
+    c.rect(3, 25, 39, 25, dark)
+    c.rect(39, 3, 39, 25, dark)
+    c.box(5, 4, 36, 23, 'N', edge='k')
     c.rect(6, 5, 35, 5, 'n')
-    c.rect(6, 5, 6, 24, 'n')
+    c.rect(6, 5, 6, 22, 'n')
     # rivets in the corners of the rim
-    for x, y in ((3, 3), (38, 3), (3, 26), (38, 26)):
+    for x, y in ((3, 3), (38, 3), (3, 24), (38, 24)):
         c.set(x, y, edge)
     return c
 
@@ -174,7 +174,7 @@ def select_build(path):
     s = Sheet('Level selection: plates of the level buttons (opened, for sale, locked), the markers\n'
               'placed on them, the coin, buttons, page arrows and dots. Shown at twice their size.')
     s.palette(PALETTE)
-    s.comment('Level buttons, 42 x 30, shown 84 x 60: the number sits in the dark window.')
+    s.comment('Level buttons, 42 x 28, shown 84 x 56: the number sits in the dark window.')
     s.sprite('select_level_pass', plate('b', 'B', 'd', 'd'))
     s.sprite('select_level_current', plate('y', 'Y', 'o', 'O'))
     s.sprite('select_level_lock', plate('e', 'r', 'E', 'E'))
