@@ -11,7 +11,8 @@ namespace iv {
 namespace {
 
 void BM_ScreenFrames(benchmark::State& state, const char* scene) {
-    const std::string dir = (std::filesystem::temp_directory_path() / ("ironvale-bench-" + std::string(scene))).string();
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("ironvale-bench-" + std::string(scene))).string();
     std::filesystem::create_directories(dir);
     app::Options options;
     options.headless = true;
