@@ -20,7 +20,6 @@ namespace {
 
 const Color kBackground = Color::FromBytes(20, 20, 24);
 const Color kMuted = Color::FromBytes(160, 168, 192);
-const Color kGold = Color::FromBytes(255, 212, 58);
 const Color kGreen = Color::FromBytes(108, 212, 108);
 const Color kPlate = Color::FromBytes(36, 44, 68);
 
