@@ -11,6 +11,7 @@
 #include "battle/ClassicPlayerMove.h"
 #include "battle/Shield.h"
 #include "game/GameSession.h"
+#include "game/UserProfileModule.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -63,6 +64,17 @@ nlohmann::ordered_json ReportState(Engine& engine) {
                        {"shield", shield && shield->shieldEnable}};
     }
     j["playerBullets"] = ClassicPlayerFire::BulletsInFlight(engine, "Bullet_Player1");
+    j["profile"] = nullptr;
+    if (GameObject* o = engine.Find("_UserProfile"))
+        if (const auto* p = o->GetComponent<UserProfileModule>())
+            j["profile"] = {{"score", p->playerScore},
+                            {"hiScore", p->playerHiScore},
+                            {"maxOpened", p->playerMaxOpenedLevel},
+                            {"coins", p->purchaseBalanceCoins},
+                            {"lives", p->purchaseBalanceLife},
+                            {"stars", p->purchaseBalanceStars},
+                            {"shields", p->purchaseBalanceShields},
+                            {"shovels", p->purchaseBalanceShovels}};
     return j;
 }
 
@@ -161,9 +173,11 @@ bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options&
     if (!SetUpGame(engine, options)) return false;
     std::optional<Autoplay> bot;
     if (options.autoplay) bot.emplace(engine);
+    std::function<void(InputState&)> answerAds;
+    if (bot) answerAds = [&bot](InputState& input) { bot->AnswerFullScreenAd(input); };
     while (!ShouldStop(options, engine, headless.clock().Seconds())) {
         if (bot) bot->Step();
-        headless.Frame(engine);
+        headless.Frame(engine, answerAds);
     }
     return true;
 }
@@ -191,6 +205,13 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, WallC
     if (!SetUpGame(engine, options)) return 2;
     auto* audio = engine.GetSystem<AudioSystem>();
     audio->SetOutput(backend->audio());
+    // Leaving the window and coming back is the desktop's going to the background and back.
+    backend->AddAppEventListener([&engine](AppEvent event) {
+        if (auto* services = engine.GetSystem<Services>())
+            services->ads().AppStateChanged(event == AppEvent::FocusGained || event == AppEvent::EnteredForeground
+                                                ? AppState::Foreground
+                                                : AppState::Background);
+    });
     const Framebuffer blank = BlankFrame();
     const double start = clock.Seconds();
     double nextFrame = start;
@@ -199,7 +220,10 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, WallC
     while (!ShouldStop(options, engine, clock.Seconds() - start)) {
         backend->PumpEvents(engine.input());
         if (script) script->ApplyUntil(clock.Seconds() - start, engine.input());
-        if (bot) bot->Step();
+        if (bot) {
+            bot->Step();
+            bot->AnswerFullScreenAd(engine.input());
+        }
         engine.Frame();
         backend->Present(FrameToPresent(engine, blank));
         const double frameSeconds = 1.0 / (engine.targetFrameRate > 0 ? engine.targetFrameRate : 60);

@@ -2,7 +2,9 @@
 
 #include "scenes/BattleScene.h"
 #include "scenes/EditorScene.h"
+#include "scenes/MessageBoxTemplates.h"
 #include "scenes/Placeholder.h"
+#include "scenes/ScoreScene.h"
 #include "scenes/SelectLevelScene.h"
 #include "scenes/StartupScene.h"
 
@@ -11,9 +13,11 @@ namespace iv::scenes {
 void RegisterAll(Engine& engine, const StartRequest& request) {
     RegisterStartupScene(engine, request);
     RegisterBattleScene(engine);
+    RegisterScoreScene(engine);
+    RegisterMessageBoxTemplates(engine);
     RegisterSelectLevelScene(engine);
     RegisterEditorScene(engine);
-    for (const char* name : {"1_Menu", "1_Menu2Players", "4_Score"}) RegisterPlaceholderScene(engine, name);
+    for (const char* name : {"1_Menu", "1_Menu2Players"}) RegisterPlaceholderScene(engine, name);
 }
 
 }  // namespace iv::scenes

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "battle/ClassicLevelText.h"
 #include "game/UserProfileModule.h"
@@ -198,8 +199,11 @@ TEST(ClassicEditor, ADamagedStoredMapOpensAnEmptyFieldAndLosesNothingElse) {
         g.t.RunUntil([&] { return g.t->ActiveScene() == "5_Editor"; }, 10);
         g.t.RunFrames(1);
         const std::string log = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << text << "\n" << log;
-        EXPECT_NE(log.find("UserLevel1"), std::string::npos) << log;
+        // One line about the map (the start-up's own lines, such as the ad layer's, aside).
+        int mapLines = 0;
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);) mapLines += line.find("UserLevel1") != std::string::npos;
+        EXPECT_EQ(mapLines, 1) << text << "\n" << log;
         EXPECT_EQ(store.GetString("UserLevel1.damaged"), text);
         auto* editor = g.t->FindObjectOfType<ClassicEditor>();
         EXPECT_EQ(editor->LevelText(), EmptyMap()) << text;
@@ -270,19 +274,19 @@ TEST(ClassicEditor, FingersAndKeysPaintThroughTheScreen) {
     const float y = 62 + 16 * 10 + 14;
     // Row 10, from column 3 to 23, in four moves of 80 pixels (five cells each).
     in.PointerDown(1, screenX(3), y);
-    e.g.t.RunInputFrame();
+    e.g.t.RunFrames(1);
     for (int i = 1; i <= 4; ++i) {
         in.PointerMove(1, screenX(3) + 80.0f * static_cast<float>(i), y);
-        e.g.t.RunInputFrame();
+        e.g.t.RunFrames(1);
     }
     in.PointerUp(1, screenX(23), y);
-    e.g.t.RunInputFrame();
+    e.g.t.RunFrames(1);
     for (int c = 0; c < 26; ++c)
         EXPECT_EQ(e.At(10, c), c >= 3 && c <= 23 ? "Block_Brick(Clone)" : "") << "column " << c;
     in.PointerDown(1, screenX(12), 62 + 3);  // the top half of the top row points past the grid
-    e.g.t.RunInputFrame();
+    e.g.t.RunFrames(1);
     in.PointerUp(1, screenX(12), 62 + 3);
-    e.g.t.RunInputFrame();
+    e.g.t.RunFrames(1);
     EXPECT_EQ(e.Tiles(), 21);
 
     auto* events = EventSystem::Of(e.g.t.engine());
@@ -290,9 +294,9 @@ TEST(ClassicEditor, FingersAndKeysPaintThroughTheScreen) {
     ASSERT_EQ(events->currentSelectedGameObject(), &cursor->gameObject());
     auto key = [&](Key k) {
         in.PressKey(k);
-        e.g.t.RunInputFrame();
+        e.g.t.RunFrames(1);
         in.ReleaseKey(k);
-        e.g.t.RunInputFrame();
+        e.g.t.RunFrames(1);
     };
     cursor->row = 2;
     cursor->column = 0;
@@ -301,19 +305,19 @@ TEST(ClassicEditor, FingersAndKeysPaintThroughTheScreen) {
     key(Key::Space);
     EXPECT_EQ(e.At(2, 1), "Block_Water(Clone)");
     in.PressKey(Key::Space);  // held while moving: paints as it goes
-    e.g.t.RunInputFrame();
+    e.g.t.RunFrames(1);
     key(Key::Down);
     key(Key::Down);
     in.ReleaseKey(Key::Space);
-    e.g.t.RunInputFrame();
+    e.g.t.RunFrames(1);
     EXPECT_EQ(e.At(3, 1), "Block_Water(Clone)");
     EXPECT_EQ(e.At(4, 1), "Block_Water(Clone)");
     // A held arrow repeats after a moment.
     in.PressKey(Key::Down);
-    e.g.t.RunInputFrame();
+    e.g.t.RunFrames(1);
     e.g.t.RunSeconds(0.6);
     in.ReleaseKey(Key::Down);
-    e.g.t.RunInputFrame();
+    e.g.t.RunFrames(1);
     EXPECT_GE(cursor->row, 7);
     key(Key::Left);
     key(Key::Left);  // off the grid's left edge: onto the brushes

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "ads/AdManager.h"
 #include "battle/ClassicGame.h"
 #include "game/UserProfileModule.h"
 #include "platform/storage/StoreSystem.h"
@@ -177,6 +178,22 @@ TEST(ClassicSelectLevel, APendingUserLevelIsPlayedWithTheChosenLevelsEnemies) {
     EXPECT_EQ(s.g.run().constructedLevel, 1);
 }
 
+// Level selection hides the menu's banner: before the ad layer's start-up has completed, hiding
+// skips the banner the start-up would show.
+TEST(ClassicSelectLevel, OpeningTheScreenHidesTheBanner) {
+    for (const char* scene : {"1_Menu", "2_SelectLevel"}) {
+        GameHarnessOptions o;
+        o.scene = scene;
+        GameHarness g(o);
+        g.Boot();
+        g.t.RunUntil([&] { return g.t->ActiveScene() == scene; }, 10);
+        AdManager* ads = AdManager::Ins.Get();
+        ASSERT_NE(ads, nullptr);
+        ASSERT_FALSE(ads->IsAdsInited) << "the fake network has not finished its start-up";
+        EXPECT_EQ(ads->IsHideBanner, std::string(scene) == "2_SelectLevel") << scene;
+    }
+}
+
 // The screen as a player meets it: it opens on the current level's stage; keys buy and play;
 // a tap on a locked level does nothing; the back key closes the dialog, then the screen.
 TEST(ClassicSelectLevel, KeysAndPointerPlayTheScreen) {
@@ -190,9 +207,9 @@ TEST(ClassicSelectLevel, KeysAndPointerPlayTheScreen) {
 
     auto key = [&](Key k) {
         s.g.t->input().PressKey(k);
-        s.g.t.RunInputFrame();
+        s.g.t.RunFrames(1);
         s.g.t->input().ReleaseKey(k);
-        s.g.t.RunInputFrame();
+        s.g.t.RunFrames(1);
     };
     key(Key::Right);  // 41 is for sale
     EXPECT_EQ(events->currentSelectedGameObject()->name, "41");
@@ -210,9 +227,9 @@ TEST(ClassicSelectLevel, KeysAndPointerPlayTheScreen) {
     s.g.t.RunSeconds(0.5);
     const Vec2 centre = RectTransform::FrameOf(*s.select().LevelButton(43)).CanvasCenter();
     s.g.t->input().PointerDown(1, centre.x, 540 - centre.y);
-    s.g.t.RunInputFrame();
+    s.g.t.RunFrames(1);
     s.g.t->input().PointerUp(1, centre.x, 540 - centre.y);
-    s.g.t.RunInputFrame();
+    s.g.t.RunFrames(1);
     s.g.t.RunFrames(1);
     EXPECT_FALSE(s.dialog().gameObject().activeSelf());
     EXPECT_EQ(s.g.t->ActiveScene(), "2_SelectLevel");

@@ -6,10 +6,10 @@
 //   o.AddComponent<Mover>();
 //   t.RunSeconds(1.5);          // 90 frames
 //
-// Game time follows real time times the time scale (t->SetTimeScale(0) freezes it), and input
-// is cleared at the start of each frame like the real backends do; write t->input() between
-// frames to press keys. t.clock().Advance(s) before a frame makes that one frame s longer (a
-// hitch; the engine caps a frame at 1/3 s).
+// Game time follows real time times the time scale (t->SetTimeScale(0) freezes it). Write
+// t->input() between frames to press keys or tap: the next frame sees those events (presses,
+// releases, taps), and they are cleared after it, as the real backends do between frames. t.clock().Advance(s) before a
+// frame makes that one frame s longer (a hitch; the engine caps a frame at 1/3 s).
 #pragma once
 
 #include "platform/core/Engine.h"
@@ -29,9 +29,6 @@ public:
 
     // Runs n frames of 1/60 s each.
     void RunFrames(int n);
-    // Runs one frame that sees the input written since the last frame, edges included (a key
-    // or a pointer that went down), then clears the edges, as a window's frame would.
-    void RunInputFrame();
     // Runs round(seconds * 60) frames. Game-time sums drift by float rounding, so tests of a
     // deadline should check a frame on either side rather than the exact frame.
     void RunSeconds(double seconds);
@@ -47,7 +44,6 @@ public:
     }
 
 private:
-    void AdvanceClock();
     ManualClock manual;
     std::unique_ptr<Engine> world;
     int64_t framesRun = 0;

@@ -51,11 +51,6 @@ std::vector<GameObject*> Ancestry(GameObject* o) {
     return out;
 }
 
-bool CanvasTakesInput(const Canvas& canvas) {
-    const auto* raycaster = canvas.GetComponent<GraphicRaycaster>();
-    return !raycaster || raycaster->enabled();
-}
-
 Vec2 DirectionVector(MoveDirection d) {
     switch (d) {
         case MoveDirection::Left: return {-1, 0};
@@ -80,8 +75,7 @@ const PointerEventData* EventSystem::Pointer(int pointerId) const {
 std::vector<GameObject*> EventSystem::RaycastAll(Vec2 screen) const {
     std::vector<GameObject*> hits;
     const Vec2 point = UIFrame::ScreenToCanvas(screen);
-    for (Canvas* canvas : Canvas::RootCanvases(world)) {
-        if (!CanvasTakesInput(*canvas)) continue;
+    for (Canvas* canvas : Canvas::InputCanvases(world))
         canvas->Visit([&](GameObject& o, const UIFrame& frame) {
             for (auto& c : o.Components())
                 if (auto* g = dynamic_cast<UIGraphic*>(c.get());
@@ -90,7 +84,6 @@ std::vector<GameObject*> EventSystem::RaycastAll(Vec2 screen) const {
                     break;
                 }
         });
-    }
     std::reverse(hits.begin(), hits.end());  // drawn last is on top
     return hits;
 }
@@ -136,18 +129,18 @@ void EventSystem::LateFrame() {
 
 void EventSystem::ProcessWheel(float amount) {
     GameObject* start = nullptr;
-    if (const iv::Pointer* mouse = world.input().FindPointer(iv::Pointer::kMouseId)) {
+    const iv::Pointer* mouse = world.input().FindPointer(iv::Pointer::kMouseId);
+    if (mouse) {
         const Vec2 at{mouse->x, mouse->y};
         if (!InCapturedArea(at)) start = RaycastTop(at);
-    } else if (GameObject* sel = selected.Get();
-               sel && sel->activeInHierarchy() && GraphicRaycaster::InputReaches(*sel)) {
-        start = sel;
+    } else {
+        start = KeyTarget();
     }
     GameObject* target = FindHandler<IScrollHandler>(start, UIEventKind::Scroll);
     if (!target) return;
     PointerEventData d;
     d.pointerId = iv::Pointer::kMouseId;
-    if (const iv::Pointer* mouse = world.input().FindPointer(iv::Pointer::kMouseId)) d.position = {mouse->x, mouse->y};
+    if (mouse) d.position = {mouse->x, mouse->y};
     d.pointerCurrentRaycast = start;
     d.scrollDelta = amount;
     Execute<IScrollHandler>(target, UIEventKind::Scroll, [&](IScrollHandler& h) { h.OnScroll(d); });
@@ -273,14 +266,13 @@ void EventSystem::Hover(Track& t, GameObject* hit) {
 
 std::vector<UISelectable*> EventSystem::Candidates() const {
     std::vector<UISelectable*> out;
-    for (Canvas* canvas : Canvas::RootCanvases(world))
+    for (Canvas* canvas : Canvas::InputCanvases(world))
         canvas->Visit([&](GameObject& o, const UIFrame&) {
             for (auto& c : o.Components())
                 if (auto* s = dynamic_cast<UISelectable*>(c.get());
                     s && s->enabled() && s->Interactable() && s->navigable)
                     out.push_back(s);
         });
-    std::erase_if(out, [](UISelectable* s) { return !GraphicRaycaster::InputReaches(s->gameObject()); });
     return out;
 }
 
@@ -357,11 +349,17 @@ bool EventSystem::NavigationDirection(MoveDirection& dir) {
     return any;
 }
 
+GameObject* EventSystem::KeyTarget() const {
+    GameObject* sel = selected.Get();
+    if (sel && !sel->activeInHierarchy()) return nullptr;  // a hidden widget cannot keep the keys
+    // Under a dialog a widget keeps its selection but not the keys: the dialog has them.
+    if (sel && !GraphicRaycaster::InputReaches(*sel)) return nullptr;
+    return sel;
+}
+
 void EventSystem::ProcessKeys() {
     const InputState& in = world.input();
-    GameObject* sel = selected.Get();
-    // A hidden widget, or one under a dialog, cannot keep the keys.
-    if (sel && (!sel->activeInHierarchy() || !GraphicRaycaster::InputReaches(*sel))) sel = nullptr;
+    GameObject* sel = KeyTarget();
 
     if (sel)
         if (auto* field = sel->GetComponent<UIInputField>(); field && field->IsFocused() && field->IsActiveAndEnabled())
@@ -377,8 +375,8 @@ void EventSystem::ProcessKeys() {
             if (UISelectable* first = FirstSelectable()) SetSelectedGameObject(&first->gameObject());
         }
     }
-    sel = selected.Get();
-    if (sel && GraphicRaycaster::InputReaches(*sel) && (in.Pressed(Key::Enter) || in.padAPressed))
+    sel = KeyTarget();
+    if (sel && (in.Pressed(Key::Enter) || in.padAPressed))
         Execute<ISubmitHandler>(sel, UIEventKind::Submit, [](ISubmitHandler& h) { h.OnSubmit(); });
 }
 

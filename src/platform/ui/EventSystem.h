@@ -7,8 +7,9 @@
 // A press that turns into a drag of some other object (a list scrolled by a finger that went down
 // on one of its buttons) is no click once it has moved dragThreshold pixels: the button is let go.
 // The mouse wheel goes to the scroll handler under the mouse, or with no mouse to the selection's.
-// Selection: arrow keys or the pad's stick move it to the nearest selectable in that direction;
-// Enter or pad A submit it. Runs after LateUpdate, before drawing.
+// Selection: arrow keys, the pad's stick or its d-pad move it to the nearest selectable in that
+// direction; Enter or pad A submit it. While a modal canvas (a dialog) is up, only it and the
+// canvases over it take pointers and keys. Runs after LateUpdate, before drawing.
 // Something drawn over every canvas (a full-screen ad, a banner) may capture the input, so the
 // UI under it does not also react to the presses meant for it.
 #pragma once
@@ -80,6 +81,8 @@ private:
     void Drag(Track& t);
     void ProcessKeys();
     void ProcessWheel(float amount);
+    // The selected object when it may take keys now, or null.
+    GameObject* KeyTarget() const;
     bool NavigationDirection(MoveDirection& dir);
     std::vector<UISelectable*> Candidates() const;
 

@@ -1,17 +1,19 @@
 #include "platform/ui/GraphicRaycaster.h"
 
-#include "platform/core/GameObject.h"
+#include <algorithm>
+
+#include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 
 namespace iv {
 
 bool GraphicRaycaster::InputReaches(const GameObject& widget) {
-    const GameObject* outermost = nullptr;
+    Canvas* outermost = nullptr;
     for (const GameObject* o = &widget; o; o = o->Parent())
-        if (o->GetComponent<Canvas>()) outermost = o;
+        if (auto* c = o->GetComponent<Canvas>()) outermost = c;
     if (!outermost) return true;
-    const auto* raycaster = outermost->GetComponent<GraphicRaycaster>();
-    return !raycaster || raycaster->enabled();
+    const std::vector<Canvas*> open = Canvas::InputCanvases(widget.engine());
+    return std::find(open.begin(), open.end(), outermost) != open.end();
 }
 
 }  // namespace iv

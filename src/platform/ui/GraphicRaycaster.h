@@ -10,7 +10,8 @@ namespace iv {
 
 class GraphicRaycaster : public Component {
 public:
-    // False when the widget's outermost canvas carries a raycaster that is switched off.
+    // False when the widget's outermost canvas takes no input now: its raycaster is switched off,
+    // or a modal canvas is up over it.
     static bool InputReaches(const GameObject& widget);
 };
 
