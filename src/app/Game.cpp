@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <thread>
+#include <tuple>
 
 #include "app/AudioSetup.h"
 #include "app/Autoplay.h"
@@ -14,6 +16,7 @@
 #include "game/UserProfileModule.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/core/TextFiles.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/PngWriter.h"
@@ -25,6 +28,7 @@
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/EventSystem.h"
 #include "scenes/BattleLayers.h"
+#include "scenes/LevelMakerScene.h"
 #include "scenes/Placeholder.h"
 #include "scenes/Scenes.h"
 #include "scenes/StartupScene.h"
@@ -92,6 +96,26 @@ bool ShouldStop(const Options& o, Engine& engine, double elapsedSeconds) {
     return false;
 }
 
+// The level CSV files of --level-csv and --play-csv; false (reported) when one cannot be read.
+bool ReadLevelFiles(const Options& options, scenes::StartRequest& request) {
+    for (auto [path, file, text] : {std::tuple{&options.levelCsv, &request.levelCsvFile, &request.levelCsvText},
+                                    std::tuple{&options.playCsv, &request.playCsvFile, &request.playCsvText}}) {
+        if (path->empty()) continue;
+        std::error_code ec;
+        auto content = std::filesystem::is_regular_file(*path, ec) ? ReadTextFile(*path) : std::nullopt;
+        if (!content) {
+            std::fprintf(stderr, "ironvale: cannot read level CSV %s\n", path->c_str());
+            return false;
+        }
+        *file = *path;
+        *text = std::move(*content);
+    }
+    // The maker's file alone is enough to say where to go.
+    if (!options.levelCsv.empty() && request.scene.empty() && !request.level && options.playCsv.empty())
+        request.scene = scenes::kLevelMakerScene;
+    return true;
+}
+
 // Registers the game and loads the first scene; false (reported) for an unknown scene.
 bool SetUpGame(Engine& engine, const Options& options) {
     std::string servicesError;
@@ -119,6 +143,7 @@ bool SetUpGame(Engine& engine, const Options& options) {
     // Every run comes up through the start-up scene, so the long-lived modules exist wherever
     // it goes next.
     scenes::StartRequest request{options.scene == scenes::kStartupScene ? "" : options.scene, options.level};
+    if (!ReadLevelFiles(options, request)) return false;
     scenes::RegisterAll(engine, request);
     if (!request.scene.empty() && !engine.HasScene(request.scene)) {
         std::fprintf(stderr, "ironvale: no scene named \"%s\"\n", request.scene.c_str());

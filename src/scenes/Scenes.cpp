@@ -2,6 +2,8 @@
 
 #include "scenes/BattleScene.h"
 #include "scenes/EditorScene.h"
+#include "scenes/LevelEditorScene.h"
+#include "scenes/LevelMakerScene.h"
 #include "scenes/MessageBoxTemplates.h"
 #include "scenes/Placeholder.h"
 #include "scenes/ScoreScene.h"
@@ -18,6 +20,8 @@ void RegisterAll(Engine& engine, const StartRequest& request) {
     RegisterSelectLevelScene(engine);
     RegisterEditorScene(engine);
     for (const char* name : {"1_Menu", "1_Menu2Players"}) RegisterPlaceholderScene(engine, name);
+    RegisterLevelMakerScene(engine, request.levelCsvFile, request.levelCsvText);
+    RegisterLevelEditorScene(engine);
 }
 
 }  // namespace iv::scenes

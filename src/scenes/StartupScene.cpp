@@ -9,6 +9,7 @@
 #include "game/DDOL.h"
 #include "game/PlayServerClassic.h"
 #include "game/UserProfileModule.h"
+#include "leveltools/LevelCsvPlay.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/Camera.h"
@@ -21,6 +22,10 @@ class StartupHandOff : public Component {
 public:
     StartRequest request;
     void Start() override {
+        if (!request.playCsvFile.empty()) {
+            std::string summary;
+            if (LevelCsvPlay::Start(engine(), request.playCsvText, request.playCsvFile, summary)) return;
+        }
         if (!request.scene.empty()) {
             EndFirstOpenWindow();
             engine().LoadScene(request.scene);

@@ -14,6 +14,12 @@ namespace iv::scenes {
 struct StartRequest {
     std::string scene;
     std::optional<int> level;
+    // A level CSV for the level maker (--level-csv), and the file it came from.
+    std::string levelCsvFile = {};
+    std::string levelCsvText = {};
+    // A desktop-made map to play in battle instead (--play-csv), and the file it came from.
+    std::string playCsvFile = {};
+    std::string playCsvText = {};
 };
 
 void RegisterStartupScene(Engine& engine, StartRequest request);

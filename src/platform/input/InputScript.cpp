@@ -60,6 +60,28 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             e.kind = kind == "pointer-down"   ? InputEvent::Kind::PointerDown
                      : kind == "pointer-move" ? InputEvent::Kind::PointerMove
                                               : InputEvent::Kind::PointerUp;
+        } else if (kind == "mouse-down" || kind == "mouse-up") {
+            std::string name;
+            double x, y;
+            if (!(in >> name) || !ReadNumber(in, x) || !ReadNumber(in, y))
+                return fail(kind + " needs <button> <x> <y>");
+            if (name == "left")
+                e.button = MouseButton::Left;
+            else if (name == "right")
+                e.button = MouseButton::Right;
+            else if (name == "middle")
+                e.button = MouseButton::Middle;
+            else
+                return fail("unknown mouse button \"" + name + "\" (left, right or middle)");
+            e.x = static_cast<float>(x);
+            e.y = static_cast<float>(y);
+            e.kind = kind == "mouse-down" ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp;
+        } else if (kind == "mouse-move") {
+            double x, y;
+            if (!ReadNumber(in, x) || !ReadNumber(in, y)) return fail("mouse-move needs <x> <y>");
+            e.x = static_cast<float>(x);
+            e.y = static_cast<float>(y);
+            e.kind = InputEvent::Kind::MouseMove;
         } else if (kind == "wheel") {
             double amount;
             if (!ReadNumber(in, amount)) return fail("wheel needs an amount");
@@ -99,6 +121,9 @@ void InputScript::ApplyUntil(double realTime, InputState& input) {
             case InputEvent::Kind::PointerDown: input.PointerDown(e.pointerId, e.x, e.y); break;
             case InputEvent::Kind::PointerMove: input.PointerMove(e.pointerId, e.x, e.y); break;
             case InputEvent::Kind::PointerUp: input.PointerUp(e.pointerId, e.x, e.y); break;
+            case InputEvent::Kind::MouseDown: input.MouseDown(e.button, e.x, e.y); break;
+            case InputEvent::Kind::MouseUp: input.MouseUp(e.button, e.x, e.y); break;
+            case InputEvent::Kind::MouseMove: input.PointerMove(Pointer::kMouseId, e.x, e.y); break;
             case InputEvent::Kind::Wheel: input.wheel += e.amount; break;
             case InputEvent::Kind::Quit: input.quitRequested = true; break;
         }

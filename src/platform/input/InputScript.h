@@ -2,7 +2,9 @@
 //
 // One event per line: "<seconds> <event> <args>", seconds of real time since start.
 //   press <key> | release <key> | pointer-down <id> <x> <y> | pointer-move <id> <x> <y> |
-//   pointer-up <id> <x> <y> | wheel <amount> | quit
+//   pointer-up <id> <x> <y> | mouse-down <button> <x> <y> | mouse-up <button> <x> <y> |
+//   mouse-move <x> <y> | wheel <amount> | quit
+// Buttons are left, right and middle; the left one is also the pointer of id -1.
 // "#" starts a comment; blank lines are ignored.
 #pragma once
 
@@ -15,11 +17,12 @@
 namespace iv {
 
 struct InputEvent {
-    enum class Kind { Press, Release, PointerDown, PointerMove, PointerUp, Wheel, Quit };
+    enum class Kind { Press, Release, PointerDown, PointerMove, PointerUp, MouseDown, MouseUp, MouseMove, Wheel, Quit };
     double time = 0;
     Kind kind = Kind::Press;
     Key key = Key::Up;
     int pointerId = 0;
+    MouseButton button = MouseButton::Left;
     float x = 0;
     float y = 0;
     float amount = 0;
