@@ -68,6 +68,17 @@ nlohmann::ordered_json ReportState(Engine& engine) {
                        {"shield", shield && shield->shieldEnable}};
     }
     j["playerBullets"] = ClassicPlayerFire::BulletsInFlight(engine, "Bullet_Player1");
+    // From the pause request on: while the pause's interstitial is up the clock already stands.
+    j["paused"] = run.pause || engine.time().timeScale == 0;
+    j["bonus"] = nullptr;
+    for (GameObject* bonus : engine.FindGameObjectsWithTag("Bonus")) {
+        if (bonus->IsBeingDestroyed()) continue;
+        std::string name = bonus->name;
+        if (name.ends_with("(Clone)")) name.resize(name.size() - 7);
+        const Vec3 p = bonus->Position();
+        j["bonus"] = {{"name", name}, {"x", p.x}, {"y", p.y}};
+        break;
+    }
     j["profile"] = nullptr;
     if (GameObject* o = engine.Find("_UserProfile"))
         if (const auto* p = o->GetComponent<UserProfileModule>())

@@ -32,7 +32,8 @@ protected:
     // it had struck something). Returns every shot, checked as it appears.
     std::vector<Shot> Watch(ClassicNPCController& npc, double seconds, double lifeSeconds, int* mostInFlight) {
         std::vector<Shot> shots;
-        std::map<GameObject*, double> flying;
+        // By reference, not address: a bullet that struck something is gone before its time.
+        std::vector<std::pair<ObjectRef, double>> flying;
         *mostInFlight = 0;
         for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
             t.RunFrames(1);
@@ -41,8 +42,9 @@ protected:
             for (auto& o : t->Objects()) {
                 if (!o || o->IsBeingDestroyed() || !o->GetComponent<ClassicBullet>()) continue;
                 ++inFlight;
-                if (flying.count(o.get())) continue;
-                flying[o.get()] = now;
+                if (std::any_of(flying.begin(), flying.end(), [&](auto& kv) { return kv.first.Get() == o.get(); }))
+                    continue;
+                flying.push_back({ObjectRef(*o), now});
                 auto* b = o->GetComponent<ClassicBullet>();
                 EXPECT_EQ(o->name, ClassicNPCFire::BulletNameFor(npc.name()));
                 EXPECT_EQ(o->layer, Layer("NPCBullet"));
@@ -54,8 +56,8 @@ protected:
             }
             *mostInFlight = std::max(*mostInFlight, inFlight);
             for (auto& [o, born] : flying)
-                if (now - born >= lifeSeconds && !o->IsBeingDestroyed()) t->Destroy(*o);
-            std::erase_if(flying, [&](auto& kv) { return now - kv.second > lifeSeconds + 0.1; });
+                if (o && now - born >= lifeSeconds && !o->IsBeingDestroyed()) t->Destroy(*o);
+            std::erase_if(flying, [&](auto& kv) { return !kv.first || now - kv.second > lifeSeconds + 0.1; });
         }
         return shots;
     }
