@@ -36,7 +36,8 @@ public:
 
     // Enabled, active canvases that are not inside another canvas, bottom first.
     static std::vector<Canvas*> RootCanvases(const Engine& engine);
-    // The root canvases that take input: from the topmost modal one up, or all of them.
+    // The root canvases that take input: from the topmost modal one up, or all of them; never one
+    // whose GraphicRaycaster is switched off.
     static std::vector<Canvas*> InputCanvases(const Engine& engine);
     static void DrawAll(const Engine& engine, Painter& painter, const RenderSystem& render);
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIGraphic.h"
 #include "platform/ui/UIInputField.h"
@@ -128,7 +129,29 @@ void EventSystem::LateFrame() {
         Hover(it->second, nullptr);
         it = tracks.erase(it);
     }
-    if (!inputCaptured) ProcessKeys();
+    if (!inputCaptured) {
+        if (world.input().wheel != 0) ProcessWheel(world.input().wheel);
+        ProcessKeys();
+    }
+}
+
+void EventSystem::ProcessWheel(float amount) {
+    GameObject* start = nullptr;
+    const iv::Pointer* mouse = world.input().FindPointer(iv::Pointer::kMouseId);
+    if (mouse) {
+        const Vec2 at{mouse->x, mouse->y};
+        if (!InCapturedArea(at)) start = RaycastTop(at);
+    } else {
+        start = KeyTarget();
+    }
+    GameObject* target = FindHandler<IScrollHandler>(start, UIEventKind::Scroll);
+    if (!target) return;
+    PointerEventData d;
+    d.pointerId = iv::Pointer::kMouseId;
+    if (mouse) d.position = {mouse->x, mouse->y};
+    d.pointerCurrentRaycast = start;
+    d.scrollDelta = amount;
+    Execute<IScrollHandler>(target, UIEventKind::Scroll, [&](IScrollHandler& h) { h.OnScroll(d); });
 }
 
 bool EventSystem::InCapturedArea(Vec2 screen) const {
@@ -194,6 +217,15 @@ void EventSystem::Drag(Track& t) {
     PointerEventData& d = t.data;
     GameObject* target = d.pointerDrag.Get();
     if (!target) return;
+    GameObject* click = t.clickTarget.Get();
+    const Vec2 moved = d.position - d.pressPosition;
+    if (click && click != target && moved.x * moved.x + moved.y * moved.y > dragThreshold * dragThreshold) {
+        // The finger is moving the list, not pressing the button it went down on.
+        if (GameObject* press = d.pointerPress.Get(); press && press != target)
+            Execute<IPointerUpHandler>(press, UIEventKind::PointerUp, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+        t.clickTarget = nullptr;
+        d.pointerPress = nullptr;
+    }
     if (!d.dragging) {
         d.dragging = true;
         Execute<IBeginDragHandler>(target, UIEventKind::BeginDrag, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
@@ -350,14 +382,7 @@ GameObject* EventSystem::KeyTarget() const {
     GameObject* sel = selected.Get();
     if (sel && !sel->activeInHierarchy()) return nullptr;  // a hidden widget cannot keep the keys
     // Under a dialog a widget keeps its selection but not the keys: the dialog has them.
-    std::vector<Canvas*> roots = Canvas::RootCanvases(world);
-    if (sel && std::any_of(roots.begin(), roots.end(), [](const Canvas* c) { return c->modal; })) {
-        std::vector<Canvas*> open = Canvas::InputCanvases(world);
-        Canvas* own = nullptr;
-        for (GameObject* o = sel; o; o = o->Parent())
-            if (auto* c = o->GetComponent<Canvas>()) own = c;  // the outermost one
-        if (std::find(open.begin(), open.end(), own) == open.end()) return nullptr;
-    }
+    if (sel && !GraphicRaycaster::InputReaches(*sel)) return nullptr;
     return sel;
 }
 
