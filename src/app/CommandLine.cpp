@@ -31,7 +31,9 @@ const char* UsageText() {
            "  --ping-host HOST      address of the connectivity check\n"
            "  --ads FILE            house-ad network settings\n"
            "  --remote-config FILE  remote configuration values\n"
-           "  --store-page URL      the game's page in the app store (http or https)\n";
+           "  --store-page URL      the game's page in the app store (http or https)\n"
+           "  --level-csv FILE      build this level CSV in the level maker (scene LevelMaker)\n"
+           "  --play-csv FILE       play the 26 x 26 field of this level CSV in battle\n";
 }
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -106,6 +108,16 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
              o.remoteConfigFile = v;
              return !v.empty();
          }},
+        {"--level-csv",
+         [&](const std::string& v) {
+             o.levelCsv = v;
+             return !v.empty();
+         }},
+        {"--play-csv",
+         [&](const std::string& v) {
+             o.playCsv = v;
+             return !v.empty();
+         }},
         {"--store-page",
          [&](const std::string& v) {
              o.storePage = v;
@@ -138,6 +150,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             error = "bad value \"" + v + "\" for " + a;
             return std::nullopt;
         }
+    }
+    if (!o.playCsv.empty() && (!o.scene.empty() || o.level)) {
+        error = "--play-csv starts its own battle; it cannot go with --scene or --level";
+        return std::nullopt;
     }
     return o;
 }

@@ -25,6 +25,8 @@ struct Options {
     std::string adsFile;
     std::string remoteConfigFile;
     std::string storePage;
+    std::string levelCsv;  // the level maker's level CSV
+    std::string playCsv;   // a level CSV to play in battle
     bool help = false;
 };
 

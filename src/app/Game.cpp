@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <thread>
+#include <tuple>
 
 #include "app/AudioSetup.h"
 #include "app/Autoplay.h"
@@ -14,6 +16,7 @@
 #include "game/UserProfileModule.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/core/TextFiles.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/PngWriter.h"
@@ -25,6 +28,7 @@
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/EventSystem.h"
 #include "scenes/BattleLayers.h"
+#include "scenes/LevelMakerScene.h"
 #include "scenes/Placeholder.h"
 #include "scenes/Scenes.h"
 #include "scenes/StartupScene.h"
@@ -64,6 +68,17 @@ nlohmann::ordered_json ReportState(Engine& engine) {
                        {"shield", shield && shield->shieldEnable}};
     }
     j["playerBullets"] = ClassicPlayerFire::BulletsInFlight(engine, "Bullet_Player1");
+    // From the pause request on: while the pause's interstitial is up the clock already stands.
+    j["paused"] = run.pause || engine.time().timeScale == 0;
+    j["bonus"] = nullptr;
+    for (GameObject* bonus : engine.FindGameObjectsWithTag("Bonus")) {
+        if (bonus->IsBeingDestroyed()) continue;
+        std::string name = bonus->name;
+        if (name.ends_with("(Clone)")) name.resize(name.size() - 7);
+        const Vec3 p = bonus->Position();
+        j["bonus"] = {{"name", name}, {"x", p.x}, {"y", p.y}};
+        break;
+    }
     j["profile"] = nullptr;
     if (GameObject* o = engine.Find("_UserProfile"))
         if (const auto* p = o->GetComponent<UserProfileModule>())
@@ -77,6 +92,28 @@ nlohmann::ordered_json ReportState(Engine& engine) {
                             {"shovels", p->purchaseBalanceShovels}};
     return j;
 }
+
+namespace {
+// The level CSV files of --level-csv and --play-csv; false (reported) when one cannot be read.
+bool ReadLevelFiles(const Options& options, scenes::StartRequest& request) {
+    for (auto [path, file, text] : {std::tuple{&options.levelCsv, &request.levelCsvFile, &request.levelCsvText},
+                                    std::tuple{&options.playCsv, &request.playCsvFile, &request.playCsvText}}) {
+        if (path->empty()) continue;
+        std::error_code ec;
+        auto content = std::filesystem::is_regular_file(*path, ec) ? ReadTextFile(*path) : std::nullopt;
+        if (!content) {
+            std::fprintf(stderr, "ironvale: cannot read level CSV %s\n", path->c_str());
+            return false;
+        }
+        *file = *path;
+        *text = std::move(*content);
+    }
+    // The maker's file alone is enough to say where to go.
+    if (!options.levelCsv.empty() && request.scene.empty() && !request.level && options.playCsv.empty())
+        request.scene = scenes::kLevelMakerScene;
+    return true;
+}
+}  // namespace
 
 bool SetUpGame(Engine& engine, const Options& options) {
     std::string servicesError;
@@ -104,6 +141,7 @@ bool SetUpGame(Engine& engine, const Options& options) {
     // Every run comes up through the start-up scene, so the long-lived modules exist wherever
     // it goes next.
     scenes::StartRequest request{options.scene == scenes::kStartupScene ? "" : options.scene, options.level};
+    if (!ReadLevelFiles(options, request)) return false;
     scenes::RegisterAll(engine, request);
     if (!request.scene.empty() && !engine.HasScene(request.scene)) {
         std::fprintf(stderr, "ironvale: no scene named \"%s\"\n", request.scene.c_str());
@@ -188,9 +226,11 @@ bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options&
     }
     std::optional<Autoplay> bot;
     if (options.autoplay) bot.emplace(engine);
+    std::function<void(InputState&)> answerAds;
+    if (bot) answerAds = [&bot](InputState& input) { bot->AnswerFullScreenAd(input); };
     while (!ShouldStop(options, engine, headless.clock().Seconds())) {
         if (bot) bot->Step();
-        headless.Frame(engine);
+        headless.Frame(engine, answerAds);
     }
     return true;
 }
@@ -218,6 +258,13 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, WallC
     if (!SetUpGame(engine, options)) return 2;
     auto* audio = engine.GetSystem<AudioSystem>();
     audio->SetOutput(backend->audio());
+    // Leaving the window and coming back is the desktop's going to the background and back.
+    backend->AddAppEventListener([&engine](AppEvent event) {
+        if (auto* services = engine.GetSystem<Services>())
+            services->ads().AppStateChanged(event == AppEvent::FocusGained || event == AppEvent::EnteredForeground
+                                                ? AppState::Foreground
+                                                : AppState::Background);
+    });
     const Framebuffer blank = BlankFrame();
     const double start = clock.Seconds();
     double nextFrame = start;
@@ -226,7 +273,10 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, WallC
     while (!ShouldStop(options, engine, clock.Seconds() - start)) {
         backend->PumpEvents(engine.input());
         if (script) script->ApplyUntil(clock.Seconds() - start, engine.input());
-        if (bot) bot->Step();
+        if (bot) {
+            bot->Step();
+            bot->AnswerFullScreenAd(engine.input());
+        }
         engine.Frame();
         backend->Present(FrameToPresent(engine, blank));
         const double frameSeconds = 1.0 / (engine.targetFrameRate > 0 ? engine.targetFrameRate : 60);

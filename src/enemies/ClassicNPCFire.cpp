@@ -25,6 +25,8 @@ const std::string& ClassicNPCFire::BulletName() {
 }
 
 void ClassicNPCFire::Update() {
+    // The shot clock runs in real time; while the game stands, shots would pile up at the muzzle.
+    if (engine().time().timeScale == 0) return;
     auto* tank = GetComponent<ClassicNPCController>();
     if (tank && !tank->spawnAnimationEnabled) CalculateFire();
 }

@@ -10,6 +10,7 @@
 #include "battle/ClassicMenuInGame.h"
 #include "battle/ClassicPlayerSpawn.h"
 #include "battle/InputManager.h"
+#include "bonuses/ClassicBonusGenerator.h"
 #include "enemies/ClassicNPCSpawn.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/TextFiles.h"
@@ -23,10 +24,13 @@
 #include "platform/ui/UIText.h"
 #include "scenes/BattleLayers.h"
 #include "scenes/BattleTemplates.h"
+#include "scenes/BonusTemplates.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/JoystickTemplates.h"
+#include "scenes/PauseMenu.h"
 #include "scenes/Placeholder.h"
 #include "scenes/PlayerTemplates.h"
+#include "scenes/TesterConsole.h"
 #include "shell/ClassicAudioManager.h"
 
 namespace iv::scenes {
@@ -121,7 +125,8 @@ void BuildBattle(Engine& e) {
     auto& npcSpawn = manager.AddComponent<ClassicNPCSpawn>();
     npcSpawn.SetEnabled(false);
     npcSpawn.prefabNPC = kEnemyTankTemplate;
-    manager.AddComponent<ClassicMenuInGame>();
+    auto& menu = manager.AddComponent<ClassicMenuInGame>();
+    manager.AddComponent<ClassicBonusGenerator>().bonuses = BonusTable();
     game.playerSpawner = &playerSpawn;
     game.npcSpawner = &npcSpawn;
 
@@ -172,6 +177,9 @@ void BuildBattle(Engine& e) {
     game.player1LivesCounterText = hud.lives;
     playerSpawn.player1LivesCounterText = hud.lives;
 
+    BuildPauseMenu(e, menu, camera);
+    AddTesterConsoleLauncher(e);
+
     auto& input = e.CreateObject("InputManager").AddComponent<InputManager>();
     input.joystick1 = kJoystickTemplates[0];
     input.joystick2 = kJoystickTemplates[1];
@@ -199,6 +207,8 @@ void RegisterBattleScene(Engine& engine) {
     RegisterEnemyTemplates(engine);
     RegisterPlayerTemplates(engine);
     RegisterJoystickTemplates(engine);
+    RegisterBonusTemplates(engine);
+    RegisterTesterConsoleTemplate(engine);
     engine.RegisterScene(kBattleScene, BuildBattle);
 }
 

@@ -32,12 +32,8 @@ protected:
     // it had struck something). Returns every shot, checked as it appears.
     std::vector<Shot> Watch(ClassicNPCController& npc, double seconds, double lifeSeconds, int* mostInFlight) {
         std::vector<Shot> shots;
-        // By handle: a bullet's memory may be the next bullet's once it is gone.
-        struct Flying {
-            ObjectRef bullet;
-            double born;
-        };
-        std::map<std::pair<uint32_t, uint32_t>, Flying> flying;
+        // By reference, not address: a bullet that struck something is gone before its time.
+        std::vector<std::pair<ObjectRef, double>> flying;
         *mostInFlight = 0;
         for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
             t.RunFrames(1);
@@ -46,9 +42,9 @@ protected:
             for (auto& o : t->Objects()) {
                 if (!o || o->IsBeingDestroyed() || !o->GetComponent<ClassicBullet>()) continue;
                 ++inFlight;
-                const auto key = std::make_pair(o->RawHandle().index, o->RawHandle().generation);
-                if (flying.count(key)) continue;
-                flying[key] = Flying{ObjectRef(*o), now};
+                if (std::any_of(flying.begin(), flying.end(), [&](auto& kv) { return kv.first.Get() == o.get(); }))
+                    continue;
+                flying.push_back({ObjectRef(*o), now});
                 auto* b = o->GetComponent<ClassicBullet>();
                 EXPECT_EQ(o->name, ClassicNPCFire::BulletNameFor(npc.name()));
                 EXPECT_EQ(o->layer, Layer("NPCBullet"));
@@ -59,10 +55,9 @@ protected:
                 shots.push_back({now, o->Position(), npc.Position(), npc.currentDirection});
             }
             *mostInFlight = std::max(*mostInFlight, inFlight);
-            for (auto& [key, shot] : flying)
-                if (GameObject* o = shot.bullet.Get(); o && now - shot.born >= lifeSeconds && !o->IsBeingDestroyed())
-                    t->Destroy(*o);
-            std::erase_if(flying, [&](auto& kv) { return now - kv.second.born > lifeSeconds + 0.1; });
+            for (auto& [o, born] : flying)
+                if (o && now - born >= lifeSeconds && !o->IsBeingDestroyed()) t->Destroy(*o);
+            std::erase_if(flying, [&](auto& kv) { return !kv.first || now - kv.second > lifeSeconds + 0.1; });
         }
         return shots;
     }

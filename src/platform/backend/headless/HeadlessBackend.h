@@ -2,6 +2,7 @@
 // is the same on every machine for the same options, seed and input.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "platform/core/Engine.h"
@@ -19,8 +20,10 @@ public:
     ManualClock& manualClock() { return simulated; }
     void SetScript(InputScript script) { inputScript = std::move(script); }
 
-    // Advances the clock one frame, applies the input due by then, and runs the frame.
-    void Frame(Engine& engine);
+    // Advances the clock one frame, applies the input due by then, and runs the frame. A feed
+    // adds its own input after the script's, so what it presses counts in this frame, as a
+    // window's events do.
+    void Frame(Engine& engine, const std::function<void(InputState&)>& feed = nullptr);
 
 private:
     ManualClock simulated;
