@@ -13,6 +13,8 @@
 namespace iv {
 
 AudioSystem::~AudioSystem() {
+    stopSynthesis = true;
+    for (auto& t : synthesisers) t.join();
     // Sources outliving the system (they should not) must not call back into it.
     for (AudioSource* s : sources) s->Stop();
 }
@@ -43,16 +45,25 @@ size_t AudioSystem::LoadClips(const std::string& folder, std::vector<std::string
     }
     std::sort(files.begin(), files.end());
     size_t made = 0;
+    std::vector<std::shared_ptr<ClipSamples>> toMake;
     for (const auto& f : files) {
         std::string error;
-        auto clip = SoundSynth::Load(f.string(), kSampleRate, error);
+        auto clip = SoundSynth::LoadLater(f.string(), kSampleRate, error);
         if (!clip) {
             errors.push_back(error);
             continue;
         }
+        if (clip->later) toMake.push_back(clip->later);
         AddClip(std::make_shared<const AudioClip>(std::move(*clip)));
         ++made;
     }
+    if (!toMake.empty())
+        synthesisers.emplace_back([this, toMake = std::move(toMake)] {
+            for (const auto& samples : toMake) {
+                if (stopSynthesis) return;
+                samples->Get();
+            }
+        });
     return made;
 }
 
