@@ -1,6 +1,8 @@
 // Start-up: the executable run as a person or a script runs it, its wall time and peak memory
 // (the child's maximum resident set), headless for one frame and in a window for one frame and
-// for a few seconds of battle; and the sound synthesis that start-up does.
+// for a few seconds of battle; a window's start to its first presented frame in this process;
+// and the sound synthesis that start-up does. Argument 0: a fresh data folder (the first start
+// on a machine, which creates the store); 1: the folder of an earlier start (every other one).
 //
 // The executable is the one built beside this benchmark, or IRONVALE_BENCH_BINARY. A window
 // needs a video driver: SDL_VIDEODRIVER as set, else "offscreen" (the label says which), and
@@ -15,14 +17,19 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchGame.h"
+#include "app/Game.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundSynth.h"
+#include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/time/Clock.h"
 
 extern char** environ;
@@ -55,9 +62,8 @@ std::string VideoDriver() {
     return d ? d : "offscreen";
 }
 
-ChildRun RunGame(std::vector<std::string> args) {
+ChildRun RunGame(std::vector<std::string> args, const std::string& folder) {
     ChildRun run;
-    const std::string folder = MakeTempFolder("ironvale-bench-start");
     args.insert(args.begin(), GameBinary());
     args.push_back("--data-dir");
     args.push_back(folder);
@@ -101,15 +107,19 @@ ChildRun RunGame(std::vector<std::string> args) {
                 run.reportedSeconds = report["wall_seconds"].get<double>();
         }
     }
-    RemoveFolder(folder);
     return run;
 }
 
 void ReportRuns(benchmark::State& state, const std::vector<std::string>& args) {
     std::vector<double> wall, reported;
     double peak = 0;
+    const bool earlierStart = state.range(0) == 1;
+    std::string kept = earlierStart ? MakeTempFolder("ironvale-bench-start") : "";
+    if (earlierStart) RunGame({"--headless", "--frames", "1"}, kept);
     for (auto _ : state) {
-        ChildRun run = RunGame(args);
+        const std::string folder = earlierStart ? kept : MakeTempFolder("ironvale-bench-start");
+        ChildRun run = RunGame(args, folder);
+        if (!earlierStart) RemoveFolder(folder);
         if (!run.ok) {
             state.SkipWithError("the game did not run to its end");
             return;
@@ -119,28 +129,71 @@ void ReportRuns(benchmark::State& state, const std::vector<std::string>& args) {
         reported.push_back(run.reportedSeconds);
         peak = std::max(peak, run.peakMegabytes);
     }
+    RemoveFolder(kept);
     state.counters["process_ms"] = Percentile(wall, 0.5) * 1e3;
     state.counters["in_game_ms"] = Percentile(reported, 0.5) * 1e3;
     state.counters["peak_MB"] = peak;
 }
 
 void BM_StartHeadlessOneFrame(benchmark::State& state) { ReportRuns(state, {"--headless", "--frames", "1"}); }
-BENCHMARK(BM_StartHeadlessOneFrame)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartHeadlessOneFrame)->Arg(0)->Arg(1)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
-// Start to the first presented frame (and the exit after it): in_game_ms is the game's own
-// clock from main to the JSON line written after that frame.
+// One frame in a window and the exit after it: in_game_ms is the game's own clock from main to
+// the JSON line written after that frame (the process's time adds its loading and its exit,
+// which with SDL's dummy sound driver waits out the driver's sleep).
 void BM_StartWindowedOneFrame(benchmark::State& state) {
     state.SetLabel("video driver " + VideoDriver());
     ReportRuns(state, {"--frames", "1"});
 }
-BENCHMARK(BM_StartWindowedOneFrame)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartWindowedOneFrame)->Arg(0)->Arg(1)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+// From nothing to the first frame presented in a window, in this process: SDL and the window,
+// the game's systems and scenes, the first frame drawn and shown.
+void BM_WindowedStartToFirstFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    state.SetLabel("video driver " + VideoDriver());
+    const bool earlierStart = state.range(0) == 1;
+    std::string kept = earlierStart ? MakeTempFolder("ironvale-bench-window") : "";
+    std::vector<double> times;
+    for (auto _ : state) {
+        const std::string folder = earlierStart ? kept : MakeTempFolder("ironvale-bench-window");
+        const auto start = std::chrono::steady_clock::now();
+        std::string error;
+        auto backend = SdlBackend::Open(SdlBackendConfig{}, error);
+        if (!backend) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        SystemClock clock;
+        auto engine = std::make_unique<Engine>(EngineConfig{&clock, 1});
+        app::Options options;
+        options.dataDir = folder;
+        if (!app::SetUpGame(*engine, options)) {
+            state.SkipWithError("the game did not start");
+            break;
+        }
+        backend->PumpEvents(engine->input());
+        engine->Frame();
+        backend->Present(std::as_const(*engine->GetSystem<RenderSystem>()).frame());
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(took);
+        times.push_back(took);
+        engine.reset();
+        backend.reset();
+        if (!earlierStart) RemoveFolder(folder);
+    }
+    RemoveFolder(kept);
+    state.counters["first_frame_ms"] = Percentile(times, 0.5) * 1e3;
+}
+BENCHMARK(BM_WindowedStartToFirstFrame)->Arg(0)->Arg(1)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 // Peak memory of a windowed battle: four seconds of level 120 in real time with the bot playing.
 void BM_WindowedBattlePeakMemory(benchmark::State& state) {
     state.SetLabel("video driver " + VideoDriver());
     ReportRuns(state, {"--level", "120", "--autoplay", "--seconds", "4"});
 }
-BENCHMARK(BM_WindowedBattlePeakMemory)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowedBattlePeakMemory)->Arg(1)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // Every sound of the game synthesised whole, as a clip is made when it is first needed.
 void BM_SynthesiseEverySound(benchmark::State& state) {

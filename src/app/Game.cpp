@@ -279,6 +279,7 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, WallC
         }
         engine.Frame();
         backend->Present(FrameToPresent(engine, blank));
+        if (ShouldStop(options, engine, clock.Seconds() - start)) break;  // no wait after the last frame
         const double frameSeconds = 1.0 / (engine.targetFrameRate > 0 ? engine.targetFrameRate : 60);
         nextFrame += frameSeconds;
         const double now = clock.Seconds();
