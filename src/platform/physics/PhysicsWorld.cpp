@@ -385,6 +385,42 @@ int PhysicsWorld::OverlapCollider(const Collider2D& collider, const QueryFilter&
                         OverlapQuery::Contact::Skin, body, results);
 }
 
+bool PhysicsWorld::ColliderBoxes(const QueryFilter& filter, std::vector<ColliderBox>& out) {
+    out.clear();
+    SyncTransforms();
+    for (Collider2D* c : colliders) {
+        if (!c->fixture || !OverlapQuery::Passes(*c, filter)) continue;
+        const b2Shape::Type type = c->fixture->GetType();
+        const auto* polygon =
+            type == b2Shape::e_polygon ? static_cast<const b2PolygonShape*>(c->fixture->GetShape()) : nullptr;
+        if (!polygon || polygon->m_count != 4) {
+            out.clear();
+            return false;
+        }
+        // From the corners where the body is now, as an area query tests them: the fixture's
+        // own bounds carry the skin and, on a moving body, the sweep of its last step.
+        const b2Transform& xf = c->fixture->GetBody()->GetTransform();
+        b2Vec2 lo = b2Mul(xf, polygon->m_vertices[0]), hi = lo;
+        for (int i = 1; i < 4; ++i) {
+            const b2Vec2 v = b2Mul(xf, polygon->m_vertices[i]);
+            lo = b2Min(lo, v);
+            hi = b2Max(hi, v);
+        }
+        // Only a box on the axes is its bounds: each corner lies on two of them.
+        for (int i = 0; i < 4; ++i) {
+            const b2Vec2 v = b2Mul(xf, polygon->m_vertices[i]);
+            const bool onX = std::fabs(v.x - lo.x) < 1e-5f || std::fabs(v.x - hi.x) < 1e-5f;
+            const bool onY = std::fabs(v.y - lo.y) < 1e-5f || std::fabs(v.y - hi.y) < 1e-5f;
+            if (!onX || !onY) {
+                out.clear();
+                return false;
+            }
+        }
+        out.push_back({c, FromB2(lo), FromB2(hi)});
+    }
+    return true;
+}
+
 Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, uint32_t layerMask, float minDepth, float maxDepth) {
     OverlapPoint(point, QueryFilter{layerMask, true, minDepth, maxDepth}, scratch);
     return First(scratch);

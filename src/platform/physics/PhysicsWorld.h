@@ -90,6 +90,17 @@ public:
     // See Collider2D::Overlap.
     int OverlapCollider(const Collider2D& collider, const QueryFilter& filter, std::vector<Collider2D*>& results);
 
+    // A collider as an axis-aligned box in world units, without Box2D's skin.
+    struct ColliderBox {
+        Collider2D* collider;
+        Vec2 min, max;
+    };
+    // The colliders that pass the filter, as they are now, for a caller that maps a whole field
+    // at once instead of asking place by place: an OverlapBox with an axis-aligned box meets
+    // exactly the ones whose boxes share area with it. False, with nothing in out, when one of
+    // them is not an axis-aligned box (ask by OverlapBox then). In no set order.
+    bool ColliderBoxes(const QueryFilter& filter, std::vector<ColliderBox>& out);
+
     // Moves bodies to objects that game code has moved. Steps and queries call it; cheap when
     // nothing has moved.
     void SyncTransforms();
