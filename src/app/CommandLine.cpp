@@ -31,7 +31,11 @@ const char* UsageText() {
            "  --ping-host HOST      address of the connectivity check\n"
            "  --ads FILE            house-ad network settings\n"
            "  --remote-config FILE  remote configuration values\n"
-           "  --store-page URL      the game's page in the app store (http or https)\n";
+           "  --store-page URL      the game's page in the app store (http or https)\n"
+           "  --record FILE         record the run (options and every frame's input) for --replay\n"
+           "  --replay FILE         play a recorded run back (headless or in a window)\n"
+           "  --version             print the version and exit\n"
+           "  --help                print this and exit\n";
 }
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -106,17 +110,25 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
              o.remoteConfigFile = v;
              return !v.empty();
          }},
+        {"--record",
+         [&](const std::string& v) {
+             o.recordFile = v;
+             return !v.empty();
+         }},
+        {"--replay",
+         [&](const std::string& v) {
+             o.replayFile = v;
+             return !v.empty();
+         }},
         {"--store-page",
          [&](const std::string& v) {
              o.storePage = v;
              return DesktopApplication::IsSafeWebAddress(v);
          }},
     };
-    const std::map<std::string, bool*> flags = {{"--headless", &o.headless},
-                                                {"--autoplay", &o.autoplay},
-                                                {"--dev", &o.dev},
-                                                {"--help", &o.help},
-                                                {"-h", &o.help}};
+    const std::map<std::string, bool*> flags = {{"--headless", &o.headless}, {"--autoplay", &o.autoplay},
+                                                {"--dev", &o.dev},           {"--help", &o.help},
+                                                {"--version", &o.version},   {"-h", &o.help}};
 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -138,6 +150,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             error = "bad value \"" + v + "\" for " + a;
             return std::nullopt;
         }
+    }
+    if (!o.recordFile.empty() && !o.replayFile.empty()) {
+        error = "--record and --replay do not go together";
+        return std::nullopt;
     }
     return o;
 }

@@ -25,7 +25,10 @@ struct Options {
     std::string adsFile;
     std::string remoteConfigFile;
     std::string storePage;
+    std::string recordFile;  // --record: write the run's input here
+    std::string replayFile;  // --replay: play a recorded run back
     bool help = false;
+    bool version = false;
 };
 
 // Returns the options, or nullopt with a one-line message in error.

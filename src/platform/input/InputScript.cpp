@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "platform/core/TextFiles.h"
@@ -11,14 +12,17 @@
 namespace iv {
 
 namespace {
-bool ReadNumber(std::istringstream& in, double& out) {
+// Positions and wheel amounts beyond this are no screen's: refused before they become floats.
+constexpr double kLargestCoordinate = 1e6;
+
+bool ReadNumber(std::istringstream& in, double& out, double limit = kLargestCoordinate) {
     std::string word;
-    return (in >> word) && ParseDouble(word, out);
+    return (in >> word) && ParseDouble(word, out) && std::fabs(out) <= limit;
 }
 
-bool ReadInt(std::istringstream& in, int& out) {
+bool ReadId(std::istringstream& in, int& out) {
     double v;
-    if (!ReadNumber(in, v) || v != std::floor(v)) return false;
+    if (!ReadNumber(in, v, std::numeric_limits<int>::max()) || v != std::floor(v) || v < 0) return false;
     out = static_cast<int>(v);
     return true;
 }
@@ -41,7 +45,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         if (!(in >> first)) continue;
         std::istringstream timeIn(first);
         InputEvent e;
-        if (!ReadNumber(timeIn, e.time) || e.time < 0) return fail("\"" + first + "\" is not a time in seconds");
+        if (!ReadNumber(timeIn, e.time, std::numeric_limits<double>::max()) || e.time < 0)
+            return fail("\"" + first + "\" is not a time in seconds");
         std::string kind;
         if (!(in >> kind)) return fail("an event is missing after the time");
         if (kind == "press" || kind == "release") {
@@ -53,8 +58,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             e.key = *key;
         } else if (kind == "pointer-down" || kind == "pointer-move" || kind == "pointer-up") {
             double x, y;
-            if (!ReadInt(in, e.pointerId) || !ReadNumber(in, x) || !ReadNumber(in, y))
-                return fail(kind + " needs <id> <x> <y>");
+            if (!ReadId(in, e.pointerId) || !ReadNumber(in, x) || !ReadNumber(in, y))
+                return fail(kind + " needs <id> <x> <y> (a whole id from 0, positions within +-1000000)");
             e.x = static_cast<float>(x);
             e.y = static_cast<float>(y);
             e.kind = kind == "pointer-down"   ? InputEvent::Kind::PointerDown
@@ -62,7 +67,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
                                               : InputEvent::Kind::PointerUp;
         } else if (kind == "wheel") {
             double amount;
-            if (!ReadNumber(in, amount)) return fail("wheel needs an amount");
+            if (!ReadNumber(in, amount)) return fail("wheel needs an amount (within +-1000000)");
             e.amount = static_cast<float>(amount);
             e.kind = InputEvent::Kind::Wheel;
         } else if (kind == "quit") {

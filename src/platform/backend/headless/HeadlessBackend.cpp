@@ -8,6 +8,7 @@ void HeadlessBackend::Frame(Engine& engine) {
     simulated.Advance(static_cast<double>(frames) * kFrameSeconds - simulated.Seconds());
     engine.input().BeginFrame();
     if (inputScript) inputScript->ApplyUntil(simulated.Seconds(), engine.input());
+    if (inputHook) inputHook(engine.FrameCount() + 1, engine.input());
     engine.Frame();
 }
 

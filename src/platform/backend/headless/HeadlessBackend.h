@@ -2,6 +2,7 @@
 // is the same on every machine for the same options, seed and input.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "platform/core/Engine.h"
@@ -18,6 +19,9 @@ public:
     Clock& clock() { return simulated; }
     ManualClock& manualClock() { return simulated; }
     void SetScript(InputScript script) { inputScript = std::move(script); }
+    // Called each frame once the input is filled, just before the frame runs, with the number of
+    // the frame about to run (a recorder notes the input there, a replay replaces it).
+    void SetInputHook(std::function<void(int64_t frame, InputState& input)> hook) { inputHook = std::move(hook); }
 
     // Advances the clock one frame, applies the input due by then, and runs the frame.
     void Frame(Engine& engine);
@@ -25,6 +29,7 @@ public:
 private:
     ManualClock simulated;
     std::optional<InputScript> inputScript;
+    std::function<void(int64_t, InputState&)> inputHook;
     int64_t frames = 0;
 };
 
