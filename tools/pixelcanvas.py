@@ -141,9 +141,9 @@ DIRS = [('right', 90), ('down', 180), ('left', 270)]
 
 
 class Sheet:
-    def __init__(self, header):
+    def __init__(self, header, writer='make_battle_sprites.py'):
         self.out = ['# ' + line for line in header.strip().split('\n')]
-        self.out.append('# Written by tools/make_battle_sprites.py; format: see README.md in this folder.')
+        self.out.append(f'# Written by tools/{writer}; format: see README.md in this folder.')
         self.out.append('')
         self.names = []
 

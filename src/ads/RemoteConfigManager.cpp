@@ -1,9 +1,109 @@
 #include "ads/RemoteConfigManager.h"
 
+#include <memory>
+#include <optional>
+
+#include "ads/AdLog.h"
+#include "ads/AdManager.h"
+#include "platform/services/Services.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/storage/StoreSystem.h"
+
 namespace iv {
+
+void RemoteConfigManager::Awake() {
+    RemoteConfigManager* live = Ins.Get();
+    if (!live || live->IsBeingDestroyed()) {
+        Ins = this;
+        engine().DontDestroyOnLoad(*gameObject().Root());
+        StartCoroutine(Configure());
+    } else if (live != this) {
+        engine().Destroy(*gameObject().Root());
+    }
+}
 
 void RemoteConfigManager::SetDefault(const std::string& key, const ConfigValue& defaultValue) {
     defaults.emplace(key, defaultValue);
+}
+
+RemoteConfig* RemoteConfigManager::Client() const {
+    auto* services = engine().GetSystem<Services>();
+    return services ? &services->remoteConfig() : nullptr;
+}
+
+RemoteValue RemoteConfigManager::GetValue(const std::string& key) const {
+    if (RemoteConfig* client = Client())
+        if (RemoteValue value = client->GetValue(key); value.source() != ValueSource::Static) return value;
+    auto it = defaults.find(key);
+    return it == defaults.end() ? RemoteValue() : RemoteValue(it->second, ValueSource::Default);
+}
+
+Routine RemoteConfigManager::Configure() {
+    AdLog& log = AdLog::Of(engine());
+    current = Stage::WaitingForAds;
+    co_await WaitUntil([] { return AdManager::Ins && AdManager::Ins->CanInitFirebase; });
+    current = Stage::Pausing;
+    co_await WaitRealtime(kStartDelaySeconds);
+
+    current = Stage::CheckingDependencies;
+    RemoteConfig* client = Client();
+    if (!client) {
+        current = Stage::Stopped;
+        log.Error("FirebaseInitFalse");
+        co_return;
+    }
+    // Answers come in a later frame; the routine looks for them once a frame. The client's
+    // callback shares the answer's box, so an answer after this module is gone lands nowhere
+    // harmful. The waits look through plain pointers (the box lives as long as this routine):
+    // g++ 12 can destroy an awaited temporary twice, which an owning capture does not survive.
+    auto status = std::make_shared<std::optional<DependencyStatus>>();
+    client->CheckAndFixDependencies([status](DependencyStatus s) { *status = s; });
+    const std::optional<DependencyStatus>* answer = status.get();
+    co_await WaitUntil([answer] { return answer->has_value(); });
+    if (**status != DependencyStatus::Available) {
+        current = Stage::Stopped;
+        log.Error("FirebaseInitFalse");
+        co_return;
+    }
+    log.Line("FirebaseInitComplete");
+
+    current = Stage::WaitingForDefaults;
+    co_await WaitUntil([this] { return WaitSetDefaultData; });
+    co_await WaitUntil([] { return static_cast<bool>(AdManager::Ins); });
+    current = Stage::RegisteringDefaults;
+    const KeyValueStore* store = StoreSystem::Of(engine());
+    defaults[AdManager::Ins->androidFirebaseKey] = store ? store->GetString("AdSetting", "O") : std::string("O");
+    auto done = std::make_shared<bool>(false);
+    const bool* answered = done.get();
+    client->SetDefaults(defaults, [done] { *done = true; });
+    co_await WaitUntil([answered] { return *answered; });
+
+    current = Stage::Fetching;
+    *done = false;
+    client->Fetch(0, [done] { *done = true; });
+    co_await WaitUntil([answered] { return *answered; });
+    log.Line("Firebase Fetch Complete");
+    if (client->LastFetchStatus() != FetchStatus::Success) {
+        // Defaults, or values activated in an earlier run, stay in force.
+        log.Line("Firebase Fetch not successful: " + client->LastFetchError());
+        Complete();
+        co_return;
+    }
+    current = Stage::Activating;
+    *done = false;
+    client->Activate([done](bool) { *done = true; });
+    co_await WaitUntil([answered] { return *answered; });
+    Complete();
+}
+
+void RemoteConfigManager::Complete() {
+    current = Stage::Complete;
+    IsFetchComplete = true;
+    // A callback may add another; each present at completion runs once.
+    std::vector<std::function<void()>> callbacks;
+    callbacks.swap(OnFetchComplete);
+    for (auto& callback : callbacks)
+        if (callback) callback();
 }
 
 }  // namespace iv

@@ -8,6 +8,8 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/services/HouseAdNetwork.h"
+#include "platform/services/Services.h"
 
 namespace iv::app {
 
@@ -499,6 +501,18 @@ void Autoplay::Step() {
     // A turn this frame points the gun elsewhere before the shot leaves.
     if (direction && *direction != facing) fire = OurShot(me, *direction) != nullptr;
     Hold(direction, fire);
+}
+
+// ---- Full-screen ads -------------------------------------------------------------------------
+
+void Autoplay::AnswerFullScreenAd(InputState& input) {
+    constexpr int kFinger = 7;
+    auto* services = world.GetSystem<Services>();
+    const auto* house = services ? dynamic_cast<const HouseAdNetwork*>(&services->ads()) : nullptr;
+    if (!house || !house->screen().IsOpen() || !house->screen().countdownDone()) return;
+    const ScreenRect& close = HouseAdScreen::kCloseButton;
+    input.PointerDown(kFinger, close.x + close.w / 2, close.y + close.h / 2);
+    input.PointerUp(kFinger, close.x + close.w / 2, close.y + close.h / 2);
 }
 
 }  // namespace iv::app

@@ -28,6 +28,10 @@ public:
     explicit Autoplay(Engine& engine) : world(engine) {}
     // Looks at the field and holds the keys for the coming frame.
     void Step();
+    // Closes a full-screen ad the way a player does: a tap on its close button once the
+    // countdown has run out (for a rewarded video, once the reward is earned). Given the input
+    // of the coming frame after the frame's own events, so the tap counts in that frame.
+    void AnswerFullScreenAd(InputState& input);
 
 private:
     // What stops a tank and a shot in each half-unit cell; water stops tanks only.

@@ -13,6 +13,7 @@
 #include "battle/ClassicPlayerMove.h"
 #include "battle/Shield.h"
 #include "game/GameSession.h"
+#include "game/UserProfileModule.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -66,6 +67,17 @@ nlohmann::ordered_json ReportState(Engine& engine) {
     }
     j["playerBullets"] = ClassicPlayerFire::BulletsInFlight(engine, "Bullet_Player1");
     if (const auto* hash = BattleStateHash::Of(engine)) j["state_hash"] = hash->Text();
+    j["profile"] = nullptr;
+    if (GameObject* o = engine.Find("_UserProfile"))
+        if (const auto* p = o->GetComponent<UserProfileModule>())
+            j["profile"] = {{"score", p->playerScore},
+                            {"hiScore", p->playerHiScore},
+                            {"maxOpened", p->playerMaxOpenedLevel},
+                            {"coins", p->purchaseBalanceCoins},
+                            {"lives", p->purchaseBalanceLife},
+                            {"stars", p->purchaseBalanceStars},
+                            {"shields", p->purchaseBalanceShields},
+                            {"shovels", p->purchaseBalanceShovels}};
     return j;
 }
 
@@ -172,9 +184,11 @@ bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options&
     std::optional<Autoplay> bot;
     // A replay's frames already hold the bot's keys.
     if (options.autoplay && !(replay && !replay->IsRecording())) bot.emplace(engine);
+    std::function<void(InputState&)> answerAds;
+    if (bot) answerAds = [&bot](InputState& input) { bot->AnswerFullScreenAd(input); };
     while (!ShouldStop(options, engine, headless.clock().Seconds())) {
         if (bot) bot->Step();
-        headless.Frame(engine);
+        headless.Frame(engine, answerAds);
     }
     return true;
 }
@@ -210,6 +224,13 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
     const bool replaying = replay && !replay->IsRecording();
     auto* audio = engine.GetSystem<AudioSystem>();
     audio->SetOutput(backend->audio());
+    // Leaving the window and coming back is the desktop's going to the background and back.
+    backend->AddAppEventListener([&engine](AppEvent event) {
+        if (auto* services = engine.GetSystem<Services>())
+            services->ads().AppStateChanged(event == AppEvent::FocusGained || event == AppEvent::EnteredForeground
+                                                ? AppState::Foreground
+                                                : AppState::Background);
+    });
     const Framebuffer blank = BlankFrame();
     const double begin = clock.Seconds();
     double nextFrame = systemClock.Seconds();
@@ -219,7 +240,10 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
         if (fixedSteps) fixedClock.Advance(static_cast<double>(engine.FrameCount() + 1) / 60 - fixedClock.Seconds());
         backend->PumpEvents(engine.input());
         if (script && !replaying) script->ApplyUntil(clock.Seconds() - begin, engine.input());
-        if (bot) bot->Step();
+        if (bot) {
+            bot->Step();
+            bot->AnswerFullScreenAd(engine.input());
+        }
         if (replay) replay->Frame(engine.FrameCount() + 1, engine.input());
         engine.Frame();
         backend->Present(FrameToPresent(engine, blank));

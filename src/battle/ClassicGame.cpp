@@ -134,6 +134,9 @@ void ClassicGame::Win() {
     if (sUserProfile && Run().currentLevelNumber >= sUserProfile->playerMaxOpenedLevel) {
         Run().coinShow = true;
         sUserProfile->playerMaxOpenedLevel += 1;
+        // Saved now, not only by the tally's request: a player who closes the game in the
+        // seconds before the tally keeps the level they opened.
+        sUserProfile->SaveLocalProgress();
     }
     if (GameObject* player = engine().FindWithTag("Player"))
         if (auto* source = player->GetComponent<AudioSource>()) source->Stop();

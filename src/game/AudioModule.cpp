@@ -9,6 +9,9 @@ void AudioModule::Play(const std::string& channel, const ClipPtr& clip, float de
     if (channel.empty() || !clip) return;
     GameObject* sound = engine().Instantiate(channel, Position());
     if (!sound) return;
+    // A button that changes the scene is still heard whole: interface sounds outlive the scene
+    // that played them (each still goes after its lifetime).
+    if (channel == generalAudio) engine().DontDestroyOnLoad(*sound);
     if (auto* source = sound->GetComponent<AudioSource>()) {
         source->clip = clip;
         source->Play();

@@ -51,12 +51,14 @@ public:
     void GetPlayerProfileLocal();
     void LocalProfileUpdateFromServer(const Message& playerProfileFromServer, bool newProfile);
     void SavePurchasesBalance(int purchaseAmount, const std::string& transactionID);
+    // The progress save (nick, score, best score, opened level), written at once; the save tick
+    // also serves it when NeedSaveLocalProgress is raised.
+    void SaveLocalProgress();
 
 private:
     void GetMobilePlatformUserID();
     std::string GetMobilePlatformUserIDLocal();
     void GetMobilePlatformUserIDController();
-    void SaveLocalProgress();
     void SaveProfileAndPurchases();
     void ApplySettings() {}
     void Timer();

@@ -8,28 +8,17 @@
 #include "battle/Shield.h"
 #include "enemies/ClassicNPCController.h"
 #include "enemies/ClassicNPCFire.h"
-#include "game/GameSession.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
+#include "progression/ClassicScoreLabelController.h"
 #include "scenes/BattleLayers.h"
 #include "scenes/BattleTemplates.h"
 
 namespace iv::scenes {
 
 namespace {
-// Adds its points when it appears and goes after 0.6 s; stands in for the tally's own label.
-class ScoreLabelPoints : public Component {
-public:
-    int playerScore = 0;
-    void Awake() override {
-        GameSession& session = GameSession::Of(engine());
-        session.battle.AddPoints(session.run, playerScore);
-        engine().Destroy(gameObject(), 0.6);
-    }
-};
-
 const char* const kDirectionNames[] = {"up", "down", "left", "right"};  // in Directions order
 
 // One state of a tank picture: the tread frames while moving, the first frame while idle, and
@@ -158,7 +147,7 @@ void RegisterEnemyTemplates(Engine& engine) {
     for (int points : {100, 200, 300, 400})
         engine.RegisterTemplate("ScoreLabel" + std::to_string(points), [points](GameObject& o) {
             AddSprite(o, "score_" + std::to_string(points), 20);
-            o.AddComponent<ScoreLabelPoints>().playerScore = points;
+            o.AddComponent<ClassicScoreLabelController>().playerScore = points;
         });
 }
 

@@ -1,7 +1,9 @@
 #include "scenes/Scenes.h"
 
 #include "scenes/BattleScene.h"
+#include "scenes/MessageBoxTemplates.h"
 #include "scenes/Placeholder.h"
+#include "scenes/ScoreScene.h"
 #include "scenes/StartupScene.h"
 
 namespace iv::scenes {
@@ -9,7 +11,9 @@ namespace iv::scenes {
 void RegisterAll(Engine& engine, const StartRequest& request) {
     RegisterStartupScene(engine, request);
     RegisterBattleScene(engine);
-    for (const char* name : {"1_Menu", "1_Menu2Players", "2_SelectLevel", "4_Score", "5_Editor"})
+    RegisterScoreScene(engine);
+    RegisterMessageBoxTemplates(engine);
+    for (const char* name : {"1_Menu", "1_Menu2Players", "2_SelectLevel", "5_Editor"})
         RegisterPlaceholderScene(engine, name);
 }
 

@@ -1,5 +1,7 @@
 #include "scenes/StartupScene.h"
 
+#include "ads/AdManager.h"
+#include "ads/RemoteConfigManager.h"
 #include "battle/ClassicGame.h"
 #include "game/AppModule.h"
 #include "game/AudioModule.h"
@@ -20,19 +22,53 @@ public:
     StartRequest request;
     void Start() override {
         if (!request.scene.empty()) {
+            EndFirstOpenWindow();
             engine().LoadScene(request.scene);
             return;
         }
         if (request.level) {
+            EndFirstOpenWindow();
             ClassicGame::StartLevel(engine(), *request.level);
             return;
         }
+        EndFirstOpenWindow();
         int level = 1;
         if (auto* o = engine().Find("_UserProfile"))
             if (auto* profile = o->GetComponent<UserProfileModule>()) level = profile->playerMaxOpenedLevel;
         ClassicGame::StartLevel(engine(), level);
     }
+
+private:
+    // Leaving without the loading screen: an app-open ad loaded from now on is kept for a return
+    // to the app instead of covering the scene the run went to.
+    void EndFirstOpenWindow() {
+        if (AdManager::Ins) AdManager::Ins->ShowFirstOpen = true;
+    }
 };
+
+// The record of a fresh installation: house ads of our own, an interstitial at most every 20 s
+// of play, rewarded videos, a banner on the menu until it has been clicked three times, and an
+// app-open ad on coming back after five minutes away or more (never at the very first open, so
+// a start is not greeted by an ad).
+AdsSetting InstallationAdSettings() {
+    AdsSetting s;
+    s.IsUseAdmob = true;
+    s.BANNER_ID = "ironvale-house-banner";
+    s.FULL_ID = "ironvale-house-interstitial";
+    s.REWARD_ID = "ironvale-house-rewarded";
+    s.AOA_ID = "ironvale-house-app-open";
+    s.IsUseAppOpenAd = true;
+    s.IsShowAOAFirstOpen = false;
+    s.IsShowBanner = true;
+    s.IsBannerInStart = false;
+    s.MaxClickBanner = 3;
+    s.TimeBetweenRefocusShow = 300;
+    s.TimeBetweenShowFull = 20;
+    s.MaxClickFull = 3;
+    s.MaxClickVideo = 3;
+    s.IsRefocusShowAds = true;
+    return s;
+}
 
 void RegisterChannel(Engine& engine, const std::string& name, const char* group) {
     engine.RegisterTemplate(name, [group](GameObject& o) {
@@ -74,6 +110,12 @@ void RegisterStartupScene(Engine& engine, StartRequest request) {
 
         Module(e, "_Authorization").AddComponent<AuthorizationModule>();
         Module(e, "_UserProfile").AddComponent<UserProfileModule>();
+
+        // The two ad modules keep themselves across scenes.
+        auto& ads = e.CreateObject("AdManager").AddComponent<AdManager>();
+        ads.androidSetting = InstallationAdSettings();
+        ads.isAutoLoadFull = true;
+        e.CreateObject("RemoteConfigManager").AddComponent<RemoteConfigManager>();
 
         e.CreateObject("StartupHandOff").AddComponent<StartupHandOff>().request = request;
     });

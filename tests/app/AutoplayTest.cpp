@@ -1,6 +1,6 @@
 // A whole level played headless by the bot: the run ends in the tally, and the counters of the
 // report agree with one another (never more than twenty born, never more alive than allowed,
-// a win only with every enemy gone).
+// a win only with every enemy gone); a won level is tallied and stays opened.
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
@@ -36,6 +36,42 @@ TEST(Autoplay, ABotPlayedLevelEndsInTheTallyWithConsistentCounters) {
         EXPECT_EQ(alive, 0);
     }
     EXPECT_GT(kills, 0) << "the bot fought";
+}
+
+// A won first level, as a player would see it: the tally counted its rows and gave the coin,
+// the JSON line reports the profile, and the next start of the game finds level 2 opened.
+TEST(Autoplay, AWonLevelIsTalliedAndStaysOpenedForTheNextStart) {
+    TempDir dir;
+    app::Options options;
+    options.headless = true;
+    options.autoplay = true;
+    options.level = 1;
+    options.seed = 4;  // a seed the bot wins
+    options.dataDir = dir.Path();
+    options.seconds = 90;
+    ScopedWaitingCall bonus("GenerateBonus");
+    auto report = app::PlayHeadless(options);
+    ASSERT_FALSE(report.is_null());
+    ASSERT_EQ(report["scene"], "4_Score");
+    ASSERT_TRUE(report["gameWin"].get<bool>());
+    EXPECT_FALSE(report.contains("placeholder"));
+    const auto& profile = report["profile"];
+    EXPECT_EQ(profile["maxOpened"], 2);
+    EXPECT_EQ(profile["coins"], 1);
+    EXPECT_EQ(profile["score"], report["score"]) << "the level's points joined the profile";
+    EXPECT_EQ(profile["hiScore"], 20000);
+    for (const char* key : {"lives", "stars", "shields", "shovels"}) EXPECT_EQ(profile[key], 0) << key;
+
+    app::Options again;
+    again.headless = true;
+    again.dataDir = dir.Path();
+    again.frames = 5;
+    auto next = app::PlayHeadless(again);
+    ASSERT_FALSE(next.is_null());
+    EXPECT_EQ(next["scene"], "3_Game");
+    EXPECT_EQ(next["level"], 2) << "the game starts at the highest opened level";
+    EXPECT_EQ(next["profile"]["maxOpened"], 2);
+    EXPECT_EQ(next["profile"]["coins"], 1);
 }
 
 }  // namespace iv::test

@@ -7,6 +7,7 @@
 #include "game/UserProfileModule.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/storage/KeyValueStore.h"
 #include "support/GameHarness.h"
 
 namespace iv {
@@ -101,6 +102,8 @@ TEST(ClassicGameController, WinOpensTheNextLevelOnlyFromTheHighest) {
         Controller(g).Win();
         EXPECT_TRUE(g.battle().gameWin);
         EXPECT_EQ(profile->playerMaxOpenedLevel, maxOpened == 3 ? 4 : 5);
+        // On disk at once: closing the game before the tally keeps the opened level.
+        EXPECT_EQ(KeyValueStore(g.storePath).GetInt("ProgressLevel", 1), maxOpened == 3 ? 4 : 1);
         EXPECT_NE(HandOffTime(g, 60 * 4), -1) << "the score scene follows 3 s after the win";
     }
 }

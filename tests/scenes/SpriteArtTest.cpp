@@ -1,5 +1,5 @@
-// The battle art: every sheet loads cleanly, every sprite the battle scene draws exists at its
-// size, facings and colour variants are what their names say. (Contact sheets to look at:
+// The game's art: every sheet loads cleanly, every sprite the scenes draw exists at its size
+// and scale, facings and colour variants are what their names say. (Contact sheets to look at:
 // build/ironvale_gallery OUT.png.)
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@ const char* const kDirs[] = {"up", "right", "down", "left"};
 struct Expected {
     std::string name;
     int w, h;
+    float ppu = 16;  // picture pixels per world unit
 };
 
 // Every tank family: four facings by two tread frames.
@@ -57,6 +58,14 @@ std::vector<Expected> ExpectedSprites() {
     for (const char* b : {"star", "gun", "shield", "pantone", "shovel", "time", "life", "bomb"})
         e.push_back({std::string("bonus_") + b, 32, 32});
     for (int s = 100; s <= 500; s += 100) e.push_back({"score_" + std::to_string(s), 16, 8});
+    // The tally and the dialogs.
+    for (int d = 0; d <= 9; ++d) e.push_back({"tally_digit_" + std::to_string(d), 14, 20, 4});
+    for (int f = 0; f <= 3; ++f) e.push_back({"tally_coin_" + std::to_string(f), 16, 16, 8});
+    e.push_back({"tally_plus_one", 13, 9, 8});
+    e.push_back({"tally_arrow", 8, 8});
+    e.push_back({"button_plain", 144, 40});
+    for (const char* icon : {"info", "trophy", "update", "invite"})
+        e.push_back({std::string("dialog_icon_") + icon, 24, 24});
     return e;
 }
 
@@ -95,7 +104,7 @@ TEST_F(SpriteArt, EverySceneSpriteExistsAtItsSizeAndScale) {
         }
         EXPECT_EQ(s->width, want.w) << want.name;
         EXPECT_EQ(s->height, want.h) << want.name;
-        EXPECT_EQ(s->pixelsPerUnit, 16.0f) << want.name << ": one picture pixel per screen pixel";
+        EXPECT_EQ(s->pixelsPerUnit, want.ppu) << want.name << ": the scale it is drawn at";
         EXPECT_FLOAT_EQ(s->pivot.x, 0.5f) << want.name;
         EXPECT_FLOAT_EQ(s->pivot.y, 0.5f) << want.name;
         EXPECT_GT(OpaqueCount(*s), 0) << want.name << " is blank";
@@ -149,13 +158,16 @@ TEST_F(SpriteArt, ColourVariantsRecolourTheBodyOnly) {
                 << "health " << h << " and " << g << " look the same";  // all found above
 }
 
-// Animation frames must move: tread frames, water ripple, explosions, the spawn twinkle.
+// Animation frames must move (tread frames, water ripple, explosions, the spawn twinkle, the
+// coin's turn), and look-alike digits must differ.
 TEST_F(SpriteArt, AnimationFramesDiffer) {
     const std::vector<std::pair<std::string, std::string>> pairs = {
         {"player_c1_up_0", "player_c1_up_1"},       {"enemy_t4_up_0", "enemy_t4_up_1"},
         {"tile_water_0", "tile_water_1"},           {"shield_0", "shield_1"},
         {"spawn_star_0", "spawn_star_1"},           {"explosion_big_1", "explosion_big_2"},
-        {"explosion_small_0", "explosion_small_1"},
+        {"explosion_small_0", "explosion_small_1"}, {"tally_coin_0", "tally_coin_1"},
+        {"tally_coin_1", "tally_coin_2"},           {"tally_coin_2", "tally_coin_3"},
+        {"tally_digit_6", "tally_digit_9"},         {"tally_digit_0", "tally_digit_8"},
     };
     for (auto& [a, b] : pairs) {
         auto first = library->Find(a), second = library->Find(b);

@@ -15,8 +15,10 @@ void TestEngine::RunFrames(int n) {
         ++framesRun;
         lastSetSeconds = extraSeconds + static_cast<double>(framesRun) * kFrameSeconds;
         manual.Advance(lastSetSeconds - manual.Seconds());
-        world->input().BeginFrame();
         world->Frame();
+        // Cleared after the frame rather than before: what a test writes between frames (a key
+        // going down, a tap) reaches the next frame whole, as a backend's events would.
+        world->input().BeginFrame();
     }
 }
 

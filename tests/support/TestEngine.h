@@ -6,10 +6,10 @@
 //   o.AddComponent<Mover>();
 //   t.RunSeconds(1.5);          // 90 frames
 //
-// Game time follows real time times the time scale (t->SetTimeScale(0) freezes it), and input
-// is cleared at the start of each frame like the real backends do; write t->input() between
-// frames to press keys. t.clock().Advance(s) before a frame makes that one frame s longer (a
-// hitch; the engine caps a frame at 1/3 s).
+// Game time follows real time times the time scale (t->SetTimeScale(0) freezes it). Write
+// t->input() between frames to press keys or tap: the next frame sees those events (presses,
+// releases, taps), and they are cleared after it, as the real backends do between frames. t.clock().Advance(s) before a
+// frame makes that one frame s longer (a hitch; the engine caps a frame at 1/3 s).
 #pragma once
 
 #include "platform/core/Engine.h"

@@ -54,6 +54,13 @@ std::vector<Canvas*> Canvas::RootCanvases(const Engine& engine) {
     return out;
 }
 
+std::vector<Canvas*> Canvas::InputCanvases(const Engine& engine) {
+    std::vector<Canvas*> all = RootCanvases(engine);
+    for (size_t i = all.size(); i-- > 0;)
+        if (all[i]->modal) return std::vector<Canvas*>(all.begin() + static_cast<std::ptrdiff_t>(i), all.end());
+    return all;
+}
+
 void Canvas::DrawAll(const Engine& engine, Painter& painter, const RenderSystem& render) {
     for (Canvas* c : RootCanvases(engine)) c->Draw(painter, render);
 }

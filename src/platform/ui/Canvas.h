@@ -22,6 +22,9 @@ public:
     Canvas();
     int sortingOrder = 0;
     ComponentRef<Camera> worldCamera;
+    // A dialog: while it is up, pointers and key navigation reach only it and what is drawn over
+    // it, never the canvases under it.
+    bool modal = false;
 
     uint64_t CreationOrder() const { return serial; }
     // Every active object of the canvas with its frame, depth first in drawing order (this one first).
@@ -30,6 +33,8 @@ public:
 
     // Enabled, active canvases that are not inside another canvas, bottom first.
     static std::vector<Canvas*> RootCanvases(const Engine& engine);
+    // The root canvases that take input: from the topmost modal one up, or all of them.
+    static std::vector<Canvas*> InputCanvases(const Engine& engine);
     static void DrawAll(const Engine& engine, Painter& painter, const RenderSystem& render);
 
 private:

@@ -74,7 +74,7 @@ const PointerEventData* EventSystem::Pointer(int pointerId) const {
 std::vector<GameObject*> EventSystem::RaycastAll(Vec2 screen) const {
     std::vector<GameObject*> hits;
     const Vec2 point = UIFrame::ScreenToCanvas(screen);
-    for (Canvas* canvas : Canvas::RootCanvases(world))
+    for (Canvas* canvas : Canvas::InputCanvases(world))
         canvas->Visit([&](GameObject& o, const UIFrame& frame) {
             for (auto& c : o.Components())
                 if (auto* g = dynamic_cast<UIGraphic*>(c.get());
@@ -234,7 +234,7 @@ void EventSystem::Hover(Track& t, GameObject* hit) {
 
 std::vector<UISelectable*> EventSystem::Candidates() const {
     std::vector<UISelectable*> out;
-    for (Canvas* canvas : Canvas::RootCanvases(world))
+    for (Canvas* canvas : Canvas::InputCanvases(world))
         canvas->Visit([&](GameObject& o, const UIFrame&) {
             for (auto& c : o.Components())
                 if (auto* s = dynamic_cast<UISelectable*>(c.get());
@@ -288,12 +288,21 @@ bool EventSystem::NavigationDirection(MoveDirection& dir) {
                                                   {Key::Down, MoveDirection::Down},
                                                   {Key::Left, MoveDirection::Left},
                                                   {Key::Right, MoveDirection::Right}};
+    const std::pair<PadButton, MoveDirection> dpad[] = {{PadButton::DpadUp, MoveDirection::Up},
+                                                        {PadButton::DpadDown, MoveDirection::Down},
+                                                        {PadButton::DpadLeft, MoveDirection::Left},
+                                                        {PadButton::DpadRight, MoveDirection::Right}};
     bool any = false;
     for (auto& [key, d] : keys)
         if (in.Pressed(key)) {
             dir = d;
             any = true;
             break;
+        }
+    for (auto& [button, d] : dpad)
+        if (!any && in.PadPressed(button)) {
+            dir = d;
+            any = true;
         }
     // The stick counts once each time it leaves the middle.
     const bool deflected = std::fabs(in.padX) > padThreshold || std::fabs(in.padY) > padThreshold;
@@ -308,10 +317,24 @@ bool EventSystem::NavigationDirection(MoveDirection& dir) {
     return any;
 }
 
+GameObject* EventSystem::KeyTarget() const {
+    GameObject* sel = selected.Get();
+    if (sel && !sel->activeInHierarchy()) return nullptr;  // a hidden widget cannot keep the keys
+    // Under a dialog a widget keeps its selection but not the keys: the dialog has them.
+    std::vector<Canvas*> roots = Canvas::RootCanvases(world);
+    if (sel && std::any_of(roots.begin(), roots.end(), [](const Canvas* c) { return c->modal; })) {
+        std::vector<Canvas*> open = Canvas::InputCanvases(world);
+        Canvas* own = nullptr;
+        for (GameObject* o = sel; o; o = o->Parent())
+            if (auto* c = o->GetComponent<Canvas>()) own = c;  // the outermost one
+        if (std::find(open.begin(), open.end(), own) == open.end()) return nullptr;
+    }
+    return sel;
+}
+
 void EventSystem::ProcessKeys() {
     const InputState& in = world.input();
-    GameObject* sel = selected.Get();
-    if (sel && !sel->activeInHierarchy()) sel = nullptr;  // a hidden widget cannot keep the keys
+    GameObject* sel = KeyTarget();
 
     if (sel)
         if (auto* field = sel->GetComponent<UIInputField>(); field && field->IsFocused() && field->IsActiveAndEnabled())
@@ -327,7 +350,7 @@ void EventSystem::ProcessKeys() {
             if (UISelectable* first = FirstSelectable()) SetSelectedGameObject(&first->gameObject());
         }
     }
-    sel = selected.Get();
+    sel = KeyTarget();
     if (sel && (in.Pressed(Key::Enter) || in.padAPressed))
         Execute<ISubmitHandler>(sel, UIEventKind::Submit, [](ISubmitHandler& h) { h.OnSubmit(); });
 }

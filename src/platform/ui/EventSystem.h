@@ -4,8 +4,9 @@
 // Pointers: each pointer keeps the object it went down on until it is let go, so its drags and
 // its release go there whatever it moves over, and several fingers work independently. Enter
 // and exit follow the object under each pointer (a touch is over nothing once lifted).
-// Selection: arrow keys or the pad's stick move it to the nearest selectable in that direction;
-// Enter or pad A submit it. Runs after LateUpdate, before drawing.
+// Selection: arrow keys, the pad's stick or its d-pad move it to the nearest selectable in that
+// direction; Enter or pad A submit it. While a modal canvas (a dialog) is up, only it and the
+// canvases over it take pointers and keys. Runs after LateUpdate, before drawing.
 // Something drawn over every canvas (a full-screen ad, a banner) may capture the input, so the
 // UI under it does not also react to the presses meant for it.
 #pragma once
@@ -75,6 +76,8 @@ private:
     void Hover(Track& t, GameObject* hit);
     void Drag(Track& t);
     void ProcessKeys();
+    // The selected object when it may take keys now, or null.
+    GameObject* KeyTarget() const;
     bool NavigationDirection(MoveDirection& dir);
     std::vector<UISelectable*> Candidates() const;
 

@@ -120,6 +120,8 @@ TEST(GameSounds, EveryClipTheGamePlaysIsThereAndSounds) {
         {"sndTank_Stand", 0.1, 2.0},
         {"sndTank_Upgrade", 0.2, 1.0},
         {"sndSoundTest", 0.1, 1.0},
+        {"sndScoreTick", 0.02, 0.1},
+        {"musHiScore", 7.5, 9.0},
     };
     for (const auto& e : clips) {
         ClipPtr c = audio.Clip(e.name);

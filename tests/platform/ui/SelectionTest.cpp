@@ -132,6 +132,47 @@ TEST(Selection, EnterAndPadPressTheSelectedWidgetAndTheStickMovesOncePerPush) {
     m.w.Frame();
     EXPECT_EQ(m.presses["b22"], 1);
     EXPECT_EQ(m.presses.size(), 2u);
+    // The d-pad moves one step per press, like the arrows.
+    for (auto [button, to] : {std::pair{PadButton::DpadUp, "b12"}, std::pair{PadButton::DpadLeft, "b11"},
+                              std::pair{PadButton::DpadDown, "b21"}, std::pair{PadButton::DpadRight, "b22"}}) {
+        in.PressPad(button);
+        m.w.Frame();
+        m.w.Frame();  // held: no repeat
+        in.ReleasePad(button);
+        m.w.Frame();
+        EXPECT_EQ(m.Selected(), to);
+    }
+}
+
+// A dialog over a menu: while it is up the keys walk only its buttons, Enter never presses the
+// button still selected under it, and pointers do not reach through; once it goes, the menu
+// has its keys back.
+TEST(Selection, ADialogTakesKeysAndPointersFromTheCanvasesUnderIt) {
+    Menu m;
+    Grid(m);
+    m.Select("b11");
+    GameObject& dialog = m.w.NewCanvas(5);
+    dialog.GetComponent<Canvas>()->modal = true;
+    for (auto [name, x] : {std::pair{"yes", -60.0f}, std::pair{"no", 60.0f}}) {
+        GameObject& o = m.w.Block(dialog, name, {x, 0}, {100, 40});
+        o.AddComponent<UIButton>().onClick.AddListener([&m, n = std::string(name)] { ++m.presses[n]; });
+    }
+    m.w.Key(Key::Enter);
+    EXPECT_TRUE(m.presses.empty()) << "b11 is under the dialog";
+    EXPECT_EQ(m.After({Key::Down}), "yes") << "the first move selects in the dialog";
+    EXPECT_EQ(m.After({Key::Right, Key::Right, Key::Up, Key::Down}), "no") << "the grid is out of reach";
+    m.w.Tap(0, UiWorld::Screen({150, 100}));  // b02, outside the dialog's buttons
+    EXPECT_TRUE(m.presses.empty());
+    EXPECT_EQ(m.Selected(), "no");
+    m.w.Key(Key::Enter);
+    EXPECT_EQ(m.presses["no"], 1);
+
+    m.w.engine.Destroy(dialog);
+    m.w.Frame();
+    m.Select("b11");
+    m.w.Tap(0, UiWorld::Screen({150, 100}));
+    EXPECT_EQ(m.presses["b02"], 1);
+    EXPECT_EQ(m.After({Key::Left}), "b01");
 }
 
 TEST(Selection, APointerPressSelectsAndTheSelectionShows) {

@@ -23,8 +23,10 @@ public:
     // the frame about to run (a recorder notes the input there, a replay replaces it).
     void SetInputHook(std::function<void(int64_t frame, InputState& input)> hook) { inputHook = std::move(hook); }
 
-    // Advances the clock one frame, applies the input due by then, and runs the frame.
-    void Frame(Engine& engine);
+    // Advances the clock one frame, applies the input due by then, and runs the frame. A feed
+    // adds its own input after the script's, so what it presses counts in this frame, as a
+    // window's events do.
+    void Frame(Engine& engine, const std::function<void(InputState&)>& feed = nullptr);
 
 private:
     ManualClock simulated;

@@ -1,0 +1,209 @@
+#include "scenes/ScoreScene.h"
+
+#include <algorithm>
+
+#include "battle/AnimationController.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "progression/ClassicScoreScene.h"
+#include "scenes/BattleTemplates.h"
+#include "scenes/Placeholder.h"
+#include "scenes/ScreenParts.h"
+
+namespace iv::scenes {
+
+namespace {
+constexpr const char* kCoinTemplate = "CoinUp";
+constexpr Vec3 kCameraAt{0, -11.75f, -10};  // so the coin of (15, -23) rises beside the buttons
+
+// The coin of a first win: it rises a little over a second, slowing, and fades at the end.
+class RiseAndFade : public Component {
+public:
+    float height = 2.5f;   // units
+    float seconds = 1.2f;  // the whole flight
+    void Awake() override {
+        born = engine().time().time;
+        start = Position();
+    }
+    void Update() override {
+        const float t = std::min(1.0f, static_cast<float>((engine().time().time - born) / seconds));
+        const float eased = 1 - (1 - t) * (1 - t);
+        SetPosition({start.x, start.y + height * eased, start.z});
+        const float alpha = t < 0.75f ? 1.0f : std::max(0.0f, (1 - t) / 0.25f);
+        for (auto* r : gameObject().GetComponentsInChildren<SpriteRenderer>()) r->color.a = alpha;
+    }
+
+private:
+    double born = 0;
+    Vec3 start;
+};
+
+// While the new-best display is up it has the screen below the header: the rows and buttons
+// wait under it.
+class HiScoreCover : public Component {
+public:
+    ObjectRef display;
+    ComponentRef<Canvas> covered;
+    void LateUpdate() override {
+        if (covered) covered->SetEnabled(!(display && display->activeSelf()));
+    }
+};
+
+ClipPtr Sound(Engine& e, const char* name) {
+    auto* audio = e.GetSystem<AudioSystem>();
+    return audio ? audio->Clip(name) : nullptr;
+}
+
+AudioMixerGroup* Group(Engine& e, const char* name) {
+    auto* audio = e.GetSystem<AudioSystem>();
+    return audio ? audio->mixer().FindGroup(name) : nullptr;
+}
+
+// A text of the header: the label right-aligned left of the middle, the value left-aligned
+// right of it.
+UIText& HeaderLine(Engine& e, GameObject& canvas, const std::string& name, const std::string& label, float y) {
+    UIText& caption = AddLabel(e, canvas, name + "Label", {-150, y}, {280, 24}, 3);
+    caption.text = label;
+    caption.alignment = TextAlign::Right;
+    caption.color = kTitleColour;
+    UIText& value = AddLabel(e, canvas, name, {150, y}, {280, 24}, 3);
+    value.alignment = TextAlign::Left;
+    value.color = kValueColour;
+    return value;
+}
+
+void BuildScore(Engine& e) {
+    GameObject& cameraObject = e.CreateObject("Main Camera");
+    cameraObject.tag = "MainCamera";
+    cameraObject.SetPosition(kCameraAt);
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.backgroundColor = Color::FromBytes(20, 20, 24);
+
+    GameObject& scoreObject = e.CreateObject("Score");
+    auto& tick = scoreObject.AddComponent<AudioSource>();
+    tick.clip = Sound(e, "sndScoreTick");
+    tick.outputAudioMixerGroup = Group(e, "General");
+    auto& tally = scoreObject.AddComponent<ClassicScoreScene>();
+    tally.coinUpAnimation = kCoinTemplate;
+    for (int d = 0; d < 10; ++d) tally.numbers[static_cast<size_t>(d)] = "HiScoreDigit" + std::to_string(d);
+
+    // Header: always shown.
+    GameObject& header = e.CreateObject("Header");
+    header.AddComponent<Canvas>().worldCamera = &camera;
+    tally.hiSessionScoreText = &HeaderLine(e, header, "HiScore", "HI-SCORE", 208);
+    tally.levelNumberText = &HeaderLine(e, header, "Level", "STAGE", 170);
+    tally.sessionScoreText = &HeaderLine(e, header, "SessionScore", "SCORE", 132);
+
+    // Rows, total and buttons.
+    GameObject& rows = e.CreateObject("Rows");
+    auto& rowsCanvas = rows.AddComponent<Canvas>();
+    rowsCanvas.worldCamera = &camera;
+    ComponentRef<UIText>* points[] = {&tally.scorePlayer1Tank1Text, &tally.scorePlayer1Tank2Text,
+                                      &tally.scorePlayer1Tank3Text, &tally.scorePlayer1Tank4Text};
+    ComponentRef<UIText>* counts[] = {&tally.quantityPlayer1Tank1Text, &tally.quantityPlayer1Tank2Text,
+                                      &tally.quantityPlayer1Tank3Text, &tally.quantityPlayer1Tank4Text};
+    for (int k = 1; k <= 4; ++k) {
+        const float y = 78.0f - 44.0f * static_cast<float>(k - 1);
+        const std::string n = std::to_string(k);
+        UIText& pts = AddLabel(e, rows, "ScoreTank" + n, {-120, y}, {120, 24}, 3);
+        pts.alignment = TextAlign::Right;
+        pts.color = kTextColour;
+        pts.gameObject().SetActive(false);
+        *points[k - 1] = &pts;
+        UIText& unit = AddLabel(e, rows, "Pts" + n, {-24, y}, {60, 24}, 3);
+        unit.text = "PTS";
+        unit.color = kTextColour;
+        UIText& count = AddLabel(e, rows, "QuantityTank" + n, {40, y}, {54, 24}, 3);
+        count.alignment = TextAlign::Right;
+        count.color = kTextColour;
+        count.gameObject().SetActive(false);
+        *counts[k - 1] = &count;
+        AddImage(e, rows, "Arrow" + n, "tally_arrow", {86, y}, {16, 16});
+        AddImage(e, rows, "Tank" + n, "enemy_t" + n + "_up_0", {124, y}, {32, 32});
+    }
+    AddBlock(e, rows, "Rule", kTextColour, {0, -74}, {312, 2});
+    UIText& totalLabel = AddLabel(e, rows, "TotalLabel", {-42, -96}, {120, 24}, 3);
+    totalLabel.text = "TOTAL";
+    totalLabel.alignment = TextAlign::Right;
+    totalLabel.color = kTextColour;
+    UIText& total = AddLabel(e, rows, "TotalAmount", {40, -96}, {54, 24}, 3);
+    total.alignment = TextAlign::Right;
+    total.color = kValueColour;
+    total.gameObject().SetActive(false);
+    tally.totalAmountOfPlayer1TanksText = &total;
+
+    ComponentRef<ClassicScoreScene> self(&tally);
+    auto call = [self](void (ClassicScoreScene::*op)()) {
+        return [self, op] {
+            if (self) (self.Get()->*op)();
+        };
+    };
+    // Menu on the left; Next after a win and Retry after a game over share the right.
+    UIButton& back = AddButton(e, rows, "ButtonMenu", "MENU", {-90, -180}, call(&ClassicScoreScene::OnButtonMenu));
+    UIButton& next = AddButton(e, rows, "ButtonNext", "NEXT", {90, -180}, call(&ClassicScoreScene::OnButtonNext));
+    UIButton& retry = AddButton(e, rows, "ButtonRetry", "RETRY", {90, -180}, call(&ClassicScoreScene::OnButtonRetry));
+    for (UIButton* b : {&back, &next, &retry}) b->gameObject().SetActive(false);
+    tally.backButton = ObjectRef(back.gameObject());
+    tally.nextButton = ObjectRef(next.gameObject());
+    tally.retryButton = ObjectRef(retry.gameObject());
+
+    // The new-best display: large digits in the world, its title on a canvas of its own.
+    GameObject& display = e.CreateObject("HiScoreContainer");
+    GameObject& anchor = e.CreateObject("HiScoreValue", &display);
+    // Five digits (the first best above the starting one) stand centred on the screen.
+    anchor.SetPosition({-2.5f, -12.25f, 0});
+    GameObject& title = e.CreateObject("HiScoreTitle", &display);
+    title.AddComponent<Canvas>().worldCamera = &camera;
+    UIText& titleText = AddLabel(e, title, "Title", {0, 72}, {600, 32}, 4);
+    titleText.text = "NEW HI-SCORE!";
+    titleText.color = kValueColour;
+    UIText& caption = AddLabel(e, title, "Caption", {0, -110}, {600, 24}, 2);
+    caption.text = "YOUR BEST RUN YET";
+    caption.color = kTitleColour;
+    display.SetActive(false);
+    tally.hiScoreContainer = ObjectRef(display);
+    tally.hiScoreValueContainer = ObjectRef(anchor);
+
+    GameObject& music = e.CreateObject("HiScoreMusic");
+    auto& source = music.AddComponent<AudioSource>();
+    source.clip = Sound(e, "musHiScore");
+    source.loop = true;
+    source.playOnAwake = true;
+    source.outputAudioMixerGroup = Group(e, "Music");
+    source.SetEnabled(false);
+    tally.hiScoreMusicContainer = ObjectRef(music);
+
+    auto& cover = e.CreateObject("HiScoreCover").AddComponent<HiScoreCover>();
+    cover.display = ObjectRef(display);
+    cover.covered = &rowsCanvas;
+}
+
+void BuildCoin(GameObject& root) {
+    AddSprite(root, "tally_coin_0", 30);
+    auto controller = std::make_shared<AnimatorController>();
+    controller->defaultState = "spin";
+    controller->AddState(
+        "spin", {"tally_coin_0", "tally_coin_1", "tally_coin_2", "tally_coin_3", "tally_coin_2", "tally_coin_1"}, 12,
+        true);
+    root.AddComponent<Animator>().controller = controller;
+    root.AddComponent<AnimationController>().delay = 0.7f;  // one turn (0.5 s) and the rest of the flight
+    root.AddComponent<RiseAndFade>();
+    GameObject& plus = root.engine().CreateObject("PlusOne", &root);
+    plus.SetLocalPosition({1.9f, 0.2f, 0});
+    AddSprite(plus, "tally_plus_one", 30);
+}
+}  // namespace
+
+void RegisterScoreScene(Engine& engine) {
+    for (int d = 0; d < 10; ++d)
+        engine.RegisterTemplate("HiScoreDigit" + std::to_string(d),
+                                [d](GameObject& o) { AddSprite(o, "tally_digit_" + std::to_string(d), 30); });
+    engine.RegisterTemplate(kCoinTemplate, BuildCoin);
+    engine.RegisterScene(kScoreScene, BuildScore);
+}
+
+}  // namespace iv::scenes
