@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/AdsSetting.h"
+#include "ads/IsoLocalTime.h"
 #include "battle/ClassicLevelText.h"
 #include "game/UserProfileModule.h"
 #include "platform/audio/SoundSynth.h"
@@ -254,6 +256,25 @@ int FuzzStoredValues(const uint8_t* data, size_t size) {
             "a joystick size out of range");
     Require(profile.settingJoystickAppearance >= 0 && profile.settingJoystickAppearance <= 100,
             "a joystick appearance out of range");
+    return 0;
+}
+
+// The texts other keys of the store hold: the ad layer's settings record ("AdSetting", JSON) and
+// its last return-to-app time ("LastTimeRefocusShow"). A record read back from its own text must
+// be the same record.
+int FuzzStoredTexts(const uint8_t* data, size_t size) {
+    const std::string text = Text(data, size);
+    if (auto setting = AdsSetting::FromJson(text)) {
+        auto again = AdsSetting::FromJson(setting->ToJson());
+        Require(again && *again == *setting, "an ad settings record that does not read back as itself");
+    }
+    for (int offset : {-720, 0, 60, 840}) {
+        if (auto t = IsoLocalTime::Parse(text, offset)) {
+            Require(t->month >= 1 && t->month <= 12 && t->day >= 1 && t->day <= 31 && t->hour >= 0 && t->hour <= 23,
+                    "a stored time that is no time of day");
+            (void)IsoLocalTime::Format(*t, offset);
+        }
+    }
     return 0;
 }
 

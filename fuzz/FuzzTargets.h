@@ -29,6 +29,7 @@ int FuzzFont(const uint8_t* data, size_t size);
 int FuzzAdSettings(const uint8_t* data, size_t size);
 int FuzzRemoteConfig(const uint8_t* data, size_t size);
 int FuzzStoredValues(const uint8_t* data, size_t size);
+int FuzzStoredTexts(const uint8_t* data, size_t size);
 
 inline constexpr NamedTarget kTargets[] = {
     {"InputScript", FuzzInputScript},
@@ -39,6 +40,7 @@ inline constexpr NamedTarget kTargets[] = {
     {"AdSettings", FuzzAdSettings},
     {"RemoteConfig", FuzzRemoteConfig},
     {"StoredValues", FuzzStoredValues},
+    {"StoredTexts", FuzzStoredTexts},
 };
 
 }  // namespace iv::fuzz
