@@ -10,6 +10,8 @@ PALETTE = art_bonuses.PALETTE + [
     ('z', 'e8341ed8'), ('Z', 'ff8a6ad8'), ('q', '7a140cd8'),
     # buttons
     ('g', '3c4a6e'), ('G', '5c6c94'), ('l', '8898c0'),
+    # a control under the thumb glows amber
+    ('D', 'c88a14c0'), ('A', 'ffe08ae8'), ('W', 'ffd43ad8'),
 ]
 
 
@@ -70,54 +72,123 @@ def pause_button():
     return c
 
 
-def joy_base():
-    c = Canvas(64, 64)
-    c.disc(32, 32, 31.5, 'v')
-    c.ring(32, 32, 29.5, 31.5, 'T')
-    c.ring(32, 32, 20, 21, 't')
-    # Four small arrow heads show the directions.
+# The on-screen controls are drawn at the exact pixel size of each size setting (0.75, 1 and
+# 1.25): a scaled picture would double some pixel rows and not others.
+CONTROL_SCALES = (('', 1.0), ('_075', 0.75), ('_125', 1.25))
+STICK_BASE, STICK_KNOB, PAD, FIRE = 112, 52, 120, 84
+
+
+def joy_base(size):
+    c = Canvas(size, size)
+    r = size / 2
+    c.disc(r, r, r - 0.5, 'v')
+    c.ring(r, r, r - 2.5 * size / 112, r - 0.5, 'T')
+    c.ring(r, r, r * 0.62, r * 0.62 + 1, 't')
+    # Four arrow heads show the directions.
+    a = size / 112
     for turn in range(4):
-        tri = [(32, 4), (27.5, 9), (36.5, 9)]
+        tri = [(r, 7 * a), (r - 8 * a, 16 * a), (r + 8 * a, 16 * a)]
         for _ in range(turn):
-            tri = [(64 - y, x) for x, y in tri]
+            tri = [(size - y, x) for x, y in tri]
         c.poly(tri, 'T')
     return c
 
 
-def joy_knob():
-    c = Canvas(32, 32)
-    c.disc(16, 16, 15.6, 'V')
-    c.disc(16, 16, 14.0, 'T')
-    c.disc(14.5, 14.5, 11.0, 'u')
-    c.disc(16, 16, 8.5, 'T')
-    c.disc(12.5, 11.5, 2.5, 'w')
+def joy_knob(size, lit=False):
+    c = Canvas(size, size)
+    r = size / 2
+    c.disc(r, r, r - 0.3, 'V')
+    c.disc(r, r, r - 1.6 * size / 52, 'A' if lit else 'T')
+    c.disc(r - size * 0.05, r - size * 0.05, r * 0.72, 'W' if lit else 'u')
+    c.disc(r, r, r * 0.55, 'A' if lit else 'T')
+    c.disc(r - size * 0.13, r - size * 0.16, max(1.2, r * 0.16), 'w')
     return c
 
 
-def pad_knob():
-    c = Canvas(24, 24)
-    c.rect(1, 1, 22, 22, 'V')
-    c.rect(0, 2, 23, 21, 'V')
-    c.rect(2, 0, 21, 23, 'V')
-    c.frame(2, 2, 21, 21, 'T')
-    c.poly([(12, 5), (19, 14), (15, 14), (15, 19), (9, 19), (9, 14), (5, 14)], 'u')
-    c.poly([(12, 5), (12, 19), (9, 19), (9, 14), (5, 14)], 'w')
+def pad_inside(size):
+    """The pad's cross: three by three squares of a third of its size, outer corners rounded."""
+    w = size / 3
+    rc = w * 0.28
+    # Each outer corner: the centre of its rounding and the way out from the pad.
+    corners = [((w + rc, rc), -1, -1), ((2 * w - rc, rc), 1, -1),
+               ((w + rc, size - rc), -1, 1), ((2 * w - rc, size - rc), 1, 1),
+               ((rc, w + rc), -1, -1), ((rc, 2 * w - rc), -1, 1),
+               ((size - rc, w + rc), 1, -1), ((size - rc, 2 * w - rc), 1, 1)]
+
+    def inside(x, y):
+        if not (w <= x <= 2 * w or w <= y <= 2 * w):
+            return False
+        for (cx, cy), sx, sy in corners:
+            dx, dy = x - cx, y - cy
+            if dx * sx > 0 and dy * sy > 0 and dx * dx + dy * dy > rc * rc:
+                return False
+        return True
+    return inside
+
+
+def pad(size, lit=False):
+    """The whole pad; lit, every arm glows (the lit arms are cut from this picture)."""
+    c = Canvas(size, size)
+    w = size / 3
+    c.fill_where(pad_inside(size), 'D' if lit else 'V')
+    # A light edge all round; the inner corners stay sharp.
+    edge = c.copy()
+    for y in range(size):
+        for x in range(size):
+            if edge.get(x, y) == '.':
+                continue
+            if any(edge.get(x + dx, y + dy) == '.' for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
+                c.set(x, y, 'A' if lit else 'T')
+    if not lit:
+        # The hub: where the thumb rests answers nothing.
+        c.ring(size / 2, size / 2, w * 0.26, w * 0.26 + max(1.0, size / 120), 't')
+    # An arrow on each arm, pointing out.
+    for turn in range(4):
+        tri = [(size / 2, w * 0.28), (size / 2 - w * 0.3, w * 0.62), (size / 2 + w * 0.3, w * 0.62)]
+        for _ in range(turn):
+            tri = [(size - y, x) for x, y in tri]
+        c.poly(tri, 'w' if lit else 'u')
     return c
 
 
-def fire_button():
-    c = Canvas(48, 48)
-    c.disc(24, 24, 23.6, 'V')
-    c.disc(24, 24, 21.5, 'q')
-    c.disc(23, 23, 20.0, 'z')
-    c.disc(21, 20, 12.0, 'Z')
-    c.disc(24, 24, 13.0, 'z')
-    c.ring(24, 24, 21.5, 22.8, 'T')
+def crop(c, x0, y0, w, h):
+    out = Canvas(w, h)
+    for y in range(h):
+        for x in range(w):
+            out.set(x, y, c.get(x0 + x, y0 + y))
+    return out
+
+
+def pad_arms_lit(size):
+    """The up, down, left and right arms of the lit pad, each a third of its size."""
+    full = pad(size, lit=True)
+    w = size // 3
+    return {'up': crop(full, w, 0, w, w), 'down': crop(full, w, 2 * w, w, w),
+            'left': crop(full, 0, w, w, w), 'right': crop(full, 2 * w, w, w, w)}
+
+
+def fire_button(size, pressed=False):
+    c = Canvas(size, size)
+    r = size / 2
+    a = size / 48
+    c.disc(r, r, r - 0.4, 'V')
+    c.disc(r, r, r - 2.5 * a, 'q')
+    if pressed:
+        # Pushed in: the face darkens, its light falls to the bottom edge and the shell sinks.
+        c.disc(r, r + 0.8 * a, r - 3.4 * a, 'z')
+        c.disc(r, r - 1.2 * a, r - 4.6 * a, 'q')
+        c.ring(r, r, r - 1.6 * a, r - 0.4, 'A')
+    else:
+        c.disc(r - a, r - a, r - 4 * a, 'z')
+        c.disc(r - 3 * a, r - 4 * a, 12 * a, 'Z')
+        c.disc(r, r, 13 * a, 'z')
+        c.ring(r, r, r - 2.5 * a, r - 1.2 * a, 'T')
+    dy = 1.5 * a if pressed else 0
     # A shell pointing up: what the button fires.
-    c.poly([(24, 11), (28.5, 18), (28.5, 33), (19.5, 33), (19.5, 18)], 'w')
-    c.poly([(24, 11), (24, 33), (19.5, 33), (19.5, 18)], 'f')
-    c.rect(19, 34, 28, 36, 'F')
-    c.rect(19, 29, 28, 29, 'F')
+    c.poly([(r, 11 * a + dy), (r + 4.5 * a, 18 * a + dy), (r + 4.5 * a, 33 * a + dy), (r - 4.5 * a, 33 * a + dy),
+            (r - 4.5 * a, 18 * a + dy)], 's' if pressed else 'w')
+    c.poly([(r, 11 * a + dy), (r, 33 * a + dy), (r - 4.5 * a, 33 * a + dy), (r - 4.5 * a, 18 * a + dy)],
+           'F' if pressed else 'f')
     return c
 
 
@@ -133,14 +204,18 @@ def build(path):
     for name, icon in (('life', 'life'), ('star', 'star'), ('shield', 'shield'), ('shovel', 'shovel')):
         s.sprite(f'button_{name}', round_button(32, art_bonuses.ICONS[icon]()))
     s.sprite('button_pause', pause_button())
-    s.comment('On-screen stick: the base ring and its knob.')
-    s.sprite('joy_base', joy_base())
-    s.sprite('joy_knob', joy_knob())
-    s.comment('Pad buttons ("Knob1".."Knob4" show up, down, left, right) and the fire button.')
-    s.sprite('joy_pad_knob', pad_knob())
-    s.comment('joy_pad_knob_up is the same picture under the name that goes with its turns.')
-    s.swap('joy_pad_knob_up', 'joy_pad_knob', ['ww'], (24, 24))
-    s.rotate4('joy_pad_knob_up', (24, 24))
-    s.sprite('joy_fire', fire_button())
+    s.comment('On-screen controls at the sizes of the three size settings (suffix _075 and _125):\n'
+              'the stick\'s base and knob, the pad and its arms lit under the thumb ("Knob1".."Knob4"\n'
+              'up, down, left, right), the fire button and its pushed-in look.')
+    for suffix, k in CONTROL_SCALES:
+        base, knob, whole, fire = (round(n * k) for n in (STICK_BASE, STICK_KNOB, PAD, FIRE))
+        s.sprite('joy_base' + suffix, joy_base(base))
+        s.sprite('joy_knob' + suffix, joy_knob(knob))
+        s.sprite('joy_knob_lit' + suffix, joy_knob(knob, lit=True))
+        s.sprite('joy_pad' + suffix, pad(whole))
+        for d, arm in pad_arms_lit(whole).items():
+            s.sprite(f'joy_pad_{d}_lit' + suffix, arm)
+        s.sprite('joy_fire' + suffix, fire_button(fire))
+        s.sprite('joy_fire_pressed' + suffix, fire_button(fire, pressed=True))
     s.write(path)
     return s.names

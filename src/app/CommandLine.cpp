@@ -32,6 +32,8 @@ const char* UsageText() {
            "  --ads FILE            house-ad network settings\n"
            "  --remote-config FILE  remote configuration values\n"
            "  --store-page URL      the game's page in the app store (http or https)\n"
+           "  --level-csv FILE      build this level CSV in the level maker (scene LevelMaker)\n"
+           "  --play-csv FILE       play the 26 x 26 field of this level CSV in battle\n"
            "  --record FILE         record the run (options and every frame's input) for --replay\n"
            "  --replay FILE         play a recorded run back (headless or in a window)\n"
            "  --version             print the version and exit\n"
@@ -120,6 +122,16 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
              o.replayFile = v;
              return !v.empty();
          }},
+        {"--level-csv",
+         [&](const std::string& v) {
+             o.levelCsv = v;
+             return !v.empty();
+         }},
+        {"--play-csv",
+         [&](const std::string& v) {
+             o.playCsv = v;
+             return !v.empty();
+         }},
         {"--store-page",
          [&](const std::string& v) {
              o.storePage = v;
@@ -153,6 +165,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     }
     if (!o.recordFile.empty() && !o.replayFile.empty()) {
         error = "--record and --replay do not go together";
+        return std::nullopt;
+    }
+    if (!o.playCsv.empty() && (!o.scene.empty() || o.level)) {
+        error = "--play-csv starts its own battle; it cannot go with --scene or --level";
         return std::nullopt;
     }
     return o;

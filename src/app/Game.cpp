@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <thread>
+#include <tuple>
 
 #include "app/AudioSetup.h"
 #include "app/Autoplay.h"
@@ -16,6 +18,7 @@
 #include "game/UserProfileModule.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/core/TextFiles.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/PngWriter.h"
@@ -27,6 +30,7 @@
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/EventSystem.h"
 #include "scenes/BattleLayers.h"
+#include "scenes/LevelMakerScene.h"
 #include "scenes/Placeholder.h"
 #include "scenes/Scenes.h"
 #include "scenes/StartupScene.h"
@@ -67,6 +71,17 @@ nlohmann::ordered_json ReportState(Engine& engine) {
     }
     j["playerBullets"] = ClassicPlayerFire::BulletsInFlight(engine, "Bullet_Player1");
     if (const auto* hash = BattleStateHash::Of(engine)) j["state_hash"] = hash->Text();
+    // From the pause request on: while the pause's interstitial is up the clock already stands.
+    j["paused"] = run.pause || engine.time().timeScale == 0;
+    j["bonus"] = nullptr;
+    for (GameObject* bonus : engine.FindGameObjectsWithTag("Bonus")) {
+        if (bonus->IsBeingDestroyed()) continue;
+        std::string name = bonus->name;
+        if (name.ends_with("(Clone)")) name.resize(name.size() - 7);
+        const Vec3 p = bonus->Position();
+        j["bonus"] = {{"name", name}, {"x", p.x}, {"y", p.y}};
+        break;
+    }
     j["profile"] = nullptr;
     if (GameObject* o = engine.Find("_UserProfile"))
         if (const auto* p = o->GetComponent<UserProfileModule>())
@@ -93,6 +108,26 @@ bool ShouldStop(const Options& o, Engine& engine, double elapsedSeconds) {
         engine.SceneLoadedFrame() == engine.FrameCount())
         return true;
     return false;
+}
+
+// The level CSV files of --level-csv and --play-csv; false (reported) when one cannot be read.
+bool ReadLevelFiles(const Options& options, scenes::StartRequest& request) {
+    for (auto [path, file, text] : {std::tuple{&options.levelCsv, &request.levelCsvFile, &request.levelCsvText},
+                                    std::tuple{&options.playCsv, &request.playCsvFile, &request.playCsvText}}) {
+        if (path->empty()) continue;
+        std::error_code ec;
+        auto content = std::filesystem::is_regular_file(*path, ec) ? ReadTextFile(*path) : std::nullopt;
+        if (!content) {
+            std::fprintf(stderr, "ironvale: cannot read level CSV %s\n", path->c_str());
+            return false;
+        }
+        *file = *path;
+        *text = std::move(*content);
+    }
+    // The maker's file alone is enough to say where to go.
+    if (!options.levelCsv.empty() && request.scene.empty() && !request.level && options.playCsv.empty())
+        request.scene = scenes::kLevelMakerScene;
+    return true;
 }
 
 // Registers the game and loads the first scene; false (reported) for an unknown scene.
@@ -123,6 +158,7 @@ bool SetUpGame(Engine& engine, const Options& options) {
     // Every run comes up through the start-up scene, so the long-lived modules exist wherever
     // it goes next.
     scenes::StartRequest request{options.scene == scenes::kStartupScene ? "" : options.scene, options.level};
+    if (!ReadLevelFiles(options, request)) return false;
     scenes::RegisterAll(engine, request);
     if (!request.scene.empty() && !engine.HasScene(request.scene)) {
         std::fprintf(stderr, "ironvale: no scene named \"%s\"\n", request.scene.c_str());

@@ -1,4 +1,6 @@
-// ClassicMenuInGame: the battle's pause menu; holds the on-screen joystick it hides and shows.
+// ClassicMenuInGame: pauses and resumes the battle (the game clock stands, the on-screen
+// controls and the consumables panel make way for the pause menu, an interstitial is offered at
+// the moment of pausing) and lets the player abandon the level as lost.
 #pragma once
 
 #include "game/IronvaleOnline.h"
@@ -7,7 +9,34 @@ namespace iv {
 
 class ClassicMenuInGame : public IronvaleOnline {
 public:
-    ObjectRef activeJoystick;
+    static constexpr double kSecondsBeforeFirstPause = 2;  // level time
+    static constexpr double kSecondsBetweenToggles = 0.5;  // real time
+
+    ObjectRef activeJoystick;  // set by the input manager when it makes the joystick
+    ObjectRef menuCanvas;
+    ObjectRef gameMenuButton;
+    ObjectRef continueButton;
+    ObjectRef bonusPanel;       // the consumables panel; looked up as "Buttons" when not wired
+    float pauseDelayTime = 0;   // real time of the last toggle
+    bool waitingForAd = false;  // paused, the menu not yet shown: the interstitial is up
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    // However the battle is left, the next scene starts with the clock running.
+    void OnDestroy() override;
+
+    // Running -> paused or back. With pauseBonusShop the bonus shop shows its own screen in
+    // place of the menu.
+    void Pause(bool pauseBonusShop);
+    void ExitToMainMenuButton();
+
+private:
+    ComponentRef<AudioSource> silencedEngine;  // the tank's engine sound, off while paused
+
+    void PauseSteps(bool pauseBonusShop);
+    void Resume(bool pauseBonusShop);
+    void Select(GameObject* object);
 };
 
 }  // namespace iv

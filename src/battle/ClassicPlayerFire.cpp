@@ -25,6 +25,9 @@ int ClassicPlayerFire::BulletsInFlight(const Engine& engine, const std::string& 
 
 void ClassicPlayerFire::CalculateFire() {
     if (!inputManager || !inputManager->fireKey) return;
+    // A standing game fires nothing: the shot would hang at the muzzle until the game resumes
+    // (and the pad's A that picks CONTINUE is also the fire button).
+    if (engine().time().timeScale == 0) return;
     const int limit = Run().playerClass >= 3 ? 2 : 1;
     if (BulletsInFlight(engine(), "Bullet_" + name()) >= limit) return;
     if (!engine().Find("Gerb")) return;  // no fire once the eagle is gone

@@ -31,6 +31,9 @@ void ClassicPlayerMove::Awake() {
 void ClassicPlayerMove::Start() {
     if (GameObject* o = engine().Find("InputManager")) inputManager = o->GetComponent<InputManager>();
     spawnState = true;
+    // While it appears the tank stands like a wall: an enemy driving into the spawn point stops
+    // instead of shoving a tank the player cannot steer yet.
+    if (comRigidbody2D) comRigidbody2D->SetBodyType(BodyType::Kinematic);
     Invoke("SpawnAnimationDisable", 1.0);
     InvokeRepeating("CheckGround", 1.0, 0.1);
     health = 1;
@@ -99,6 +102,11 @@ void ClassicPlayerMove::MovePlayer() {
         currentDirection = Directions::Right;
     SnapPos();
     UpdateAnimation();
+}
+
+void ClassicPlayerMove::SpawnAnimationDisable() {
+    spawnState = false;
+    if (comRigidbody2D) comRigidbody2D->SetBodyType(BodyType::Dynamic);
 }
 
 Vec3 ClassicPlayerMove::GridPosition(Vec3 p) {

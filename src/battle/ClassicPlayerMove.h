@@ -42,7 +42,8 @@ public:
     void PantoneEnable();
     void TimerBonusHoldModeEnable();
     void TimerBonusHoldModeDsable() { playerTimerBonusEnable = false; }
-    void SpawnAnimationDisable() { spawnState = false; }
+    // The spawn second is over: the tank moves, and others can push it again.
+    void SpawnAnimationDisable();
     void CheckGround();
     void DestroyObject();
     // The player hit rules: spawn second and shield, vibration, pantone, then armour or the kill.

@@ -69,6 +69,9 @@ void Joystick::SetupJoystick() {
         Scale(joystickKnob2, s);
         Scale(joystickKnob3, s);
         Scale(joystickKnob4, s);
+        // The pad's buttons are all of its picture, so they take the opacity too ("HIDE" hides).
+        for (const ObjectRef* knob : {&joystickKnob, &joystickKnob2, &joystickKnob3, &joystickKnob4})
+            if (*knob) SetAlpha((*knob)->GetComponent<UIRawImage>(), a);
         // The pad's buttons spread out with the size.
         for (const ObjectRef* vertical : {&joystickKnob, &joystickKnob2})
             if (*vertical) {
@@ -83,6 +86,13 @@ void Joystick::SetupJoystick() {
     }
     SetAlpha(joystickBackgroundImage.Get(), a);
     SetAlpha(joystickButtonImage.Get(), a);
+    // The lit pictures show the press as faintly as the controls show themselves.
+    SetAlpha(joystickKnobLight.Get(), a);
+    SetAlpha(joystickButtonPressed.Get(), a);
+    if (!IsStick())
+        for (const ObjectRef* arm : {&joystickKnob, &joystickKnob2, &joystickKnob3, &joystickKnob4})
+            if (*arm) SetAlpha((*arm)->GetComponent<UIRawImage>(), a);
+    ShowPresses();
     // Both limits come from the area's width.
     const float areaWidth = leftArea ? SizeOf(&leftArea->gameObject()).x : 0;
     const Vec2 base = joystickBackgroundImage ? SizeOf(&joystickBackgroundImage->gameObject()) : Vec2{};
@@ -94,12 +104,50 @@ void Joystick::FixedUpdate() {
     if (joystickKnob && joystickKnob->LocalPosition() == Vec3{0, 0, 0}) ClearDirections();
 }
 
+void Joystick::LateUpdate() { ShowPresses(); }
+
+void Joystick::OnDisable() {
+    ClearDirections();
+    statusFire = false;
+    stickHeld = false;
+    padFinger = kNoFinger;
+    if (IsStick()) MoveTo(joystickKnob, {0, 0});
+    if (joystickType == 1) {
+        Show(joystickBackgroundImage.Get(), false);
+        Show(joystickKnobImage.Get(), false);
+        Show(joystickButtonImage.Get(), false);
+    }
+    ShowPresses();
+}
+
+void Joystick::ShowPresses() {
+    if (IsStick()) {
+        Show(joystickKnobLight.Get(), stickHeld);
+    } else {
+        const std::pair<const ObjectRef*, bool> arms[] = {{&joystickKnob, statusUp},
+                                                          {&joystickKnob2, statusDown},
+                                                          {&joystickKnob3, statusLeft},
+                                                          {&joystickKnob4, statusRight}};
+        for (const auto& [arm, held] : arms)
+            if (*arm) Show((*arm)->GetComponent<UIRawImage>(), held);
+    }
+    const bool fireShown = joystickType != 1 || (joystickButtonImage && joystickButtonImage->enabled());
+    Show(joystickButtonPressed.Get(), statusFire && fireShown);
+}
+
+std::optional<Directions> Joystick::PadDirection(Vec2 p, float halfWidth, float deadZone) {
+    if (halfWidth <= 0 || p.Length() <= deadZone * halfWidth) return std::nullopt;
+    if (std::fabs(p.y) >= std::fabs(p.x)) return p.y > 0 ? Directions::Up : Directions::Down;
+    return p.x > 0 ? Directions::Right : Directions::Left;
+}
+
 void Joystick::OnPointerDown(const PointerEventData& ped) {
     Vec2 local;
     if (leftArea &&
         RectTransform::FrameOf(leftArea->gameObject()).ContainsCanvasPoint(UIFrame::ScreenToCanvas(ped.position)) &&
         LocalIn(leftArea.Get(), ped.position, local)) {
         localCoordinatesOnTheLeftSide = local;
+        if (IsStick()) stickHeld = true;
         if (joystickType == 1) {
             startingPoint = local;
             Show(joystickBackgroundImage.Get(), true);
@@ -120,6 +168,7 @@ void Joystick::OnPointerDown(const PointerEventData& ped) {
         if (sUserProfile && sUserProfile->settingVibrationInGame) Vibration::Vibrate(engine(), 25);
         statusFire = true;
     }
+    ShowPresses();
 }
 
 void Joystick::OnDrag(const PointerEventData& ped) {
@@ -128,22 +177,33 @@ void Joystick::OnDrag(const PointerEventData& ped) {
     if (!LocalIn(leftArea.Get(), ped.position, localCoordinatesOnTheLeftSide) ||
         !LocalIn(joystickBackgroundImage.Get(), ped.position, p))
         return;
-    if (joystickType == 2) {
-        ClearDirections();
-        const GameObject* over = ped.pointerCurrentRaycast.Get();
-        const std::string name = over ? over->name : "";
-        if (name == "Knob1")
-            statusUp = true;
-        else if (name == "Knob2")
-            statusDown = true;
-        else if (name == "Knob3")
-            statusLeft = true;
-        else if (name == "Knob4")
-            statusRight = true;
-        return;
-    }
-    DragStick(p);
+    if (joystickType == 2)
+        DragPad(ped, p);
+    else
+        DragStick(p);
     if (joystickType == 1) FollowThumb();
+    ShowPresses();
+}
+
+void Joystick::DragPad(const PointerEventData& ped, Vec2 p) {
+    // Out of the left area (off the screen's edge, over the fire half) the finger has let go.
+    if (!leftArea ||
+        !RectTransform::FrameOf(leftArea->gameObject()).ContainsCanvasPoint(UIFrame::ScreenToCanvas(ped.position)))
+        return;
+    const float half = SizeOf(joystickBackground.Get()).x * 0.5f;
+    const bool onThePad = std::fabs(p.x) <= half * padReach && std::fabs(p.y) <= half * padReach;
+    // Another finger wandering over the left half does not take the pad from the one on it.
+    if (padFinger != ped.pointerId && (!onThePad || padFinger != kNoFinger)) return;
+    padFinger = ped.pointerId;
+    ClearDirections();
+    const std::optional<Directions> d = PadDirection(p, half, padDeadZone);
+    if (!d) return;  // the hub
+    switch (*d) {
+        case Directions::Up: statusUp = true; break;
+        case Directions::Down: statusDown = true; break;
+        case Directions::Left: statusLeft = true; break;
+        case Directions::Right: statusRight = true; break;
+    }
 }
 
 void Joystick::DragStick(Vec2 p) {
@@ -185,6 +245,8 @@ void Joystick::FollowThumb() {
 void Joystick::OnPointerUp(const PointerEventData& ped) {
     if (ped.position.x < kHalfScreen) {
         ClearDirections();
+        stickHeld = false;
+        padFinger = kNoFinger;
         if (joystickType == 1) {
             Show(joystickBackgroundImage.Get(), false);
             Show(joystickKnobImage.Get(), false);
@@ -194,6 +256,7 @@ void Joystick::OnPointerUp(const PointerEventData& ped) {
         statusFire = false;
         if (joystickType == 1) Show(joystickButtonImage.Get(), false);
     }
+    ShowPresses();
 }
 
 }  // namespace iv

@@ -1,7 +1,14 @@
 // Joystick: the on-screen controls of the battle on the root of their own canvas: the left half
-// of the screen holds a stick (type 1 floating, type 3 fixed) or a pad of four buttons (type 2),
-// the right half the fire button. Several fingers work at once; each event is handled by itself.
+// of the screen holds a stick (type 1 floating, type 3 fixed) or a pad (type 2), the right half
+// the fire button. Several fingers work at once; each event is handled by itself.
+//
+// The pad answers anywhere on it, not just on its four arms: the direction is the one nearest
+// the finger's angle from the pad's centre, with a small dead hub, and a finger that went down
+// on the pad steers it wherever it slides in the left half. Whatever a finger holds lights up:
+// the pressed arm, the stick's knob, the fire button pushed in.
 #pragma once
+
+#include <optional>
 
 #include "game/IronvaleOnline.h"
 #include "platform/core/Vec.h"
@@ -41,24 +48,51 @@ public:
     ObjectRef joystickButton;
     // Which of the three kinds this template is (scene data: a joystick behaves as it is drawn).
     int joystickType = kDefaultType;
+    // The pad's dead hub, as a fraction of its half width, and how far beyond its edge a press
+    // still takes it (as a fraction of the half width from the centre).
+    float padDeadZone = 0.2f;
+    float padReach = 1.25f;
+    // Pictures of the held controls: the stick's lit knob and the pushed-in fire button (on the
+    // pad, joystickKnob ... joystickKnob4 are the lit arms themselves).
+    ComponentRef<UIRawImage> joystickKnobLight;
+    ComponentRef<UIRawImage> joystickButtonPressed;
 
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
+    void LateUpdate() override;
+    // Hidden (paused, game over), it lets go of everything: a finger lifted meanwhile sends no
+    // release, and the tank would drive on by itself afterwards.
+    void OnDisable() override;
     void OnPointerDown(const PointerEventData& ped) override;
     void OnDrag(const PointerEventData& ped) override;
     void OnPointerUp(const PointerEventData& ped) override;
     // Bound to the pointer leaving the left area.
-    void LeftAreaDisableTouch() { ClearDirections(); }
+    void LeftAreaDisableTouch() {
+        ClearDirections();
+        ShowPresses();
+    }
 
     void SetMainCamera();
     void SetupJoystick();
 
+    // The pad's direction for a point p from its centre (y up) on a pad of that half width:
+    // the nearest of the four by angle (a tie goes to the vertical one, as the tank prefers),
+    // or none inside the dead hub.
+    static std::optional<Directions> PadDirection(Vec2 p, float halfWidth, float deadZone);
+
 private:
+    static constexpr int kNoFinger = -1000;
+
     void ClearDirections() { statusUp = statusDown = statusLeft = statusRight = false; }
+    void DragPad(const PointerEventData& ped, Vec2 p);
+    void ShowPresses();
     void DragStick(Vec2 p);
     void FollowThumb();
     bool IsStick() const { return joystickType == 1 || joystickType == 3; }
+
+    int padFinger = kNoFinger;  // the finger steering the pad
+    bool stickHeld = false;     // a finger is on the stick
 };
 
 }  // namespace iv

@@ -61,6 +61,8 @@ void ClassicNPCController::Start() {
     gameObject().name = "NPC_" + std::to_string(ticks) + "n" + std::to_string(Draw(1, 9999));
 
     SetupNPC();
+    // Appearing, it stands like a wall: nothing pushes it off its spawn place.
+    if (comRigidbody2D) comRigidbody2D->SetBodyType(BodyType::Kinematic);
     Invoke("SpawnAnimationDisable", kSpawnPhaseSeconds);
 }
 
@@ -79,7 +81,10 @@ void ClassicNPCController::SetupNPC() {
     if (IsBonusCarrier(birthNumber)) blink = 100;
 }
 
-void ClassicNPCController::SpawnAnimationDisable() { spawnAnimationEnabled = false; }
+void ClassicNPCController::SpawnAnimationDisable() {
+    spawnAnimationEnabled = false;
+    if (comRigidbody2D) comRigidbody2D->SetBodyType(BodyType::Dynamic);
+}
 
 // ---- Frame step ------------------------------------------------------------------------------
 

@@ -17,6 +17,8 @@ std::string ClassicNPCFire::BulletNameFor(const std::string& tankName) {
 void ClassicNPCFire::Awake() { delayBetweenShots = 0.2f; }
 
 void ClassicNPCFire::Update() {
+    // The shot clock runs in real time; while the game stands, shots would pile up at the muzzle.
+    if (engine().time().timeScale == 0) return;
     auto* tank = GetComponent<ClassicNPCController>();
     if (tank && !tank->spawnAnimationEnabled) CalculateFire();
 }

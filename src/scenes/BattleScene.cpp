@@ -11,6 +11,7 @@
 #include "battle/ClassicPlayerSpawn.h"
 #include "battle/FieldBounds.h"
 #include "battle/InputManager.h"
+#include "bonuses/ClassicBonusGenerator.h"
 #include "enemies/ClassicNPCSpawn.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/AssetFolder.h"
@@ -25,10 +26,13 @@
 #include "platform/ui/UIText.h"
 #include "scenes/BattleLayers.h"
 #include "scenes/BattleTemplates.h"
+#include "scenes/BonusTemplates.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/JoystickTemplates.h"
+#include "scenes/PauseMenu.h"
 #include "scenes/Placeholder.h"
 #include "scenes/PlayerTemplates.h"
+#include "scenes/TesterConsole.h"
 #include "shell/ClassicAudioManager.h"
 
 namespace iv::scenes {
@@ -126,7 +130,8 @@ void BuildBattle(Engine& e) {
     auto& npcSpawn = manager.AddComponent<ClassicNPCSpawn>();
     npcSpawn.SetEnabled(false);
     npcSpawn.prefabNPC = kEnemyTankTemplate;
-    manager.AddComponent<ClassicMenuInGame>();
+    auto& menu = manager.AddComponent<ClassicMenuInGame>();
+    manager.AddComponent<ClassicBonusGenerator>().bonuses = BonusTable();
     manager.AddComponent<FieldBounds>();
     game.playerSpawner = &playerSpawn;
     game.npcSpawner = &npcSpawn;
@@ -179,6 +184,9 @@ void BuildBattle(Engine& e) {
     game.player1LivesCounterText = hud.lives;
     playerSpawn.player1LivesCounterText = hud.lives;
 
+    BuildPauseMenu(e, menu, camera);
+    AddTesterConsoleLauncher(e);
+
     auto& input = e.CreateObject("InputManager").AddComponent<InputManager>();
     input.joystick1 = kJoystickTemplates[0];
     input.joystick2 = kJoystickTemplates[1];
@@ -206,6 +214,8 @@ void RegisterBattleScene(Engine& engine) {
     RegisterEnemyTemplates(engine);
     RegisterPlayerTemplates(engine);
     RegisterJoystickTemplates(engine);
+    RegisterBonusTemplates(engine);
+    RegisterTesterConsoleTemplate(engine);
     engine.RegisterScene(kBattleScene, BuildBattle);
 }
 

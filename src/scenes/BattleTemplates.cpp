@@ -95,7 +95,12 @@ void RegisterBattleTemplates(Engine& engine) {
     engine.RegisterTemplate("SmallExplosion", [](GameObject& o) {
         Effect(o, {"explosion_small_0", "explosion_small_1", "explosion_small_2"}, 15, 10);
     });
-    engine.RegisterTemplate("BrokenFlag", [](GameObject& o) { AddSprite(o, "eagle_broken", 1); });
+    // The wreck stands where the eagle stood: tanks stop at it and shots burst on it.
+    engine.RegisterTemplate("BrokenFlag", [](GameObject& o) {
+        o.layer = LayerIndex(o.engine(), "Gerb");
+        o.AddComponent<BoxCollider2D>(Vec2{2, 2});
+        AddSprite(o, "eagle_broken", 1);
+    });
     // The banner rises from below the field to its middle and stays; "blnCancel" hides it.
     engine.RegisterTemplate("GameOverText", [](GameObject& o) {
         AddSprite(o, "gameover_banner", 20);

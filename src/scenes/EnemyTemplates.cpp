@@ -144,7 +144,7 @@ void RegisterEnemyTemplates(Engine& engine) {
     engine.RegisterTemplate("NPCBulletDown", [](GameObject& o) { BuildEnemyBullet(o, Directions::Down); });
     engine.RegisterTemplate("NPCBulletLeft", [](GameObject& o) { BuildEnemyBullet(o, Directions::Left); });
     engine.RegisterTemplate("NPCBulletRight", [](GameObject& o) { BuildEnemyBullet(o, Directions::Right); });
-    for (int points : {100, 200, 300, 400})
+    for (int points : {100, 200, 300, 400, 500})
         engine.RegisterTemplate("ScoreLabel" + std::to_string(points), [points](GameObject& o) {
             AddSprite(o, "score_" + std::to_string(points), 20);
             o.AddComponent<ClassicScoreLabelController>().playerScore = points;

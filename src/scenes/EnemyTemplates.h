@@ -1,5 +1,5 @@
-// The object templates of the enemy forces: the enemy tank, its four bullets and the four
-// flying score labels.
+// The object templates of the enemy forces: the enemy tank, its four bullets and the flying
+// score labels (100 ... 400 for the four enemy types, 500 for a taken bonus).
 #pragma once
 
 #include <memory>

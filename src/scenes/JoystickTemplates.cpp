@@ -15,14 +15,37 @@ namespace {
 constexpr Vec2 kLeftRest{-128, -130};
 constexpr Vec2 kFireRest{150, -150};
 
+// The picture of a control at size 1 and its variants for the other size settings.
+void SetArt(UIRawImage& image, const char* sprite) {
+    auto* render = RenderSystem::Of(image.engine());
+    if (!render || !sprite) return;
+    image.texture = render->sprites().Find(sprite);
+    image.sizeVariants.clear();
+    for (const char* suffix : {"_075", "_125"})
+        if (SpritePtr v = render->sprites().Find(std::string(sprite) + suffix)) image.sizeVariants.push_back(v);
+}
+
 UIRawImage& Widget(GameObject& parent, const char* name, const char* sprite, Vec2 at, Vec2 size, bool raycast) {
     GameObject& o = parent.engine().CreateObject(name, &parent);
     o.SetLocalPosition({at.x, at.y, 0});
     o.AddComponent<RectTransform>().size = size;
     auto& image = o.AddComponent<UIRawImage>();
-    if (auto* render = RenderSystem::Of(parent.engine()); render && sprite)
-        image.texture = render->sprites().Find(sprite);
+    SetArt(image, sprite);
     image.raycastTarget = raycast;
+    return image;
+}
+
+// A picture over the whole of its parent (it grows with it), hidden until its control is held.
+UIRawImage& PressedLook(GameObject& parent, const char* name, const char* sprite) {
+    GameObject& o = parent.engine().CreateObject(name, &parent);
+    auto& rt = o.AddComponent<RectTransform>();
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 1};
+    rt.size = {0, 0};
+    auto& image = o.AddComponent<UIRawImage>();
+    SetArt(image, sprite);
+    image.raycastTarget = false;
+    image.SetEnabled(false);
     return image;
 }
 
@@ -51,32 +74,37 @@ void BuildJoystick(GameObject& root, int type) {
 
     const bool pad = type == 2;
     const Vec2 baseAt = type == 1 ? Vec2{} : kLeftRest;
-    UIRawImage& base =
-        Widget(left.gameObject(), "JoystickBackground", "joy_base", baseAt, {kStickBaseSize, kStickBaseSize}, false);
+    const float baseSize = pad ? kPadSize : kStickBaseSize;
+    UIRawImage& base = Widget(left.gameObject(), "JoystickBackground", pad ? "joy_pad" : "joy_base", baseAt,
+                              {baseSize, baseSize}, false);
     joystick.joystickBackground = base.gameObject();
     joystick.joystickBackgroundImage = base;
     if (pad) {
+        // The arms, lit while pressed; the whole pad answers, so they catch no pointer.
         const char* names[] = {"Knob1", "Knob2", "Knob3", "Knob4"};
-        const char* sprites[] = {"joy_pad_knob_up", "joy_pad_knob_down", "joy_pad_knob_left", "joy_pad_knob_right"};
+        const char* sprites[] = {"joy_pad_up_lit", "joy_pad_down_lit", "joy_pad_left_lit", "joy_pad_right_lit"};
         const Vec2 at[] = {{0, kPadButtonReach}, {0, -kPadButtonReach}, {-kPadButtonReach, 0}, {kPadButtonReach, 0}};
         ObjectRef* slots[] = {&joystick.joystickKnob, &joystick.joystickKnob2, &joystick.joystickKnob3,
                               &joystick.joystickKnob4};
         for (int i = 0; i < 4; ++i) {
-            UIRawImage& button =
-                Widget(base.gameObject(), names[i], sprites[i], at[i], {kPadButtonSize, kPadButtonSize}, true);
-            *slots[i] = button.gameObject();
-            if (i == 0) joystick.joystickKnobImage = button;
+            UIRawImage& arm =
+                Widget(base.gameObject(), names[i], sprites[i], at[i], {kPadButtonSize, kPadButtonSize}, false);
+            arm.SetEnabled(false);
+            *slots[i] = arm.gameObject();
+            if (i == 0) joystick.joystickKnobImage = arm;
         }
     } else {
         UIRawImage& knob =
             Widget(base.gameObject(), "JoystickKnob", "joy_knob", {}, {kStickKnobSize, kStickKnobSize}, false);
         joystick.joystickKnob = knob.gameObject();
         joystick.joystickKnobImage = knob;
+        joystick.joystickKnobLight = PressedLook(knob.gameObject(), "Light", "joy_knob_lit");
     }
     UIRawImage& fire =
         Widget(right.gameObject(), "JoystickButton", "joy_fire", kFireRest, {kFireButtonSize, kFireButtonSize}, false);
     joystick.joystickButton = fire.gameObject();
     joystick.joystickButtonImage = fire;
+    joystick.joystickButtonPressed = PressedLook(fire.gameObject(), "Pressed", "joy_fire_pressed");
     // The floating stick and its fire button appear where the thumbs touch.
     if (type == 1) {
         base.SetEnabled(false);

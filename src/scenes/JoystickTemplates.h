@@ -9,11 +9,13 @@ namespace iv::scenes {
 
 inline constexpr const char* kJoystickTemplates[] = {"Joystick1", "Joystick2", "Joystick3"};
 
-// Canvas pixels of the resting layout, measured from each half's centre.
+// Canvas pixels of the resting layout at size 1, measured from each half's centre. Each size
+// setting (0.75, 1, 1.25) gives whole pixels, and the art is drawn at every one of them.
 inline constexpr float kStickBaseSize = 112;
 inline constexpr float kStickKnobSize = 52;
-inline constexpr float kPadButtonSize = 44;
-inline constexpr float kPadButtonReach = 44;
+inline constexpr float kPadSize = 120;       // the pad's cross: three by three squares of 40
+inline constexpr float kPadButtonSize = 40;  // an arm
+inline constexpr float kPadButtonReach = 40;
 inline constexpr float kFireButtonSize = 84;
 
 void RegisterJoystickTemplates(Engine& engine);

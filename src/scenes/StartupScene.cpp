@@ -9,9 +9,11 @@
 #include "game/DDOL.h"
 #include "game/PlayServerClassic.h"
 #include "game/UserProfileModule.h"
+#include "leveltools/LevelCsvPlay.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/Camera.h"
+#include "scenes/LoadingScreen.h"
 #include "scenes/Scenes.h"
 
 namespace iv::scenes {
@@ -21,6 +23,10 @@ class StartupHandOff : public Component {
 public:
     StartRequest request;
     void Start() override {
+        if (!request.playCsvFile.empty()) {
+            std::string summary;
+            if (LevelCsvPlay::Start(engine(), request.playCsvText, request.playCsvFile, summary)) return;
+        }
         if (!request.scene.empty()) {
             EndFirstOpenWindow();
             engine().LoadScene(request.scene);
@@ -29,13 +35,8 @@ public:
         if (request.level) {
             EndFirstOpenWindow();
             ClassicGame::StartLevel(engine(), *request.level);
-            return;
         }
-        EndFirstOpenWindow();
-        int level = 1;
-        if (auto* o = engine().Find("_UserProfile"))
-            if (auto* profile = o->GetComponent<UserProfileModule>()) level = profile->playerMaxOpenedLevel;
-        ClassicGame::StartLevel(engine(), level);
+        // Otherwise the loading screen leads on to the menu.
     }
 
 private:
@@ -116,6 +117,8 @@ void RegisterStartupScene(Engine& engine, StartRequest request) {
         ads.androidSetting = InstallationAdSettings();
         ads.isAutoLoadFull = true;
         e.CreateObject("RemoteConfigManager").AddComponent<RemoteConfigManager>();
+
+        BuildLoadingScreen(e, *camera.GetComponent<Camera>(), app);
 
         e.CreateObject("StartupHandOff").AddComponent<StartupHandOff>().request = request;
     });

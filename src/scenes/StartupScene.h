@@ -9,11 +9,17 @@
 
 namespace iv::scenes {
 
-// Where start-up goes once the modules are up: a named scene, a battle, or by default the
-// battle of the player's highest opened level (until the menus exist).
+// Where start-up goes once the modules are up: a named scene or a battle (for testing), or by
+// default through the loading screen to the main menu.
 struct StartRequest {
     std::string scene;
     std::optional<int> level;
+    // A level CSV for the level maker (--level-csv), and the file it came from.
+    std::string levelCsvFile = {};
+    std::string levelCsvText = {};
+    // A desktop-made map to play in battle instead (--play-csv), and the file it came from.
+    std::string playCsvFile = {};
+    std::string playCsvText = {};
 };
 
 void RegisterStartupScene(Engine& engine, StartRequest request);

@@ -5,7 +5,6 @@
 
 #include "app/Game.h"
 #include "support/TempDir.h"
-#include "support/UnansweredCalls.h"
 
 namespace iv::test {
 
@@ -19,7 +18,6 @@ TEST(Autoplay, ABotPlayedLevelEndsInTheTallyWithConsistentCounters) {
     options.dataDir = dir.Path();
     options.untilScene = "4_Score";
     options.seconds = 400;
-    ScopedWaitingCall bonus("GenerateBonus");  // carriers drop nothing until the field bonuses exist
     auto report = app::PlayHeadless(options);
     ASSERT_FALSE(report.is_null());
     EXPECT_EQ(report["scene"], "4_Score");
@@ -36,6 +34,8 @@ TEST(Autoplay, ABotPlayedLevelEndsInTheTallyWithConsistentCounters) {
         EXPECT_EQ(alive, 0);
     }
     EXPECT_GT(kills, 0) << "the bot fought";
+    EXPECT_EQ(report["paused"], false);
+    EXPECT_TRUE(report.contains("bonus"));
 }
 
 // A won first level, as a player would see it: the tally counted its rows and gave the coin,
@@ -49,7 +49,6 @@ TEST(Autoplay, AWonLevelIsTalliedAndStaysOpenedForTheNextStart) {
     options.seed = 4;  // a seed the bot wins
     options.dataDir = dir.Path();
     options.seconds = 90;
-    ScopedWaitingCall bonus("GenerateBonus");
     auto report = app::PlayHeadless(options);
     ASSERT_FALSE(report.is_null());
     ASSERT_EQ(report["scene"], "4_Score");
@@ -68,9 +67,8 @@ TEST(Autoplay, AWonLevelIsTalliedAndStaysOpenedForTheNextStart) {
     again.frames = 5;
     auto next = app::PlayHeadless(again);
     ASSERT_FALSE(next.is_null());
-    EXPECT_EQ(next["scene"], "3_Game");
-    EXPECT_EQ(next["level"], 2) << "the game starts at the highest opened level";
-    EXPECT_EQ(next["profile"]["maxOpened"], 2);
+    EXPECT_EQ(next["scene"], "0_Startup") << "a start goes through the loading screen to the menu";
+    EXPECT_EQ(next["profile"]["maxOpened"], 2) << "and finds the won level opened";
     EXPECT_EQ(next["profile"]["coins"], 1);
 }
 

@@ -41,6 +41,7 @@ BattleWorld::BattleWorld(BattleOptions options) {
     store.SetInt("JoystickType", options.joystickType);
     store.SetFloat("JoystickSize", options.joystickSize);
     store.SetInt("JoystickAppearance", options.joystickAppearance);
+    if (!options.nick.empty()) store.SetString("Nick", options.nick);
     e.AddSystem(std::make_unique<TweenSystem>(e.time()));
     app::InstallAudio(e);
     if (options.render)

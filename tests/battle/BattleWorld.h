@@ -30,6 +30,7 @@ struct BattleOptions {
     int joystickType = 2;
     float joystickSize = 1;
     int joystickAppearance = 100;
+    std::string nick = "";  // the stored nickname ("ProbeKit" opens the tester console)
     // Let the enemy spawner bring the level's twenty; off, a test's field holds only what it places.
     bool enemies = false;
 };

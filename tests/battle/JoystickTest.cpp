@@ -1,5 +1,6 @@
-// The on-screen joysticks: dead zones, the floating base, the pad's buttons, fire and several
-// fingers, keyboard and joystick together, size and opacity from the settings.
+// The on-screen joysticks: dead zones, the floating base, the pad by angle over its whole area,
+// the pressed look, fire and several fingers, keyboard and joystick together, size and opacity
+// from the settings and art of the exact size at each of them.
 #include <gtest/gtest.h>
 
 #include "battle/BattleWorld.h"
@@ -72,20 +73,100 @@ TEST(Joystick, TheFloatingBaseFollowsTheThumbButStaysInItsArea) {
     EXPECT_FALSE(j.joystickBackgroundImage->enabled());
 }
 
-TEST(Joystick, SlidingOverThePadChangesDirectionWithoutARelease) {
+TEST(Joystick, ThePadAnswersByAngleOverItsWholeAreaWithADeadHub) {
     BattleWorld w({.joystickType = 2});
     Joystick& j = StickOf(w);
-    w.Down(1, ScreenOf(*j.joystickKnob));  // Knob1: up
+    const Vec2 c = ScreenOf(*j.joystickBackground);
+    const float half = j.joystickBackground->GetComponent<RectTransform>()->RectSize().x * 0.5f;
+    constexpr Outputs kUp{true, false, false, false, false}, kDown{false, true, false, false, false},
+        kLeft{false, false, true, false, false};
+    struct Case {
+        Vec2 offset;  // screen pixels from the pad's centre (y down)
+        Outputs out;
+        const char* where;
+    } cases[] = {
+        {{0, 0}, kNone, "the hub"},
+        {{0.15f * half, 0}, kNone, "still the hub"},
+        {{0, -0.6f * half}, kUp, "the up arm"},
+        {{0.9f * half, -0.8f * half}, kRight, "the corner between up and right, nearer right"},
+        {{-0.7f * half, 0.9f * half}, kDown, "the corner between left and down, nearer down"},
+        {{-0.9f * half, -0.9f * half}, kUp, "the exact diagonal goes to the vertical"},
+        {{-1.1f * half, 0.3f * half}, kLeft, "just past the left arm"},
+    };
+    for (const Case& k : cases) {
+        w.Down(1, c + k.offset);
+        EXPECT_EQ(Of(j), k.out) << k.where;
+        w.Up(1, c + k.offset);
+        EXPECT_EQ(Of(j), kNone);
+    }
+    w.Down(1, {c.x, c.y - 300});  // high above the pad: not on it
+    EXPECT_EQ(Of(j), kNone);
+    w.Up(1, {c.x, c.y - 300});
+}
+
+TEST(Joystick, APadFingerKeepsSteeringWhereverItSlidesInTheLeftHalf) {
+    BattleWorld w({.joystickType = 2});
+    Joystick& j = StickOf(w);
+    const Vec2 c = ScreenOf(*j.joystickBackground);
+    w.Down(1, ScreenOf(*j.joystickKnob));  // the up arm
     EXPECT_EQ(Of(j), (Outputs{true, false, false, false, false}));
-    w.Move(1, ScreenOf(*j.joystickKnob3));  // on to Knob3: left
+    EXPECT_TRUE(j.joystickKnob->GetComponent<UIRawImage>()->enabled()) << "the up arm lights";
+    w.Move(1, ScreenOf(*j.joystickKnob3));  // on to the left arm, no release
     EXPECT_EQ(Of(j), (Outputs{false, false, true, false, false}));
-    w.Move(1, {300, 120});  // off every button, still in the area
-    EXPECT_EQ(Of(j), kNone);
-    w.Move(1, ScreenOf(*j.joystickKnob4));
+    EXPECT_FALSE(j.joystickKnob->GetComponent<UIRawImage>()->enabled());
+    EXPECT_TRUE(j.joystickKnob3->GetComponent<UIRawImage>()->enabled());
+    w.Move(1, {c.x + 200, c.y + 20});  // far off the pad to the right, still the left half
     EXPECT_EQ(Of(j), kRight);
-    w.Move(1, {460, -20});  // out of the screen: the area is left
+    w.Move(1, c);  // back to the hub
     EXPECT_EQ(Of(j), kNone);
-    w.Up(1, {460, -20});
+    w.Move(1, {c.x, c.y + 200});  // down off the screen's edge
+    EXPECT_EQ(Of(j), kNone) << "the finger left the left area";
+    w.Up(1, {c.x, c.y + 200});
+    for (const ObjectRef* arm : {&j.joystickKnob, &j.joystickKnob2, &j.joystickKnob3, &j.joystickKnob4})
+        EXPECT_FALSE((*arm)->GetComponent<UIRawImage>()->enabled());
+}
+
+TEST(Joystick, TheKnobAndTheFireButtonShowTheirPressAndAHiddenJoystickLetsGo) {
+    BattleWorld w({.joystickType = 3});
+    Joystick& j = StickOf(w);
+    const Vec2 stick = ScreenOf(*j.joystickBackground);
+    const Vec2 fire = ScreenOf(*j.joystickButton);
+    EXPECT_FALSE(j.joystickKnobLight->enabled());
+    EXPECT_FALSE(j.joystickButtonPressed->enabled());
+    w.Down(1, {stick.x + 40, stick.y});
+    w.Down(2, fire);
+    EXPECT_TRUE(j.joystickKnobLight->enabled());
+    EXPECT_TRUE(j.joystickButtonPressed->enabled());
+    EXPECT_TRUE(j.statusRight && j.statusFire);
+    // Paused with both fingers down, they are lifted while the controls are hidden.
+    j.gameObject().SetActive(false);
+    w->input().PointerUp(1, stick.x + 40, stick.y);
+    w->input().PointerUp(2, fire.x, fire.y);
+    w.Frame();
+    j.gameObject().SetActive(true);
+    w.Frame();
+    EXPECT_EQ(Of(j), kNone) << "nothing held after the pause";
+    EXPECT_FALSE(j.joystickKnobLight->enabled());
+    EXPECT_FALSE(j.joystickButtonPressed->enabled());
+    EXPECT_EQ(j.joystickKnob->LocalPosition(), (Vec3{0, 0, 0}));
+}
+
+TEST(Joystick, EveryControlIsDrawnFromArtOfItsExactSizeAtEverySizeSetting) {
+    for (int type : {1, 2, 3})
+        for (float size : {0.75f, 1.0f, 1.25f}) {
+            BattleWorld w({.joystickType = type, .joystickSize = size});
+            Joystick& j = StickOf(w);
+            int checked = 0;
+            for (UIRawImage* image : j.gameObject().GetComponentsInChildren<UIRawImage>(true)) {
+                if (!image->texture) continue;  // the touch areas
+                const PixelRect r = RectTransform::FrameOf(image->gameObject()).ScreenRect();
+                const SpritePtr& drawn = image->PictureFor(r.w, r.h);
+                EXPECT_EQ(drawn->width, r.w) << image->gameObject().name << " type " << type << " size " << size;
+                EXPECT_EQ(drawn->height, r.h) << image->gameObject().name << " type " << type << " size " << size;
+                ++checked;
+            }
+            EXPECT_GE(checked, type == 2 ? 7 : 5);
+        }
 }
 
 TEST(Joystick, FireAndStickWorkWithTwoFingersAndEachReleaseLetsGoOfItsOwnHalf) {
@@ -130,12 +211,14 @@ TEST(Joystick, KeyboardAndJoystickCombine) {
 TEST(Joystick, SizeAndOpacityComeFromTheSettingsAndAHiddenJoystickStillWorks) {
     BattleWorld w({.joystickType = 2, .joystickSize = 1.25f, .joystickAppearance = 0});
     Joystick& j = StickOf(w);
-    EXPECT_FLOAT_EQ(j.joystickBackground->GetComponent<RectTransform>()->size.x, 112 * 1.25f);
-    EXPECT_FLOAT_EQ(j.joystickKnob4->GetComponent<RectTransform>()->size.x, 44 * 1.25f);
-    EXPECT_FLOAT_EQ(j.joystickKnob->LocalPosition().y, 44 * 1.25f);  // the pad spreads out
-    EXPECT_FLOAT_EQ(j.joystickKnob3->LocalPosition().x, -44 * 1.25f);
+    EXPECT_FLOAT_EQ(j.joystickBackground->GetComponent<RectTransform>()->size.x, 120 * 1.25f);
+    EXPECT_FLOAT_EQ(j.joystickKnob4->GetComponent<RectTransform>()->size.x, 40 * 1.25f);
+    EXPECT_FLOAT_EQ(j.joystickKnob->LocalPosition().y, 40 * 1.25f);  // the pad spreads out
+    EXPECT_FLOAT_EQ(j.joystickKnob3->LocalPosition().x, -40 * 1.25f);
     EXPECT_EQ(j.joystickButtonImage->color.a, 0);
     EXPECT_EQ(j.joystickBackgroundImage->color.a, 0);
+    for (const ObjectRef* knob : {&j.joystickKnob, &j.joystickKnob2, &j.joystickKnob3, &j.joystickKnob4})
+        EXPECT_EQ((*knob)->GetComponent<UIRawImage>()->color.a, 0) << "a hidden pad shows no buttons";
     w.Down(1, ScreenOf(*j.joystickKnob2));
     EXPECT_TRUE(j.statusDown);
 }

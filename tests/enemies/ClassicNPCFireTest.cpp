@@ -1,12 +1,10 @@
 // Enemy fire: one bullet in flight for a class-1 tank, shots at least 0.2 s apart, bullets named
 // after their tank, on the enemy bullet layer, at the muzzle of the tank's facing.
-#include <algorithm>
 #include <set>
 
 #include "EnemyWorld.h"
 #include "battle/ClassicBullet.h"
 #include "enemies/ClassicNPCFire.h"
-#include "platform/core/Refs.h"
 
 namespace iv::test {
 
@@ -34,21 +32,19 @@ protected:
     // it had struck something). Returns every shot, checked as it appears.
     std::vector<Shot> Watch(ClassicNPCController& npc, double seconds, double lifeSeconds, int* mostInFlight) {
         std::vector<Shot> shots;
-        // Held by reference, not by address: a bullet that struck something is gone by the next
-        // frame, and its memory may already hold a new one.
+        // By reference, not address: a bullet that struck something is gone before its time.
         std::vector<std::pair<ObjectRef, double>> flying;
         *mostInFlight = 0;
         for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
             t.RunFrames(1);
             const double now = t->time().realtimeSinceStartup;
-            std::erase_if(flying, [](auto& kv) { return !kv.first; });
             int inFlight = 0;
             for (auto& o : t->Objects()) {
                 if (!o || o->IsBeingDestroyed() || !o->GetComponent<ClassicBullet>()) continue;
                 ++inFlight;
                 if (std::any_of(flying.begin(), flying.end(), [&](auto& kv) { return kv.first.Get() == o.get(); }))
                     continue;
-                flying.emplace_back(ObjectRef(*o), now);
+                flying.push_back({ObjectRef(*o), now});
                 auto* b = o->GetComponent<ClassicBullet>();
                 EXPECT_EQ(o->name, ClassicNPCFire::BulletNameFor(npc.name()));
                 EXPECT_EQ(o->layer, Layer("NPCBullet"));
@@ -59,8 +55,9 @@ protected:
                 shots.push_back({now, o->Position(), npc.Position(), npc.currentDirection});
             }
             *mostInFlight = std::max(*mostInFlight, inFlight);
-            for (auto& [ref, born] : flying)
-                if (GameObject* o = ref.Get(); o && now - born >= lifeSeconds && !o->IsBeingDestroyed()) t->Destroy(*o);
+            for (auto& [o, born] : flying)
+                if (o && now - born >= lifeSeconds && !o->IsBeingDestroyed()) t->Destroy(*o);
+            std::erase_if(flying, [&](auto& kv) { return !kv.first || now - kv.second > lifeSeconds + 0.1; });
         }
         return shots;
     }

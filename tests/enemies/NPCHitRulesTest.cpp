@@ -13,7 +13,6 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
 #include "scenes/EnemyTemplates.h"
-#include "support/UnansweredCalls.h"
 
 namespace iv::test {
 
@@ -36,6 +35,13 @@ ClassicNPCController& StillEnemy(BattleWorld& w, const std::string& type, int bi
     return *npc;
 }
 
+// Bonuses lying on the field.
+int Bonuses(BattleWorld& w) {
+    int n = 0;
+    for (GameObject* b : w->FindGameObjectsWithTag("Bonus")) n += !b->IsBeingDestroyed();
+    return n;
+}
+
 int TankState(const ClassicNPCController& npc) { return npc.GetComponent<Animator>()->GetInteger("intTankState"); }
 
 // A player's bullet from three units below, flown until it is gone.
@@ -50,7 +56,6 @@ TEST(NPCHitRules, AHeavyCarrierDropsItsBonusOnTheFirstHitAndLosesAThousandPerHit
     BattleWorld w;
     w.ClearMap();
     auto& heavy = StillEnemy(w, "4", 4, {0, -10});
-    ScopedWaitingCall bonus("GenerateBonus");  // the field bonuses are not built yet
     ComponentRef<ClassicNPCController> ref(heavy);
     EXPECT_EQ(TankState(heavy), 4146);
     const int after[] = {3046, 2046, 1046};
@@ -58,7 +63,7 @@ TEST(NPCHitRules, AHeavyCarrierDropsItsBonusOnTheFirstHitAndLosesAThousandPerHit
         HitFromBelow(w, heavy);
         ASSERT_TRUE(ref);
         EXPECT_EQ(heavy.blink, 0) << "the first hit takes the bonus";
-        EXPECT_EQ(bonus.Count(), 1) << "asked for once";
+        EXPECT_EQ(Bonuses(w), 1) << "dropped once";
         EXPECT_EQ(TankState(heavy), value);
     }
     EXPECT_EQ(w.battle().numberOfNPCsDestroyedType4, 0);
@@ -89,9 +94,9 @@ TEST(NPCHitRules, ThePantoneAbsorbsAHitWithoutDamageOrBonus) {
     EXPECT_EQ(carrier.gameObject().layer, npcLayer);
     EXPECT_EQ(carrier.health, 1);
     EXPECT_EQ(carrier.blink, 100) << "still carries its bonus";
-    ScopedWaitingCall bonus("GenerateBonus");
+    EXPECT_EQ(Bonuses(w), 0);
     HitFromBelow(w, carrier);
-    EXPECT_EQ(bonus.Count(), 1) << "the hit that kills it drops the bonus";
+    EXPECT_EQ(Bonuses(w), 1) << "the hit that kills it drops the bonus";
     EXPECT_FALSE(ref);
     EXPECT_EQ(w.battle().numberOfNPCsDestroyedType1, 1);
 }

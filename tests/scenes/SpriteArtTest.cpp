@@ -34,13 +34,37 @@ void AddNumbered(std::vector<Expected>& out, const std::string& prefix, int firs
 
 std::vector<Expected> ExpectedSprites() {
     std::vector<Expected> e = {
-        {"tile_gray", 16, 16},     {"tile_brick_piece", 8, 8}, {"tile_armor", 16, 16},      {"tile_grass", 16, 16},
-        {"tile_ice", 16, 16},      {"tile_water_0", 16, 16},   {"tile_water_1", 16, 16},    {"tile_icewater", 16, 16},
-        {"border", 16, 16},        {"shield_0", 32, 32},       {"shield_1", 32, 32},        {"pantone_0", 32, 32},
-        {"eagle", 32, 32},         {"eagle_broken", 32, 32},   {"gameover_banner", 64, 32}, {"hud_enemy_icon", 8, 8},
-        {"hud_player_icon", 8, 8}, {"hud_flag", 16, 16},       {"button_life", 32, 32},     {"button_star", 32, 32},
-        {"button_shield", 32, 32}, {"button_shovel", 32, 32},  {"button_pause", 24, 24},    {"joy_base", 64, 64},
-        {"joy_knob", 32, 32},      {"joy_pad_knob", 24, 24},   {"joy_fire", 48, 48},
+        {"tile_gray", 16, 16},
+        {"tile_brick_piece", 8, 8},
+        {"tile_armor", 16, 16},
+        {"tile_grass", 16, 16},
+        {"tile_ice", 16, 16},
+        {"tile_water_0", 16, 16},
+        {"tile_water_1", 16, 16},
+        {"tile_icewater", 16, 16},
+        {"border", 16, 16},
+        {"shield_0", 32, 32},
+        {"shield_1", 32, 32},
+        {"pantone_0", 32, 32},
+        {"eagle", 32, 32},
+        {"eagle_broken", 32, 32},
+        {"gameover_banner", 64, 32},
+        {"hud_enemy_icon", 8, 8},
+        {"hud_player_icon", 8, 8},
+        {"hud_flag", 16, 16},
+        {"button_life", 32, 32},
+        {"button_star", 32, 32},
+        {"button_shield", 32, 32},
+        {"button_shovel", 32, 32},
+        {"button_pause", 24, 24},
+        // The level tools.
+        {"lt_pixel", 1, 1},
+        {"lt_cursor", 16, 16},
+        {"lt_cursor_big", 32, 32},
+        {"lt_brush_frame", 40, 40},
+        {"lt_spawn_red", 32, 32},
+        {"lt_spawn_blue", 32, 32},
+        {"lt_portal", 32, 32},
     };
     for (int c = 1; c <= 4; ++c) AddTank(e, "player_c" + std::to_string(c));
     for (int t = 1; t <= 4; ++t) {
@@ -48,9 +72,18 @@ std::vector<Expected> ExpectedSprites() {
         AddTank(e, "enemy_t" + std::to_string(t) + "_red");
     }
     for (int h = 1; h <= 4; ++h) AddTank(e, "enemy_t4_h" + std::to_string(h));
-    for (const char* d : kDirs) {
-        e.push_back({std::string("bullet_") + d, 4, 4});
-        e.push_back({std::string("joy_pad_knob_") + d, 24, 24});
+    for (const char* d : kDirs) e.push_back({std::string("bullet_") + d, 4, 4});
+    // The on-screen controls at the pixel sizes of the three size settings.
+    for (const auto& size : {std::pair<const char*, float>{"", 1}, {"_075", 0.75f}, {"_125", 1.25f}}) {
+        const char* suffix = size.first;
+        const float k = size.second;
+        auto px = [k](int n) { return static_cast<int>(static_cast<float>(n) * k); };
+        e.push_back({"joy_base" + std::string(suffix), px(112), px(112)});
+        for (const char* name : {"joy_knob", "joy_knob_lit"}) e.push_back({name + std::string(suffix), px(52), px(52)});
+        e.push_back({"joy_pad" + std::string(suffix), px(120), px(120)});
+        for (const char* d : kDirs) e.push_back({"joy_pad_" + std::string(d) + "_lit" + suffix, px(40), px(40)});
+        for (const char* name : {"joy_fire", "joy_fire_pressed"})
+            e.push_back({name + std::string(suffix), px(84), px(84)});
     }
     AddNumbered(e, "spawn_star_", 0, 3, 32, 32);
     AddNumbered(e, "explosion_small_", 0, 2, 16, 16);
@@ -115,7 +148,7 @@ TEST_F(SpriteArt, EverySceneSpriteExistsAtItsSizeAndScale) {
 // middle columns. Catches a picture drawn facing the wrong way or turned twice.
 TEST_F(SpriteArt, TanksFaceUpWithTheGunAtTheTop) {
     for (auto& want : ExpectedSprites()) {
-        if (want.name.find("_up_") == std::string::npos) continue;
+        if (want.name.find("_up_") == std::string::npos || want.name.rfind("joy_", 0) == 0) continue;
         auto s = library->Find(want.name);
         if (!s) continue;  // reported as missing above
         int top = -1;

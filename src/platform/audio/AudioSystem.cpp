@@ -82,7 +82,8 @@ void AudioSystem::FrameEnd() {
                      (s->outputAudioMixerGroup ? s->outputAudioMixerGroup->Gain() : audioMixer.Master().Gain());
         s->Advance(block.data(), count, gain);
     }
-    for (float& v : block) v = std::clamp(v, -1.0f, 1.0f);
+    limiter.Process(block.data(), block.size());
+    for (float& v : block) v = std::clamp(v, -1.0f, 1.0f);  // the output's range, whatever happens
     if (device && count > 0) device->Write(block.data(), count);
 }
 

@@ -1,6 +1,7 @@
 // AudioSystem: the clip catalogue, the mixer, and the playing sources. At the end of every frame
 // it advances every playing source by that frame's real time and mixes them into one block of
-// samples, which goes to the output when there is one (a device) and is kept for inspection.
+// samples, which goes through the master limiter (never out of range, never clipped) to the
+// output when there is one (a device) and is kept for inspection.
 // Headless runs have no output but the same play state and timing.
 #pragma once
 
@@ -10,6 +11,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/MasterLimiter.h"
 #include "platform/core/EngineSystem.h"
 
 namespace iv {
@@ -22,7 +24,7 @@ class AudioSystem : public EngineSystem {
 public:
     static constexpr int kSampleRate = 44100;
 
-    explicit AudioSystem(Engine& engine) : world(engine) {}
+    explicit AudioSystem(Engine& engine) : world(engine), limiter(kSampleRate) {}
     ~AudioSystem() override;
 
     AudioMixer& mixer() { return audioMixer; }
@@ -40,8 +42,9 @@ public:
     // ---- Output ------------------------------------------------------------------------------
     // Not owned; null for none.
     void SetOutput(AudioOutput* output) { device = output; }
-    // The samples mixed at the end of the latest frame.
+    // The samples mixed at the end of the latest frame, as the output gets them.
     const std::vector<float>& LastMix() const { return block; }
+    const MasterLimiter& masterLimiter() const { return limiter; }
     size_t PlayingCount() const;
 
     void FrameEnd() override;
@@ -53,6 +56,7 @@ public:
 private:
     Engine& world;
     AudioMixer audioMixer;
+    MasterLimiter limiter;
     std::map<std::string, ClipPtr> clips;
     mutable std::map<std::string, bool> reportedMissing;
     std::vector<AudioSource*> sources;

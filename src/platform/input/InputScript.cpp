@@ -20,6 +20,17 @@ bool ReadNumber(std::istringstream& in, double& out, double limit = kLargestCoor
     return (in >> word) && ParseDouble(word, out) && std::fabs(out) <= limit;
 }
 
+// The character a keyboard would type for a key, or 0: letters (capitals while LeftShift is
+// held), digits and the space bar.
+char TypedBy(Key key, bool shift) {
+    const int k = static_cast<int>(key);
+    if (k >= static_cast<int>(Key::A) && k <= static_cast<int>(Key::Z))
+        return static_cast<char>((shift ? 'A' : 'a') + (k - static_cast<int>(Key::A)));
+    if (k >= static_cast<int>(Key::Num0) && k <= static_cast<int>(Key::Num9))
+        return static_cast<char>('0' + (k - static_cast<int>(Key::Num0)));
+    return key == Key::Space ? ' ' : 0;
+}
+
 bool ReadId(std::istringstream& in, int& out) {
     double v;
     if (!ReadNumber(in, v, std::numeric_limits<int>::max()) || v != std::floor(v) || v < 0) return false;
@@ -65,6 +76,28 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             e.kind = kind == "pointer-down"   ? InputEvent::Kind::PointerDown
                      : kind == "pointer-move" ? InputEvent::Kind::PointerMove
                                               : InputEvent::Kind::PointerUp;
+        } else if (kind == "mouse-down" || kind == "mouse-up") {
+            std::string name;
+            double x, y;
+            if (!(in >> name) || !ReadNumber(in, x) || !ReadNumber(in, y))
+                return fail(kind + " needs <button> <x> <y>");
+            if (name == "left")
+                e.button = MouseButton::Left;
+            else if (name == "right")
+                e.button = MouseButton::Right;
+            else if (name == "middle")
+                e.button = MouseButton::Middle;
+            else
+                return fail("unknown mouse button \"" + name + "\" (left, right or middle)");
+            e.x = static_cast<float>(x);
+            e.y = static_cast<float>(y);
+            e.kind = kind == "mouse-down" ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp;
+        } else if (kind == "mouse-move") {
+            double x, y;
+            if (!ReadNumber(in, x) || !ReadNumber(in, y)) return fail("mouse-move needs <x> <y>");
+            e.x = static_cast<float>(x);
+            e.y = static_cast<float>(y);
+            e.kind = InputEvent::Kind::MouseMove;
         } else if (kind == "wheel") {
             double amount;
             if (!ReadNumber(in, amount)) return fail("wheel needs an amount (within +-1000000)");
@@ -99,11 +132,18 @@ void InputScript::ApplyUntil(double realTime, InputState& input) {
     while (next < events.size() && events[next].time <= realTime + 1e-9) {
         const InputEvent& e = events[next++];
         switch (e.kind) {
-            case InputEvent::Kind::Press: input.PressKey(e.key); break;
+            case InputEvent::Kind::Press:
+                // A window reports a typed character beside the key, so text fields fill the same way.
+                if (char c = TypedBy(e.key, input.Held(Key::LeftShift)); c && !input.Held(e.key)) input.text += c;
+                input.PressKey(e.key);
+                break;
             case InputEvent::Kind::Release: input.ReleaseKey(e.key); break;
             case InputEvent::Kind::PointerDown: input.PointerDown(e.pointerId, e.x, e.y); break;
             case InputEvent::Kind::PointerMove: input.PointerMove(e.pointerId, e.x, e.y); break;
             case InputEvent::Kind::PointerUp: input.PointerUp(e.pointerId, e.x, e.y); break;
+            case InputEvent::Kind::MouseDown: input.MouseDown(e.button, e.x, e.y); break;
+            case InputEvent::Kind::MouseUp: input.MouseUp(e.button, e.x, e.y); break;
+            case InputEvent::Kind::MouseMove: input.PointerMove(Pointer::kMouseId, e.x, e.y); break;
             case InputEvent::Kind::Wheel: input.wheel += e.amount; break;
             case InputEvent::Kind::Quit: input.quitRequested = true; break;
         }

@@ -2,8 +2,11 @@
 //
 // One event per line: "<seconds> <event> <args>", seconds of real time since start.
 //   press <key> | release <key> | pointer-down <id> <x> <y> | pointer-move <id> <x> <y> |
-//   pointer-up <id> <x> <y> | wheel <amount> | quit
-// "#" starts a comment; blank lines are ignored.
+//   pointer-up <id> <x> <y> | mouse-down <button> <x> <y> | mouse-up <button> <x> <y> |
+//   mouse-move <x> <y> | wheel <amount> | quit
+// Buttons are left, right and middle; the left one is also the pointer of id -1.
+// "#" starts a comment; blank lines are ignored. Pressing a letter, a digit or Space also types
+// its character (a capital letter while LeftShift is held), as a keyboard does.
 #pragma once
 
 #include <optional>
@@ -15,11 +18,12 @@
 namespace iv {
 
 struct InputEvent {
-    enum class Kind { Press, Release, PointerDown, PointerMove, PointerUp, Wheel, Quit };
+    enum class Kind { Press, Release, PointerDown, PointerMove, PointerUp, MouseDown, MouseUp, MouseMove, Wheel, Quit };
     double time = 0;
     Kind kind = Kind::Press;
     Key key = Key::Up;
     int pointerId = 0;
+    MouseButton button = MouseButton::Left;
     float x = 0;
     float y = 0;
     float amount = 0;

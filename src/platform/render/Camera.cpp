@@ -1,6 +1,8 @@
 // Camera projection.
 #include "platform/render/Camera.h"
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/render/Framebuffer.h"
 
@@ -16,6 +18,13 @@ Vec2 Camera::ScreenToWorld(Vec2 screen) const {
     Vec3 c = Position();
     return {c.x + (screen.x - Framebuffer::kWidth * 0.5f) / pixelsPerUnit,
             c.y - (screen.y - Framebuffer::kHeight * 0.5f) / pixelsPerUnit};
+}
+
+float Camera::OrthographicSize() const { return Framebuffer::kHeight * 0.5f / pixelsPerUnit; }
+
+void Camera::SetOrthographicSize(float size) {
+    if (!(size > 0) || !std::isfinite(size)) return;
+    pixelsPerUnit = Framebuffer::kHeight * 0.5f / size;
 }
 
 Camera* Camera::Main(const Engine& engine) {

@@ -16,6 +16,12 @@ public:
     Vec2 WorldToScreen(Vec2 world) const;
     Vec2 ScreenToWorld(Vec2 screen) const;
 
+    // Half the height of the view in world units: the other way to say how far the camera is
+    // zoomed (pixelsPerUnit = 270 / size on the 540-pixel-high screen).
+    float OrthographicSize() const;
+    // Sizes of 0 or less, or not finite, leave the camera as it is.
+    void SetOrthographicSize(float size);
+
     // The Camera of the active object tagged "MainCamera", or else the first active camera, or null.
     static Camera* Main(const Engine& engine);
 };

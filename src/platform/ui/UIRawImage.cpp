@@ -5,6 +5,12 @@
 
 namespace iv {
 
+const SpritePtr& UIRawImage::PictureFor(int width, int height) const {
+    for (const SpritePtr& v : sizeVariants)
+        if (v && v->width == width && v->height == height) return v;
+    return texture;
+}
+
 void UIRawImage::Draw(Painter& painter, const RenderSystem&, const UIFrame& frame) const {
     Color c = DrawColor();
     if (c.a <= 0) return;
@@ -15,7 +21,7 @@ void UIRawImage::Draw(Painter& painter, const RenderSystem&, const UIFrame& fram
     SpriteDraw how;
     how.dest = frame.ScreenRect();
     how.tint = c;
-    painter.DrawSprite(*texture, how);
+    painter.DrawSprite(*PictureFor(how.dest.w, how.dest.h), how);
 }
 
 }  // namespace iv

@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/MasterLimiter.h"
 #include "platform/core/Engine.h"
 
 namespace iv {
@@ -177,18 +178,69 @@ TEST_F(AudioFixture, ExposedLevelsReadBackAndUnknownNamesChangeNothing) {
     EXPECT_EQ(audio->mixer().Master().volumeDb(), 0.0f);
 }
 
-TEST_F(AudioFixture, SourceVolumeAndOverlappingCopiesAddUpAndClip) {
-    auto& a = Source("a", ConstantClip(1, 0.5f), "World");
-    auto& b = Source("b", ConstantClip(1, 0.5f), "World");
+TEST_F(AudioFixture, SourceVolumeAndOverlappingCopiesAddUp) {
+    auto& a = Source("a", ConstantClip(1, 0.25f), "World");
+    auto& b = Source("b", ConstantClip(1, 0.25f), "World");
     a.volume = 0.5f;
     a.Play();
     b.Play();
     Frames(1);
-    EXPECT_FLOAT_EQ(audio->LastMix().front(), 0.75f) << "two sounds in one frame both play";
-    auto& c = Source("c", ConstantClip(1, 0.5f));
-    c.Play();
-    Frames(1);
-    EXPECT_FLOAT_EQ(Peak(audio->LastMix()), 1.0f) << "the sum is limited to full scale";
+    EXPECT_FLOAT_EQ(audio->LastMix().front(), 0.375f) << "two sounds in one frame both play, untouched below the knee";
+}
+
+// A clip that swings between full scale and its opposite, with a phase of its own.
+ClipPtr SquareClip(double seconds, int period, int phase) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = "square";
+    c->sampleRate = AudioSystem::kSampleRate;
+    c->samples.resize(static_cast<size_t>(std::llround(seconds * c->sampleRate)));
+    for (size_t i = 0; i < c->samples.size(); ++i)
+        c->samples[i] = ((static_cast<int>(i) + phase) / period) % 2 ? 1.0f : -1.0f;
+    return c;
+}
+
+TEST_F(AudioFixture, NoMixedSampleLeavesTheOutputsRangeAndLoudMomentsStayLoud) {
+    // A burst: a dozen full-scale sounds piling up one after another, as shots and explosions do.
+    std::vector<AudioSource*> burst;
+    for (int i = 0; i < 12; ++i) burst.push_back(&Source("loud", SquareClip(1.0, 40 + 7 * i, 13 * i)));
+    float loudest = 0;
+    for (int f = 0; f < 60; ++f) {
+        if (f < 12) burst[static_cast<size_t>(f)]->Play();
+        Frames(1);
+        for (float v : audio->LastMix()) {
+            ASSERT_LE(std::fabs(v), MasterLimiter::kCeiling) << "frame " << f;
+            loudest = std::fmax(loudest, std::fabs(v));
+        }
+    }
+    EXPECT_GT(loudest, 0.9f) << "limited, not muffled";
+    // One full-scale sound alone comes out nearly as loud as it is.
+    Frames(30);
+    Source("single", SquareClip(0.5, 50, 0)).Play();
+    Frames(2);
+    EXPECT_GT(Peak(audio->LastMix()), 0.85f);
+    // After the burst the gain comes back: a quiet sound is heard at its own level again.
+    Frames(60);
+    Source("quiet", ConstantClip(1, 0.5f)).Play();
+    Frames(2);
+    EXPECT_FLOAT_EQ(Peak(audio->LastMix()), 0.5f);
+    EXPECT_FLOAT_EQ(audio->masterLimiter().Gain(), 1.0f);
+}
+
+TEST(MasterLimiterShape, BendsSmoothlyAboveTheKneeAndNeverPassesTheCeiling) {
+    float previous = 0;
+    for (float e = 0; e <= 20; e += 0.01f) {
+        const float y = MasterLimiter::Shape(e);
+        if (e <= MasterLimiter::kKnee) {
+            EXPECT_FLOAT_EQ(y, e);
+        }
+        EXPECT_LE(y, MasterLimiter::kCeiling);
+        EXPECT_GE(y, previous) << "louder in, never quieter out";
+        previous = y;
+    }
+    MasterLimiter limiter(AudioSystem::kSampleRate);
+    float broken[] = {0.2f, std::nanf(""), INFINITY, -0.3f};
+    limiter.Process(broken, 4);
+    for (float v : broken) EXPECT_TRUE(std::isfinite(v) && std::fabs(v) <= 1);
 }
 
 TEST_F(AudioFixture, EachFrameMixesItsRealTimeWithoutDrift) {

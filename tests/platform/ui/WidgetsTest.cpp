@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/UIInputField.h"
+#include "platform/ui/UIRawImage.h"
 #include "platform/ui/UISlider.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/UIToggle.h"
@@ -40,6 +41,19 @@ TEST(Widgets, TextIsDrawnInsideItsRectInItsColourAndOverTheWorld) {
     text.verticalAlignment = VerticalAlign::Top;
     w.Frame();
     EXPECT_EQ(CountInk(w, {380, 250, 22, 14}, {255, 255, 0, 255}), 4 * (17 + 11));
+
+    // A scaled label (a pulse tweening its scale) draws bigger glyphs; scaled to nothing, none.
+    text.alignment = TextAlign::Center;
+    text.verticalAlignment = VerticalAlign::Middle;
+    label.SetLocalScale({2, 2});
+    w.Frame();
+    EXPECT_EQ(CountInk(w, {0, 0, 960, 540}, {255, 255, 0, 255}), 16 * (17 + 11));
+    label.SetLocalScale({1.4f, 1.4f});  // 2 x 1.4 rounds to 3
+    w.Frame();
+    EXPECT_EQ(CountInk(w, {0, 0, 960, 540}, {255, 255, 0, 255}), 9 * (17 + 11));
+    label.SetLocalScale({0, 0});
+    w.Frame();
+    EXPECT_EQ(CountInk(w, {0, 0, 960, 540}, {255, 255, 0, 255}), 0);
 }
 
 TEST(Widgets, ImageFillShowsOnlyItsPart) {
@@ -70,6 +84,30 @@ TEST(Widgets, ImageFillShowsOnlyItsPart) {
         EXPECT_EQ(w.Pixel(480 + int(c.shownAt.x), 270 + int(c.shownAt.y)), kRed) << int(c.method) << " " << c.amount;
         EXPECT_EQ(w.Pixel(480 + int(c.hiddenAt.x), 270 + int(c.hiddenAt.y)), (Rgba{0, 0, 0, 255}))
             << int(c.method) << " " << c.amount;
+    }
+}
+
+TEST(Widgets, ARawImageDrawsThePictureMadeForItsSizeAndStretchesItsTextureOtherwise) {
+    UiWorld w;
+    GameObject& canvas = w.NewCanvas();
+    GameObject& o = w.engine.CreateObject("Control", &canvas);
+    auto& rt = o.AddComponent<RectTransform>();
+    auto& image = o.AddComponent<UIRawImage>();
+    auto plain = [](const char* name, int size, Rgba colour) {
+        auto s = std::make_shared<Sprite>();
+        s->name = name;
+        s->width = s->height = size;
+        s->pixels.assign(static_cast<size_t>(size * size), colour);
+        return SpritePtr(s);
+    };
+    image.texture = plain("one", 8, kRed);
+    image.sizeVariants = {plain("small", 6, Rgba{0, 0, 255, 255}), plain("large", 10, Rgba{0, 255, 0, 255})};
+    for (auto [size, colour] :
+         {std::pair<int, Rgba>{6, {0, 0, 255, 255}}, {10, {0, 255, 0, 255}}, {8, kRed}, {12, kRed}}) {
+        rt.size = {static_cast<float>(size), static_cast<float>(size)};
+        w.Frame();
+        EXPECT_EQ(w.Pixel(480, 270), colour) << size;
+        EXPECT_EQ(image.PictureFor(size, size)->width, size == 12 ? 8 : size);
     }
 }
 

@@ -1,0 +1,111 @@
+#include "battle/ClassicMenuInGame.h"
+
+#include "ads/AdManager.h"
+#include "game/AudioModule.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
+#include "platform/ui/EventSystem.h"
+
+namespace iv {
+
+namespace {
+void SetActive(const ObjectRef& o, bool active) {
+    if (o) o->SetActive(active);
+}
+}  // namespace
+
+void ClassicMenuInGame::Awake() {
+    IronvaleOnline::Awake();
+    // The menu button and the continue button pause and resume; the shop calls Pause(true).
+    Bind("Pause", [this] { Pause(false); });
+    Bind("ExitToMainMenuButton", [this] { ExitToMainMenuButton(); });
+}
+
+void ClassicMenuInGame::Start() {
+    // The consumables panel is its own screen; a battle without it goes on without it.
+    if (!bonusPanel) bonusPanel = engine().FindIncludingInactive("Buttons");
+    SetActive(bonusPanel, true);
+}
+
+void ClassicMenuInGame::Update() {
+    // Escape stands for a pad's Back or B and the phone's back key too. Under a full-screen ad
+    // the key is the ad's (it closes it), not the battle's.
+    const EventSystem* events = EventSystem::Of(engine());
+    if (events && events->inputCaptured) return;
+    if (Input(engine().input()).GetKeyDown(Key::Escape) && !engine().Find("BonusShop(Clone)")) Pause(false);
+}
+
+void ClassicMenuInGame::OnDestroy() {
+    if (engine().time().timeScale == 0) engine().SetTimeScale(1);
+    Run().pause = false;
+}
+
+void ClassicMenuInGame::Pause(bool pauseBonusShop) {
+    const Time& t = engine().time();
+    if (t.timeSinceLevelLoad() < kSecondsBeforeFirstPause) return;
+    if (t.realtimeSinceStartup - pauseDelayTime <= kSecondsBetweenToggles) return;
+    // While the interstitial of this pause is up the game is neither running nor in its menu:
+    // resuming then would leave the late menu over a running battle.
+    if (waitingForAd) return;
+    if (t.timeScale != 0) {
+        engine().SetTimeScale(0);
+        if (AdManager::Ins) {
+            waitingForAd = true;
+            ComponentRef<ClassicMenuInGame> self(this);
+            AdManager::Ins->ShowFull([self, pauseBonusShop] {
+                if (!self || !self->waitingForAd) return;
+                self->waitingForAd = false;
+                self->PauseSteps(pauseBonusShop);
+            });
+        } else {
+            PauseSteps(pauseBonusShop);
+        }
+    } else {
+        Resume(pauseBonusShop);
+    }
+    pauseDelayTime = static_cast<float>(t.realtimeSinceStartup);
+}
+
+void ClassicMenuInGame::PauseSteps(bool pauseBonusShop) {
+    if (sAudio) sAudio->PlaySoundGeneral(sAudio->sndSFX_Pause, 0.5f);
+    if (!pauseBonusShop) {
+        SetActive(menuCanvas, true);
+        Select(continueButton.Get());
+    }
+    SetActive(bonusPanel, false);
+    SetActive(gameMenuButton, false);
+    SetActive(activeJoystick, false);
+    // Sounds keep real time; the standing tank's engine would rumble on under the menu.
+    if (GameObject* player = engine().FindWithTag("Player"))
+        if (auto* sound = player->GetComponent<AudioSource>(); sound && sound->enabled()) {
+            sound->SetEnabled(false);
+            silencedEngine = sound;
+        }
+    Run().pause = true;
+}
+
+void ClassicMenuInGame::Resume(bool pauseBonusShop) {
+    engine().SetTimeScale(1);
+    if (!pauseBonusShop) SetActive(menuCanvas, false);
+    Select(activeJoystick.Get());
+    SetActive(gameMenuButton, true);
+    if (engine().FindWithTag("Gerb")) SetActive(bonusPanel, true);
+    // A lost battle keeps its controls hidden: its tank no longer answers them.
+    if (!Battle().gameOver) SetActive(activeJoystick, true);
+    if (silencedEngine) silencedEngine->SetEnabled(true);
+    silencedEngine = nullptr;
+    Run().pause = false;
+}
+
+void ClassicMenuInGame::ExitToMainMenuButton() {
+    waitingForAd = false;
+    Resume(false);
+    Battle().gameOver = true;
+    engine().LoadScene("4_Score");
+}
+
+void ClassicMenuInGame::Select(GameObject* object) {
+    if (EventSystem* events = EventSystem::Of(engine())) events->SetSelectedGameObject(object);
+}
+
+}  // namespace iv

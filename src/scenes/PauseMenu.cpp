@@ -1,0 +1,63 @@
+#include "scenes/PauseMenu.h"
+
+#include "battle/ClassicMenuInGame.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "scenes/Placeholder.h"
+#include "scenes/ScreenParts.h"
+
+namespace iv::scenes {
+
+void BuildPauseMenu(Engine& e, ClassicMenuInGame& menu, Camera& camera) {
+    GameObject& manager = menu.gameObject();
+
+    GameObject& buttonCanvas = e.CreateObject("GameMenuCanvas");
+    auto& bc = buttonCanvas.AddComponent<Canvas>();
+    bc.worldCamera = &camera;
+    bc.sortingOrder = kMenuButtonCanvasOrder;
+    GameObject& menuButton = e.CreateObject("GameMenuButton", &buttonCanvas);
+    menuButton.SetLocalPosition({kMenuButtonAt.x, kMenuButtonAt.y, 0});
+    menuButton.AddComponent<RectTransform>().size = {48, 48};  // the 24-pixel picture at 2x
+    auto& picture = menuButton.AddComponent<UIImage>();
+    if (auto* render = RenderSystem::Of(e)) picture.sprite = render->sprites().Find("button_pause");
+    auto& press = menuButton.AddComponent<UIButton>();
+    // Off the key navigation: a pad's A fires in the battle and must never press it.
+    press.navigable = false;
+    press.highlightedColor = Color::FromBytes(255, 240, 200);
+    press.pressedColor = Color::FromBytes(170, 170, 170);
+    press.onClick.AddOperation(manager, "Pause");
+    menu.gameMenuButton = menuButton;
+
+    GameObject& menuCanvas = e.CreateObject("MenuCanvas");
+    auto& mc = menuCanvas.AddComponent<Canvas>();
+    mc.worldCamera = &camera;
+    mc.sortingOrder = kPauseMenuCanvasOrder;
+    mc.modal = true;  // keys and pointers go to the menu alone while it is up
+    // The shade dims the field and catches every pointer: nothing under the menu reacts.
+    GameObject& shade =
+        AddBlock(e, menuCanvas, "Shade", Color::FromBytes(6, 8, 14, 170), {0, 0}, {0, 0}, true).gameObject();
+    auto* shadeRect = shade.GetComponent<RectTransform>();
+    shadeRect->anchorMin = {0, 0};
+    shadeRect->anchorMax = {1, 1};
+    GameObject& window = AddPanel(e, menuCanvas, "PauseWindow", {0, 0}, {300, 220});
+    UIText& title = AddLabel(e, window, "Title", {0, 70}, {280, 40}, 4);
+    title.text = "PAUSE";
+    title.color = kTitleColour;
+    ComponentRef<ClassicMenuInGame> self(menu);
+    UIButton& resume = AddButton(e, window, "ContinueButton", "CONTINUE", {0, 14}, [self] {
+        if (self) self->Pause(false);
+    });
+    AddButton(e, window, "ExitButton", "EXIT LEVEL", {0, -38}, [self] {
+        if (self) self->ExitToMainMenuButton();
+    });
+    UIText& hint = AddLabel(e, window, "Hint", {0, -84}, {280, 12}, 1);
+    hint.text = "AN EXITED LEVEL COUNTS AS LOST";
+    hint.color = Color::FromBytes(160, 168, 192);
+    menu.menuCanvas = menuCanvas;
+    menu.continueButton = resume.gameObject();
+    menuCanvas.SetActive(false);
+}
+
+}  // namespace iv::scenes
