@@ -27,8 +27,8 @@ struct Options {
     std::string storePage;
     std::string recordFile;  // --record: write the run's input here
     std::string replayFile;  // --replay: play a recorded run back
-    std::string levelCsv;  // the level maker's level CSV
-    std::string playCsv;   // a level CSV to play in battle
+    std::string levelCsv;    // the level maker's level CSV
+    std::string playCsv;     // a level CSV to play in battle
     bool help = false;
     bool version = false;
 };

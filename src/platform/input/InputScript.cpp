@@ -31,9 +31,11 @@ char TypedBy(Key key, bool shift) {
     return key == Key::Space ? ' ' : 0;
 }
 
+// A finger from 0, or the mouse (-1).
 bool ReadId(std::istringstream& in, int& out) {
     double v;
-    if (!ReadNumber(in, v, std::numeric_limits<int>::max()) || v != std::floor(v) || v < 0) return false;
+    if (!ReadNumber(in, v, std::numeric_limits<int>::max()) || v != std::floor(v) || v < Pointer::kMouseId)
+        return false;
     out = static_cast<int>(v);
     return true;
 }
@@ -70,7 +72,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         } else if (kind == "pointer-down" || kind == "pointer-move" || kind == "pointer-up") {
             double x, y;
             if (!ReadId(in, e.pointerId) || !ReadNumber(in, x) || !ReadNumber(in, y))
-                return fail(kind + " needs <id> <x> <y> (a whole id from 0, positions within +-1000000)");
+                return fail(kind +
+                            " needs <id> <x> <y> (a whole id from 0, or -1 for the mouse; positions within +-1000000)");
             e.x = static_cast<float>(x);
             e.y = static_cast<float>(y);
             e.kind = kind == "pointer-down"   ? InputEvent::Kind::PointerDown
