@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "scenes/BattleScene.h"
+#include "scenes/BonusShopTemplates.h"
 #include "scenes/LevelEditorScene.h"
 #include "scenes/LevelMakerScene.h"
 #include "scenes/MessageBoxTemplates.h"
@@ -15,6 +16,7 @@ void RegisterAll(Engine& engine, const StartRequest& request) {
     RegisterBattleScene(engine);
     RegisterScoreScene(engine);
     RegisterMessageBoxTemplates(engine);
+    RegisterBonusShopTemplates(engine);
     for (const char* name : {"1_Menu", "1_Menu2Players", "2_SelectLevel", "5_Editor"})
         RegisterPlaceholderScene(engine, name);
     RegisterLevelMakerScene(engine, request.levelCsvFile, request.levelCsvText);
