@@ -33,14 +33,14 @@ void MenuMainShopButton::Awake() {
     Bind("InstantiateBonusShop", [this] { InstantiateBonusShop(); });
 }
 
-void MenuMainShopButton::OnEnable() {
-    if (started) return;
-    started = true;
+void MenuMainShopButton::Start() {
     KeyValueStore* store = StoreSystem::Of(engine());
     lastGetTimeDate = store ? store->GetString(kStoreKey, "") : "";
     if (!ReadTime(lastGetTimeDate)) {
-        // A new player (or a stored time nobody can read): the first coin is due at once.
-        lastGetTimeDate = WriteTime(engine().LocalNow().AddSeconds(-kGiftPeriodSeconds));
+        // A new player (or a stored time nobody can read): the first coin is due at once. The
+        // clock reads whole seconds and the coin is due only strictly after four hours, so the
+        // time is set one second further back.
+        lastGetTimeDate = WriteTime(engine().LocalNow().AddSeconds(-kGiftPeriodSeconds - 1));
         if (store) store->SetString(kStoreKey, lastGetTimeDate);
     }
     CheckCoinBonus();

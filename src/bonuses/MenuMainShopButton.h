@@ -30,7 +30,9 @@ public:
     std::string lastGetTimeDate;  // local date and time of the last gift, as stored
 
     void Awake() override;
-    void OnEnable() override;
+    // The button's first enabling: the stored time read (a new player's coin due at once) and
+    // the check started, now and every second.
+    void Start() override;
 
     // Bound to the shop button.
     void BonusShop();
@@ -50,8 +52,6 @@ private:
     void InstantiateBonusShop();
     void SetState(int state);
     int State() const;
-
-    bool started = false;
 };
 
 }  // namespace iv

@@ -23,7 +23,7 @@ constexpr float kColumnX = 400;
 constexpr float kTopRowY = 186;
 constexpr float kRowStep = 72;
 constexpr Vec2 kRoundSize{64, 64};  // the 32-pixel pictures at 2x
-constexpr Vec2 kPlusSize{28, 28};    // the 14-pixel plus at 2x
+constexpr Vec2 kPlusSize{28, 28};   // the 14-pixel plus at 2x
 const Color kKeyColour = Color::FromBytes(150, 158, 178);
 
 // The life button's looks: at rest, inviting a continue (its ring blinks gold) and for the
@@ -94,8 +94,8 @@ void BuildBonusPanel(Engine& e, Camera& camera, ClassicGame& game, ClassicMenuIn
         key.color = kKeyColour;
         key.raycastTarget = false;
 
-        UIImage& plus = AddImage(e, root, std::string(c.object) + "_Shop", "button_plus", {kColumnX + 20, y + 16},
-                                 kPlusSize);
+        UIImage& plus =
+            AddImage(e, root, std::string(c.object) + "_Shop", "button_plus", {kColumnX + 20, y + 16}, kPlusSize);
         plus.raycastTarget = true;
         auto& shop = plus.gameObject().AddComponent<UIButton>();
         Tint(shop);

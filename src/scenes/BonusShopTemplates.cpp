@@ -53,13 +53,12 @@ void TabMarker(Engine& e, GameObject& page, float x) {
     AddBlock(e, page, "TabMarker", kValueColour, {x, kTabY - 24}, {136, 4});
 }
 
-void PackCard(Engine& e, GameObject& page, const ComponentRef<BonusShop>& shop, const ShopPack& pack,
-              const Kind& kind, int size, float x) {
-    GameObject& card = AddBlock(e, page, "Pack_" + pack.name, Color::FromBytes(8, 8, 14), {x, kCardY}, kCardSize)
-                           .gameObject();
+void PackCard(Engine& e, GameObject& page, const ComponentRef<BonusShop>& shop, const ShopPack& pack, const Kind& kind,
+              int size, float x) {
+    GameObject& card =
+        AddBlock(e, page, "Pack_" + pack.name, Color::FromBytes(8, 8, 14), {x, kCardY}, kCardSize).gameObject();
     AddBlock(e, card, "Face", kCardFace, {0, 0}, {kCardSize.x - 4, kCardSize.y - 4});
-    AddImage(e, card, "Picture", std::string("shop_pack_") + kind.icon + "_" + std::to_string(size), {0, 52},
-             {80, 64});
+    AddImage(e, card, "Picture", std::string("shop_pack_") + kind.icon + "_" + std::to_string(size), {0, 52}, {80, 64});
     UIText& amount = AddLabel(e, card, "Amount", {0, -10}, {200, 24}, 3);
     amount.text = "+" + std::to_string(pack.added);
     amount.color = kValueColour;
@@ -100,8 +99,8 @@ void BuildShop(GameObject& root) {
     }
 
     ObjectRef* pages[] = {&shop.tabCoins, &shop.tabLife, &shop.tabStars, &shop.tabShields, &shop.tabShovels};
-    ObjectRef* tabButtons[] = {&shop.tabCoinsButton, &shop.tabLifeButton, &shop.tabStarsButton,
-                               &shop.tabShieldsButton, &shop.tabShovelsButton};
+    ObjectRef* tabButtons[] = {&shop.tabCoinsButton, &shop.tabLifeButton, &shop.tabStarsButton, &shop.tabShieldsButton,
+                               &shop.tabShovelsButton};
     for (int i = 0; i < 5; ++i) {
         const Kind& kind = kKinds[i];
         const float x = kTabStep * static_cast<float>(i - 2);
