@@ -69,6 +69,9 @@ void Joystick::SetupJoystick() {
         Scale(joystickKnob2, s);
         Scale(joystickKnob3, s);
         Scale(joystickKnob4, s);
+        // The pad's buttons are all of its picture, so they take the opacity too ("HIDE" hides).
+        for (const ObjectRef* knob : {&joystickKnob, &joystickKnob2, &joystickKnob3, &joystickKnob4})
+            if (*knob) SetAlpha((*knob)->GetComponent<UIRawImage>(), a);
         // The pad's buttons spread out with the size.
         for (const ObjectRef* vertical : {&joystickKnob, &joystickKnob2})
             if (*vertical) {

@@ -30,6 +30,7 @@ void JoystickLocation::LoadJoystick() {
         if (!*preview) continue;
         const Vec3 p = (*preview)->LocalPosition();
         (*preview)->SetLocalPosition({p.x * s, p.y * s, 0});
+        (*preview)->SetLocalScale({s, s});  // the preview shows the size as well as the place
     }
     if (srJoystickLocationBG) srJoystickLocationBG->color.a = a;
     if (srJoystickLocationFireButton) srJoystickLocationFireButton->color.a = a;

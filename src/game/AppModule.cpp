@@ -10,6 +10,11 @@
 
 namespace iv {
 
+void AppModule::Awake() {
+    IronvaleOnline::Awake();
+    Bind("LoadMainScene", [this] { LoadMainScene(); });
+}
+
 void AppModule::OnEnable() {
     if (enabledOnce) return;
     enabledOnce = true;

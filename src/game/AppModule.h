@@ -25,7 +25,9 @@ public:
     std::string lastClientLogLine;
     int preparedClientLogs = 0;
 
+    void Awake() override;
     void OnEnable() override;
+    // Bound to the end of the loading screen.
     void LoadMainScene();
     void GetInternetStatus();
     void SaveLog(const std::string& eventType);

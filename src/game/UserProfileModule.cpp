@@ -3,6 +3,8 @@
 #include "game/AppModule.h"
 #include "game/AuthorizationModule.h"
 #include "game/PlatformInfo.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/StoreSystem.h"
 #include "platform/storage/WriteBatch.h"
@@ -20,6 +22,7 @@ void UserProfileModule::OnEnable() {
     started = true;
     engine().targetFrameRate = 60;
     GetPlayerProfileLocal();
+    ApplySettings();
     Bind("GetMobilePlatformUserIDController", [this] { GetMobilePlatformUserIDController(); });
     Bind("Timer", [this] { Timer(); });
     GetMobilePlatformUserID();
@@ -44,6 +47,15 @@ void UserProfileModule::GetPlayerProfileLocal() {
     purchaseBalanceStars = store->GetInt(kBalanceKeys[2], 0);
     purchaseBalanceShields = store->GetInt(kBalanceKeys[3], 0);
     purchaseBalanceShovels = store->GetInt(kBalanceKeys[4], 0);
+}
+
+void UserProfileModule::ApplySettings() {
+    if (auto* audio = engine().GetSystem<AudioSystem>())
+        audio->mixer().SetFloat(kVolumeParameter, static_cast<float>(settingVolumeLevel));
+}
+
+void UserProfileModule::OnDestroy() {
+    if (started) Timer();
 }
 
 // ---- User id ---------------------------------------------------------------------------------

@@ -15,6 +15,8 @@ class WriteBatch;
 class UserProfileModule : public IronvaleOnline {
 public:
     static constexpr int startableHiScore = 20000;
+    // The mixer level the volume setting drives (-80 silence, 0 full).
+    static constexpr const char* kVolumeParameter = "VolumeMaster";
 
     bool needSaveAllTrigger = false;
     bool NeedSaveLocalProgress = false;
@@ -44,7 +46,11 @@ public:
     int preparedMessageCount = 0;
 
     void OnEnable() override;
+    // A save asked for in the last second before the game ends is still written.
+    void OnDestroy() override;
     void GetPlayerProfileLocal();
+    // Applies the stored settings that act on the device: the volume, on the sound output.
+    void ApplySettings();
     void LocalProfileUpdateFromServer(const Message& playerProfileFromServer, bool newProfile);
     void SavePurchasesBalance(int purchaseAmount, const std::string& transactionID);
     // The progress save (nick, score, best score, opened level), written at once; the save tick
@@ -56,7 +62,6 @@ private:
     std::string GetMobilePlatformUserIDLocal();
     void GetMobilePlatformUserIDController();
     void SaveProfileAndPurchases();
-    void ApplySettings() {}
     void Timer();
     void Prepare(Message message);
     // Adds the five balances under their stored keys, in the stored order.

@@ -2,11 +2,14 @@
 
 #include "scenes/BattleScene.h"
 #include "scenes/BonusShopTemplates.h"
+#include "scenes/EditorScene.h"
 #include "scenes/LevelEditorScene.h"
 #include "scenes/LevelMakerScene.h"
+#include "scenes/Menu2PlayersScene.h"
+#include "scenes/MenuScene.h"
 #include "scenes/MessageBoxTemplates.h"
-#include "scenes/Placeholder.h"
 #include "scenes/ScoreScene.h"
+#include "scenes/SelectLevelScene.h"
 #include "scenes/StartupScene.h"
 
 namespace iv::scenes {
@@ -14,11 +17,13 @@ namespace iv::scenes {
 void RegisterAll(Engine& engine, const StartRequest& request) {
     RegisterStartupScene(engine, request);
     RegisterBattleScene(engine);
+    RegisterMenuScene(engine);
+    RegisterMenu2PlayersScene(engine);
     RegisterScoreScene(engine);
     RegisterMessageBoxTemplates(engine);
     RegisterBonusShopTemplates(engine);
-    for (const char* name : {"1_Menu", "1_Menu2Players", "2_SelectLevel", "5_Editor"})
-        RegisterPlaceholderScene(engine, name);
+    RegisterSelectLevelScene(engine);
+    RegisterEditorScene(engine);
     RegisterLevelMakerScene(engine, request.levelCsvFile, request.levelCsvText);
     RegisterLevelEditorScene(engine);
 }

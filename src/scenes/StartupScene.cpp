@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/Camera.h"
+#include "scenes/LoadingScreen.h"
 #include "scenes/Scenes.h"
 
 namespace iv::scenes {
@@ -34,13 +35,8 @@ public:
         if (request.level) {
             EndFirstOpenWindow();
             ClassicGame::StartLevel(engine(), *request.level);
-            return;
         }
-        EndFirstOpenWindow();
-        int level = 1;
-        if (auto* o = engine().Find("_UserProfile"))
-            if (auto* profile = o->GetComponent<UserProfileModule>()) level = profile->playerMaxOpenedLevel;
-        ClassicGame::StartLevel(engine(), level);
+        // Otherwise the loading screen leads on to the menu.
     }
 
 private:
@@ -121,6 +117,8 @@ void RegisterStartupScene(Engine& engine, StartRequest request) {
         ads.androidSetting = InstallationAdSettings();
         ads.isAutoLoadFull = true;
         e.CreateObject("RemoteConfigManager").AddComponent<RemoteConfigManager>();
+
+        BuildLoadingScreen(e, *camera.GetComponent<Camera>(), app);
 
         e.CreateObject("StartupHandOff").AddComponent<StartupHandOff>().request = request;
     });

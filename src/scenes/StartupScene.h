@@ -9,8 +9,8 @@
 
 namespace iv::scenes {
 
-// Where start-up goes once the modules are up: a named scene, a battle, or by default the
-// battle of the player's highest opened level (until the menus exist).
+// Where start-up goes once the modules are up: a named scene or a battle (for testing), or by
+// default through the loading screen to the main menu.
 struct StartRequest {
     std::string scene;
     std::optional<int> level;

@@ -67,9 +67,8 @@ TEST(Autoplay, AWonLevelIsTalliedAndStaysOpenedForTheNextStart) {
     again.frames = 5;
     auto next = app::PlayHeadless(again);
     ASSERT_FALSE(next.is_null());
-    EXPECT_EQ(next["scene"], "3_Game");
-    EXPECT_EQ(next["level"], 2) << "the game starts at the highest opened level";
-    EXPECT_EQ(next["profile"]["maxOpened"], 2);
+    EXPECT_EQ(next["scene"], "0_Startup") << "a start goes through the loading screen to the menu";
+    EXPECT_EQ(next["profile"]["maxOpened"], 2) << "and finds the won level opened";
     EXPECT_EQ(next["profile"]["coins"], 1);
 }
 

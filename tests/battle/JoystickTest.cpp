@@ -217,6 +217,8 @@ TEST(Joystick, SizeAndOpacityComeFromTheSettingsAndAHiddenJoystickStillWorks) {
     EXPECT_FLOAT_EQ(j.joystickKnob3->LocalPosition().x, -40 * 1.25f);
     EXPECT_EQ(j.joystickButtonImage->color.a, 0);
     EXPECT_EQ(j.joystickBackgroundImage->color.a, 0);
+    for (const ObjectRef* knob : {&j.joystickKnob, &j.joystickKnob2, &j.joystickKnob3, &j.joystickKnob4})
+        EXPECT_EQ((*knob)->GetComponent<UIRawImage>()->color.a, 0) << "a hidden pad shows no buttons";
     w.Down(1, ScreenOf(*j.joystickKnob2));
     EXPECT_TRUE(j.statusDown);
 }

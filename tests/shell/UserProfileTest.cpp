@@ -15,7 +15,7 @@ using test::GameHarnessOptions;
 
 GameHarnessOptions StayInStartup(const std::string& storePath = "") {
     GameHarnessOptions o;
-    o.scene = "1_Menu";  // a placeholder: nothing in it touches the profile
+    o.scene = "1_Menu";  // the menu reads the profile and writes nothing to it
     o.storePath = storePath;
     return o;
 }

@@ -15,6 +15,7 @@ void TestEngine::RunFrames(int n) {
         ++framesRun;
         lastSetSeconds = extraSeconds + static_cast<double>(framesRun) * kFrameSeconds;
         manual.Advance(lastSetSeconds - manual.Seconds());
+        if (inputScript) inputScript->ApplyUntil(manual.Seconds(), world->input());
         world->Frame();
         // Cleared after the frame rather than before: what a test writes between frames (a key
         // going down, a tap) reaches the next frame whole, as a backend's events would.

@@ -12,7 +12,10 @@
 // frame makes that one frame s longer (a hitch; the engine caps a frame at 1/3 s).
 #pragma once
 
+#include <optional>
+
 #include "platform/core/Engine.h"
+#include "platform/input/InputScript.h"
 #include "platform/time/Clock.h"
 
 namespace iv::test {
@@ -29,6 +32,9 @@ public:
 
     // Runs n frames of 1/60 s each.
     void RunFrames(int n);
+    // Timed input (the --input format, times in seconds of this engine's clock), applied at the
+    // start of each frame after the input is cleared, as the headless game applies it.
+    void Play(InputScript script) { inputScript = std::move(script); }
     // Runs round(seconds * 60) frames. Game-time sums drift by float rounding, so tests of a
     // deadline should check a frame on either side rather than the exact frame.
     void RunSeconds(double seconds);
@@ -45,6 +51,7 @@ public:
 
 private:
     ManualClock manual;
+    std::optional<InputScript> inputScript;
     std::unique_ptr<Engine> world;
     int64_t framesRun = 0;
     double lastSetSeconds = 0;  // clock reading this harness last set

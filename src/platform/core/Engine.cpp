@@ -39,16 +39,27 @@ void Engine::RegisterTemplate(const std::string& templateName, TemplateBuilder b
     templates[templateName] = std::move(builder);
 }
 
+void Engine::RegisterSceneTemplate(const std::string& sceneName, const std::string& templateName,
+                                   TemplateBuilder builder) {
+    sceneTemplates[{sceneName, templateName}] = std::move(builder);
+}
+
+const TemplateBuilder* Engine::FindTemplate(const std::string& templateName) const {
+    if (auto it = sceneTemplates.find({activeScene, templateName}); it != sceneTemplates.end()) return &it->second;
+    if (auto it = templates.find(templateName); it != templates.end()) return &it->second;
+    return nullptr;
+}
+
 GameObject* Engine::InstantiateInternal(const std::string& templateName, const Vec3* position, GameObject* parent) {
-    auto it = templates.find(templateName);
-    if (it == templates.end()) {
+    const TemplateBuilder* builder = FindTemplate(templateName);
+    if (!builder) {
         std::fprintf(stderr, "ironvale: no template named \"%s\"\n", templateName.c_str());
         return nullptr;
     }
     BeginConstruction();
     GameObject& root = CreateObject(templateName + "(Clone)", parent);
     ObjectRef ref(root);
-    it->second(root);
+    (*builder)(root);
     if (position) root.SetPosition(*position);
     EndConstruction();
     return ref.Get();

@@ -54,8 +54,12 @@ public:
     GameObject* Instantiate(const std::string& templateName);
     GameObject* Instantiate(const std::string& templateName, GameObject& parent);
     GameObject* Instantiate(const std::string& templateName, Vec3 position, GameObject& parent);
-    bool HasTemplate(const std::string& templateName) const { return templates.count(templateName) > 0; }
+    // Whether Instantiate would find the template now (in the active scene).
+    bool HasTemplate(const std::string& templateName) const { return FindTemplate(templateName) != nullptr; }
     void RegisterTemplate(const std::string& templateName, TemplateBuilder builder);
+    // A template that only one scene sees, and that wins over a template of the same name while
+    // that scene is active: two scenes may each have their own "Block_Brick".
+    void RegisterSceneTemplate(const std::string& sceneName, const std::string& templateName, TemplateBuilder builder);
 
     // Removal at the end of this frame (or after delaySeconds of game time). The object keeps
     // working until then; handles read as null afterwards. Children go with their parent.
@@ -157,6 +161,7 @@ private:
         for (size_t i = 0; i < systems.size(); ++i) f(*systems[i]);
     }
     GameObject* InstantiateInternal(const std::string& templateName, const Vec3* position, GameObject* parent);
+    const TemplateBuilder* FindTemplate(const std::string& templateName) const;
 
     Clock* clock;
     Time clocks;
@@ -175,6 +180,7 @@ private:
     bool destructionPending = false;
 
     std::map<std::string, TemplateBuilder> templates;
+    std::map<std::pair<std::string, std::string>, TemplateBuilder> sceneTemplates;  // (scene, template)
     std::map<std::string, SceneBuilder> scenes;
     std::string activeScene;
     std::string pendingScene;

@@ -16,6 +16,17 @@ bool ReadNumber(std::istringstream& in, double& out) {
     return (in >> word) && ParseDouble(word, out);
 }
 
+// The character a keyboard would type for a key, or 0: letters (capitals while LeftShift is
+// held), digits and the space bar.
+char TypedBy(Key key, bool shift) {
+    const int k = static_cast<int>(key);
+    if (k >= static_cast<int>(Key::A) && k <= static_cast<int>(Key::Z))
+        return static_cast<char>((shift ? 'A' : 'a') + (k - static_cast<int>(Key::A)));
+    if (k >= static_cast<int>(Key::Num0) && k <= static_cast<int>(Key::Num9))
+        return static_cast<char>('0' + (k - static_cast<int>(Key::Num0)));
+    return key == Key::Space ? ' ' : 0;
+}
+
 bool ReadInt(std::istringstream& in, int& out) {
     double v;
     if (!ReadNumber(in, v) || v != std::floor(v)) return false;
@@ -116,7 +127,11 @@ void InputScript::ApplyUntil(double realTime, InputState& input) {
     while (next < events.size() && events[next].time <= realTime + 1e-9) {
         const InputEvent& e = events[next++];
         switch (e.kind) {
-            case InputEvent::Kind::Press: input.PressKey(e.key); break;
+            case InputEvent::Kind::Press:
+                // A window reports a typed character beside the key, so text fields fill the same way.
+                if (char c = TypedBy(e.key, input.Held(Key::LeftShift)); c && !input.Held(e.key)) input.text += c;
+                input.PressKey(e.key);
+                break;
             case InputEvent::Kind::Release: input.ReleaseKey(e.key); break;
             case InputEvent::Kind::PointerDown: input.PointerDown(e.pointerId, e.x, e.y); break;
             case InputEvent::Kind::PointerMove: input.PointerMove(e.pointerId, e.x, e.y); break;

@@ -5,7 +5,8 @@
 //   pointer-up <id> <x> <y> | mouse-down <button> <x> <y> | mouse-up <button> <x> <y> |
 //   mouse-move <x> <y> | wheel <amount> | quit
 // Buttons are left, right and middle; the left one is also the pointer of id -1.
-// "#" starts a comment; blank lines are ignored.
+// "#" starts a comment; blank lines are ignored. Pressing a letter, a digit or Space also types
+// its character (a capital letter while LeftShift is held), as a keyboard does.
 #pragma once
 
 #include <optional>

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIGraphic.h"
 
@@ -57,7 +58,15 @@ std::vector<Canvas*> Canvas::RootCanvases(const Engine& engine) {
 std::vector<Canvas*> Canvas::InputCanvases(const Engine& engine) {
     std::vector<Canvas*> all = RootCanvases(engine);
     for (size_t i = all.size(); i-- > 0;)
-        if (all[i]->modal) return std::vector<Canvas*>(all.begin() + static_cast<std::ptrdiff_t>(i), all.end());
+        if (all[i]->modal) {
+            all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    // A canvas whose raycaster is switched off is shown but takes nothing.
+    std::erase_if(all, [](const Canvas* c) {
+        const auto* raycaster = c->GetComponent<GraphicRaycaster>();
+        return raycaster && !raycaster->enabled();
+    });
     return all;
 }
 

@@ -22,6 +22,9 @@ public:
     Canvas();
     int sortingOrder = 0;
     ComponentRef<Camera> worldCamera;
+    // Space presses the selected widget of this canvas, as Enter does (menus set it; a screen on
+    // which Space fires leaves it off).
+    bool submitOnSpace = false;
     // A dialog: while it is up, pointers and key navigation reach only it and what is drawn over
     // it, never the canvases under it.
     bool modal = false;
@@ -33,7 +36,8 @@ public:
 
     // Enabled, active canvases that are not inside another canvas, bottom first.
     static std::vector<Canvas*> RootCanvases(const Engine& engine);
-    // The root canvases that take input: from the topmost modal one up, or all of them.
+    // The root canvases that take input: from the topmost modal one up, or all of them; never one
+    // whose GraphicRaycaster is switched off.
     static std::vector<Canvas*> InputCanvases(const Engine& engine);
     static void DrawAll(const Engine& engine, Painter& painter, const RenderSystem& render);
 

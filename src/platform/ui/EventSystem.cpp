@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIGraphic.h"
 #include "platform/ui/UIInputField.h"
@@ -42,6 +43,14 @@ template <class I, class Call>
 void Execute(GameObject* target, UIEventKind kind, Call call) {
     if (!target || !target->activeInHierarchy()) return;
     for (I* h : HandlersOn<I>(*target, kind)) call(*h);
+}
+
+// Whether the outermost canvas over the object lets Space press its widgets.
+bool SpaceSubmits(GameObject* o) {
+    Canvas* root = nullptr;
+    for (; o; o = o->Parent())
+        if (auto* c = o->GetComponent<Canvas>()) root = c;
+    return root && root->submitOnSpace;
 }
 
 std::vector<GameObject*> Ancestry(GameObject* o) {
@@ -120,7 +129,29 @@ void EventSystem::LateFrame() {
         Hover(it->second, nullptr);
         it = tracks.erase(it);
     }
-    if (!inputCaptured) ProcessKeys();
+    if (!inputCaptured) {
+        if (world.input().wheel != 0) ProcessWheel(world.input().wheel);
+        ProcessKeys();
+    }
+}
+
+void EventSystem::ProcessWheel(float amount) {
+    GameObject* start = nullptr;
+    const iv::Pointer* mouse = world.input().FindPointer(iv::Pointer::kMouseId);
+    if (mouse) {
+        const Vec2 at{mouse->x, mouse->y};
+        if (!InCapturedArea(at)) start = RaycastTop(at);
+    } else {
+        start = KeyTarget();
+    }
+    GameObject* target = FindHandler<IScrollHandler>(start, UIEventKind::Scroll);
+    if (!target) return;
+    PointerEventData d;
+    d.pointerId = iv::Pointer::kMouseId;
+    if (mouse) d.position = {mouse->x, mouse->y};
+    d.pointerCurrentRaycast = start;
+    d.scrollDelta = amount;
+    Execute<IScrollHandler>(target, UIEventKind::Scroll, [&](IScrollHandler& h) { h.OnScroll(d); });
 }
 
 bool EventSystem::InCapturedArea(Vec2 screen) const {
@@ -186,6 +217,15 @@ void EventSystem::Drag(Track& t) {
     PointerEventData& d = t.data;
     GameObject* target = d.pointerDrag.Get();
     if (!target) return;
+    GameObject* click = t.clickTarget.Get();
+    const Vec2 moved = d.position - d.pressPosition;
+    if (click && click != target && moved.x * moved.x + moved.y * moved.y > dragThreshold * dragThreshold) {
+        // The finger is moving the list, not pressing the button it went down on.
+        if (GameObject* press = d.pointerPress.Get(); press && press != target)
+            Execute<IPointerUpHandler>(press, UIEventKind::PointerUp, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+        t.clickTarget = nullptr;
+        d.pointerPress = nullptr;
+    }
     if (!d.dragging) {
         d.dragging = true;
         Execute<IBeginDragHandler>(target, UIEventKind::BeginDrag, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
@@ -247,21 +287,42 @@ std::vector<UISelectable*> EventSystem::Candidates() const {
 UISelectable* EventSystem::FindSelectable(const UISelectable& from, MoveDirection dir) const {
     const UIFrame f = RectTransform::FrameOf(from.gameObject());
     const Vec2 v = DirectionVector(dir);
-    // Measure from the middle of the edge facing the move, so wide widgets do not skip neighbours.
+    // Gaps are measured from the edge facing the move, offsets to the side between the middles.
     Vec2 origin = f.CanvasCenter();
     if (v.x != 0) origin.x = v.x > 0 ? f.Right() : f.Left();
     if (v.y != 0) origin.y = v.y > 0 ? f.Top() : f.Bottom();
+    const Vec2 middle = f.CanvasCenter();
     UISelectable* best = nullptr;
-    float bestScore = 0;
+    float bestCost = 0;
+    bool bestInBeam = false;
     for (UISelectable* s : Candidates()) {
         if (s == &from) continue;
-        Vec2 to = RectTransform::FrameOf(s->gameObject()).CanvasCenter() - origin;
-        float along = to.x * v.x + to.y * v.y;
-        if (along <= 0) continue;
-        // Nearer and straighter ahead wins: along / distance² falls with distance and with the angle.
-        float score = along / (to.x * to.x + to.y * to.y);
-        if (score > bestScore) {
-            bestScore = score;
+        const UIFrame target = RectTransform::FrameOf(s->gameObject());
+        const Vec2 centre = target.CanvasCenter();
+        // Ahead: it starts beyond this one's back edge (or beyond its front edge) and reaches
+        // beyond its front edge.
+        const bool ahead =
+            v.x > 0   ? (f.Left() < target.Left() || f.Right() <= target.Left()) && f.Right() < target.Right()
+            : v.x < 0 ? (f.Right() > target.Right() || f.Left() >= target.Right()) && f.Left() > target.Left()
+            : v.y > 0 ? (f.Bottom() < target.Bottom() || f.Top() <= target.Bottom()) && f.Top() < target.Top()
+                      : (f.Top() > target.Top() || f.Bottom() >= target.Top()) && f.Bottom() > target.Bottom();
+        if (!ahead) continue;
+        // The gap to the target's near edge counts far more than how far it lies to the side, so
+        // the next row (or column) wins over one further on that lines up better, and a wide
+        // widget is as near as its nearest edge.
+        const float gap = v.x > 0   ? target.Left() - origin.x
+                          : v.x < 0 ? origin.x - target.Right()
+                          : v.y > 0 ? target.Bottom() - origin.y
+                                    : origin.y - target.Top();
+        const float major = std::max(0.0f, gap);
+        const float minor = v.x != 0 ? std::fabs(centre.y - middle.y) : std::fabs(centre.x - middle.x);
+        const float cost = 13 * major * major + minor * minor;
+        // One that lies across the move's path (overlaps it sideways) beats any that does not.
+        const bool inBeam = v.x != 0 ? target.Bottom() < f.Top() && target.Top() > f.Bottom()
+                                     : target.Left() < f.Right() && target.Right() > f.Left();
+        if (!best || (inBeam && !bestInBeam) || (inBeam == bestInBeam && cost < bestCost)) {
+            bestCost = cost;
+            bestInBeam = inBeam;
             best = s;
         }
     }
@@ -321,14 +382,7 @@ GameObject* EventSystem::KeyTarget() const {
     GameObject* sel = selected.Get();
     if (sel && !sel->activeInHierarchy()) return nullptr;  // a hidden widget cannot keep the keys
     // Under a dialog a widget keeps its selection but not the keys: the dialog has them.
-    std::vector<Canvas*> roots = Canvas::RootCanvases(world);
-    if (sel && std::any_of(roots.begin(), roots.end(), [](const Canvas* c) { return c->modal; })) {
-        std::vector<Canvas*> open = Canvas::InputCanvases(world);
-        Canvas* own = nullptr;
-        for (GameObject* o = sel; o; o = o->Parent())
-            if (auto* c = o->GetComponent<Canvas>()) own = c;  // the outermost one
-        if (std::find(open.begin(), open.end(), own) == open.end()) return nullptr;
-    }
+    if (sel && !GraphicRaycaster::InputReaches(*sel)) return nullptr;
     return sel;
 }
 
@@ -336,9 +390,13 @@ void EventSystem::ProcessKeys() {
     const InputState& in = world.input();
     GameObject* sel = KeyTarget();
 
+    bool typing = false;  // a space typed into a field is not a press as well
     if (sel)
-        if (auto* field = sel->GetComponent<UIInputField>(); field && field->IsFocused() && field->IsActiveAndEnabled())
+        if (auto* field = sel->GetComponent<UIInputField>();
+            field && field->IsFocused() && field->IsActiveAndEnabled()) {
             field->Type(in.text, in.Pressed(Key::Backspace) ? 1 : 0);
+            typing = true;
+        }
 
     MoveDirection dir{};
     if (NavigationDirection(dir)) {
@@ -351,7 +409,8 @@ void EventSystem::ProcessKeys() {
         }
     }
     sel = KeyTarget();
-    if (sel && (in.Pressed(Key::Enter) || in.padAPressed))
+    const bool space = in.Pressed(Key::Space) && !typing && SpaceSubmits(sel);
+    if (sel && (in.Pressed(Key::Enter) || in.padAPressed || space))
         Execute<ISubmitHandler>(sel, UIEventKind::Submit, [](ISubmitHandler& h) { h.OnSubmit(); });
 }
 

@@ -4,9 +4,13 @@
 // Pointers: each pointer keeps the object it went down on until it is let go, so its drags and
 // its release go there whatever it moves over, and several fingers work independently. Enter
 // and exit follow the object under each pointer (a touch is over nothing once lifted).
+// A press that turns into a drag of some other object (a list scrolled by a finger that went down
+// on one of its buttons) is no click once it has moved dragThreshold pixels: the button is let go.
+// The mouse wheel goes to the scroll handler under the mouse, or with no mouse to the selection's.
 // Selection: arrow keys, the pad's stick or its d-pad move it to the nearest selectable in that
-// direction; Enter or pad A submit it. While a modal canvas (a dialog) is up, only it and the
-// canvases over it take pointers and keys. Runs after LateUpdate, before drawing.
+// direction; Enter or pad A submit it, and so does Space on a canvas that allows it (menus; not
+// where Space fires). While a modal canvas (a dialog) is up, only it and the canvases over it
+// take pointers and keys. Runs after LateUpdate, before drawing.
 // Something drawn over every canvas (a full-screen ad, a banner) may capture the input, so the
 // UI under it does not also react to the presses meant for it.
 #pragma once
@@ -52,6 +56,7 @@ public:
     // With nothing selected, a move selects FirstSelectable (so every screen is reachable by keys).
     bool selectFirstWhenNone = true;
     float padThreshold = 0.5f;  // stick deflection that counts as a move
+    float dragThreshold = 10;   // screen pixels a press may wander and still click
 
     // While true no pointer or key reaches a widget, and a pointer held when it became true is
     // let go without a click. Whoever covers the screen sets it, for the frames after the one in
@@ -76,6 +81,7 @@ private:
     void Hover(Track& t, GameObject* hit);
     void Drag(Track& t);
     void ProcessKeys();
+    void ProcessWheel(float amount);
     // The selected object when it may take keys now, or null.
     GameObject* KeyTarget() const;
     bool NavigationDirection(MoveDirection& dir);

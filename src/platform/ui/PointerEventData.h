@@ -20,6 +20,7 @@ struct PointerEventData {
     ComponentRef<Camera> pressEventCamera;  // camera of the canvas the press landed on
     ComponentRef<Camera> enterEventCamera;  // camera of the canvas under the pointer
     bool dragging = false;
+    float scrollDelta = 0;  // wheel notches of a scroll event, up positive
 };
 
 }  // namespace iv

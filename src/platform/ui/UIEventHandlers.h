@@ -21,7 +21,8 @@ enum class UIEventKind {
     Select,
     Deselect,
     Submit,
-    Move
+    Move,
+    Scroll
 };
 
 enum class MoveDirection { Left, Right, Up, Down };
@@ -74,6 +75,12 @@ class IEndDragHandler {
 public:
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(const PointerEventData& e) = 0;
+};
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    // The mouse wheel turned over the object (or, with no mouse, while it or a child is selected).
+    virtual void OnScroll(const PointerEventData& e) = 0;
 };
 class ISelectHandler {
 public:

@@ -1,16 +1,25 @@
 // Text layout and drawing.
 #include "platform/ui/UIText.h"
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "platform/render/RenderSystem.h"
 
 namespace iv {
 
-std::vector<std::string> UIText::Lines(const PixelFont& font, int widthPixels) const {
+int UIText::DrawScale(const UIFrame& frame) const {
+    const float s =
+        static_cast<float>(std::max(fontScale, 1)) * std::min(std::fabs(frame.scale.x), std::fabs(frame.scale.y));
+    if (s <= 0) return 0;
+    return std::max(1, static_cast<int>(std::lround(s)));
+}
+
+std::vector<std::string> UIText::Lines(const PixelFont& font, int widthPixels, int drawScale) const {
     std::vector<std::string> out;
     std::istringstream in(text);
-    const int scale = fontScale < 1 ? 1 : fontScale;
+    const int scale = drawScale > 0 ? drawScale : std::max(fontScale, 1);
     for (std::string para; std::getline(in, para);) {
         if (!wrap) {
             out.push_back(para);
@@ -36,17 +45,22 @@ std::vector<std::string> UIText::Lines(const PixelFont& font, int widthPixels) c
 void UIText::Draw(Painter& painter, const RenderSystem& render, const UIFrame& frame) const {
     const PixelFont* font = render.font();
     if (!font || text.empty()) return;
-    const int scale = fontScale < 1 ? 1 : fontScale;
+    const int scale = DrawScale(frame);
+    if (scale == 0) return;
     PixelRect r = frame.ScreenRect();
-    std::vector<std::string> lines = Lines(*font, r.w);
+    std::vector<std::string> lines = Lines(*font, r.w, scale);
     const int lineHeight = font->LineHeight() * scale;
     const int blockHeight = static_cast<int>(lines.size()) * lineHeight - font->LineSpacing() * scale;
     int top = verticalAlignment == VerticalAlign::Top      ? r.y
               : verticalAlignment == VerticalAlign::Bottom ? r.y + r.h - blockHeight
                                                            : r.y + (r.h - blockHeight) / 2;
     int x = alignment == TextAlign::Left ? r.x : alignment == TextAlign::Right ? r.x + r.w : r.x + r.w / 2;
+    const Color color = DrawColor();
+    const Color shadow = shadowColor.WithAlpha(shadowColor.a * color.a);
+    const int dx = static_cast<int>(shadowOffset.x), dy = static_cast<int>(shadowOffset.y);
     for (auto& line : lines) {
-        painter.DrawText(*font, line, x, top, DrawColor(), scale, alignment);
+        if (shadow.a > 0) painter.DrawText(*font, line, x + dx, top + dy, shadow, scale, alignment);
+        painter.DrawText(*font, line, x, top, color, scale, alignment);
         top += lineHeight;
     }
 }

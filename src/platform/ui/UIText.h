@@ -1,5 +1,6 @@
 // A text label drawn in the pixel font inside its rectangle, with colour, whole-number scale and
-// alignment; '\n' breaks lines and wrap breaks long lines at spaces.
+// alignment; '\n' breaks lines and wrap breaks long lines at spaces. A scaled widget (a pulsing
+// balance) draws its glyphs at fontScale times its scale, rounded to whole pixels.
 #pragma once
 
 #include <string>
@@ -19,10 +20,15 @@ public:
     TextAlign alignment = TextAlign::Center;
     VerticalAlign verticalAlignment = VerticalAlign::Middle;
     bool wrap = false;
+    // Drawn first, offset by shadowOffset screen pixels (right and down); alpha 0 draws none.
+    Color shadowColor = Color::Clear();
+    Vec2 shadowOffset{1, 1};
 
     void Draw(Painter& painter, const RenderSystem& render, const UIFrame& frame) const override;
-    // The lines as drawn in a rectangle this many pixels wide.
-    std::vector<std::string> Lines(const PixelFont& font, int widthPixels) const;
+    // The lines as drawn in a rectangle this many pixels wide (at fontScale, or at drawScale).
+    std::vector<std::string> Lines(const PixelFont& font, int widthPixels, int drawScale = 0) const;
+    // The glyph scale the widget draws with in this frame; 0 when it is scaled to nothing.
+    int DrawScale(const UIFrame& frame) const;
 };
 
 }  // namespace iv

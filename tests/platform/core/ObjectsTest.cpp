@@ -191,6 +191,28 @@ TEST(Objects, InstantiateNamesClonesAndPlacesThem) {
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("Bonus_Nothing"), std::string::npos);
 }
 
+// The editor's one-piece "Block_Brick" and the battle's four-piece one share a name; each scene
+// builds its own, and scenes without one of their own build the shared one.
+TEST(Objects, ASceneTemplateWinsOnlyInItsScene) {
+    TestEngine t;
+    t->RegisterTemplate("Block_Brick", [](GameObject& root) { root.tag = "shared"; });
+    t->RegisterSceneTemplate("5_Editor", "Block_Brick", [](GameObject& root) { root.tag = "editor"; });
+    for (const char* scene : {"3_Game", "5_Editor"}) t->RegisterScene(scene, [](Engine&) {});
+    t->RegisterSceneTemplate("5_Editor", "Block_Eraser", [](GameObject&) {});
+
+    t->LoadSceneNow("5_Editor");
+    EXPECT_EQ(t->Instantiate("Block_Brick", Vec3{})->tag, "editor");
+    EXPECT_EQ(t->Instantiate("Block_Brick", Vec3{})->name, "Block_Brick(Clone)");
+    EXPECT_TRUE(t->HasTemplate("Block_Eraser"));
+
+    t->LoadSceneNow("3_Game");
+    EXPECT_EQ(t->Instantiate("Block_Brick", Vec3{})->tag, "shared");
+    EXPECT_FALSE(t->HasTemplate("Block_Eraser"));
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(t->Instantiate("Block_Eraser", Vec3{}), nullptr);
+    ::testing::internal::GetCapturedStderr();
+}
+
 void ExpectNear(Vec3 a, Vec3 b) {
     EXPECT_NEAR(a.x, b.x, 1e-4f);
     EXPECT_NEAR(a.y, b.y, 1e-4f);

@@ -141,7 +141,8 @@ TEST(Png, ExecutableWritesTheLastFrameAndRefusesAnUnwritablePath) {
     EXPECT_EQ(h, 540);
     Framebuffer shown;
     for (int y = 0; y < 540; ++y) std::copy_n(raw.begin() + y * 3841 + 1, 3840, shown.rgba.begin() + y * 3840);
-    EXPECT_GT(Count(shown, kWhite), 500);  // the title text is on screen
+    const Rgba corner{shown.rgba[0], shown.rgba[1], shown.rgba[2], 255};
+    EXPECT_GT(static_cast<int>(shown.rgba.size() / 4) - Count(shown, corner), 5000);  // the menu is on screen
     EXPECT_FALSE(std::filesystem::exists(dir / "out.png.part"));
 
     std::string bad = std::string(IRONVALE_BINARY) + " --headless --frames 1 --data-dir " + dir.string() +

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIInputField.h"
 #include "platform/ui/UISlider.h"
 #include "platform/ui/UiWorld.h"
 
@@ -206,6 +207,73 @@ TEST(Selection, ASliderTakesSidewaysMovesUntilItsEndThenLetsGo) {
     EXPECT_EQ(m.After({Key::Right}), "right");  // at the end: the selection moves on
     m.Select("volume");
     EXPECT_EQ(m.After({Key::Up}), "above");
+}
+
+// A settings screen: a wide slider over rows of small widgets in two columns, a wide field under
+// them. Each move goes to the next row (or column), not to one further on that lines up better.
+TEST(Selection, RowsUnderAWideWidgetAreWalkedInOrder) {
+    Menu m;
+    GameObject& o = m.w.Block(*m.canvas, "volume", {110, 150}, {500, 18});
+    o.AddComponent<UISlider>();
+    m.Button("vibration", {-80, 100}, {28, 28});
+    m.Button("debug", {300, 100}, {28, 28});
+    m.Button("float", {-80, 50}, {120, 36});
+    m.Button("pad", {48, 50}, {120, 36});
+    m.Button("place", {300, 50}, {120, 36});
+    m.Button("size", {-80, 0}, {120, 36});
+    m.Button("opacity", {300, 0}, {120, 36});
+    m.Button("nick", {110, -50}, {500, 36});
+    m.Button("save", {0, -176}, {150, 40});
+    using K = Key;
+    const std::pair<std::vector<Key>, const char*> walks[] = {
+        {{K::Down}, "vibration"},
+        {{K::Down, K::Down}, "float"},
+        {{K::Down, K::Down, K::Down}, "size"},
+        {{K::Down, K::Down, K::Down, K::Down}, "nick"},
+        {{K::Down, K::Down, K::Down, K::Right}, "opacity"},
+    };
+    for (auto& [keys, to] : walks) {
+        m.Select("volume");
+        for (Key k : keys) m.w.Key(k);
+        EXPECT_EQ(m.Selected(), to);
+    }
+    m.Select("opacity");
+    EXPECT_EQ(m.After({Key::Down}), "nick") << "a wide field just below is just below";
+    EXPECT_EQ(m.After({Key::Down}), "save");
+    EXPECT_EQ(m.After({Key::Up}), "nick");
+    m.Select("place");
+    EXPECT_EQ(m.After({Key::Up}), "debug");
+    EXPECT_EQ(m.After({Key::Up}), "volume");
+    m.Select("size");
+    EXPECT_EQ(m.After({Key::Right}), "opacity") << "the same row wins over a nearer one beside it";
+}
+
+TEST(Selection, TheDpadMovesAndSpacePressesOnlyWhereTheCanvasAllowsIt) {
+    Menu m;
+    Grid(m);
+    m.Select("b11");
+    auto& in = m.w.engine.input();
+    in.PressPad(PadButton::DpadRight);
+    m.w.Frame();
+    in.ReleasePad(PadButton::DpadRight);
+    m.w.Frame();
+    EXPECT_EQ(m.Selected(), "b12");
+    m.w.Key(Key::Space);
+    EXPECT_EQ(m.presses["b12"], 0) << "where Space fires, it presses nothing";
+    m.canvas->GetComponent<Canvas>()->submitOnSpace = true;
+    m.w.Key(Key::Space);
+    EXPECT_EQ(m.presses["b12"], 1);
+    // Typing a space into a field is not a press of it.
+    GameObject& o = m.w.Block(*m.canvas, "nick", {0, -300}, {300, 40});
+    auto& field = o.AddComponent<UIInputField>();
+    std::vector<std::string> ended;
+    field.onEndEdit.AddListener([&](const std::string& t) { ended.push_back(t); });
+    m.Select("nick");
+    in.text = " ";
+    m.w.Key(Key::Space);
+    EXPECT_EQ(field.Text(), " ");
+    EXPECT_TRUE(field.IsFocused());
+    EXPECT_TRUE(ended.empty());
 }
 
 }  // namespace iv::test

@@ -41,6 +41,19 @@ TEST(Widgets, TextIsDrawnInsideItsRectInItsColourAndOverTheWorld) {
     text.verticalAlignment = VerticalAlign::Top;
     w.Frame();
     EXPECT_EQ(CountInk(w, {380, 250, 22, 14}, {255, 255, 0, 255}), 4 * (17 + 11));
+
+    // A scaled label (a pulse tweening its scale) draws bigger glyphs; scaled to nothing, none.
+    text.alignment = TextAlign::Center;
+    text.verticalAlignment = VerticalAlign::Middle;
+    label.SetLocalScale({2, 2});
+    w.Frame();
+    EXPECT_EQ(CountInk(w, {0, 0, 960, 540}, {255, 255, 0, 255}), 16 * (17 + 11));
+    label.SetLocalScale({1.4f, 1.4f});  // 2 x 1.4 rounds to 3
+    w.Frame();
+    EXPECT_EQ(CountInk(w, {0, 0, 960, 540}, {255, 255, 0, 255}), 9 * (17 + 11));
+    label.SetLocalScale({0, 0});
+    w.Frame();
+    EXPECT_EQ(CountInk(w, {0, 0, 960, 540}, {255, 255, 0, 255}), 0);
 }
 
 TEST(Widgets, ImageFillShowsOnlyItsPart) {

@@ -1,0 +1,85 @@
+#include "progression/ClassicBuyLevelDialog.h"
+
+#include "game/AudioModule.h"
+#include "game/UserProfileModule.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/UIText.h"
+#include "progression/ClassicSelectLevel.h"
+
+namespace iv {
+
+void ClassicBuyLevelDialog::Awake() {
+    IronvaleOnline::Awake();
+    Bind("ShowTheDialog", [this] { ShowTheDialog(); });
+    Bind("Button_Yes", [this] { Button_Yes(); });
+    Bind("Button_No", [this] { Button_No(); });
+}
+
+void ClassicBuyLevelDialog::SetRaycaster(bool enabled) {
+    GameObject* screen = selectLevelObject.Get();
+    if (auto* raycaster = screen ? screen->GetComponent<GraphicRaycaster>() : nullptr) raycaster->SetEnabled(enabled);
+}
+
+void ClassicBuyLevelDialog::ShowTheDialog() {
+    SetRaycaster(false);
+    const int coins = sUserProfile ? sUserProfile->purchaseBalanceCoins : 0;
+    if (auto* t = buyLevelCoinsBalanceText.Get()) t->text = std::to_string(coins);
+    if (auto* t = buyLevelNumberText.Get()) t->text = std::to_string(selectedLevelNumber);
+    if (auto* t = buyLevelPriceText.Get()) t->text = std::to_string(selectedLevelNumber);
+
+    // Keys and the pad answer the dialog now, and go back to the grid where they were. The shop
+    // shows the dialog again over itself: the grid's selection is kept from the first time.
+    if (auto* events = EventSystem::Of(engine())) {
+        GameObject* sel = events->currentSelectedGameObject();
+        if (sel && sel != &gameObject() && !sel->GetComponentInParent<ClassicBuyLevelDialog>()) returnSelection = sel;
+        if (GameObject* first = firstSelected.Get()) events->SetSelectedGameObject(first);
+    }
+}
+
+void ClassicBuyLevelDialog::Button_Yes() {
+    if (!sUserProfile) return;
+    UserProfileModule& profile = *sUserProfile;
+    const int n = selectedLevelNumber;
+    if (profile.purchaseBalanceCoins < n) {
+        PulseBalance();
+        return;
+    }
+    profile.purchaseBalanceCoins -= n;
+    profile.SavePurchasesBalance(0, "");
+    profile.needSaveAllTrigger = true;
+    profile.playerMaxOpenedLevel = n;
+    if (sAudio) sAudio->PlaySoundGeneral(sAudio->sndSFX_Coin, 1);
+    SetRaycaster(true);
+    if (GameObject* screen = selectLevelObject.Get())
+        if (auto* grid = screen->GetComponent<ClassicSelectLevel>()) grid->ActivateLevelNumberButtonsAndDrowLock();
+    Close();
+}
+
+void ClassicBuyLevelDialog::Button_No() {
+    SetRaycaster(true);
+    Close();
+}
+
+void ClassicBuyLevelDialog::Close() {
+    gameObject().SetActive(false);
+    if (auto* events = EventSystem::Of(engine())) {
+        GameObject* back = returnSelection.Get();
+        events->SetSelectedGameObject(back && back->activeInHierarchy() ? back : nullptr);
+    }
+    returnSelection = nullptr;
+}
+
+void ClassicBuyLevelDialog::PulseBalance() {
+    UIText* text = buyLevelCoinsBalanceText.Get();
+    auto* tweens = engine().GetSystem<TweenSystem>();
+    if (!text || !tweens) return;
+    GameObject& label = text->gameObject();
+    tweens->StopAll(label);
+    label.SetLocalScale({1, 1});
+    tweens->Scale(label, {kPulseScale, kPulseScale},
+                  TweenDef{.duration = kPulseSeconds, .ease = Ease::Linear, .loops = 2, .loopMode = LoopMode::Yoyo});
+}
+
+}  // namespace iv

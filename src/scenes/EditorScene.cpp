@@ -1,0 +1,255 @@
+#include "scenes/EditorScene.h"
+
+#include <cmath>
+#include <map>
+
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIRawImage.h"
+#include "progression/ClassicEditor.h"
+#include "progression/ClassicEditorCursor.h"
+#include "scenes/BattleTemplates.h"
+#include "scenes/ScreenKit.h"
+
+namespace iv::scenes {
+
+namespace {
+
+const Color kBackground = Color::FromBytes(20, 20, 24);
+const Color kMuted = Color::FromBytes(160, 168, 192);
+const Color kGreen = Color::FromBytes(108, 212, 108);
+const Color kPlate = Color::FromBytes(36, 44, 68);
+
+struct Brush {
+    const char* block;  // the name Button_ChangeCurrentBrush takes
+    const char* label;
+    const char* tile;  // template, or the eraser's name
+    const char* sprite;
+};
+constexpr Brush kBrushes[] = {
+    {"brick", "BRICK", "Block_Brick", "editor_brick"}, {"armor", "ARMOR", "Block_Armor", "tile_armor"},
+    {"grass", "GRASS", "Block_Grass", "tile_grass"},   {"water", "WATER", "Block_Water", "tile_water_0"},
+    {"ice", "ICE", "Block_Ice", "tile_ice"},           {"empty", "ERASER", "Eraser", "editor_eraser"},
+};
+const Color kBrushFrame = Color::FromBytes(156, 200, 255);
+
+// The editor's own tiles: one object and one collider a cell, so a cell reads as one name.
+void RegisterEditorTiles(Engine& engine) {
+    struct Tile {
+        const char* name;
+        const char* tag;
+        const char* sprite;
+    };
+    for (const Tile& t : {Tile{"Block_Brick", "Brick", "editor_brick"}, Tile{"Block_Armor", "Armor", "tile_armor"},
+                          Tile{"Block_Grass", "Grass", "tile_grass"}, Tile{"Block_Ice", "Ice", "tile_ice"},
+                          Tile{"Block_Water", "Water", "tile_water_0"}, Tile{"Block_Gray", "Block_Gray", "tile_gray"},
+                          Tile{"Block_IceWater", "Water", "tile_icewater"}})
+        engine.RegisterSceneTemplate(kEditorScene, t.name, [t](GameObject& root) {
+            root.tag = t.tag;
+            root.AddComponent<BoxCollider2D>(Vec2{1, 1});
+            AddSprite(root, t.sprite);
+        });
+}
+
+// Shows where the next paint lands: a ghost of the brush on the cell under the mouse or finger
+// (red where painting would change nothing), and the key cursor while keys or the pad are used.
+class EditorView : public Component {
+public:
+    ComponentRef<ClassicEditor> editor;
+    ComponentRef<ClassicEditorCursor> cursor;
+    ComponentRef<SpriteRenderer> ghost;
+    ObjectRef keyCursor;
+    std::map<std::string, SpritePtr> brushLooks;
+    SpritePtr eraseMark;
+
+    void LateUpdate() override {
+        ClassicEditor* ed = editor.Get();
+        ClassicEditorCursor* cur = cursor.Get();
+        SpriteRenderer* g = ghost.Get();
+        if (!ed || !cur || !g) return;
+        const InputState& in = engine().input();
+        const Pointer* mouse = in.FindPointer(Pointer::kMouseId);
+        if (mouse && (mouse->x != lastMouse.x || mouse->y != lastMouse.y)) {
+            lastMouse = {mouse->x, mouse->y};
+            if (hadMouse) cur->keysInUse = false;  // the player took the mouse again
+            hadMouse = true;
+        }
+        const bool keys = cur->IsSelected() && cur->keysInUse;
+        Vec2 cell;
+        bool shown = false;
+        if (keys) {
+            cell = ClassicEditor::CellCentre(cur->row, cur->column);
+            shown = true;
+        } else {
+            for (const Pointer& p : in.pointers)
+                if (p.id != Pointer::kMouseId && p.down) {
+                    shown = ed->CellUnderScreenPoint({p.x, p.y}, nullptr, cell);
+                    break;
+                }
+            if (!shown && mouse) shown = ed->CellUnderScreenPoint({mouse->x, mouse->y}, nullptr, cell);
+        }
+        g->gameObject().SetActive(shown);
+        if (GameObject* k = keyCursor.Get()) k->SetActive(keys);
+        if (!shown) return;
+        g->gameObject().SetPosition({cell.x, cell.y, 0});
+        if (GameObject* k = keyCursor.Get()) {
+            k->SetPosition({cell.x, cell.y, 0});
+            if (auto* r = k->GetComponent<SpriteRenderer>()) {
+                const double t = engine().time().realtimeSinceStartup;
+                r->color = Color{1, 1, 1, static_cast<float>(0.7 + 0.3 * std::sin(t * 7.0))};
+            }
+        }
+        const bool erasing = ed->brush == ed->empty;
+        auto look = brushLooks.find(erasing ? std::string() : ed->brush);
+        g->sprite = erasing ? eraseMark : look == brushLooks.end() ? nullptr : look->second;
+        const bool changes = ed->WouldChange(cell);
+        // A ghost of the tile to come; the eraser marks the tile it would take; dim where nothing
+        // would change.
+        g->color = erasing   ? Color{1, 1, 1, changes ? 1.0f : 0.25f}
+                   : changes ? Color{1, 1, 1, 0.6f}
+                             : Color{1, 0.35f, 0.35f, 0.45f};
+    }
+
+private:
+    Vec2 lastMouse{-1, -1};
+    bool hadMouse = false;
+};
+
+GameObject& WorldSprite(Engine& e, const std::string& name, const std::string& sprite, Vec3 at, int order,
+                        GameObject* parent = nullptr) {
+    GameObject& o = e.CreateObject(name, parent);
+    o.SetPosition(at);
+    AddSprite(o, sprite, order);
+    return o;
+}
+
+void BuildField(Engine& e) {
+    GameObject& cells = e.CreateObject("Cells");
+    for (int r = 0; r < ClassicEditor::kFieldSize; ++r)
+        for (int c = 0; c < ClassicEditor::kFieldSize; ++c) {
+            const Vec2 at = ClassicEditor::CellCentre(r, c);
+            WorldSprite(e, "Cell", "editor_cell", {at.x, at.y, 2}, -10, &cells);
+        }
+    GameObject& border = e.CreateObject("Border");
+    for (int i = 0; i < 28; ++i) {
+        const float x = -13.5f + static_cast<float>(i);
+        WorldSprite(e, "Block_Border", "border", {x, 13.5f, 0}, 0, &border);
+        WorldSprite(e, "Block_Border", "border", {x, -13.5f, 0}, 0, &border);
+    }
+    for (int i = 0; i < 26; ++i) {
+        const float y = 12.5f - static_cast<float>(i);
+        WorldSprite(e, "Block_Border", "border", {-13.5f, y, 0}, 0, &border);
+        WorldSprite(e, "Block_Border", "border", {13.5f, y, 0}, 0, &border);
+    }
+    // The eagle and the spawn points where the battle has them; the brush cannot cover them.
+    GameObject& gerb = WorldSprite(e, "Gerb", "eagle", {0, -12, 0}, 1);
+    gerb.tag = "Gerb";
+    gerb.AddComponent<BoxCollider2D>(Vec2{2, 2});
+    for (float x : {-12.0f, 0.0f, 12.0f})
+        WorldSprite(e, "SpawnPoint", "spawn_star_2", {x, 12, 0}, 1).AddComponent<BoxCollider2D>(Vec2{2, 2});
+    GameObject& player = WorldSprite(e, "SpawnPoint", "player_c1_up_0", {-4, -12, 0}, 1);
+    player.AddComponent<BoxCollider2D>(Vec2{2, 2});
+    if (auto* r = player.GetComponent<SpriteRenderer>()) r->color = Color{1, 1, 1, 0.7f};
+}
+
+void BuildEditor(Engine& e) {
+    Camera& camera = ScreenCamera(e, {0, 0}, kBackground);
+    BuildField(e);
+    GameObject& levelMap = e.CreateObject("LevelMap");
+    GameObject& recycle = WorldSprite(e, "RecycleImage", "editor_recycle", {17, 9.5f, 0}, 1);
+    if (auto* r = recycle.GetComponent<SpriteRenderer>()) r->color = Color{1, 1, 1, 0.31f};
+
+    GameObject& canvas = e.CreateObject("EditorCanvas");
+    canvas.AddComponent<Canvas>().worldCamera = &camera;
+
+    // The drawing object: the field's rectangle, which takes the presses and drags.
+    GameObject& area = Widget(e, canvas, "DrawArea", {0, 0}, {416, 416});
+    auto& areaImage = area.AddComponent<UIRawImage>();
+    areaImage.color = Color::FromBytes(0, 0, 0, 0);
+    auto& editor = area.AddComponent<ClassicEditor>();
+    editor.drawArea = &areaImage;
+    editor.levelMap = levelMap;
+    editor.recycleImage = recycle;
+    editor.brick = "Block_Brick";
+    editor.armor = "Block_Armor";
+    editor.grass = "Block_Grass";
+    editor.water = "Block_Water";
+    editor.ice = "Block_Ice";
+    editor.empty = "Eraser";
+    editor.grayBlock = "Block_Gray";
+    editor.iceWater = "Block_IceWater";
+    auto& cursor = area.AddComponent<ClassicEditorCursor>();
+    cursor.editor = &editor;
+    cursor.selectedColor = Color::White();
+    ComponentRef<ClassicEditor> editorRef(&editor);
+
+    // Left: the brushes.
+    Text(e, canvas, "Title", "CONSTRUCTION", {-350, 232}, {220, 20}, 2);
+    ObjectRef* frames[] = {&editor.brickFrame, &editor.armorFrame, &editor.grassFrame,
+                           &editor.waterFrame, &editor.iceFrame,   &editor.emptyFrame};
+    for (int i = 0; i < 6; ++i) {
+        const Brush& b = kBrushes[i];
+        const Vec2 at{i % 2 == 0 ? -398.0f : -302.0f, 150.0f - 96.0f * static_cast<float>(i / 2)};
+        *frames[i] = Block(e, canvas, std::string("Frame_") + b.block, at, {88, 88}, kBrushFrame);
+        GameObject& plate = Block(e, canvas, std::string("Brush_") + b.block, at, {80, 80}, kPlate, true);
+        auto& button = plate.AddComponent<UIButton>();
+        button.selectedColor = Color::White();
+        const std::string block = b.block;
+        button.onClick.AddListener([editorRef, block] {
+            if (ClassicEditor* ed = editorRef.Get()) ed->Button_ChangeCurrentBrush(block);
+        });
+        Picture(e, plate, "Icon", b.sprite, {0, 10}, {32, 32});
+        Text(e, plate, "Label", b.label, {0, -24}, {80, 16}, 2, kMuted);
+    }
+    const char* hints[] = {"MOUSE, TOUCH: PAINT", "ARROWS, PAD: CURSOR", "SPACE, ENTER, A: PAINT",
+                           "ESC: SAVE AND LEAVE"};
+    for (int i = 0; i < 4; ++i)
+        Text(e, canvas, "Hint", hints[i], {-350, -150.0f - 16.0f * static_cast<float>(i)}, {220, 10}, 1, kMuted);
+
+    // Right: replace mode and leaving.
+    ObjectRef editorObject(area);
+    auto call = [editorObject](const char* operation) {
+        return [editorObject, operation] {
+            if (GameObject* o = editorObject.Get()) o->SendMessage(operation);
+        };
+    };
+    Text(e, canvas, "ReplaceCaption", "PAINT OVER", {350, 200}, {200, 16}, 2, kMuted);
+    Text(e, canvas, "ReplaceOff", "OFF", {350, 150}, {80, 20}, 2, kMuted);
+    GameObject& replaceOn = Block(e, canvas, "ReplaceOn", {350, 150}, {80, 24}, kBackground);
+    Text(e, replaceOn, "Label", "ON", {0, 0}, {80, 20}, 2, kGreen);
+    Block(e, canvas, "ReplaceFrame", {350, 96}, {208, 48}, kGreen).SetParent(&replaceOn, true);
+    replaceOn.SetActive(false);
+    editor.buttonReplace = replaceOn;
+    LabelButton(e, canvas, "Replace", "REPLACE", "select_button_wide", {350, 96}, {200, 40}, call("Button_Replace"));
+    LabelButton(e, canvas, "Clear", "CLEAR", "select_button_wide", {350, 30}, {200, 40}, call("ClearLevel"));
+    LabelButton(e, canvas, "Start", "START", "select_button_go", {350, -110}, {200, 40}, call("Button_StartGame"));
+    LabelButton(e, canvas, "Menu", "MENU", "select_button_wide", {350, -176}, {200, 40}, call("Button_ExitToMainMenu"));
+
+    // Where the brush lands.
+    GameObject& ghost = e.CreateObject("BrushPreview");
+    AddSprite(ghost, "", 5);
+    GameObject& keyCursor = WorldSprite(e, "KeyCursor", "editor_cursor", {0, 0, 0}, 6);
+    auto& view = e.CreateObject("EditorView").AddComponent<EditorView>();
+    view.editor = &editor;
+    view.cursor = &cursor;
+    view.ghost = ghost.GetComponent<SpriteRenderer>();
+    view.keyCursor = keyCursor;
+    for (const Brush& b : kBrushes) view.brushLooks[b.tile] = Art(e, b.sprite);
+    view.eraseMark = Art(e, "editor_erase_mark");
+    ghost.SetActive(false);
+    keyCursor.SetActive(false);
+
+    AddSelectionFrame(e, camera);
+}
+
+}  // namespace
+
+void RegisterEditorScene(Engine& engine) {
+    RegisterEditorTiles(engine);
+    engine.RegisterScene(kEditorScene, BuildEditor);
+}
+
+}  // namespace iv::scenes

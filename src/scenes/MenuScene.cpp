@@ -1,0 +1,320 @@
+#include "scenes/MenuScene.h"
+
+#include <memory>
+
+#include "battle/JoystickLocation.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/render/Animator.h"
+#include "platform/render/AnimatorController.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIInputField.h"
+#include "platform/ui/UISlider.h"
+#include "platform/ui/UIText.h"
+#include "platform/ui/UIToggle.h"
+#include "platform/ui/UIToggleGroup.h"
+#include "scenes/BattleTemplates.h"
+#include "scenes/MenuWidgets.h"
+#include "scenes/TesterConsole.h"
+#include "shell/EscapeButton.h"
+#include "shell/InitialSelection.h"
+#include "shell/MenuMain.h"
+#include "shell/MenuOpening.h"
+#include "shell/PanelSwitch.h"
+#include "shell/SelectionCursor.h"
+#include "shell/WindowOpener.h"
+
+namespace iv::scenes {
+
+namespace {
+constexpr float kFramesPerSecond = 10;
+
+// "RunAnimation" chooses at the menu's first frame: the opening, or straight to rest.
+std::shared_ptr<AnimatorController> OpeningController() {
+    auto c = std::make_shared<AnimatorController>();
+    c->defaultState = "Start";
+    c->AddState("Start", {""}, kFramesPerSecond);
+    c->AddState("Opening", std::vector<std::string>(static_cast<size_t>(kMenuOpeningSeconds * kFramesPerSecond), ""),
+                kFramesPerSecond, false);
+    c->AddState("Idle", {""}, kFramesPerSecond);
+    c->AddBool("RunAnimation", false);
+    c->AddTransition({"Start", "Opening", {{"RunAnimation", ConditionMode::IsTrue, 0}}, false});
+    c->AddTransition({"Start", "Idle", {{"RunAnimation", ConditionMode::IsFalse, 0}}, false});
+    c->AddTransition({"Opening", "Idle", {}, true});
+    return c;
+}
+
+void Bind(UIButton& button, GameObject& target, const char* operation) {
+    button.onClick.AddOperation(target, operation);
+}
+
+// A label at the left of a settings row.
+void RowLabel(GameObject& panel, const std::string& name, const std::string& text, float x, float y) {
+    ShadowLabel(panel, name, text, {x + 100, y}, {200, 24}, 2, menu::kText, TextAlign::Left);
+}
+
+struct MainPanel {
+    GameObject* panel;
+    UIButton* onePlayer;
+    UIButton* settings;
+};
+
+MainPanel BuildMainPanel(Engine& e, GameObject& canvas, MenuMain& menu, MenuOpening& opening) {
+    GameObject& panel = Group(canvas, "MainPanel");
+    GameObject& menuObject = menu.gameObject();
+    auto enter = [&](GameObject& o, Vec2 from, float start, float end) {
+        opening.entries.push_back({ObjectRef(o), from, start, end});
+    };
+
+    UIImage& title = Picture(panel, "Title", "menu_title", {0, 196}, {444, 60});
+    enter(title.gameObject(), {0, 200}, 0, 0.4f);
+    UIText& level = ShadowLabel(panel, "ScoreLineText", "", {0, 140}, {640, 20}, 2, menu::kGold);
+    menu.scoreLineText = &level;
+    UISlider& bar = MenuSlider(panel, "ScoreLine", {0, 114}, {360, 14}, Color::FromBytes(120, 220, 110), false);
+    menu.scoreLine = bar.gameObject();
+    enter(level.gameObject(), {0, 260}, 0.1f, 0.5f);
+    enter(bar.gameObject(), {0, 260}, 0.12f, 0.52f);
+
+    struct Entry {
+        const char* name;
+        const char* label;
+        const char* operation;
+    };
+    const Entry ways[] = {{"OnePlayerButton", "1 PLAYER", "OnePlayerGameButton"},
+                          {"TwoPlayersButton", "2 PLAYERS", "LoadMenu2PlayersScene"},
+                          {"ConstructionButton", "CONSTRUCTION", "ConstructionButton"}};
+    MainPanel out{&panel, nullptr, nullptr};
+    for (int i = 0; i < 3; ++i) {
+        UIButton& b = MenuButton(panel, ways[i].name, ways[i].label, {0, 52.0f - 56.0f * i}, Plate::Large, 3);
+        Bind(b, menuObject, ways[i].operation);
+        enter(b.gameObject(), {i % 2 ? 720.0f : -720.0f, 0}, 0.25f + 0.08f * i, 0.6f + 0.08f * i);
+        if (i == 0) out.onePlayer = &b;
+    }
+
+    const float rowY = -136, xs[] = {-297, -99, 99, 297};  // gaps wide enough for the cursor
+    UIButton& settings = MenuButton(panel, "SettingsButton", "SETTINGS", {xs[0], rowY}, Plate::Medium);
+    // The shop and its free coin come with the bonus shop; until then its place is kept.
+    UIButton& shop = MenuButton(panel, "ShopButton", "SHOP", {xs[1], rowY}, Plate::Medium);
+    shop.SetInteractable(false);
+    UIButton& rate = MenuButton(panel, "RateButton", "RATE", {xs[2], rowY}, Plate::Medium);
+    Bind(rate, menuObject, "Rate");
+    UIButton& quit = MenuButton(panel, "QuitButton", "QUIT", {xs[3], rowY}, Plate::Medium);
+    Bind(quit, menuObject, "ApplicationQuit");
+    quit.gameObject().AddComponent<EscapeButton>().selectFirst = true;
+    int i = 0;
+    for (UIButton* b : {&settings, &shop, &rate, &quit}) {
+        enter(b->gameObject(), {0, -240}, 0.5f + 0.06f * i, 0.82f + 0.06f * i);
+        ++i;
+    }
+    out.settings = &settings;
+
+    // Two tanks face each other across the menu, on brick.
+    for (int side : {-1, 1}) {
+        GameObject& scenery = Group(panel, side < 0 ? "SceneryLeft" : "SceneryRight", {side * 392.0f, -8});
+        Picture(scenery, "Tank", side < 0 ? "enemy_t1_right_0" : "player_c1_left_0", {0, 40}, {64, 64});
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 4; ++c)
+                Picture(scenery, "Brick", "tile_brick_piece", {-24.0f + 16 * c, -8.0f - 16 * r}, {16, 16});
+        enter(scenery, {side * 260.0f, 0}, 0.2f, 0.7f);
+    }
+    (void)e;
+    return out;
+}
+
+struct SettingsParts {
+    GameObject* panel;
+    UISlider* volume;
+    UIButton* save;
+};
+
+SettingsParts BuildSettingsPanel(Engine& e, GameObject& canvas, MenuMain& menu) {
+    GameObject& panel = Panel(canvas, "SettingsPanel", {0, 18}, {780, 468});
+    GameObject& m = menu.gameObject();
+    ShadowLabel(panel, "Header", "SETTINGS", {0, 204}, {400, 30}, 3, menu::kGold);
+    // Labels at the left; controls in two columns (centres x -80 and 300) or across both (the
+    // span -140 ... 360), lined up so that arrows and the stick go straight from row to row.
+    const float labelX = -370, left = -80, right = 300, across = 110, width = 500;
+
+    RowLabel(panel, "VolumeLabel", "VOLUME", labelX, 150);
+    UISlider& volume =
+        MenuSlider(panel, "VolumeSlider", {across, 150}, {width, 18}, Color::FromBytes(110, 180, 255), true);
+    volume.minValue = -80;
+    volume.maxValue = 0;
+    volume.SetValue(0, false);
+    volume.onValueChanged.AddOperation(m, "SetVolume");
+    menu.volumeSliderObject = volume.gameObject();
+
+    RowLabel(panel, "VibrationLabel", "VIBRATION", labelX, 100);
+    UIToggle& vibration = CheckBox(panel, "VibrationCheckBox", {left, 100});
+    vibration.onValueChanged.AddOperation(m, "CBVibration");
+    menu.vibrationCheckBox = vibration.gameObject();
+    ShadowLabel(panel, "DebugLabel", "DEBUG INFO", {170, 100}, {120, 24}, 2, menu::kText, TextAlign::Left);
+    UIToggle& debug = CheckBox(panel, "ShowDebugCheckBox", {right, 100});
+    debug.onValueChanged.AddOperation(m, "CBShowDebug");
+    menu.showDebugCheckBox = debug.gameObject();
+
+    RowLabel(panel, "JoystickLabel", "JOYSTICK", labelX, 50);
+    GameObject& types = Group(panel, "JoystickTypes");
+    auto& group = types.AddComponent<UIToggleGroup>();
+    const char* typeNames[] = {"FLOAT", "PAD", "STICK"};
+    ObjectRef* slots[] = {&menu.joystick1Object, &menu.joystick2Object, &menu.joystick3Object};
+    ComponentRef<MenuMain> menuRef(menu);
+    for (int t = 1; t <= 3; ++t) {
+        UIToggle& toggle = ChoiceToggle(types, std::string("Joystick") + std::to_string(t), typeNames[t - 1],
+                                        {left + 128.0f * (t - 1), 50}, group);
+        toggle.onValueChanged.AddListener([menuRef, t](bool on) {
+            if (on && menuRef) menuRef->SetJoystickType(t);
+        });
+        *slots[t - 1] = toggle.gameObject();
+    }
+    UIButton& place = MenuButton(panel, "LocatePositionButton", "PLACE", {right, 50}, Plate::Small);
+    Bind(place, m, "SetJoystickLocation");
+    place.onClick.AddOperation(ObjectRef(e.Find("PlacementOpener")), "OpenWindow");
+    menu.locatePositionButton = place.gameObject();
+
+    RowLabel(panel, "SizeLabel", "SIZE", labelX, 0);
+    UIButton& size = MenuButton(panel, "JoystickSizeButton", "x1", {left, 0}, Plate::Small);
+    Bind(size, m, "SetJoystickSize");
+    menu.joystickSizeText = &LabelOf(size);
+    ShadowLabel(panel, "AppearanceLabel", "OPACITY", {170, 0}, {120, 24}, 2, menu::kText, TextAlign::Left);
+    UIButton& look = MenuButton(panel, "JoystickAppearanceButton", "100%", {right, 0}, Plate::Small);
+    Bind(look, m, "SetJoystickAppearance");
+    menu.joystickAppearanceText = &LabelOf(look);
+
+    RowLabel(panel, "NickLabel", "NICKNAME", labelX, -50);
+    menu.nickInputField = &TextField(panel, "NickInputField", {across, -50}, {width, 36}, "TYPE A NAME", 16);
+
+    RowLabel(panel, "UserIDLabel", "USER ID", labelX, -100);
+    UIButton& id = MenuButton(panel, "UserIDButton", "", {across, -100}, Plate::Wide);
+    Bind(id, m, "GetIDButton");
+    menu.userIDText = &LabelOf(id);
+
+    UIButton& save = MenuButton(panel, "SaveButton", "SAVE", {0, -176}, Plate::Medium);
+    Bind(save, m, "SaveSettingsButton");
+    save.gameObject().AddComponent<EscapeButton>();
+    panel.SetActive(false);
+    return {&panel, &volume, &save};
+}
+
+// The placement screen: the field of the battle with the on-screen controls where the battle
+// puts them, at the size and opacity the settings say.
+void BuildPlacementScreen(GameObject& root) {
+    Engine& e = root.engine();
+    auto& location = root.AddComponent<JoystickLocation>();
+    auto art = [&](const char* name) { return MenuArt(e, name); };
+    for (int i = 0; i < 28; ++i)
+        for (float y : {13.5f, -13.5f}) {
+            GameObject& b = e.CreateObject("Border", &root);
+            b.SetLocalPosition({-13.5f + static_cast<float>(i), y, 0});
+            AddSprite(b, "border");
+        }
+    for (int i = 0; i < 26; ++i)
+        for (float x : {-13.5f, 13.5f}) {
+            GameObject& b = e.CreateObject("Border", &root);
+            b.SetLocalPosition({x, 12.5f - static_cast<float>(i), 0});
+            AddSprite(b, "border");
+        }
+    GameObject& eagle = e.CreateObject("Eagle", &root);
+    eagle.SetLocalPosition({0, -12, 0});
+    AddSprite(eagle, "eagle");
+    GameObject& tank = e.CreateObject("Tank", &root);
+    tank.SetLocalPosition({-4, -12, 0});
+    AddSprite(tank, "player_c1_up_0");
+
+    // Each preview grows away from its corner of the screen, as a larger control needs room.
+    GameObject& leftCorner = e.CreateObject("LeftCorner", &root);
+    leftCorner.SetLocalPosition({-30, -16.875f, 0});
+    GameObject& stick = e.CreateObject("JoystickLocationBG", &leftCorner);
+    stick.SetLocalPosition({7, 8.75f, 0});
+    AddSprite(stick, "menu_preview_stick", 5);
+    GameObject& rightCorner = e.CreateObject("RightCorner", &root);
+    rightCorner.SetLocalPosition({30, -16.875f, 0});
+    GameObject& fire = e.CreateObject("JoystickLocationFireButton", &rightCorner);
+    fire.SetLocalPosition({-5.625f, 7.5f, 0});
+    AddSprite(fire, "menu_preview_fire", 5);
+    location.objJoystickLocationBG = stick;
+    location.objJoystickLocationFireButton = fire;
+    location.spriteJoystickBG2 = art("menu_preview_pad");
+    location.spriteJoystickBG3 = art("menu_preview_stick");
+    location.spriteJoystickFireButton2 = art("menu_preview_fire");
+    location.spriteJoystickFireButton3 = art("menu_preview_fire");
+
+    GameObject* cameraObject = e.FindWithTag("MainCamera");
+    Camera* camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
+    GameObject& canvas = e.CreateObject("PlacementCanvas", &root);
+    auto& c = canvas.AddComponent<Canvas>();
+    c.worldCamera = camera;
+    c.submitOnSpace = true;
+    ShadowLabel(canvas, "Header", "JOYSTICK PLACEMENT", {-300, 238}, {340, 30}, 2, menu::kGold);
+    UIText& hint = ShadowLabel(canvas, "Hint", "Your controls in battle, at the size and opacity you chose.",
+                               {-346, 150}, {236, 80}, 2, menu::kDim, TextAlign::Left);
+    hint.wrap = true;
+    UIButton& back = MenuButton(canvas, "BackButton", "BACK", {384, 238}, Plate::Medium);
+    back.onClick.AddOperation(ObjectRef(e.Find("PlacementOpener")), "CloseWindow");
+    back.gameObject().AddComponent<EscapeButton>();
+}
+
+void BuildMenu(Engine& e) {
+    Camera& camera = MenuCamera(e);
+
+    GameObject& menuObject = e.CreateObject("MenuMain");
+    auto& menu = menuObject.AddComponent<MenuMain>();
+    auto& source = menuObject.AddComponent<AudioSource>();
+    if (auto* audio = e.GetSystem<AudioSystem>()) {
+        source.outputAudioMixerGroup = audio->mixer().FindGroup("General");
+        menu.sndSoundTest = audio->Clip("sndSoundTest");
+    }
+    menu.audioSource = &source;
+
+    GameObject& opener = e.CreateObject("PlacementOpener");
+    auto& placement = opener.AddComponent<WindowOpener>();
+    placement.windowTemplate = kPlacementTemplate;
+    placement.openMessage = "LoadJoystick";
+
+    GameObject& canvas = MenuCanvasObject(e, "MenuCanvas", camera);
+    canvas.AddComponent<Animator>().controller = OpeningController();
+    SteelFrame(canvas);
+    auto& opening = canvas.AddComponent<MenuOpening>();
+    MainPanel main = BuildMainPanel(e, canvas, menu, opening);
+    SettingsParts settings = BuildSettingsPanel(e, canvas, menu);
+
+    auto& open = main.settings->gameObject().AddComponent<PanelSwitch>();
+    open.show = settings.panel;
+    open.hide = main.panel;
+    open.select = settings.volume->gameObject();
+    Bind(*main.settings, main.settings->gameObject(), "Switch");
+    Bind(*main.settings, menuObject, "LoadSettings");
+    auto& close = settings.save->gameObject().AddComponent<PanelSwitch>();
+    close.show = main.panel;
+    close.hide = settings.panel;
+    close.select = main.settings->gameObject();
+    Bind(*settings.save, settings.save->gameObject(), "Switch");
+
+    placement.hideWhileOpen = canvas;
+    placement.returnSelection = menu.locatePositionButton;
+
+    // The tank that stands beside the chosen entry.
+    UIImage& cursor = Picture(canvas, "Cursor", "player_c1_right_0", {0, 0}, {32, 32});
+    auto& follow = cursor.gameObject().AddComponent<SelectionCursor>();
+    follow.area = main.panel;
+    follow.offset = {-26, 0};
+    auto tread = std::make_shared<AnimatorController>();
+    tread->AddState("Roll", {"player_c1_right_0", "player_c1_right_1"}, 6);
+    cursor.gameObject().AddComponent<Animator>().controller = tread;
+
+    canvas.AddComponent<InitialSelection>().select = main.onePlayer->gameObject();
+    AddTesterConsoleLauncher(e);
+}
+}  // namespace
+
+void RegisterMenuScene(Engine& engine) {
+    engine.RegisterTemplate(kPlacementTemplate, BuildPlacementScreen);
+    engine.RegisterScene(kMenuScene, BuildMenu);
+}
+
+}  // namespace iv::scenes

@@ -1,0 +1,37 @@
+#include "shell/EscapeButton.h"
+
+#include "platform/input/Input.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIInputField.h"
+
+namespace iv {
+
+void EscapeButton::OnEnable() {
+    order = ++enableCount;
+    enabledFrame = engine().FrameCount();
+}
+
+bool EscapeButton::Ready() const { return IsActiveAndEnabled() && enabledFrame < engine().FrameCount(); }
+
+void EscapeButton::Update() {
+    if (!Input(engine().input()).GetKeyDown(Key::Escape) || !Ready()) return;
+    for (const EscapeButton* other : engine().FindObjectsOfType<EscapeButton>())
+        if (other != this && other->Ready() && other->order > order) return;
+    EventSystem* events = EventSystem::Of(engine());
+    GameObject* selected = events ? events->currentSelectedGameObject() : nullptr;
+    if (selected)
+        if (auto* field = selected->GetComponent<UIInputField>(); field && field->IsFocused()) {
+            field->OnSubmit();  // ends the edit
+            return;
+        }
+    auto* button = GetComponent<UIButton>();
+    if (!button) return;
+    if (selectFirst && events && selected != &gameObject()) {
+        events->SetSelectedGameObject(&gameObject());
+        return;
+    }
+    button->Press();
+}
+
+}  // namespace iv

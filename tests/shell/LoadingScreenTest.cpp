@@ -1,0 +1,132 @@
+// The loading screen with the start-up scene's own ad layer: the bar's two parts, the loading
+// time the remote configuration holds (3 s with ads removed), the first-open window ending it
+// early, one end-of-loading event whatever ends it, a wait for the fetch that never holds a start
+// long, and an end even without the ad layer.
+#include <gtest/gtest.h>
+
+#include "ads/AdManager.h"
+#include "ads/RemoteConfigManager.h"
+#include "platform/services/FakeRemoteConfig.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/storage/StoreSystem.h"
+#include "platform/ui/UIImage.h"
+#include "scenes/LoadingScreen.h"
+#include "shell/LoadingUIController.h"
+#include "support/GameHarness.h"
+
+namespace iv {
+namespace {
+
+using test::GameHarness;
+
+struct Startup {
+    GameHarness g;
+    int ends = 0;
+    double timeout = 0;
+
+    // `remembered`: a loading time the client activated in an earlier run.
+    explicit Startup(std::optional<ConfigValue> remembered = std::nullopt, bool withAdLayer = true) {
+        if (remembered) {
+            FakeRemoteConfig& client = *g.fakes.remoteConfig;
+            client.remoteValues = {{scenes::kLoadingTimeKey, *remembered}};
+            client.Fetch(0, nullptr);
+            client.Activate(nullptr);
+            g.t.RunFrames(2);
+        }
+        g.Boot();
+        if (!withAdLayer)
+            for (const char* module : {"AdManager", "RemoteConfigManager"}) g.t->DestroyImmediate(*g.t->Find(module));
+        screen().onEndLoading.AddListener([this] { ++ends; });
+        timeout = screen().fetchTimeoutSeconds;
+    }
+    LoadingUIController& screen() { return *g.t->Find("LoadingScreen")->GetComponent<LoadingUIController>(); }
+    float Fill() { return screen().loadingBarFill->fillAmount; }
+    double Now() { return g.t->time().realtimeSinceStartup; }
+    // Seconds from now until the menu is loaded, or -1.
+    double SecondsToMenu(int maxFrames = 60 * 30) {
+        const double start = Now();
+        if (!g.t.RunUntil([&] { return g.t->ActiveScene() == "1_Menu"; }, maxFrames)) return -1;
+        return Now() - start;
+    }
+};
+
+TEST(LoadingScreen, TheFirstFifthThenTheLoadingTimeTheClientHolds) {
+    Startup s(5.0);
+    s.g.t.RunFrames(1);
+    RemoteConfigManager& config = *RemoteConfigManager::Ins;
+    EXPECT_TRUE(config.WaitSetDefaultData);
+    ASSERT_EQ(config.defaults.count(scenes::kLoadingTimeKey), 1u);
+    EXPECT_EQ(std::get<double>(config.defaults.at(scenes::kLoadingTimeKey)), 3.0) << "its default is its own time";
+    s.g.t.RunSeconds(1);
+    EXPECT_FLOAT_EQ(s.Fill(), 0.2f);
+    s.g.t.RunSeconds(s.timeout - 0.1);
+    EXPECT_FLOAT_EQ(s.Fill(), 0.2f) << "waiting for the fetch";
+    EXPECT_FALSE(config.IsFetchComplete);
+    s.g.t.RunSeconds(0.1 + 2.5);
+    EXPECT_GT(s.Fill(), 0.45f);
+    EXPECT_LT(s.Fill(), 0.75f) << "halfway through the five seconds of the earlier fetch, eased";
+    EXPECT_NEAR(s.SecondsToMenu(), 2.5, 0.05);
+    EXPECT_EQ(s.ends, 1);
+    ASSERT_TRUE(AdManager::Ins);
+    EXPECT_TRUE(AdManager::Ins->ShowFirstOpen) << "a full bar closes the first-open window";
+}
+
+TEST(LoadingScreen, AFetchThatCompletesWhileTheBarWaitsIsTakenAtOnce) {
+    Startup s(4.0);
+    s.g.t.RunSeconds(1.5);
+    RemoteConfigManager::Ins->IsFetchComplete = true;
+    EXPECT_NEAR(s.SecondsToMenu(), 4.0, 0.05);
+}
+
+TEST(LoadingScreen, WithAdsRemovedTheMainPartTakesThreeSeconds) {
+    for (double remote : {0.5, 3.0, 9.0}) {
+        Startup s(remote);
+        StoreSystem::Of(s.g.t.engine())->SetInt("RemoveAds", 1);
+        s.g.t.RunSeconds(1.02 + s.timeout);
+        EXPECT_NEAR(s.SecondsToMenu(), 3.0, 0.05) << "remote " << remote;
+        EXPECT_EQ(s.ends, 1);
+    }
+}
+
+TEST(LoadingScreen, TheFirstOpenWindowEndingEndsTheLoadingAtOnceAndOnce) {
+    Startup s(8.0);
+    s.g.t.RunSeconds(1.02 + s.timeout + 1);
+    ASSERT_EQ(s.g.t->ActiveScene(), "0_Startup");
+    AdManager::Ins->ShowFirstOpen = true;  // an app-open ad has been shown
+    EXPECT_NEAR(s.SecondsToMenu(), 1.0 / 60, 1e-6) << "on the next update of the bar";
+    EXPECT_EQ(s.ends, 1);
+}
+
+TEST(LoadingScreen, WindowAndFullBarInTheSameUpdateStillEndOnce) {
+    Startup s(0.0);  // the bar fills in its first update
+    s.g.t.RunSeconds(1.02 + s.timeout - 0.05);
+    AdManager::Ins->ShowFirstOpen = true;
+    EXPECT_GE(s.SecondsToMenu(), 0);
+    EXPECT_EQ(s.ends, 1);
+}
+
+TEST(LoadingScreen, NoStartWaitsLongOnTheRemoteConfiguration) {
+    Startup s;  // nothing fetched before: the scene's three seconds
+    const double toMenu = s.SecondsToMenu();
+    EXPECT_NEAR(toMenu, 1 + s.timeout + 3, 0.1);
+    EXPECT_LT(toMenu, 6.5) << "the menu and its opening are up within 8 s of the start";
+}
+
+TEST(LoadingScreen, WithoutTheAdLayerTheBarEndsWithItsOwnTime) {
+    Startup s(std::nullopt, false);
+    EXPECT_NEAR(s.SecondsToMenu(), 4.0, 0.05) << "one second, then three";
+    EXPECT_EQ(s.ends, 1);
+}
+
+TEST(LoadingScreen, ARemoteValueTheBarCannotTakeKeepsTheSceneTime) {
+    const std::pair<ConfigValue, double> cases[] = {{ConfigValue(-2.0), 3.0},
+                                                    {ConfigValue(std::string("soon")), 0.0}};  // a text reads as 0
+    for (const auto& [value, seconds] : cases) {
+        Startup s(value);
+        s.g.t.RunSeconds(1.02 + s.timeout);
+        EXPECT_NEAR(s.SecondsToMenu(), seconds, 0.05);
+    }
+}
+
+}  // namespace
+}  // namespace iv
