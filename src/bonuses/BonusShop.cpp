@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UIText.h"
+#include "progression/ClassicBuyLevelDialog.h"
 
 namespace iv {
 
@@ -156,7 +157,8 @@ void BonusShop::BackButton() {
         if (EventSystem* events = EventSystem::Of(engine()); events && returnSelection)
             events->SetSelectedGameObject(returnSelection.Get());
         if (scene == kSelectLevelScene)
-            if (GameObject* dialog = engine().Find("BuyLevelDialog")) dialog->SendMessage("ShowTheDialog");
+            if (GameObject* dialog = engine().Find("BuyLevelDialog"))
+                if (auto* buy = dialog->GetComponent<ClassicBuyLevelDialog>()) buy->ShowTheDialog();
     }
     engine().Destroy(gameObject());
 }

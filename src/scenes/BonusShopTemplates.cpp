@@ -13,13 +13,16 @@
 #include "platform/ui/UIEventHandlers.h"
 #include "scenes/Placeholder.h"
 #include "scenes/ScreenParts.h"
+#include "shell/EscapeButton.h"
 
 namespace iv::scenes {
 
 namespace {
-// Canvas pixels from the window's centre, y up.
-constexpr Vec2 kWindowSize{780, 476};
-constexpr float kBalanceY = 166, kTabY = 114, kCardY = -36, kBackY = -186;
+// Canvas pixels from the window's centre, y up. The window stands a little high, clear of the
+// menu's banner strip along the bottom of the screen.
+constexpr Vec2 kWindowSize{780, 456};
+constexpr Vec2 kWindowAt{0, 16};
+constexpr float kTitleY = 198, kBalanceY = 158, kTabY = 108, kCardY = -38, kBackY = -180, kHintY = -210;
 constexpr float kTabStep = 150, kCardStep = 244;
 constexpr Vec2 kCardSize{228, 232};
 const Color kMuted = Color::FromBytes(160, 168, 192);
@@ -83,8 +86,8 @@ void BuildShop(GameObject& root) {
     auto* shadeRect = shade.GetComponent<RectTransform>();
     shadeRect->anchorMin = {0, 0};
     shadeRect->anchorMax = {1, 1};
-    GameObject& window = AddPanel(e, root, "ShopWindow", {0, 0}, kWindowSize);
-    UIText& title = AddLabel(e, window, "Title", {0, 208}, {500, 28}, 3);
+    GameObject& window = AddPanel(e, root, "ShopWindow", kWindowAt, kWindowSize);
+    UIText& title = AddLabel(e, window, "Title", {0, kTitleY}, {500, 28}, 3);
     title.text = "BONUS SHOP";
     title.color = kTitleColour;
 
@@ -130,10 +133,14 @@ void BuildShop(GameObject& root) {
         *pages[i] = page;
     }
 
-    AddButton(e, window, "BackButton", "BACK", {0, kBackY}, [self] {
+    UIButton& back = AddButton(e, window, "BackButton", "BACK", {0, kBackY}, [self] {
         if (self) self->BackButton();
     });
-    UIText& hint = AddLabel(e, window, "Hint", {0, -222}, {700, 10}, 1);
+    // The back key is the back button's: the shop, opened last, answers it before the screen
+    // under it does.
+    back.gameObject().AddComponent<EscapeButton>();
+    shop.closeOnEscape = false;
+    UIText& hint = AddLabel(e, window, "Hint", {0, kHintY}, {700, 10}, 1);
     hint.text = "ARROWS CHOOSE   ENTER GETS A PACK   ESC GOES BACK";
     hint.color = kMuted;
 }

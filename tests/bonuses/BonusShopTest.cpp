@@ -12,6 +12,8 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIText.h"
+#include "progression/ClassicBuyLevelDialog.h"
+#include "progression/ClassicSelectLevel.h"
 #include "support/GameHarness.h"
 
 namespace iv::test {
@@ -51,17 +53,7 @@ struct Shop {
     GameObject* Selected() { return EventSystem::Of(g.t.engine())->currentSelectedGameObject(); }
 };
 
-// Stands in for level selection's buy dialog: counts how often it is shown anew.
-class DialogStandIn : public Component {
-public:
-    int shown = 0;
-    void Awake() override {
-        Bind("ShowTheDialog", [this] { ++shown; });
-    }
-};
-
-constexpr const char* kBalanceKeys[] = {"audioPlayer1", "audioPlayer2", "audioPlayer3", "audioPlayer4",
-                                        "audioPlayer5"};
+constexpr const char* kBalanceKeys[] = {"audioPlayer1", "audioPlayer2", "audioPlayer3", "audioPlayer4", "audioPlayer5"};
 constexpr const char* kLabels[] = {"BalanceValueCoin", "BalanceValueLife", "BalanceValueStar", "BalanceValueShield",
                                    "BalanceValueShovel"};
 }  // namespace
@@ -165,9 +157,14 @@ TEST(BonusShop, KeysStartOnTheTabShownMovingOntoATabShowsItAndEscapeCloses) {
     tap(Key::Enter);
     EXPECT_EQ(s.profile().purchaseBalanceStars, 33);
 
-    s.g.t->input().PressKey(Key::Escape);
-    s.g.t.RunFrames(2);
-    s.g.t->input().ReleaseKey(Key::Escape);
+    // Under a full-screen ad the back key closes the ad, not the shop.
+    EventSystem::Of(s.g.t.engine())->inputCaptured = true;
+    tap(Key::Escape);
+    EXPECT_NE(s.Current(), nullptr);
+    EventSystem::Of(s.g.t.engine())->inputCaptured = false;
+    s.g.t.RunFrames(1);
+    tap(Key::Escape);
+    s.g.t.RunFrames(1);
     EXPECT_EQ(s.Current(), nullptr);
     EXPECT_EQ(s.Selected(), before);
 }
@@ -191,24 +188,41 @@ TEST(BonusShop, TheBackButtonGoesBackToTheBattleToLevelSelectionOrToTheMenu) {
         EXPECT_EQ(s.g.t->Find("BonusPanel_Shovel_Count")->GetComponent<UIText>()->text, "9");
     }
     {
-        SCOPED_TRACE("level selection: the buy dialog is shown anew");
+        SCOPED_TRACE("level selection: the buy dialog shows the new balance");
         Shop s("2_SelectLevel");
-        auto& dialog = s.g.t->CreateObject("BuyLevelDialog").AddComponent<DialogStandIn>();
-        s.Open().BackButton();
+        s.g.t->Find("SelectLevel")->GetComponent<ClassicSelectLevel>()->OnNumberClick(2);
+        s.g.t.RunFrames(1);
+        GameObject* dialog = s.g.t->Find("BuyLevelDialog");
+        ASSERT_NE(dialog, nullptr);
+        UIText* balance = dialog->GetComponent<ClassicBuyLevelDialog>()->buyLevelCoinsBalanceText.Get();
+        EXPECT_EQ(balance->text, "0");
+        dialog->FindDescendant("ShopButton")->GetComponent<UIButton>()->Press();
+        s.g.t.RunFrames(1);
+        ASSERT_TRUE(s.Current()) << "the dialog's plus opens the shop over it";
+        EXPECT_TRUE(s.Current()->tabCoins->activeSelf());
+        s.Current()->BuyConsumable("53coins");
+        s.g.t->input().PressKey(Key::Escape);  // the shop's, not the screen's: the dialog stays
+        s.g.t.RunFrames(1);
+        s.g.t->input().ReleaseKey(Key::Escape);
         s.g.t.RunFrames(1);
         EXPECT_EQ(s.Current(), nullptr);
-        EXPECT_EQ(dialog.shown, 1);
+        EXPECT_TRUE(dialog->activeSelf());
+        EXPECT_EQ(balance->text, "53");
+        EXPECT_EQ(s.g.t->ActiveScene(), "2_SelectLevel");
     }
     {
         SCOPED_TRACE("the menu: only the shop goes");
         Shop s("1_Menu");
-        auto& dialog = s.g.t->CreateObject("BuyLevelDialog").AddComponent<DialogStandIn>();
+        s.g.t.RunSeconds(2);  // the menu's opening
+        GameObject* shopButton = s.g.t->Find("ShopButton");
+        EventSystem::Of(s.g.t.engine())->SetSelectedGameObject(shopButton);
         BonusShop& shop = s.Open();
         shop.BackButton();
         shop.BackButton();  // twice in a frame (a click and Escape): closed once
         s.g.t.RunFrames(1);
         EXPECT_EQ(s.Current(), nullptr);
-        EXPECT_EQ(dialog.shown, 0);
+        EXPECT_EQ(s.g.t->ActiveScene(), "1_Menu");
+        EXPECT_EQ(s.Selected(), shopButton) << "the keys are back on the shop button";
         EXPECT_EQ(s.g.t->time().timeScale, 1);
     }
 }

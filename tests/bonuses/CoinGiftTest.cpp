@@ -59,9 +59,9 @@ struct Menu {
 
 TEST(CoinGift, CountdownIsFourHoursLessTheTimeSinceTheLastCoinAndTheCoinIsDueOnlyAfterThem) {
     const std::pair<int64_t, const char*> countdowns[] = {
-        {0, "4:00:00"},        {1, "3:59:59"}, {4530, "2:44:30"},  // 1:15:30 after the coin
-        {kFourHours, "0:00:00"}, {-3600, "5:00:00"},               // the clock moved back an hour
-        {-86400 - 60, "4:01:00"}};                                 // ... and a day: modulo 24 hours
+        {0, "4:00:00"},          {1, "3:59:59"},     {4530, "2:44:30"},  // 1:15:30 after the coin
+        {kFourHours, "0:00:00"}, {-3600, "5:00:00"},                     // the clock moved back an hour
+        {-86400 - 60, "4:01:00"}};                                       // ... and a day: modulo 24 hours
     for (const auto& [since, text] : countdowns) EXPECT_EQ(MenuMainShopButton::CountdownText(since), text) << since;
     EXPECT_FALSE(MenuMainShopButton::GiftDue(kFourHours)) << "strictly later than four hours";
     EXPECT_TRUE(MenuMainShopButton::GiftDue(kFourHours + 1));
