@@ -64,7 +64,8 @@ void ClassicBonusPanel::Update() {
 void ClassicBonusPanel::HandleShortcuts() {
     const EventSystem* events = EventSystem::Of(engine());
     if (events && events->inputCaptured) return;  // a full-screen ad has the keys
-    if (Run().pause || engine().Find(std::string(BonusShop::kTemplateName) + "(Clone)")) return;
+    // A paused battle (its menu, the shop) or one whose pause waits for its interstitial.
+    if (Run().pause || engine().time().timeScale == 0) return;
     const InputState& in = engine().input();
     static const struct {
         Key key;
