@@ -26,6 +26,7 @@
 #include "platform/ui/UIText.h"
 #include "scenes/BattleLayers.h"
 #include "scenes/BattleTemplates.h"
+#include "scenes/BonusPanel.h"
 #include "scenes/BonusTemplates.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/JoystickTemplates.h"
@@ -185,6 +186,7 @@ void BuildBattle(Engine& e) {
     playerSpawn.player1LivesCounterText = hud.lives;
 
     BuildPauseMenu(e, menu, camera);
+    BuildBonusPanel(e, camera, game, menu, eagle);
     AddTesterConsoleLauncher(e);
 
     auto& input = e.CreateObject("InputManager").AddComponent<InputManager>();
