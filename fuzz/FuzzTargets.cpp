@@ -16,6 +16,7 @@
 #include "ads/AdsSetting.h"
 #include "ads/IsoLocalTime.h"
 #include "battle/ClassicLevelText.h"
+#include "bonuses/MenuMainShopButton.h"
 #include "game/UserProfileModule.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/Engine.h"
@@ -259,9 +260,9 @@ int FuzzStoredValues(const uint8_t* data, size_t size) {
     return 0;
 }
 
-// The texts other keys of the store hold: the ad layer's settings record ("AdSetting", JSON) and
-// its last return-to-app time ("LastTimeRefocusShow"). A record read back from its own text must
-// be the same record.
+// The texts other keys of the store hold: the ad layer's settings record ("AdSetting", JSON), its
+// last return-to-app time ("LastTimeRefocusShow") and the time of the last free coin
+// ("CoinBonusTime"). A record or time read back from its own text must be the same.
 int FuzzStoredTexts(const uint8_t* data, size_t size) {
     const std::string text = Text(data, size);
     if (auto setting = AdsSetting::FromJson(text)) {
@@ -274,6 +275,13 @@ int FuzzStoredTexts(const uint8_t* data, size_t size) {
                     "a stored time that is no time of day");
             (void)IsoLocalTime::Format(*t, offset);
         }
+    }
+    if (auto gift = MenuMainShopButton::ReadTime(text)) {
+        auto again = MenuMainShopButton::ReadTime(MenuMainShopButton::WriteTime(*gift));
+        Require(again && again->ToSeconds() == gift->ToSeconds(), "a gift time that does not read back as itself");
+        const int64_t since = DateTime{2026, 12, 24, 12, 0, 0}.ToSeconds() - gift->ToSeconds();
+        (void)MenuMainShopButton::GiftDue(since);
+        (void)MenuMainShopButton::CountdownText(since);
     }
     return 0;
 }
