@@ -9,6 +9,8 @@
 
 #include "app/AudioSetup.h"
 #include "app/Autoplay.h"
+#include "app/BattleStateHash.h"
+#include "app/InputReplay.h"
 #include "battle/ClassicPlayerFire.h"
 #include "battle/ClassicPlayerMove.h"
 #include "battle/Shield.h"
@@ -68,6 +70,7 @@ nlohmann::ordered_json ReportState(Engine& engine) {
                        {"shield", shield && shield->shieldEnable}};
     }
     j["playerBullets"] = ClassicPlayerFire::BulletsInFlight(engine, "Bullet_Player1");
+    if (const auto* hash = BattleStateHash::Of(engine)) j["state_hash"] = hash->Text();
     // From the pause request on: while the pause's interstitial is up the clock already stands.
     j["paused"] = run.pause || engine.time().timeScale == 0;
     j["bonus"] = nullptr;
@@ -138,6 +141,7 @@ bool SetUpGame(Engine& engine, const Options& options) {
     engine.AddSystem(std::make_unique<EventSystem>(engine));
     HouseAdView::Install(engine);
     engine.AddSystem(std::make_unique<PhysicsWorld>(scenes::BattleLayers()));
+    engine.AddSystem(std::make_unique<BattleStateHash>(engine));  // after the physics: folds each step's result
     // Every run comes up through the start-up scene, so the long-lived modules exist wherever
     // it goes next.
     scenes::StartRequest request{options.scene == scenes::kStartupScene ? "" : options.scene, options.level};
@@ -172,9 +176,11 @@ bool IsLastFrame(const Options& o, Engine& engine, double elapsedSeconds) {
     return !o.untilScene.empty() && engine.PendingScene() == o.untilScene;
 }
 
-// Writes --screenshot and the run's JSON line; returns the exit status.
-int FinishRun(Engine& engine, const Options& options, WallClock::time_point wallStart) {
+// Writes --screenshot, closes a recording and writes the run's JSON line; returns the exit status.
+int FinishRun(Engine& engine, const Options& options, WallClock::time_point wallStart, InputReplay* replay) {
     int status = 0;
+    if (replay && replay->IsRecording())
+        replay->Finish(engine.FrameCount(), BattleStateHash::Of(engine) ? BattleStateHash::Of(engine)->Text() : "");
     auto* render = engine.GetSystem<RenderSystem>();
     if (!options.screenshot.empty() && render) {
         // A run of zero frames still has a picture, and so does one whose last frame came sooner
@@ -187,6 +193,8 @@ int FinishRun(Engine& engine, const Options& options, WallClock::time_point wall
         }
     }
     auto report = ReportState(engine);
+    if (replay && !replay->IsRecording() && replay->RecordedHash())
+        report["replay_matches"] = report.value("state_hash", "") == *replay->RecordedHash();
     report["wall_seconds"] = std::chrono::duration<double>(WallClock::now() - wallStart).count();
     std::cout << report.dump() << std::endl;
     return status;
@@ -215,8 +223,10 @@ const Framebuffer& FrameToPresent(Engine& engine, const Framebuffer& fallback) {
 }
 
 // Runs the headless frames until the options say stop; false when the game cannot be set up.
-bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options& options) {
+bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options& options,
+                       InputReplay* replay = nullptr) {
     if (!SetUpGame(engine, options)) return false;
+    if (replay) headless.SetInputHook([replay](int64_t frame, InputState& input) { replay->Frame(frame, input); });
     // Nobody sees a headless frame: only a screenshot's, the last, is drawn.
     if (auto* render = engine.GetSystem<RenderSystem>()) {
         if (options.screenshot.empty())
@@ -225,7 +235,8 @@ bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options&
             render->SetFrameWanted([&] { return IsLastFrame(options, engine, headless.clock().Seconds()); });
     }
     std::optional<Autoplay> bot;
-    if (options.autoplay) bot.emplace(engine);
+    // A replay's frames already hold the bot's keys.
+    if (options.autoplay && !(replay && !replay->IsRecording())) bot.emplace(engine);
     std::function<void(InputState&)> answerAds;
     if (bot) answerAds = [&bot](InputState& input) { bot->AnswerFullScreenAd(input); };
     while (!ShouldStop(options, engine, headless.clock().Seconds())) {
@@ -235,27 +246,35 @@ bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options&
     return true;
 }
 
-int RunHeadless(const Options& options, std::optional<InputScript> script, WallClock::time_point wallStart) {
-    SystemClock wallClock;
-    HeadlessBackend headless(wallClock.LocalNow());
+int RunHeadless(const Options& options, std::optional<InputScript> script, std::optional<InputReplay>& replay,
+                DateTime start, WallClock::time_point wallStart) {
+    HeadlessBackend headless(start);
     if (script) headless.SetScript(std::move(*script));
     Engine engine(EngineConfig{&headless.clock(), options.seed});
-    if (!RunHeadlessFrames(engine, headless, options)) return 2;
-    return FinishRun(engine, options, wallStart);
+    if (!RunHeadlessFrames(engine, headless, options, replay ? &*replay : nullptr)) return 2;
+    return FinishRun(engine, options, wallStart, replay ? &*replay : nullptr);
 }
 
 // Real time on the system clock, paced to the engine's target frame rate (vsync, where the
 // driver has it, paces too; the sleep only covers displays that do not).
-int RunWindowed(const Options& options, std::optional<InputScript> script, WallClock::time_point wallStart) {
+//
+// A recorded or replayed run keeps the simulated clock of a headless run (1/60 s a frame, paced
+// to real time), so its frames are the same whatever the machine.
+int RunWindowed(const Options& options, std::optional<InputScript> script, std::optional<InputReplay>& replay,
+                DateTime start, WallClock::time_point wallStart) {
     std::string error;
     auto backend = SdlBackend::Open(SdlBackendConfig{}, error);
     if (!backend) {
         std::fprintf(stderr, "ironvale: %s; use --headless to run without a window\n", error.c_str());
         return 2;
     }
-    SystemClock clock;
+    SystemClock systemClock;
+    ManualClock fixedClock(start);
+    const bool fixedSteps = replay.has_value();
+    Clock& clock = fixedSteps ? static_cast<Clock&>(fixedClock) : systemClock;
     Engine engine(EngineConfig{&clock, options.seed});
     if (!SetUpGame(engine, options)) return 2;
+    const bool replaying = replay && !replay->IsRecording();
     auto* audio = engine.GetSystem<AudioSystem>();
     audio->SetOutput(backend->audio());
     // Leaving the window and coming back is the desktop's going to the background and back.
@@ -266,30 +285,32 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, WallC
                                                 : AppState::Background);
     });
     const Framebuffer blank = BlankFrame();
-    const double start = clock.Seconds();
-    double nextFrame = start;
+    const double begin = clock.Seconds();
+    double nextFrame = systemClock.Seconds();
     std::optional<Autoplay> bot;
-    if (options.autoplay) bot.emplace(engine);
-    while (!ShouldStop(options, engine, clock.Seconds() - start)) {
+    if (options.autoplay && !replaying) bot.emplace(engine);
+    while (!ShouldStop(options, engine, clock.Seconds() - begin)) {
+        if (fixedSteps) fixedClock.Advance(static_cast<double>(engine.FrameCount() + 1) / 60 - fixedClock.Seconds());
         backend->PumpEvents(engine.input());
-        if (script) script->ApplyUntil(clock.Seconds() - start, engine.input());
+        if (script && !replaying) script->ApplyUntil(clock.Seconds() - begin, engine.input());
         if (bot) {
             bot->Step();
             bot->AnswerFullScreenAd(engine.input());
         }
+        if (replay) replay->Frame(engine.FrameCount() + 1, engine.input());
         engine.Frame();
         backend->Present(FrameToPresent(engine, blank));
-        if (ShouldStop(options, engine, clock.Seconds() - start)) break;  // no wait after the last frame
+        if (ShouldStop(options, engine, clock.Seconds() - begin)) break;  // no wait after the last frame
         const double frameSeconds = 1.0 / (engine.targetFrameRate > 0 ? engine.targetFrameRate : 60);
         nextFrame += frameSeconds;
-        const double now = clock.Seconds();
+        const double now = systemClock.Seconds();
         if (now > nextFrame + frameSeconds)
             nextFrame = now;  // far behind: do not race to catch up
         else if (nextFrame > now)
             std::this_thread::sleep_for(std::chrono::duration<double>(nextFrame - now));
     }
     audio->SetOutput(nullptr);
-    return FinishRun(engine, options, wallStart);
+    return FinishRun(engine, options, wallStart, replay ? &*replay : nullptr);
 }
 }  // namespace
 
@@ -303,19 +324,37 @@ nlohmann::ordered_json PlayHeadless(const Options& options) {
     return ReportState(engine);
 }
 
-int RunGame(const Options& options) {
+int RunGame(const Options& given) {
     auto wallStart = WallClock::now();
+    Options options = given;
+    std::optional<InputReplay> replay;
+    DateTime start = SystemClock().LocalNow();
+    std::string error;
+    if (!given.replayFile.empty()) {
+        replay = InputReplay::Load(given.replayFile, error);
+        if (!replay) {
+            std::fprintf(stderr, "ironvale: %s\n", error.c_str());
+            return 2;
+        }
+        options = replay->RecordedOptions(given);
+        start = replay->StartDate();
+    } else if (!given.recordFile.empty()) {
+        replay = InputReplay::Record(given.recordFile, given, start, error);
+        if (!replay) {
+            std::fprintf(stderr, "ironvale: %s\n", error.c_str());
+            return 2;
+        }
+    }
     std::optional<InputScript> script;
     if (!options.inputFile.empty()) {
-        std::string error;
         script = InputScript::Load(options.inputFile, error);
         if (!script) {
             std::fprintf(stderr, "ironvale: %s\n", error.c_str());
             return 2;
         }
     }
-    if (options.headless) return RunHeadless(options, std::move(script), wallStart);
-    return RunWindowed(options, std::move(script), wallStart);
+    if (options.headless) return RunHeadless(options, std::move(script), replay, start, wallStart);
+    return RunWindowed(options, std::move(script), replay, start, wallStart);
 }
 
 }  // namespace iv::app

@@ -43,7 +43,10 @@ void ClassicMenuInGame::OnDestroy() {
 void ClassicMenuInGame::Pause(bool pauseBonusShop) {
     const Time& t = engine().time();
     if (t.timeSinceLevelLoad() < kSecondsBeforeFirstPause) return;
-    if (t.realtimeSinceStartup - pauseDelayTime <= kSecondsBetweenToggles) return;
+    // Closing the bonus shop is no second press of a pause control: however soon it comes, the
+    // battle under the shop must resume.
+    const bool shopCloses = pauseBonusShop && t.timeScale == 0 && !waitingForAd;
+    if (!shopCloses && t.realtimeSinceStartup - pauseDelayTime <= kSecondsBetweenToggles) return;
     // While the interstitial of this pause is up the game is neither running nor in its menu:
     // resuming then would leave the late menu over a running battle.
     if (waitingForAd) return;

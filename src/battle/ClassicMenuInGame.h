@@ -27,7 +27,7 @@ public:
     void OnDestroy() override;
 
     // Running -> paused or back. With pauseBonusShop the bonus shop shows its own screen in
-    // place of the menu.
+    // place of the menu, and its closing resumes even within half a second of the pause.
     void Pause(bool pauseBonusShop);
     void ExitToMainMenuButton();
 

@@ -36,6 +36,7 @@ void ClassicSelectLevel::Update() {
     // The back key closes the dialog first, then leaves the screen.
     if (!Input(engine().input()).GetButtonDown("Cancel")) return;
     if (auto* events = EventSystem::Of(engine()); events && events->inputCaptured) return;
+    if (engine().Find("BonusShop(Clone)")) return;  // the shop over the dialog has the back key
     GameObject* dialog = buyLevelDialogObject.Get();
     if (dialog && dialog->activeSelf()) {
         if (auto* buy = dialog->GetComponent<ClassicBuyLevelDialog>()) buy->Button_No();

@@ -19,6 +19,7 @@
 #include "platform/ui/UIToggle.h"
 #include "platform/ui/UIToggleGroup.h"
 #include "scenes/BattleTemplates.h"
+#include "scenes/BonusShopTemplates.h"
 #include "scenes/MenuWidgets.h"
 #include "scenes/TesterConsole.h"
 #include "shell/EscapeButton.h"
@@ -98,9 +99,9 @@ MainPanel BuildMainPanel(Engine& e, GameObject& canvas, MenuMain& menu, MenuOpen
 
     const float rowY = -136, xs[] = {-297, -99, 99, 297};  // gaps wide enough for the cursor
     UIButton& settings = MenuButton(panel, "SettingsButton", "SETTINGS", {xs[0], rowY}, Plate::Medium);
-    // The shop and its free coin come with the bonus shop; until then its place is kept.
+    // The shop, and every four hours a free coin on the way in.
     UIButton& shop = MenuButton(panel, "ShopButton", "SHOP", {xs[1], rowY}, Plate::Medium);
-    shop.SetInteractable(false);
+    AttachShopButton(shop);
     UIButton& rate = MenuButton(panel, "RateButton", "RATE", {xs[2], rowY}, Plate::Medium);
     Bind(rate, menuObject, "Rate");
     UIButton& quit = MenuButton(panel, "QuitButton", "QUIT", {xs[3], rowY}, Plate::Medium);

@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "scenes/BattleScene.h"
+#include "scenes/BonusShopTemplates.h"
 #include "scenes/EditorScene.h"
 #include "scenes/LevelEditorScene.h"
 #include "scenes/LevelMakerScene.h"
@@ -20,6 +21,7 @@ void RegisterAll(Engine& engine, const StartRequest& request) {
     RegisterMenu2PlayersScene(engine);
     RegisterScoreScene(engine);
     RegisterMessageBoxTemplates(engine);
+    RegisterBonusShopTemplates(engine);
     RegisterSelectLevelScene(engine);
     RegisterEditorScene(engine);
     RegisterLevelMakerScene(engine, request.levelCsvFile, request.levelCsvText);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "bonuses/BonusShop.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GraphicRaycaster.h"
@@ -112,6 +113,14 @@ ClassicBuyLevelDialog& BuildDialog(Engine& e, Camera& camera, GameObject& screen
     };
     buy.buyLevelPriceText = &row("Price", "PRICE", 4, kGold);
     buy.buyLevelCoinsBalanceText = &row("Balance", "YOUR COINS", -32, Color::White());
+    // The shop's door beside the balance: more coins, over the dialog, which shows them on return.
+    ComponentRef<ClassicBuyLevelDialog> buyRef(&buy);
+    LabelButton(e, panel, "ShopButton", "", "button_plus", {186, -32}, {28, 28}, [buyRef] {
+        ClassicBuyLevelDialog* d = buyRef.Get();
+        if (!d || d->engine().Find(d->bonusShop + "(Clone)")) return;
+        if (GameObject* o = d->engine().Instantiate(d->bonusShop))
+            if (auto* shop = o->GetComponent<BonusShop>()) shop->SwitchTab("Coins");
+    });
 
     ObjectRef self(dialog);
     auto call = [self](const char* operation) {

@@ -16,6 +16,8 @@ bool EscapeButton::Ready() const { return IsActiveAndEnabled() && enabledFrame <
 
 void EscapeButton::Update() {
     if (!Input(engine().input()).GetKeyDown(Key::Escape) || !Ready()) return;
+    // Under a full-screen ad the key is the ad's: it closes the ad, not the screen under it.
+    if (const EventSystem* cover = EventSystem::Of(engine()); cover && cover->inputCaptured) return;
     for (const EscapeButton* other : engine().FindObjectsOfType<EscapeButton>())
         if (other != this && other->Ready() && other->order > order) return;
     EventSystem* events = EventSystem::Of(engine());

@@ -99,6 +99,16 @@ std::vector<Expected> ExpectedSprites() {
     e.push_back({"button_plain", 144, 40});
     for (const char* icon : {"info", "trophy", "update", "invite"})
         e.push_back({std::string("dialog_icon_") + icon, 24, 24});
+    // The consumables panel and the bonus shop.
+    e.push_back({"button_life_glow", 32, 32});
+    e.push_back({"button_life_ok", 32, 32});
+    e.push_back({"button_plus", 14, 14});
+    e.push_back({"shop_gift_wait", 16, 16});
+    for (const char* kind : {"coin", "life", "star", "shield", "shovel"}) {
+        e.push_back({std::string("shop_icon_") + kind, 22, 22});
+        for (int size = 1; size <= 3; ++size)
+            e.push_back({std::string("shop_pack_") + kind + "_" + std::to_string(size), 40, 32});
+    }
     return e;
 }
 

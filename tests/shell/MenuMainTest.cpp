@@ -293,7 +293,10 @@ TEST(MenuMain, TheWaysOnLoadTheirScenes) {
         EXPECT_EQ(m.g.t->ActiveScene(), scene);
     }
     Menu m;
-    EXPECT_FALSE(m.g.t->Find("ShopButton")->GetComponent<UIButton>()->Interactable()) << "waits for the shop";
+    m.g.t->Find("ShopButton")->GetComponent<UIButton>()->Press();
+    m.g.t.RunSeconds(1.1);  // a new player's free coin first, then the shop
+    EXPECT_NE(m.g.t->Find("BonusShop(Clone)"), nullptr);
+    EXPECT_EQ(m.g.t->ActiveScene(), "1_Menu");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/AssetFolder.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/Painter.h"
@@ -22,7 +23,7 @@ class SpriteRenderer;
 
 struct RenderConfig {
     // Folder holding sprites/*.txt and font.txt; empty loads nothing (tests add their own art).
-    std::string assetsDir = IRONVALE_SOURCE_ASSETS;
+    std::string assetsDir = AssetFolder::AssetPath();
 };
 
 class RenderSystem : public EngineSystem {

@@ -24,7 +24,7 @@ struct DateTime {
     // Patterns: yyyy MM dd HH mm ss; any other character is copied.
     std::string Format(const std::string& pattern) const;
     // Reads "yyyy-MM-dd HH:mm:ss" (the form Format("yyyy-MM-dd HH:mm:ss") writes); nullopt when
-    // the text is not such a date.
+    // the text is not exactly such a date (other digit counts, signs, spaces, a 31 February).
     static std::optional<DateTime> Parse(const std::string& text);
     bool operator==(const DateTime&) const = default;
 };

@@ -1,0 +1,126 @@
+#include "scenes/BonusPanel.h"
+
+#include <memory>
+
+#include "battle/ClassicGame.h"
+#include "battle/ClassicGerb.h"
+#include "battle/ClassicMenuInGame.h"
+#include "bonuses/BonusShop.h"
+#include "bonuses/ClassicBonusPanel.h"
+#include "platform/render/Animator.h"
+#include "platform/render/AnimatorController.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "scenes/Placeholder.h"
+#include "scenes/ScreenParts.h"
+
+namespace iv::scenes {
+
+namespace {
+// Canvas pixels (origin at the screen's centre, y up): a column right of the enemy icons, above
+// the fire button at its largest.
+constexpr float kColumnX = 400;
+constexpr float kTopRowY = 186;
+constexpr float kRowStep = 72;
+constexpr Vec2 kRoundSize{64, 64};  // the 32-pixel pictures at 2x
+constexpr Vec2 kPlusSize{28, 28};   // the 14-pixel plus at 2x
+const Color kKeyColour = Color::FromBytes(150, 158, 178);
+
+// The life button's looks: at rest, inviting a continue (its ring blinks gold) and for the
+// moment a continue is taken (green), by "animationState" 0, 1 and 2.
+std::shared_ptr<AnimatorController> LifeButtonAnimation() {
+    auto c = std::make_shared<AnimatorController>();
+    c->defaultState = "Idle";
+    c->AddState("Idle", {"button_life"}, 1);
+    c->AddState("Invite", {"button_life_glow", "button_life_glow", "button_life"}, 6);
+    c->AddState("Taken", {"button_life_ok"}, 1);
+    c->AddInteger("animationState", 0);
+    c->MapInteger("animationState", {{0, "Idle"}, {1, "Invite"}, {2, "Taken"}});
+    return c;
+}
+
+void Tint(UIButton& button) {
+    // Off the key navigation: the arrows and A drive the tank; keys reach the panel directly.
+    button.navigable = false;
+    button.highlightedColor = Color::FromBytes(255, 240, 200);
+    button.pressedColor = Color::FromBytes(170, 170, 170);
+    button.selectedColor = Color::White();
+}
+
+struct Consumable {
+    const char* bonus;   // the name ActivateBonus takes
+    const char* object;  // the button's object
+    const char* sprite;
+    const char* key;  // its key on the keyboard
+};
+}  // namespace
+
+void BuildBonusPanel(Engine& e, Camera& camera, ClassicGame& game, ClassicMenuInGame& menu, ClassicGerb& eagle) {
+    GameObject& root = e.CreateObject("Buttons");
+    auto& canvas = root.AddComponent<Canvas>();
+    canvas.worldCamera = &camera;
+    canvas.sortingOrder = kBonusPanelCanvasOrder;
+    auto& panel = root.AddComponent<ClassicBonusPanel>();
+    panel.bonusShop = BonusShop::kTemplateName;
+    ComponentRef<ClassicBonusPanel> self(panel);
+
+    UIText& shopKey = AddLabel(e, root, "ShopKey", {kColumnX + 6, kTopRowY + 50}, {120, 10}, 1);
+    shopKey.text = "5: SHOP";
+    shopKey.color = kKeyColour;
+
+    const Consumable consumables[] = {{"Live", "BonusPanel_Live", "button_life", "1"},
+                                      {"Star", "BonusPanel_Star", "button_star", "2"},
+                                      {"Shield", "BonusPanel_Shield", "button_shield", "3"},
+                                      {"Shovel", "BonusPanel_Shovel", "button_shovel", "4"}};
+    ComponentRef<UIText>* counts[] = {&panel.bonusLifeText, &panel.bonusStarsText, &panel.bonusShieldsText,
+                                      &panel.bonusShovelsText};
+    for (int i = 0; i < 4; ++i) {
+        const Consumable& c = consumables[i];
+        const std::string bonus = c.bonus;
+        const float y = kTopRowY - kRowStep * static_cast<float>(i);
+        UIImage& face = AddImage(e, root, c.object, c.sprite, {kColumnX - 30, y}, kRoundSize);
+        face.raycastTarget = true;
+        auto& button = face.gameObject().AddComponent<UIButton>();
+        Tint(button);
+        button.onClick.AddListener([self, bonus] {
+            if (self) self->ActivateBonus(bonus);
+        });
+        if (i == 0) {
+            face.gameObject().AddComponent<Animator>().controller = LifeButtonAnimation();
+            game.bonusLifeOnPanelObject = face.gameObject();
+        }
+        UIText& key = AddLabel(e, face.gameObject(), "Key", {-37, -24}, {10, 10}, 1);
+        key.text = c.key;
+        key.color = kKeyColour;
+        key.raycastTarget = false;
+
+        UIImage& plus =
+            AddImage(e, root, std::string(c.object) + "_Shop", "button_plus", {kColumnX + 20, y + 16}, kPlusSize);
+        plus.raycastTarget = true;
+        auto& shop = plus.gameObject().AddComponent<UIButton>();
+        Tint(shop);
+        const std::string tab = ClassicBonusPanel::TabOf(bonus);
+        shop.onClick.AddListener([self, tab] {
+            if (self) self->InstantiateBonusShop(tab);
+        });
+
+        UIText& count = AddLabel(e, root, std::string(c.object) + "_Count", {kColumnX + 34, y - 16}, {56, 16}, 2);
+        count.alignment = TextAlign::Left;
+        count.color = kValueColour;
+        count.raycastTarget = false;
+        *counts[i] = &count;
+    }
+
+    // Why a press gave nothing, for a moment, over the top of the field.
+    UIText& notice = AddLabel(e, root, "Notice", {0, 200}, {416, 16}, 2);
+    notice.color = kValueColour;
+    notice.raycastTarget = false;
+    panel.noticeText = &notice;
+
+    menu.bonusPanel = root;
+    eagle.bonusPanel = root;
+    // The pause menu shows the panel when the battle starts.
+    root.SetActive(false);
+}
+
+}  // namespace iv::scenes
