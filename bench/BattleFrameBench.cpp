@@ -1,7 +1,8 @@
 // A full battle frame of the game itself: level 120 (six enemies on the field at once), their
 // bullets, the HUD and the on-screen pad, with update, physics and the software render, from
 // the sixth second of the battle (all six out) for four seconds, a fresh battle each round.
-// Reported: median, 99th percentile and worst frame, and heap allocations per frame.
+// Reported: median, 99th percentile and worst frame, and heap allocations per frame: over all
+// frames, and over the frames that make no new object (no bullet, explosion or label).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -38,7 +39,7 @@ void BM_BattleFrame(benchmark::State& state) {
     allocations.reserve(static_cast<size_t>(state.max_iterations));
     std::unique_ptr<BenchGame> game;
     int left = 0, rounds = 0;
-    double alive = 0, allocatingFrames = 0;
+    double alive = 0, allocatingFrames = 0, plainFrames = 0, plainAllocating = 0, plainAllocations = 0;
     for (auto _ : state) {
         if (left == 0) {
             game.reset();
@@ -49,11 +50,20 @@ void BM_BattleFrame(benchmark::State& state) {
             }
             left = kFramesPerRound;
         }
+        const auto& objects = game->engine().Objects();
+        const size_t countBefore = objects.size();
+        const GameObject* lastBefore = countBefore ? objects.back().get() : nullptr;
         const uint64_t before = AllocationCount();
         const auto start = Stopwatch::now();
         game->Frame();
         const double took = Since(start);
         const auto made = static_cast<double>(AllocationCount() - before);
+        // New objects go on the end of the list.
+        if (objects.size() <= countBefore && (objects.empty() ? nullptr : objects.back().get()) == lastBefore) {
+            ++plainFrames;
+            plainAllocating += made > 0;
+            plainAllocations += made;
+        }
         state.SetIterationTime(took);
         seconds.push_back(took);
         allocations.push_back(made);
@@ -71,6 +81,9 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["allocs_max"] = Percentile(allocations, 1.0);
     state.counters["allocating_frames"] = n > 0 ? allocatingFrames / n : 0;
     state.counters["enemies_alive"] = n > 0 ? alive / n : 0;
+    state.counters["frames_without_new_objects"] = n > 0 ? plainFrames / n : 0;
+    state.counters["allocs_per_frame_without_new_objects"] = plainFrames > 0 ? plainAllocations / plainFrames : 0;
+    state.counters["allocating_frames_without_new_objects"] = plainFrames > 0 ? plainAllocating / plainFrames : 0;
 }
 BENCHMARK(BM_BattleFrame)->UseManualTime()->Iterations(2400)->Unit(benchmark::kMicrosecond);
 
