@@ -357,22 +357,24 @@ const Autoplay::Tank* Autoplay::OurShot(Vec2 p, int d) const {
     return nullptr;
 }
 
-bool Autoplay::Exposed(Vec2 p, int facingThere) const {
+int Autoplay::ExposedFacings(Vec2 p) const {
+    int facings = 0;
     for (const Tank& e : enemies) {
         if (e.spawning) continue;
         const Vec2 rel{p.x - e.at.x, p.y - e.at.y};
         const float along = Along(rel, e.facing), across = Across(rel, e.facing);
         if (along < 1 || std::fabs(across) >= kReach) continue;
-        if (facingThere == Opposite(e.facing) && std::fabs(across) < kSquare) continue;  // we meet its shots
-        if (e.range >= along - kHalf) return true;
+        if (e.range < along - kHalf) continue;
+        // Facing it square in its lane, we meet its shots.
+        facings |= std::fabs(across) < kSquare ? 0xf & ~(1 << Opposite(e.facing)) : 0xf;
     }
-    return false;
+    return facings;
 }
 
 bool Autoplay::ExposedAt(int x, int y, int facingThere) {
-    int8_t& known = exposed[static_cast<size_t>(Index(x, y) * 4 + facingThere)];
-    if (known < 0) known = Exposed({static_cast<float>(x), static_cast<float>(y)}, facingThere) ? 1 : 0;
-    return known == 1;
+    int8_t& known = exposed[static_cast<size_t>(Index(x, y))];
+    if (known < 0) known = static_cast<int8_t>(ExposedFacings({static_cast<float>(x), static_cast<float>(y)}));
+    return (known >> facingThere) & 1;
 }
 
 float Autoplay::ThreatSeconds(const Tank& t) const {

@@ -81,9 +81,12 @@ private:
     const Tank* OurShot(Vec2 p, int d) const;
     // How far a shot from `from` towards d flies before something stops it.
     float ShotRange(Vec2 from, int d, bool* eagle) const;
-    // An enemy that could hit a tank standing at p, unless the tank faces it square on.
-    bool Exposed(Vec2 p, int facingThere) const;
-    // Exposed at a whole-unit place, worked out once a frame.
+    // The facings (a bit for each) in which a tank standing at p could be hit by an enemy: all
+    // of them for an enemy that could hit it, but the one square on against an enemy whose
+    // shots it would meet.
+    int ExposedFacings(Vec2 p) const;
+    // Whether a tank at a whole-unit place facing so could be hit; each place worked out once a
+    // frame.
     bool ExposedAt(int x, int y, int facingThere);
     // Seconds until the enemy could open fire on the eagle (0: it can now).
     float ThreatSeconds(const Tank& t) const;
@@ -106,7 +109,7 @@ private:
     std::vector<float> homeDist;
     std::vector<float> dist;  // the way from the tank to every place, this frame
     std::vector<int> from;
-    std::array<int8_t, kNodes * 4> exposed{};  // ExposedAt this frame; -1 not yet
+    std::array<int8_t, kNodes> exposed{};  // ExposedFacings by place this frame; -1 not yet
     Ways ways;
     std::vector<Tank> enemies;
     std::vector<Shot> shots;
