@@ -20,6 +20,18 @@ bool IsTile(std::string_view tag) {
 }
 
 int64_t Quantised(float v) { return std::llround(static_cast<double>(v) * 1000.0); }
+// A position no field holds (a broken run) still folds the same on every build.
+int64_t Coordinate(float v) { return std::isfinite(v) && std::fabs(v) < 1e9f ? Quantised(v) : INT64_MIN; }
+
+// A 64-bit finaliser (splitmix64's): every bit of the input moves about half the output's bits,
+// so a sum of mixes tells one set of places from another.
+uint64_t Mix(uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ull;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
 }  // namespace
 
 void BattleStateHash::Fold(int64_t value) {
@@ -32,13 +44,52 @@ void BattleStateHash::Fold(int64_t value) {
 
 void BattleStateHash::FoldPosition(const GameObject& object) {
     const Vec3 p = object.Position();
-    // A position no field holds (a broken run) still folds the same on every build.
-    Fold(std::isfinite(p.x) && std::fabs(p.x) < 1e9f ? Quantised(p.x) : INT64_MIN);
-    Fold(std::isfinite(p.y) && std::fabs(p.y) < 1e9f ? Quantised(p.y) : INT64_MIN);
+    Fold(Coordinate(p.x));
+    Fold(Coordinate(p.y));
+}
+
+uint64_t BattleStateHash::TileMix(const GameObject& tile) {
+    const Vec3 p = tile.Position();
+    return Mix(Mix(static_cast<uint64_t>(Coordinate(p.x))) ^ static_cast<uint64_t>(Coordinate(p.y)));
+}
+
+void BattleStateHash::Pick() {
+    movers.clear();
+    tiles.clear();
+    tileDigest = 0;
+    for (const auto& o : world.Objects()) {
+        if (!o || !o->activeInHierarchy() || o->IsBeingDestroyed()) continue;
+        const std::string_view tag = o->tag;
+        if (tag == "Player") {
+            movers.push_back({o.get(), Kind::Player, o->GetComponent<ClassicPlayerMove>()});
+        } else if (tag == "NPC") {
+            movers.push_back({o.get(), Kind::NPC, o->GetComponent<ClassicNPCController>()});
+        } else if (IsTile(tag)) {
+            // Most objects are tiles; only the two kinds of bullet (both tagged "Bullet") are
+            // searched for their component.
+            tiles.push_back({o.get(), o->PoseVersion(), TileMix(*o)});
+            tileDigest += tiles.back().mix;
+        } else if (tag == "Bullet") {
+            if (const auto* bullet = o->GetComponent<ClassicBullet>())
+                movers.push_back({o.get(), Kind::Bullet, bullet});
+        }
+    }
+    pickedAt = world.LayoutEpoch();
 }
 
 void BattleStateHash::FixedStep(double) {
     ++steps;
+    if (world.LayoutEpoch() != pickedAt) {
+        Pick();
+    } else {
+        for (Tile& t : tiles) {
+            if (t.object->PoseVersion() == t.poseVersion) continue;
+            tileDigest -= t.mix;
+            t.mix = TileMix(*t.object);
+            t.poseVersion = t.object->PoseVersion();
+            tileDigest += t.mix;
+        }
+    }
     const GameSession& session = GameSession::Of(world);
     const BattleState& battle = session.battle;
     const RunState& run = session.run;
@@ -54,38 +105,39 @@ void BattleStateHash::FixedStep(double) {
     Fold(run.playerLife);
     Fold(battle.gameOver ? 1 : 0);
     Fold(battle.gameWin ? 1 : 0);
-    int64_t tiles = 0;
-    for (const auto& o : world.Objects()) {
-        if (!o || !o->activeInHierarchy() || o->IsBeingDestroyed()) continue;
-        const std::string_view tag = o->tag;
-        if (tag == "Player") {
-            Fold(1);
-            FoldPosition(*o);
-            const auto* move = o->GetComponent<ClassicPlayerMove>();
-            Fold(move ? static_cast<int64_t>(move->currentDirection) : -1);
-            Fold(run.playerClass);
-        } else if (tag == "NPC") {
-            Fold(2);
-            FoldPosition(*o);
-            if (const auto* npc = o->GetComponent<ClassicNPCController>()) {
-                Fold(static_cast<int64_t>(npc->currentDirection));
-                Fold(npc->classNPC);
-                Fold(ClassicLevelText::EnemyType(npc->typeNPC));
+    for (const Mover& m : movers) {
+        switch (m.kind) {
+            case Kind::Player: {
+                Fold(1);
+                FoldPosition(*m.object);
+                const auto* move = static_cast<const ClassicPlayerMove*>(m.part);
+                Fold(move ? static_cast<int64_t>(move->currentDirection) : -1);
+                Fold(run.playerClass);
+                break;
             }
-        } else if (IsTile(tag)) {
-            // Most objects are tiles, and a tile is never a bullet (bullets carry their own tag),
-            // so the tag is read before the components are searched: a step costs a fraction.
-            ++tiles;
-            FoldPosition(*o);
-        } else if (const auto* bullet = o->GetComponent<ClassicBullet>()) {
-            Fold(3);
-            FoldPosition(*o);
-            Fold(static_cast<int64_t>(bullet->shootDirection));
-            Fold(bullet->bulletClass);
-            Fold(bullet->shooter == "Player" ? 1 : 0);
+            case Kind::NPC: {
+                Fold(2);
+                FoldPosition(*m.object);
+                if (const auto* npc = static_cast<const ClassicNPCController*>(m.part)) {
+                    Fold(static_cast<int64_t>(npc->currentDirection));
+                    Fold(npc->classNPC);
+                    Fold(ClassicLevelText::EnemyType(npc->typeNPC));
+                }
+                break;
+            }
+            case Kind::Bullet: {
+                const auto* bullet = static_cast<const ClassicBullet*>(m.part);
+                Fold(3);
+                FoldPosition(*m.object);
+                Fold(static_cast<int64_t>(bullet->shootDirection));
+                Fold(bullet->bulletClass);
+                Fold(bullet->shooter == "Player" ? 1 : 0);
+                break;
+            }
         }
     }
-    Fold(tiles);
+    Fold(static_cast<int64_t>(tiles.size()));
+    Fold(static_cast<int64_t>(tileDigest));
 }
 
 std::string BattleStateHash::Text() const {

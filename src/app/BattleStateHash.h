@@ -3,10 +3,17 @@
 // with the same seed and input end with the same hash; a replay that drifts from its recording,
 // or a build that computes differently, ends with another. Positions are rounded to a thousandth
 // of a unit first, so the hash compares what is on the field rather than the last bits of a float.
+//
+// A step folds tanks and bullets one by one, and the tiles as one digest: the sum of a mix of each
+// tile's place, kept between steps and mended for a tile that moves. The objects it looks at are
+// picked again whenever the engine's layout moves on (an object made, removed, switched on or
+// off, re-parented, a component added or removed), so a tile hit, destroyed or rebuilt is in the
+// very step that follows. Walking all of the field's objects every step was most of its cost.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/EngineSystem.h"
@@ -28,12 +35,30 @@ public:
     static BattleStateHash* Of(const Engine& engine) { return engine.GetSystem<BattleStateHash>(); }
 
 private:
+    enum class Kind { Player, NPC, Bullet };
+    struct Mover {
+        const GameObject* object;
+        Kind kind;
+        const Component* part;  // its ClassicPlayerMove, ClassicNPCController or ClassicBullet
+    };
+    struct Tile {
+        const GameObject* object;
+        uint32_t poseVersion;
+        uint64_t mix;
+    };
+
     void Fold(int64_t value);
     void FoldPosition(const GameObject& object);
+    void Pick();
+    static uint64_t TileMix(const GameObject& tile);
 
     Engine& world;
     uint64_t hash = 1469598103934665603ull;  // FNV-1a offset basis
     int64_t steps = 0;
+    uint64_t pickedAt = UINT64_MAX;  // the layout the lists were picked in
+    std::vector<Mover> movers;       // in creation order
+    std::vector<Tile> tiles;
+    uint64_t tileDigest = 0;
 };
 
 }  // namespace iv::app

@@ -33,7 +33,7 @@ constexpr const char* kScript =
 // The battle's fingerprint after those twelve seconds, in every build. A change to the battle's
 // rules, the map or the enemies moves it; then this is the one line to update, once both builds
 // agree on the new value.
-constexpr const char* kPinnedHash = "d9720b1257155af8";
+constexpr const char* kPinnedHash = "dde00e09daa679a6";
 
 TEST(Replay, AScriptedBattleHasOneHashOnEveryRunFromItsReplayAndInEveryBuild) {
     TempDir dir;

@@ -31,6 +31,7 @@ Engine::~Engine() {
 // ---- Objects ---------------------------------------------------------------------------------
 
 GameObject& Engine::CreateObject(const std::string& name, GameObject* parent) {
+    ++layoutEpoch;
     objects.push_back(std::make_unique<GameObject>(*this, name));
     GameObject& o = *objects.back();
     o.slot = objects.size() - 1;
@@ -109,6 +110,7 @@ size_t Engine::PushChildren(const GameObject& o) {
 }
 
 void Engine::OnComponentAttached(Component& component) {
+    ++layoutEpoch;
     components.push_back(&component);
     if (constructionDepth > 0)
         constructed.push_back(component.selfHandle);
@@ -145,6 +147,7 @@ void Engine::OnEnabledChanged(Component& c) {
 }
 
 void Engine::OnActiveChanged(GameObject& object, bool wasActiveInHierarchy) {
+    ++layoutEpoch;
     bool now = object.activeInHierarchy();
     if (now == wasActiveInHierarchy) return;
     if (now)
@@ -202,6 +205,7 @@ void Engine::Destroy(GameObject& object, double delaySeconds) {
 }
 
 void Engine::MarkDestroy(GameObject& object) {
+    ++layoutEpoch;
     object.destroyPending = true;
     for (auto& c : object.components) c->destroyPending = true;
     for (auto* child : object.children) MarkDestroy(*child);
@@ -221,6 +225,7 @@ void Engine::DestroyComponentNow(Component& c) {
     // Its own OnDisable or OnDestroy may remove its object at once, which comes back here.
     if (c.tornDown) return;
     c.tornDown = true;
+    ++layoutEpoch;
     if (c.enabledNotified) NotifyDisable(c);
     routineRunner.StopAll(c.selfHandle);
     schedule.CancelAll(c.selfHandle);
@@ -232,6 +237,7 @@ void Engine::DestroyComponentNow(Component& c) {
 void Engine::DestroyNow(GameObject& object) {
     if (object.tearingDown) return;
     object.tearingDown = true;
+    ++layoutEpoch;
     ObjectRef self(object);
     // Children first, so a parent's OnDestroy still finds itself whole but its children gone is
     // never observed half-way.
@@ -244,6 +250,7 @@ void Engine::DestroyNow(GameObject& object) {
     schedule.CancelAll(object.selfHandle);
     if (object.parent) std::erase(object.parent->children, &object);
     object.parent = nullptr;
+    object.worldPositionKnown = false;
     size_t slot = object.slot;
     if (slot < objects.size() && objects[slot].get() == &object) objects[slot].reset();
 }

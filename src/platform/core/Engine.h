@@ -103,6 +103,10 @@ public:
     }
     // Every object, in creation order (including inactive ones and ones pending destruction).
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects; }
+    // Moves on whenever an object is made, marked for removal or removed, switched on or off or
+    // re-parented, or a component is added or removed. While it stands still, a list of objects
+    // picked from Objects() (and their components) is still whole and every pointer in it good.
+    uint64_t LayoutEpoch() const { return layoutEpoch; }
 
     // ---- Scenes ------------------------------------------------------------------------------
     void RegisterScene(const std::string& sceneName, SceneBuilder builder);
@@ -154,6 +158,7 @@ public:
     void OnComponentAttached(Component& component);
     void OnActiveChanged(GameObject& object, bool wasActiveInHierarchy);
     void OnEnabledChanged(Component& component);
+    void OnParentChanged() { ++layoutEpoch; }
 
 private:
     void BeginConstruction();
@@ -199,6 +204,7 @@ private:
     std::vector<ObjectRef> refStack;
     std::vector<Handle> handleStack;
     bool destructionPending = false;
+    uint64_t layoutEpoch = 0;
 
     std::map<std::string, TemplateBuilder> templates;
     std::map<std::pair<std::string, std::string>, TemplateBuilder> sceneTemplates;  // (scene, template)

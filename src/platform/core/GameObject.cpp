@@ -46,6 +46,7 @@ void GameObject::MarkTransformChanged() {
     ++transformVersion;
     ++poseVersion;
     ++transformEpoch;
+    worldPositionKnown = false;
     for (auto* child : children) child->MarkTransformChanged();
 }
 
@@ -56,10 +57,13 @@ void GameObject::SetLocalPosition(Vec3 p) {
 
 Vec3 GameObject::Position() const {
     if (!parent) return localPosition;
+    if (worldPositionKnown) return worldPosition;
     Vec3 base = parent->Position();
     Vec2 scale = parent->LossyScale();
     Vec2 offset = Rotate({localPosition.x * scale.x, localPosition.y * scale.y}, parent->Rotation());
-    return {base.x + offset.x, base.y + offset.y, base.z + localPosition.z};
+    worldPosition = {base.x + offset.x, base.y + offset.y, base.z + localPosition.z};
+    worldPositionKnown = true;
+    return worldPosition;
 }
 
 Vec3 GameObject::DrawnPosition() const {
@@ -119,6 +123,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
     if (parent) std::erase(parent->children, this);
     parent = newParent;
     if (parent) parent->children.push_back(this);
+    this->world->OnParentChanged();
     if (keepWorldPosition)
         SetPosition(world);
     else

@@ -147,6 +147,11 @@ private:
     float localRotation = 0;
     uint32_t transformVersion = 0;
     uint32_t poseVersion = 0;
+    // The world position as last worked out; every change of this object's or an ancestor's
+    // transform passes MarkTransformChanged, which forgets it. Physics, drawing and the state
+    // hash ask for positions many times a step, and each answer walked every parent.
+    mutable Vec3 worldPosition;
+    mutable bool worldPositionKnown = false;
     Vec2 drawOffset;
     inline static uint64_t transformEpoch = 0;
     GameObject* parent = nullptr;
