@@ -16,6 +16,7 @@
 #include "battle/Shield.h"
 #include "game/GameSession.h"
 #include "game/UserProfileModule.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/TextFiles.h"
@@ -234,6 +235,8 @@ bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options&
         else
             render->SetFrameWanted([&] { return IsLastFrame(options, engine, headless.clock().Seconds()); });
     }
+    // Nor is a headless mix heard: the sounds only run their course.
+    if (auto* audio = engine.GetSystem<AudioSystem>()) audio->SetListened(false);
     std::optional<Autoplay> bot;
     // A replay's frames already hold the bot's keys.
     if (options.autoplay && !(replay && !replay->IsRecording())) bot.emplace(engine);

@@ -18,9 +18,15 @@ bool FieldBounds::KeepInside(GameObject& tank) {
 }
 
 void FieldBounds::LateUpdate() {
-    // Every frame of a battle: the objects are walked where they stand, not copied into a list.
-    for (const auto& o : engine().Objects())
-        if (o && (o->tag == "Player" || o->tag == "NPC") && o->activeInHierarchy()) KeepInside(*o);
+    // Every frame of a battle, so the tanks are kept between frames: the list keeps its memory
+    // and is picked again only when objects came, went or were switched on or off.
+    if (engine().LayoutEpoch() != pickedAt) {
+        tanks.clear();
+        for (const auto& o : engine().Objects())
+            if (o && (o->tag == "Player" || o->tag == "NPC") && o->activeInHierarchy()) tanks.push_back(o.get());
+        pickedAt = engine().LayoutEpoch();
+    }
+    for (GameObject* tank : tanks) KeepInside(*tank);
 }
 
 }  // namespace iv

@@ -3,6 +3,8 @@
 // that push may carry it through the border; the bounds put it back on the field's edge.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Engine.h"
 
 namespace iv {
@@ -16,6 +18,11 @@ public:
     void LateUpdate() override;
     // Puts a tank outside the bounds back inside and stops it; true when it had to.
     static bool KeepInside(GameObject& tank);
+
+private:
+    // The tanks, picked again from the objects only when the engine's layout has moved on.
+    std::vector<GameObject*> tanks;
+    uint64_t pickedAt = UINT64_MAX;
 };
 
 }  // namespace iv

@@ -84,6 +84,12 @@ void AudioSystem::FrameEnd() {
     const auto target = static_cast<int64_t>(std::llround(realSeconds * kSampleRate));
     const size_t count = target > samplesMixed ? static_cast<size_t>(target - samplesMixed) : 0;
     samplesMixed += static_cast<int64_t>(count);
+    if (!listened && !device) {
+        block.clear();
+        for (size_t i = 0; i < sources.size(); ++i)
+            if (sources[i]->isPlaying()) sources[i]->Advance(nullptr, count, 0);
+        return;
+    }
     block.assign(count, 0.0f);
     // Index loop: a stopped source stays registered until it is disabled, so the list is stable.
     for (size_t i = 0; i < sources.size(); ++i) {

@@ -49,6 +49,9 @@ public:
     void SetOutput(AudioOutput* output) { device = output; }
     // The samples mixed at the end of the latest frame, as the output gets them.
     const std::vector<float>& LastMix() const { return block; }
+    // Whether anyone hears the mix: without a device, and when off, each source only moves on
+    // through its clip (it ends when it would have) and nothing is mixed; LastMix stays empty.
+    void SetListened(bool value) { listened = value; }
     const MasterLimiter& masterLimiter() const { return limiter; }
     size_t PlayingCount() const;
 
@@ -67,6 +70,7 @@ private:
     std::vector<AudioSource*> sources;
     AudioOutput* device = nullptr;
     std::vector<float> block;
+    bool listened = true;
     double realSeconds = 0;
     int64_t samplesMixed = 0;
     // The background synthesis; it stops after the clip in hand when the system goes.

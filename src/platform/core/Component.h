@@ -32,9 +32,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // A kind of component that does not override one of these reaches the empty one here once;
+    // the engine calls it no more (most of a field's components only draw or collide).
+    virtual void Update() { updates = false; }
+    virtual void FixedUpdate() { fixedUpdates = false; }
+    virtual void LateUpdate() { lateUpdates = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Physics callbacks, delivered after the step that produced them.
@@ -95,7 +97,8 @@ private:
     bool started = false;
     bool enabledNotified = false;  // OnEnable delivered and OnDisable not yet
     bool destroyPending = false;
-    bool tornDown = false;  // OnDisable / OnDestroy of its removal delivered
+    bool tornDown = false;                                         // OnDisable / OnDestroy of its removal delivered
+    bool updates = true, fixedUpdates = true, lateUpdates = true;  // its kind has them
     // Shared, so a call holds its operation alive through a rebinding without copying it.
     std::map<std::string, std::shared_ptr<const std::function<void()>>> bound;
 };

@@ -397,7 +397,7 @@ void Engine::Frame() {
         const size_t n = components.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = components[i];
-            if (c && c->started && c->enabledNotified) c->FixedUpdate();
+            if (c && c->fixedUpdates && c->started && c->enabledNotified) c->FixedUpdate();
         }
         ForEachSystem([](EngineSystem& s) { s.FixedStep(Time::kFixedDeltaTime); });
         clocks.inFixedStep = false;
@@ -408,7 +408,7 @@ void Engine::Frame() {
         const size_t n = components.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = components[i];
-            if (c && c->started && c->enabledNotified) c->Update();
+            if (c && c->updates && c->started && c->enabledNotified) c->Update();
         }
     }
     schedule.Run(clocks.time);
@@ -417,7 +417,7 @@ void Engine::Frame() {
         const size_t n = components.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = components[i];
-            if (c && c->started && c->enabledNotified) c->LateUpdate();
+            if (c && c->lateUpdates && c->started && c->enabledNotified) c->LateUpdate();
         }
     }
     ForEachSystem([](EngineSystem& s) { s.LateFrame(); });

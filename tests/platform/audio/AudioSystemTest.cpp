@@ -66,6 +66,23 @@ TEST_F(AudioFixture, OneShotPlaysForExactlyItsLength) {
     EXPECT_EQ(Peak(audio->LastMix()), 0.0f);
 }
 
+TEST_F(AudioFixture, AnUnheardMixStillRunsEverySoundItsCourse) {
+    audio->SetListened(false);
+    auto& shot = Source("shot", ConstantClip(0.5));
+    auto& hum = Source("engine", ConstantClip(0.1));
+    hum.loop = true;
+    shot.Play();
+    hum.Play();
+    Frames(29);
+    EXPECT_TRUE(shot.isPlaying());
+    EXPECT_NEAR(shot.time(), 29.0 / 60, 1e-9);
+    EXPECT_NEAR(hum.time(), 29.0 / 60 - 0.4, 1e-9) << "a loop wraps as it would when heard";
+    EXPECT_TRUE(audio->LastMix().empty());
+    Frames(1);
+    EXPECT_FALSE(shot.isPlaying()) << "it ends in the frame it would have ended in";
+    EXPECT_TRUE(hum.isPlaying());
+}
+
 TEST_F(AudioFixture, LoopKeepsPlayingAndWraps) {
     auto& s = Source("engine", ConstantClip(0.1));
     s.loop = true;
