@@ -33,13 +33,22 @@ void ClassicNPCFire::Update() {
 
 void ClassicNPCFire::CalculateFire() {
     auto* tank = GetComponent<ClassicNPCController>();
-    if (tank->classNPC < 2 && engine().Find(BulletName())) return;
+    if (tank->classNPC < 2 && BulletOut()) return;
     const int r = engine().random().draw(1, 31);
     const double now = engine().time().realtimeSinceStartup;
     if (r == 1 && now - timeLastShot > delayBetweenShots) {
         Fire();
         timeLastShot = now;
     }
+}
+
+bool ClassicNPCFire::BulletOut() {
+    const std::string& bullet = BulletName();
+    if (const GameObject* shot = lastShot.Get(); shot && shot->name == bullet && shot->activeInHierarchy()) return true;
+    if (noneOutAt == engine().LayoutEpoch()) return false;
+    if (engine().Find(bullet)) return true;
+    noneOutAt = engine().LayoutEpoch();
+    return false;
 }
 
 void ClassicNPCFire::Fire() {
@@ -56,6 +65,7 @@ void ClassicNPCFire::Fire() {
     GameObject* shot = engine().Instantiate(*bullet, {p.x + offset.x, p.y + offset.y, 0});
     if (!shot) return;
     shot->name = BulletName();
+    lastShot = ObjectRef(shot);
     if (auto* physics = engine().GetSystem<PhysicsWorld>()) {
         const int layer = physics->Layers().NameToLayer("NPCBullet");
         if (layer >= 0) shot->layer = layer;

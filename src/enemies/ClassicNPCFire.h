@@ -33,6 +33,12 @@ private:
     const std::string& BulletName();
     std::string bulletNameOf;  // the tank name it was worked out for
     std::string bulletName;
+    // Whether a bullet of this tank's is still out, asked every frame: a search of every object
+    // by name. The last shot answers while it flies; that none is out holds while the engine's
+    // layout stands, since only this tank names an object so, and only just after making it.
+    bool BulletOut();
+    ObjectRef lastShot;
+    uint64_t noneOutAt = UINT64_MAX;
 };
 
 }  // namespace iv

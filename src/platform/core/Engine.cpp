@@ -230,8 +230,10 @@ void Engine::DestroyComponentNow(Component& c) {
     routineRunner.StopAll(c.selfHandle);
     schedule.CancelAll(c.selfHandle);
     if (c.awoken) c.OnDestroy();
-    auto it = std::find(components.begin(), components.end(), &c);
-    if (it != components.end()) *it = nullptr;
+    // From the end: what goes is mostly what came lately (shots, explosions, labels).
+    auto it = std::find(components.rbegin(), components.rend(), &c);
+    if (it != components.rend()) *it = nullptr;
+    removedSince = true;
 }
 
 void Engine::DestroyNow(GameObject& object) {
@@ -253,6 +255,7 @@ void Engine::DestroyNow(GameObject& object) {
     object.worldPositionKnown = false;
     size_t slot = object.slot;
     if (slot < objects.size() && objects[slot].get() == &object) objects[slot].reset();
+    removedSince = true;
 }
 
 void Engine::FinishDestruction() {
@@ -283,7 +286,9 @@ void Engine::FinishDestruction() {
             }
         }
     }
-    // Compact the lists, keeping creation order.
+    // Compact the lists, keeping creation order; most frames removed nothing.
+    if (!removedSince) return;
+    removedSince = false;
     std::erase(components, nullptr);
     std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o; });
     for (size_t i = 0; i < objects.size(); ++i) objects[i]->slot = i;

@@ -205,6 +205,7 @@ private:
     std::vector<Handle> handleStack;
     bool destructionPending = false;
     uint64_t layoutEpoch = 0;
+    bool removedSince = false;  // an object or component left its list since it was compacted
 
     std::map<std::string, TemplateBuilder> templates;
     std::map<std::pair<std::string, std::string>, TemplateBuilder> sceneTemplates;  // (scene, template)
