@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/AssetFolder.h"
+
 namespace iv::app {
 
 AudioSystem& InstallAudio(Engine& engine) {
@@ -15,7 +17,7 @@ AudioSystem& InstallAudio(Engine& engine) {
         mixer.ExposeParameter(std::string("Volume") + group, group);
     }
     std::vector<std::string> errors;
-    audio.LoadClips(std::string(IRONVALE_SOURCE_ASSETS) + "/sounds", errors);
+    audio.LoadClips(AssetFolder::AssetPath("sounds"), errors);
     for (const auto& e : errors) std::fprintf(stderr, "ironvale: sound %s\n", e.c_str());
     return audio;
 }

@@ -38,6 +38,8 @@ int Opposite(int d) { return d ^ 1; }
 float Along(Vec2 v, int d) { return v.x * kStep[d].x + v.y * kStep[d].y; }
 float Across(Vec2 v, int d) { return d < 2 ? v.x : v.y; }
 int Index(int x, int y) { return (y + 25) * 25 + (x + 12); }
+// Whether (x, y) is one of the tank's whole-unit places, that is, has a slot in the tables.
+bool InTable(int x, int y) { return x >= -12 && x <= 12 && y >= -25 && y <= -1; }
 int NodeX(int i) { return i % 25 - 12; }
 int NodeY(int i) { return i / 25 - 25; }
 
@@ -370,6 +372,7 @@ std::optional<int> Autoplay::Evade() {
 
 std::optional<int> Autoplay::Manoeuvre(bool* fire) {
     const int sx = Round(me.x), sy = Round(me.y);
+    if (!InTable(sx, sy)) return std::nullopt;  // off the field: no way from here is known
     std::vector<float> dist;
     std::vector<int> from;
     ShortestWays(

@@ -33,7 +33,11 @@ const char* UsageText() {
            "  --remote-config FILE  remote configuration values\n"
            "  --store-page URL      the game's page in the app store (http or https)\n"
            "  --level-csv FILE      build this level CSV in the level maker (scene LevelMaker)\n"
-           "  --play-csv FILE       play the 26 x 26 field of this level CSV in battle\n";
+           "  --play-csv FILE       play the 26 x 26 field of this level CSV in battle\n"
+           "  --record FILE         record the run (options and every frame's input) for --replay\n"
+           "  --replay FILE         play a recorded run back (headless or in a window)\n"
+           "  --version             print the version and exit\n"
+           "  --help                print this and exit\n";
 }
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -108,6 +112,16 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
              o.remoteConfigFile = v;
              return !v.empty();
          }},
+        {"--record",
+         [&](const std::string& v) {
+             o.recordFile = v;
+             return !v.empty();
+         }},
+        {"--replay",
+         [&](const std::string& v) {
+             o.replayFile = v;
+             return !v.empty();
+         }},
         {"--level-csv",
          [&](const std::string& v) {
              o.levelCsv = v;
@@ -124,11 +138,9 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
              return DesktopApplication::IsSafeWebAddress(v);
          }},
     };
-    const std::map<std::string, bool*> flags = {{"--headless", &o.headless},
-                                                {"--autoplay", &o.autoplay},
-                                                {"--dev", &o.dev},
-                                                {"--help", &o.help},
-                                                {"-h", &o.help}};
+    const std::map<std::string, bool*> flags = {{"--headless", &o.headless}, {"--autoplay", &o.autoplay},
+                                                {"--dev", &o.dev},           {"--help", &o.help},
+                                                {"--version", &o.version},   {"-h", &o.help}};
 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -150,6 +162,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             error = "bad value \"" + v + "\" for " + a;
             return std::nullopt;
         }
+    }
+    if (!o.recordFile.empty() && !o.replayFile.empty()) {
+        error = "--record and --replay do not go together";
+        return std::nullopt;
     }
     if (!o.playCsv.empty() && (!o.scene.empty() || o.level)) {
         error = "--play-csv starts its own battle; it cannot go with --scene or --level";

@@ -25,9 +25,12 @@ struct Options {
     std::string adsFile;
     std::string remoteConfigFile;
     std::string storePage;
-    std::string levelCsv;  // the level maker's level CSV
-    std::string playCsv;   // a level CSV to play in battle
+    std::string recordFile;  // --record: write the run's input here
+    std::string replayFile;  // --replay: play a recorded run back
+    std::string levelCsv;    // the level maker's level CSV
+    std::string playCsv;     // a level CSV to play in battle
     bool help = false;
+    bool version = false;
 };
 
 // Returns the options, or nullopt with a one-line message in error.

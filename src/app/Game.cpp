@@ -6,7 +6,9 @@
 #include <thread>
 
 #include "app/Autoplay.h"
+#include "app/BattleStateHash.h"
 #include "app/GameSetUp.h"
+#include "app/InputReplay.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/render/Framebuffer.h"
@@ -49,9 +51,11 @@ bool SetUpGame(Engine& engine, const Options& options) {
     return RegisterGame(engine, options);
 }
 
-// Writes --screenshot and the run's JSON line; returns the exit status.
-int FinishRun(Engine& engine, const Options& options, WallClock::time_point wallStart) {
+// Writes --screenshot, closes a recording and writes the run's JSON line; returns the exit status.
+int FinishRun(Engine& engine, const Options& options, WallClock::time_point wallStart, InputReplay* replay) {
     int status = 0;
+    if (replay && replay->IsRecording())
+        replay->Finish(engine.FrameCount(), BattleStateHash::Of(engine) ? BattleStateHash::Of(engine)->Text() : "");
     auto* render = engine.GetSystem<RenderSystem>();
     if (!options.screenshot.empty() && render) {
         if (render->FramesRendered() == 0) render->Render();  // a run of zero frames still has a picture
@@ -62,6 +66,8 @@ int FinishRun(Engine& engine, const Options& options, WallClock::time_point wall
         }
     }
     auto report = ReportState(engine);
+    if (replay && !replay->IsRecording() && replay->RecordedHash())
+        report["replay_matches"] = report.value("state_hash", "") == *replay->RecordedHash();
     report["wall_seconds"] = std::chrono::duration<double>(WallClock::now() - wallStart).count();
     std::cout << report.dump() << std::endl;
     return status;
@@ -90,10 +96,13 @@ const Framebuffer& FrameToPresent(Engine& engine, const Framebuffer& fallback) {
 }
 
 // Runs the headless frames until the options say stop; false when the game cannot be set up.
-bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options& options) {
+bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options& options,
+                       InputReplay* replay = nullptr) {
     if (!SetUpGame(engine, options)) return false;
+    if (replay) headless.SetInputHook([replay](int64_t frame, InputState& input) { replay->Frame(frame, input); });
     std::optional<Autoplay> bot;
-    if (options.autoplay) bot.emplace(engine);
+    // A replay's frames already hold the bot's keys.
+    if (options.autoplay && !(replay && !replay->IsRecording())) bot.emplace(engine);
     std::function<void(InputState&)> answerAds;
     if (bot) answerAds = [&bot](InputState& input) { bot->AnswerFullScreenAd(input); };
     while (!ShouldStop(options, engine, headless.clock().Seconds())) {
@@ -103,27 +112,35 @@ bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options&
     return true;
 }
 
-int RunHeadless(const Options& options, std::optional<InputScript> script, WallClock::time_point wallStart) {
-    SystemClock wallClock;
-    HeadlessBackend headless(wallClock.LocalNow());
+int RunHeadless(const Options& options, std::optional<InputScript> script, std::optional<InputReplay>& replay,
+                DateTime start, WallClock::time_point wallStart) {
+    HeadlessBackend headless(start);
     if (script) headless.SetScript(std::move(*script));
     Engine engine(EngineConfig{&headless.clock(), options.seed});
-    if (!RunHeadlessFrames(engine, headless, options)) return 2;
-    return FinishRun(engine, options, wallStart);
+    if (!RunHeadlessFrames(engine, headless, options, replay ? &*replay : nullptr)) return 2;
+    return FinishRun(engine, options, wallStart, replay ? &*replay : nullptr);
 }
 
 // Real time on the system clock, paced to the engine's target frame rate (vsync, where the
 // driver has it, paces too; the sleep only covers displays that do not).
-int RunWindowed(const Options& options, std::optional<InputScript> script, WallClock::time_point wallStart) {
+//
+// A recorded or replayed run keeps the simulated clock of a headless run (1/60 s a frame, paced
+// to real time), so its frames are the same whatever the machine.
+int RunWindowed(const Options& options, std::optional<InputScript> script, std::optional<InputReplay>& replay,
+                DateTime start, WallClock::time_point wallStart) {
     std::string error;
     auto backend = SdlBackend::Open(SdlBackendConfig{}, error);
     if (!backend) {
         std::fprintf(stderr, "ironvale: %s; use --headless to run without a window\n", error.c_str());
         return 2;
     }
-    SystemClock clock;
+    SystemClock systemClock;
+    ManualClock fixedClock(start);
+    const bool fixedSteps = replay.has_value();
+    Clock& clock = fixedSteps ? static_cast<Clock&>(fixedClock) : systemClock;
     Engine engine(EngineConfig{&clock, options.seed});
     if (!SetUpGame(engine, options)) return 2;
+    const bool replaying = replay && !replay->IsRecording();
     auto* audio = engine.GetSystem<AudioSystem>();
     audio->SetOutput(backend->audio());
     // Leaving the window and coming back is the desktop's going to the background and back.
@@ -134,29 +151,31 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, WallC
                                                 : AppState::Background);
     });
     const Framebuffer blank = BlankFrame();
-    const double start = clock.Seconds();
-    double nextFrame = start;
+    const double begin = clock.Seconds();
+    double nextFrame = systemClock.Seconds();
     std::optional<Autoplay> bot;
-    if (options.autoplay) bot.emplace(engine);
-    while (!ShouldStop(options, engine, clock.Seconds() - start)) {
+    if (options.autoplay && !replaying) bot.emplace(engine);
+    while (!ShouldStop(options, engine, clock.Seconds() - begin)) {
+        if (fixedSteps) fixedClock.Advance(static_cast<double>(engine.FrameCount() + 1) / 60 - fixedClock.Seconds());
         backend->PumpEvents(engine.input());
-        if (script) script->ApplyUntil(clock.Seconds() - start, engine.input());
+        if (script && !replaying) script->ApplyUntil(clock.Seconds() - begin, engine.input());
         if (bot) {
             bot->Step();
             bot->AnswerFullScreenAd(engine.input());
         }
+        if (replay) replay->Frame(engine.FrameCount() + 1, engine.input());
         engine.Frame();
         backend->Present(FrameToPresent(engine, blank));
         const double frameSeconds = 1.0 / (engine.targetFrameRate > 0 ? engine.targetFrameRate : 60);
         nextFrame += frameSeconds;
-        const double now = clock.Seconds();
+        const double now = systemClock.Seconds();
         if (now > nextFrame + frameSeconds)
             nextFrame = now;  // far behind: do not race to catch up
         else if (nextFrame > now)
             std::this_thread::sleep_for(std::chrono::duration<double>(nextFrame - now));
     }
     audio->SetOutput(nullptr);
-    return FinishRun(engine, options, wallStart);
+    return FinishRun(engine, options, wallStart, replay ? &*replay : nullptr);
 }
 }  // namespace
 
@@ -170,19 +189,37 @@ nlohmann::ordered_json PlayHeadless(const Options& options) {
     return ReportState(engine);
 }
 
-int RunGame(const Options& options) {
+int RunGame(const Options& given) {
     auto wallStart = WallClock::now();
+    Options options = given;
+    std::optional<InputReplay> replay;
+    DateTime start = SystemClock().LocalNow();
+    std::string error;
+    if (!given.replayFile.empty()) {
+        replay = InputReplay::Load(given.replayFile, error);
+        if (!replay) {
+            std::fprintf(stderr, "ironvale: %s\n", error.c_str());
+            return 2;
+        }
+        options = replay->RecordedOptions(given);
+        start = replay->StartDate();
+    } else if (!given.recordFile.empty()) {
+        replay = InputReplay::Record(given.recordFile, given, start, error);
+        if (!replay) {
+            std::fprintf(stderr, "ironvale: %s\n", error.c_str());
+            return 2;
+        }
+    }
     std::optional<InputScript> script;
     if (!options.inputFile.empty()) {
-        std::string error;
         script = InputScript::Load(options.inputFile, error);
         if (!script) {
             std::fprintf(stderr, "ironvale: %s\n", error.c_str());
             return 2;
         }
     }
-    if (options.headless) return RunHeadless(options, std::move(script), wallStart);
-    return RunWindowed(options, std::move(script), wallStart);
+    if (options.headless) return RunHeadless(options, std::move(script), replay, start, wallStart);
+    return RunWindowed(options, std::move(script), replay, start, wallStart);
 }
 
 }  // namespace iv::app

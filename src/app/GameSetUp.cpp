@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "app/AudioSetup.h"
+#include "app/BattleStateHash.h"
 #include "app/Game.h"
 #include "battle/ClassicPlayerFire.h"
 #include "battle/ClassicPlayerMove.h"
@@ -60,6 +61,7 @@ nlohmann::ordered_json ReportState(Engine& engine) {
                        {"shield", shield && shield->shieldEnable}};
     }
     j["playerBullets"] = ClassicPlayerFire::BulletsInFlight(engine, "Bullet_Player1");
+    if (const auto* hash = BattleStateHash::Of(engine)) j["state_hash"] = hash->Text();
     // From the pause request on: while the pause's interstitial is up the clock already stands.
     j["paused"] = run.pause || engine.time().timeScale == 0;
     j["bonus"] = nullptr;
@@ -118,6 +120,7 @@ bool RegisterGame(Engine& engine, const Options& options) {
     engine.AddSystem(std::make_unique<EventSystem>(engine));
     HouseAdView::Install(engine);
     engine.AddSystem(std::make_unique<PhysicsWorld>(scenes::BattleLayers()));
+    engine.AddSystem(std::make_unique<BattleStateHash>(engine));  // after the physics: folds each step's result
     // Every run comes up through the start-up scene, so the long-lived modules exist wherever
     // it goes next.
     scenes::StartRequest request{options.scene == scenes::kStartupScene ? "" : options.scene, options.level};

@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "platform/core/AssetFolder.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -17,6 +18,15 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::fputs(iv::app::UsageText(), stdout);
         return 0;
+    }
+    if (options->version) {
+        std::printf("ironvale %s\n", IRONVALE_VERSION);
+        return 0;
+    }
+    // Everything the game shows and plays comes from here: without it there is no game.
+    if (!iv::AssetFolder::Check(error)) {
+        std::fprintf(stderr, "ironvale: %s\n", error.c_str());
+        return 2;
     }
     return iv::app::RunGame(*options);
 }

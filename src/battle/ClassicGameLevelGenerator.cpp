@@ -1,5 +1,9 @@
 #include "battle/ClassicGameLevelGenerator.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "battle/ClassicGame.h"
 #include "battle/ClassicLevelText.h"
 #include "game/AppModule.h"
@@ -27,8 +31,14 @@ ClassicLevelText ClassicGameLevelGenerator::GetLevel(int levelNumber) {
     if (text.empty()) std::fprintf(stderr, "ironvale: built-in map %zu is missing\n", position);
     ClassicLevelText builtIn = ClassicLevelText::ParseBuiltIn(text);
     Battle().typesNPCForThisLevel = builtIn.roster;
+    levelName = "built-in map " + std::to_string(position);
+    rosterProblems.clear();
 
     if (sApp && Run().constructedLevel > 0) {
+        // The roster still comes from the built-in map: its faults are this battle's too.
+        for (const std::string& p : builtIn.Problems())
+            if (p.rfind("roster", 0) == 0 || p.rfind("the roster", 0) == 0) rosterProblems.push_back(p);
+        levelName = "user level " + std::to_string(Run().constructedLevel) + " (roster of " + levelName + ")";
         KeyValueStore* store = StoreSystem::Of(engine());
         std::string stored = store ? store->GetString("UserLevel" + std::to_string(Run().constructedLevel), "") : "";
         return ClassicLevelText::ParseUserLevel(stored);
@@ -51,11 +61,43 @@ const std::string& ClassicGameLevelGenerator::TemplateFor(int tile) const {
     return none;
 }
 
+bool ClassicGameLevelGenerator::OnSpawnSpot(int x, int row, int tile) const {
+    const auto t = static_cast<ClassicTile>(tile);
+    if (t == ClassicTile::Grass || t == ClassicTile::Ice || t == ClassicTile::None) return false;  // tanks cross these
+    const float cx = offset.x + static_cast<float>(x), cy = offset.y - static_cast<float>(row - 1);
+    for (const Vec2& s : spawnSpots)
+        if (std::fabs(cx - s.x) < 1 && std::fabs(cy - s.y) < 1) return true;
+    return false;
+}
+
 void ClassicGameLevelGenerator::ConstructLevel(const ClassicLevelText& level, bool inversion) {
     GameObject& map = engine().CreateObject("Map");
-    for (const auto& p : level.Placements(inversion)) {
+    std::vector<std::string> problems = rosterProblems;
+    for (std::string& p : level.Problems()) problems.push_back(std::move(p));
+    const std::vector<ClassicLevelText::Placement> placements = level.Placements(inversion);
+    const bool fits = std::all_of(placements.begin(), placements.end(), [](const ClassicLevelText::Placement& p) {
+        return p.x >= 1 && p.x <= ClassicLevelText::kFieldSize && p.row >= 1 && p.row <= ClassicLevelText::kFieldSize;
+    });
+    int cleared = 0;
+    if (fits)
+        for (const auto& p : placements) cleared += OnSpawnSpot(p.x, p.row, static_cast<int>(p.tile)) ? 1 : 0;
+    if (!fits) problems.push_back("it is larger than the 26 x 26 field, so the field stays empty");
+    if (cleared > 0) problems.push_back(std::to_string(cleared) + " tiles on spawn spots are left out");
+    if (!problems.empty()) {
+        // One line, however broken: the game goes on with what the map gives.
+        std::string line = levelName + ":";
+        const size_t shown = std::min<size_t>(problems.size(), 4);
+        for (size_t i = 0; i < shown; ++i) line += (i ? "; " : " ") + problems[i];
+        if (problems.size() > shown) line += "; and " + std::to_string(problems.size() - shown) + " more";
+        std::fprintf(stderr, "ironvale: %s\n", line.c_str());
+    }
+    if (!fits) {
+        map.SetPosition({offset.x, offset.y, 0});
+        return;
+    }
+    for (const auto& p : placements) {
         const std::string& name = TemplateFor(static_cast<int>(p.tile));
-        if (name.empty()) continue;
+        if (name.empty() || OnSpawnSpot(p.x, p.row, static_cast<int>(p.tile))) continue;
         GameObject* tile = engine().Instantiate(name, {static_cast<float>(p.x), static_cast<float>(p.y), p.z});
         if (tile) tile->SetParent(&map, true);
     }

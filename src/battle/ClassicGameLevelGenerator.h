@@ -23,6 +23,10 @@ public:
     std::string water;
     std::string iceWater;
     std::string ice;
+    // Whole-unit points where tanks appear (a scene value, in the world): the 2 x 2 cells around
+    // each get no wall or water, so no map can put a tank inside a wall, where the physics would
+    // squeeze it out of the field.
+    std::vector<Vec2> spawnSpots;
 
     void Awake() override;  // builds the level of the game state
     void MakeLevel(int levelNumber);
@@ -30,8 +34,14 @@ public:
     ClassicLevelText GetLevel(int levelNumber);
     void ConstructLevel(const ClassicLevelText& level, bool inversion);
 
+    // Whether a tile of this kind at map column x, row `row` would stand on a spawn spot.
+    bool OnSpawnSpot(int x, int row, int tile) const;
+
 private:
     const std::string& TemplateFor(int tile) const;
+    // The map being built, for the one line that reports its faults.
+    std::string levelName = "the map";
+    std::vector<std::string> rosterProblems;
 };
 
 }  // namespace iv

@@ -1,12 +1,14 @@
 #include "enemies/ClassicNPCSpawn.h"
 
 #include "battle/ClassicGame.h"
+#include "battle/ClassicLevelText.h"
 #include "enemies/ClassicNPCController.h"
 
 namespace iv {
 
 float ClassicNPCSpawn::SpawnIntervalFor(int levelNumber, int players) {
-    return static_cast<float>(190 - 4 * levelNumber - 20 * (players - 1)) / 60.0f;
+    // In floating point: a level number from outside (an option, a stored value) cannot overflow.
+    return static_cast<float>((190.0 - 4.0 * levelNumber - 20.0 * (players - 1)) / 60.0);
 }
 
 int ClassicNPCSpawn::MaxRealtimeNPCFor(int stage, int players) {
@@ -48,9 +50,11 @@ void ClassicNPCSpawn::SpawnNPC() {
     const Vec3 at = currentSpawnPoint ? currentSpawnPoint->Position() : Vec3{};
     if (GameObject* tank = engine().Instantiate(prefabNPC, at)) {
         if (auto* npc = tank->GetComponent<ClassicNPCController>()) {
-            // A short roster falls back to the basic tank rather than a tank of no type.
+            // A short roster, or an entry that names no type, falls back to the basic tank rather
+            // than a tank of no type, whose kill nothing would count or score.
             const size_t k = static_cast<size_t>(Battle().bornNPC - 1);
-            npc->typeNPC = k < Battle().typesNPCForThisLevel.size() ? Battle().typesNPCForThisLevel[k] : "1";
+            const std::vector<std::string>& roster = Battle().typesNPCForThisLevel;
+            npc->typeNPC = k < roster.size() && ClassicLevelText::EnemyType(roster[k]) != 0 ? roster[k] : "1";
             npc->birthNumber = Battle().bornNPC;
         }
     }

@@ -1,5 +1,8 @@
 #include "game/UserProfileModule.h"
 
+#include <cstdio>
+#include <type_traits>
+
 #include "game/AppModule.h"
 #include "game/AuthorizationModule.h"
 #include "game/PlatformInfo.h"
@@ -13,7 +16,22 @@ namespace iv {
 
 namespace {
 constexpr const char* kBalanceKeys[] = {"audioPlayer1", "audioPlayer2", "audioPlayer3", "audioPlayer4", "audioPlayer5"};
+
+// A stored value the game cannot use (a damaged or hand-edited store) starts from the key's
+// default instead, with one line on stderr; the stored value is left for the next save to mend.
+template <class T>
+T StoredInRange(const KeyValueStore& store, const std::string& key, T fallback, T low, T high) {
+    const T value = std::is_same_v<T, float> ? static_cast<T>(store.GetFloat(key, static_cast<float>(fallback)))
+                                             : static_cast<T>(store.GetInt(key, static_cast<int>(fallback)));
+    if (value >= low && value <= high) return value;  // false for NaN too
+    const std::string shown = std::is_same_v<T, float> ? std::to_string(static_cast<double>(value))
+                                                       : std::to_string(static_cast<long long>(value));
+    std::fprintf(stderr, "ironvale: stored \"%s\" %s is out of range (%s ... %s); using %s\n", key.c_str(),
+                 shown.c_str(), std::to_string(low).c_str(), std::to_string(high).c_str(),
+                 std::to_string(fallback).c_str());
+    return fallback;
 }
+}  // namespace
 
 KeyValueStore* UserProfileModule::Store() const { return StoreSystem::Of(engine()); }
 
@@ -35,11 +53,11 @@ void UserProfileModule::GetPlayerProfileLocal() {
     playerNick = store->GetString("Nick", "");
     playerScore = store->GetInt("PlayerScore", 0);
     playerHiScore = store->GetInt("PlayerHiScore", startableHiScore);
-    playerMaxOpenedLevel = store->GetInt("ProgressLevel", 1);
+    playerMaxOpenedLevel = StoredInRange(*store, "ProgressLevel", 1, 1, kHighestLevel);
     settingVolumeLevel = store->GetInt("Volume", 0);
-    settingJoystickType = store->GetInt("JoystickType", 2);
-    settingJoystickSize = store->GetFloat("JoystickSize", 1.0f);
-    settingJoystickAppearance = store->GetInt("JoystickAppearance", 100);
+    settingJoystickType = StoredInRange(*store, "JoystickType", 2, 1, 3);
+    settingJoystickSize = StoredInRange(*store, "JoystickSize", 1.0f, 0.5f, 2.0f);
+    settingJoystickAppearance = StoredInRange(*store, "JoystickAppearance", 100, 0, 100);
     settingVibrationInGame = store->GetInt("Vibration", 1) == 1;
     settingShowDebugInfo = store->GetInt("ShowDebug", 0) == 1;
     purchaseBalanceCoins = store->GetInt(kBalanceKeys[0], 0);

@@ -15,6 +15,10 @@ class WriteBatch;
 class UserProfileModule : public IronvaleOnline {
 public:
     static constexpr int startableHiScore = 20000;
+    // The highest level a stored profile may hold. Play goes on past level 175 through Next, one
+    // level at a time, so this is far beyond any real run yet keeps every level computation in
+    // range.
+    static constexpr int kHighestLevel = 9999;
     // The mixer level the volume setting drives (-80 silence, 0 full).
     static constexpr const char* kVolumeParameter = "VolumeMaster";
 

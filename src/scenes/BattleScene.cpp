@@ -9,10 +9,12 @@
 #include "battle/ClassicGerb.h"
 #include "battle/ClassicMenuInGame.h"
 #include "battle/ClassicPlayerSpawn.h"
+#include "battle/FieldBounds.h"
 #include "battle/InputManager.h"
 #include "bonuses/ClassicBonusGenerator.h"
 #include "enemies/ClassicNPCSpawn.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/AssetFolder.h"
 #include "platform/core/TextFiles.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -37,6 +39,9 @@
 namespace iv::scenes {
 
 namespace {
+constexpr Vec2 kPlayerSpawnSpot{-4, -25};
+constexpr Vec2 kEnemySpawnSpots[] = {{-12, -1}, {0, -1}, {12, -1}};
+
 SpritePtr Art(Engine& e, const std::string& name) {
     auto* render = RenderSystem::Of(e);
     return render ? render->sprites().Find(name) : nullptr;
@@ -128,6 +133,7 @@ void BuildBattle(Engine& e) {
     npcSpawn.prefabNPC = kEnemyTankTemplate;
     auto& menu = manager.AddComponent<ClassicMenuInGame>();
     manager.AddComponent<ClassicBonusGenerator>().bonuses = BonusTable();
+    manager.AddComponent<FieldBounds>();
     game.playerSpawner = &playerSpawn;
     game.npcSpawner = &npcSpawn;
 
@@ -142,6 +148,7 @@ void BuildBattle(Engine& e) {
     generator.water = "Block_Water";
     generator.iceWater = "Block_IceWater";
     generator.ice = "Block_Ice";
+    generator.spawnSpots = {kPlayerSpawnSpot, kEnemySpawnSpots[0], kEnemySpawnSpots[1], kEnemySpawnSpots[2]};
 
     // World and tank sounds stay silent while the level-start tune plays.
     if (auto* audio = e.GetSystem<AudioSystem>())
@@ -160,14 +167,14 @@ void BuildBattle(Engine& e) {
     eagle.brokenFlag = "BrokenFlag";
 
     GameObject& playerSpawnPoint = e.CreateObject("SpawnPoint_Player1");
-    playerSpawnPoint.SetPosition({-4, -25, 0});
+    playerSpawnPoint.SetPosition({kPlayerSpawnSpot.x, kPlayerSpawnSpot.y, 0});
     playerSpawn.spawnPoint1Prefab = playerSpawnPoint;
     GameObject& npcPoint1 = e.CreateObject("NPCSpawnPoint1");
-    npcPoint1.SetPosition({-12, -1, 0});
+    npcPoint1.SetPosition({kEnemySpawnSpots[0].x, kEnemySpawnSpots[0].y, 0});
     GameObject& npcPoint2 = e.CreateObject("NPCSpawnPoint2");
-    npcPoint2.SetPosition({0, -1, 0});
+    npcPoint2.SetPosition({kEnemySpawnSpots[1].x, kEnemySpawnSpots[1].y, 0});
     GameObject& npcPoint3 = e.CreateObject("NPCSpawnPoint3");
-    npcPoint3.SetPosition({12, -1, 0});
+    npcPoint3.SetPosition({kEnemySpawnSpots[2].x, kEnemySpawnSpots[2].y, 0});
     npcSpawn.spawnPoint1 = ObjectRef(npcPoint1);
     npcSpawn.spawnPoint2 = ObjectRef(npcPoint2);
     npcSpawn.spawnPoint3 = ObjectRef(npcPoint3);
@@ -195,7 +202,7 @@ const std::vector<std::string>& BuiltInLevelTexts() {
         for (int i = 1; i <= 35; ++i) {
             char name[16];
             std::snprintf(name, sizeof name, "%02d.txt", i);
-            const std::string path = std::string(IRONVALE_SOURCE_ASSETS) + "/levels/" + name;
+            const std::string path = AssetFolder::AssetPath(std::string("levels/") + name);
             t[static_cast<size_t>(i)] = ReadTextFile(path).value_or("");
             if (t[static_cast<size_t>(i)].empty()) std::fprintf(stderr, "ironvale: cannot read %s\n", path.c_str());
         }

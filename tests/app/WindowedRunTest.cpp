@@ -2,6 +2,7 @@
 // there is none.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -14,9 +15,33 @@ struct Result {
     std::string output;
 };
 
+// Under AddressSanitizer: the drivers SDL loads for a window are unloaded again when it quits,
+// and LeakSanitizer would then see what they still hold as lost, in modules it can no longer
+// name. Loaded from the start, they stay mapped, so their own leaks are named and suppressed
+// (scripts/lsan.supp) like any other library's.
+#if defined(__SANITIZE_ADDRESS__)
+#define IRONVALE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define IRONVALE_ASAN 1
+#endif
+#endif
+
+std::string KeepSdlDriversLoaded() {
+#ifdef IRONVALE_ASAN
+    std::string preload;
+    for (const char* lib : {"/lib/x86_64-linux-gnu/libEGL_mesa.so.0", "/lib/x86_64-linux-gnu/libglapi.so.0",
+                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/lib/x86_64-linux-gnu/libdbus-1.so.3"})
+        if (access(lib, R_OK) == 0) preload += (preload.empty() ? "" : ":") + std::string(lib);
+    return preload.empty() ? "" : "LD_PRELOAD=" + preload + " ";
+#else
+    return "";
+#endif
+}
+
 Result RunGameBinary(const std::string& environment, const std::string& args) {
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + environment + " " +
-                          IRONVALE_BINARY + " " + args + " 2>&1";
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + KeepSdlDriversLoaded() +
+                          environment + " " + IRONVALE_BINARY + " " + args + " 2>&1";
     Result r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;

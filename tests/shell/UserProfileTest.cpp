@@ -102,6 +102,43 @@ TEST(UserProfile, ASecondRunReadsBackWhatTheFirstSaved) {
     EXPECT_EQ(Profile().playerMaxOpenedLevel, 9);
 }
 
+// Values a damaged or hand-edited store may hold: each starts from its key's default, and a
+// value in range is kept as stored.
+TEST(UserProfile, OutOfRangeStoredValuesStartFromTheirDefaults) {
+    struct Case {
+        const char* key;
+        double stored;
+        bool asFloat;
+        double loaded;
+    };
+    const Case cases[] = {
+        {"ProgressLevel", 2147483647, false, 1}, {"ProgressLevel", -5, false, 1},       {"ProgressLevel", 0, false, 1},
+        {"ProgressLevel", 100000, false, 1},     {"ProgressLevel", 176, false, 176},    {"JoystickSize", 1e30, true, 1},
+        {"JoystickSize", -1, true, 1},           {"JoystickSize", 0.75, true, 0.75},    {"JoystickType", 7, false, 2},
+        {"JoystickAppearance", 250, false, 100}, {"JoystickAppearance", 30, false, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+        test::TempDir dir;
+        const std::string path = dir.File("profile.db");
+        {
+            KeyValueStore store(path);
+            if (c.asFloat)
+                store.SetFloat(c.key, static_cast<float>(c.stored));
+            else
+                store.SetInt(c.key, static_cast<int>(c.stored));
+        }
+        GameHarness g(StayInStartup(path));
+        g.Boot();
+        const UserProfileModule& p = Profile();
+        const double loaded = std::string(c.key) == "ProgressLevel"  ? p.playerMaxOpenedLevel
+                              : std::string(c.key) == "JoystickSize" ? p.settingJoystickSize
+                              : std::string(c.key) == "JoystickType" ? p.settingJoystickType
+                                                                     : p.settingJoystickAppearance;
+        EXPECT_DOUBLE_EQ(loaded, c.loaded);
+    }
+}
+
 TEST(UserProfile, ServerRecordGivesStarterBalancesOnlyToAnEmptyProfile) {
     GameHarness g(StayInStartup());
     g.Boot();

@@ -159,5 +159,5 @@ async function main() {
 }
 
 main().then(
-  () => { console.log('1 passed, 0 failed'); },
-  (e) => { console.error(`browser test: ${e.message}`); console.log('0 passed, 1 failed'); process.exit(1); });
+  () => { console.log('browser test: passed'); },
+  (e) => { console.error(`browser test: FAILED: ${e.message}`); process.exit(1); });

@@ -18,6 +18,10 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kMaxClipSeconds = 30;
+constexpr double kMostRate = 1000;  // steps or wobbles a second of arpeggios, vibrato, tremolo
+// All the voices of one clip together: a clip file is a handful of voices, and this keeps a
+// broken one from synthesising for minutes at start-up.
+constexpr double kMostVoiceSeconds = 240;
 
 enum class Wave { Square, Triangle, Saw, Sine, Noise };
 
@@ -96,7 +100,11 @@ std::string ApplyKey(Voice& v, const std::string& key, const std::string& value)
         return "";
     }
     if (key == "vib" || key == "trem" || key == "repeat") {
-        if (!ToPair(value, a, b) || a < 0 || b < 0) return "bad value \"" + value + "\" for " + key;
+        // Rates in Hz, depths in semitones (vib) or a fraction (trem), the repeat's interval in
+        // seconds: bounded, since the renderer turns them into sample positions.
+        const double mostA = key == "repeat" ? 64 : kMostRate, mostB = key == "repeat" ? kMaxClipSeconds : 48;
+        if (!ToPair(value, a, b) || !InRange(a, 0, mostA) || !InRange(b, 0, mostB))
+            return "bad value \"" + value + "\" for " + key;
         if (key == "vib") v.vibRate = a, v.vibDepth = b;
         if (key == "trem") v.tremRate = a, v.tremDepth = std::min(b, 1.0);
         if (key == "repeat") {
@@ -108,8 +116,9 @@ std::string ApplyKey(Voice& v, const std::string& key, const std::string& value)
     }
     if (key == "arp") {
         auto colon = value.rfind(':');
-        if (colon == std::string::npos || !ToNumber(value.substr(colon + 1), v.arpRate) || v.arpRate <= 0)
-            return "arp needs steps and a rate, as arp=0,4,7:30";
+        if (colon == std::string::npos || !ToNumber(value.substr(colon + 1), v.arpRate) || v.arpRate <= 0 ||
+            v.arpRate > kMostRate)
+            return "arp needs steps and a rate (up to 1000 steps a second), as arp=0,4,7:30";
         v.arp.clear();
         std::stringstream steps(value.substr(0, colon));
         std::string step;
@@ -304,6 +313,12 @@ std::optional<AudioClip> SoundSynth::Parse(const std::string& clipName, const st
     AudioClip clip;
     clip.name = clipName;
     clip.sampleRate = sampleRate;
+    double voiceSeconds = 0;
+    for (const Voice& v : voices) voiceSeconds += v.repeatCount * v.length;
+    if (voiceSeconds > kMostVoiceSeconds) {
+        error = "the voices add up to more than 240 s of sound";
+        return std::nullopt;
+    }
     for (const Voice& v : voices) {
         if (v.start + (v.repeatCount - 1) * v.repeatInterval + v.length > kMaxClipSeconds) {
             error = "a voice ends after 30 s";

@@ -12,6 +12,8 @@
 //   vol (0..1), duty (square, 0..1), attack, decay, sustain (level 0..1), release,
 //   vib=RATE:SEMITONES, trem=RATE:DEPTH, arp=S1,S2,...:RATE (semitone steps cycled at RATE),
 //   repeat=COUNT:INTERVAL, seed (noise), gate (notes: fraction of a note that sounds, default 0.9).
+// Rates are at most 1000 a second, vibrato at most 48 semitones, a repeat at most 64 times and 30 s
+// apart; a clip lasts at most 30 s and all its voices together at most 240 s.
 // For noise, freq is how often a new random level is drawn: low is a rumble, high a hiss.
 // Notes are C4, F#5, Bb3 ...; R is a rest. BEATS may be a fraction (0.5).
 #pragma once

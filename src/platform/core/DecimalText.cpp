@@ -44,9 +44,9 @@ std::string ShortestDecimalByPrintf(double value) {
             std::snprintf(buffer, sizeof buffer, "%.0f", std::fabs(value));
             fixed = buffer;
         }
-    }
-    else
-        fixed = digits.substr(0, static_cast<size_t>(exponent + 1)) + "." + digits.substr(static_cast<size_t>(exponent + 1));
+    } else
+        fixed = digits.substr(0, static_cast<size_t>(exponent + 1)) + "." +
+                digits.substr(static_cast<size_t>(exponent + 1));
     return sign + (fixed.size() <= scientific.size() ? fixed : scientific);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "platform/core/TextFiles.h"
@@ -11,9 +12,12 @@
 namespace iv {
 
 namespace {
-bool ReadNumber(std::istringstream& in, double& out) {
+// Positions and wheel amounts beyond this are no screen's: refused before they become floats.
+constexpr double kLargestCoordinate = 1e6;
+
+bool ReadNumber(std::istringstream& in, double& out, double limit = kLargestCoordinate) {
     std::string word;
-    return (in >> word) && ParseDouble(word, out);
+    return (in >> word) && ParseDouble(word, out) && std::fabs(out) <= limit;
 }
 
 // The character a keyboard would type for a key, or 0: letters (capitals while LeftShift is
@@ -27,9 +31,11 @@ char TypedBy(Key key, bool shift) {
     return key == Key::Space ? ' ' : 0;
 }
 
-bool ReadInt(std::istringstream& in, int& out) {
+// A finger from 0, or the mouse (-1).
+bool ReadId(std::istringstream& in, int& out) {
     double v;
-    if (!ReadNumber(in, v) || v != std::floor(v)) return false;
+    if (!ReadNumber(in, v, std::numeric_limits<int>::max()) || v != std::floor(v) || v < Pointer::kMouseId)
+        return false;
     out = static_cast<int>(v);
     return true;
 }
@@ -52,7 +58,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         if (!(in >> first)) continue;
         std::istringstream timeIn(first);
         InputEvent e;
-        if (!ReadNumber(timeIn, e.time) || e.time < 0) return fail("\"" + first + "\" is not a time in seconds");
+        if (!ReadNumber(timeIn, e.time, std::numeric_limits<double>::max()) || e.time < 0)
+            return fail("\"" + first + "\" is not a time in seconds");
         std::string kind;
         if (!(in >> kind)) return fail("an event is missing after the time");
         if (kind == "press" || kind == "release") {
@@ -64,8 +71,9 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             e.key = *key;
         } else if (kind == "pointer-down" || kind == "pointer-move" || kind == "pointer-up") {
             double x, y;
-            if (!ReadInt(in, e.pointerId) || !ReadNumber(in, x) || !ReadNumber(in, y))
-                return fail(kind + " needs <id> <x> <y>");
+            if (!ReadId(in, e.pointerId) || !ReadNumber(in, x) || !ReadNumber(in, y))
+                return fail(kind +
+                            " needs <id> <x> <y> (a whole id from 0, or -1 for the mouse; positions within +-1000000)");
             e.x = static_cast<float>(x);
             e.y = static_cast<float>(y);
             e.kind = kind == "pointer-down"   ? InputEvent::Kind::PointerDown
@@ -95,7 +103,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             e.kind = InputEvent::Kind::MouseMove;
         } else if (kind == "wheel") {
             double amount;
-            if (!ReadNumber(in, amount)) return fail("wheel needs an amount");
+            if (!ReadNumber(in, amount)) return fail("wheel needs an amount (within +-1000000)");
             e.amount = static_cast<float>(amount);
             e.kind = InputEvent::Kind::Wheel;
         } else if (kind == "quit") {

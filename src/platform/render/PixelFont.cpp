@@ -25,6 +25,7 @@ std::optional<PixelFont> PixelFont::Parse(const std::string& text, const std::st
         return std::nullopt;
     };
     PixelFont font;
+    bool anyGlyph = false;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') continue;
@@ -36,6 +37,8 @@ std::optional<PixelFont> PixelFont::Parse(const std::string& text, const std::st
             words >> a >> b;
             if (keyword == "size" && (a < 1 || b < 1 || a > 16 || b > 16))
                 return fail(i, "size takes two numbers 1..16");
+            // Every glyph's bitmap is as large as the size it was read with.
+            if (keyword == "size" && anyGlyph) return fail(i, "size must come before the first glyph");
             if (keyword == "spacing" && (a < 0 || b < 0 || a > 16 || b > 16))
                 return fail(i, "spacing takes two numbers 0..16");
             (keyword == "size" ? font.glyphWidth : font.letterSpacing) = a;
@@ -47,6 +50,7 @@ std::optional<PixelFont> PixelFont::Parse(const std::string& text, const std::st
         std::string name = line.size() > 6 ? line.substr(6) : "";
         char c = name == "space" ? ' ' : name.size() == 1 ? name[0] : '\0';
         if (c < 32 || c > 126) return fail(i, "glyph takes one printable character or \"space\"");
+        anyGlyph = true;
         auto& bits = font.glyphs[c - 32];
         if (!bits.empty()) return fail(i, std::string("glyph '") + c + "' is defined twice");
         if (i + font.glyphHeight >= lines.size()) return fail(i, "glyph has fewer rows than the font's height");

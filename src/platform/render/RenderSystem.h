@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/AssetFolder.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/PixelFont.h"
@@ -21,7 +22,7 @@ class Painter;
 
 struct RenderConfig {
     // Folder holding sprites/*.txt and font.txt; empty loads nothing (tests add their own art).
-    std::string assetsDir = IRONVALE_SOURCE_ASSETS;
+    std::string assetsDir = AssetFolder::AssetPath();
 };
 
 class RenderSystem : public EngineSystem {

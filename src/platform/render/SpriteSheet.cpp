@@ -7,10 +7,13 @@
 #include <sstream>
 
 #include "platform/core/TextFiles.h"
+#include "platform/core/TextNumbers.h"
 
 namespace iv {
 
 namespace {
+
+constexpr double kPivotLimit = 64, kLeastPpu = 1, kMostPpu = 256;
 
 std::vector<std::string> Words(const std::string& line) {
     std::istringstream in(line);
@@ -27,15 +30,12 @@ std::optional<Rgba> ParseHex(const std::string& hex) {
     return Rgba{byte(0), byte(2), byte(4), hex.size() == 8 ? byte(6) : uint8_t{255}};
 }
 
-std::optional<float> ParseFloat(const std::string& s) {
-    try {
-        size_t used = 0;
-        float v = std::stof(s, &used);
-        if (used != s.size()) return std::nullopt;
-        return v;
-    } catch (...) {
-        return std::nullopt;
-    }
+// A number within [low, high]; NaN, infinities and anything past the range are refused, since the
+// drawing code turns these into whole screen pixels.
+std::optional<float> ParseFloat(const std::string& s, double low, double high) {
+    double v = 0;
+    if (!ParseDouble(s, v) || v < low || v > high) return std::nullopt;
+    return static_cast<float>(v);
 }
 
 std::string StripCr(std::string line) {
@@ -103,13 +103,14 @@ private:
         s.name = w[1];
         for (size_t i = 2; i < w.size(); ++i) {
             if (w[i] == "pivot" && i + 2 < w.size()) {
-                auto px = ParseFloat(w[i + 1]), py = ParseFloat(w[i + 2]);
-                if (!px || !py) return Fail(at, "bad pivot");
+                auto px = ParseFloat(w[i + 1], -kPivotLimit, kPivotLimit),
+                     py = ParseFloat(w[i + 2], -kPivotLimit, kPivotLimit);
+                if (!px || !py) return Fail(at, "bad pivot (two fractions of the size, -64 .. 64)");
                 s.pivot = {*px, *py};
                 i += 2;
             } else if (w[i] == "ppu" && i + 1 < w.size()) {
-                auto ppu = ParseFloat(w[i + 1]);
-                if (!ppu || *ppu <= 0) return Fail(at, "bad ppu");
+                auto ppu = ParseFloat(w[i + 1], kLeastPpu, kMostPpu);
+                if (!ppu) return Fail(at, "bad ppu (pixels per unit, 1 .. 256)");
                 s.pixelsPerUnit = *ppu;
                 i += 1;
             } else {

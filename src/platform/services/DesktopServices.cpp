@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/core/Engine.h"
+#include "platform/core/TextFiles.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/DesktopApplication.h"
 #include "platform/services/DesktopSignIn.h"
@@ -42,6 +43,20 @@ Services* DesktopServices::Install(Engine& engine, const DesktopServiceOptions& 
     if (!folder) return nullptr;
     auto adSettings = ChooseAdSettings(options.adsFile, *folder, error);
     if (!adSettings) return nullptr;
+    // A file named on the command line is read now, so a wrong name or a broken file is refused
+    // at start rather than found at the first fetch, whenever that comes.
+    if (!options.remoteConfigFile.empty()) {
+        auto text = ReadTextFile(options.remoteConfigFile);
+        std::string why;
+        if (!text) {
+            error = "remote configuration " + options.remoteConfigFile + " cannot be read";
+            return nullptr;
+        }
+        if (!LocalRemoteConfig::ParseValues(*text, why)) {
+            error = "remote configuration " + options.remoteConfigFile + ": " + why;
+            return nullptr;
+        }
+    }
 
     auto& services = engine.AddSystem(std::make_unique<Services>(engine));
     MainThreadQueue& queue = services.queue();

@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace iv {
@@ -218,7 +220,11 @@ float KeyValueStore::GetFloat(const std::string& key, float defaultValue) const 
     sqlite3_stmt* row = Lookup(key);
     if (!row) return defaultValue;
     float result = defaultValue;
-    if (sqlite3_column_type(row, 0) == SQLITE_FLOAT) result = static_cast<float>(sqlite3_column_double(row, 0));
+    if (sqlite3_column_type(row, 0) == SQLITE_FLOAT) {
+        // A double beyond a float's range (a damaged or foreign store) has no float to become.
+        const double v = sqlite3_column_double(row, 0);
+        if (std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max()) result = static_cast<float>(v);
+    }
     sqlite3_reset(row);
     return result;
 }

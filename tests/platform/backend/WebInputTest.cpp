@@ -13,12 +13,17 @@ TEST(WebKeys, CodesByPlaceAndTypedText) {
     const struct {
         const char* code;
         std::optional<Key> key;
-    } cases[] = {{"KeyW", Key::W},         {"KeyA", Key::A},          {"KeyZ", Key::Z},       {"Digit0", Key::Num0},
-                 {"Digit9", Key::Num9},    {"Numpad5", Key::Num5},    {"F1", Key::F1},        {"F12", Key::F12},
-                 {"ArrowUp", Key::Up},     {"Space", Key::Space},     {"Enter", Key::Enter},  {"NumpadEnter", Key::Enter},
-                 {"Escape", Key::Escape},  {"ShiftRight", Key::LeftShift},                    {"F13", std::nullopt},
-                 {"F0", std::nullopt},     {"Key", std::nullopt},     {"KeyAB", std::nullopt}, {"Keya", std::nullopt},
-                 {"NumpadAdd", std::nullopt},                         {"", std::nullopt},     {"MetaLeft", std::nullopt}};
+    } cases[] = {{"KeyW", Key::W},        {"KeyA", Key::A},
+                 {"KeyZ", Key::Z},        {"Digit0", Key::Num0},
+                 {"Digit9", Key::Num9},   {"Numpad5", Key::Num5},
+                 {"F1", Key::F1},         {"F12", Key::F12},
+                 {"ArrowUp", Key::Up},    {"Space", Key::Space},
+                 {"Enter", Key::Enter},   {"NumpadEnter", Key::Enter},
+                 {"Escape", Key::Escape}, {"ShiftRight", Key::LeftShift},
+                 {"F13", std::nullopt},   {"F0", std::nullopt},
+                 {"Key", std::nullopt},   {"KeyAB", std::nullopt},
+                 {"Keya", std::nullopt},  {"NumpadAdd", std::nullopt},
+                 {"", std::nullopt},      {"MetaLeft", std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(WebKeys::FromCode(c.code), c.key) << c.code;
 
     EXPECT_EQ(WebKeys::TypedCharacter("w", false, false, false), 'w');
@@ -37,11 +42,11 @@ TEST(WebGamepads, SnapshotsBecomePressesAndReleases) {
     WebGamepads pads;
     InputState input;
     PadSnapshot pad;
-    pad.buttons[0] = true;    // A
-    pad.buttons[9] = true;    // Start
-    pad.buttons[12] = true;   // d-pad up
-    pad.axisX = 0.1f;         // rests inside the dead zone
-    pad.axisY = -0.8f;        // pushed up: the browser's y grows downwards
+    pad.buttons[0] = true;   // A
+    pad.buttons[9] = true;   // Start
+    pad.buttons[12] = true;  // d-pad up
+    pad.axisX = 0.1f;        // rests inside the dead zone
+    pad.axisY = -0.8f;       // pushed up: the browser's y grows downwards
     pads.Apply({pad}, input);
     EXPECT_TRUE(input.padAPressed);
     EXPECT_TRUE(input.PadPressed(PadButton::Start));
@@ -77,11 +82,11 @@ TEST(CanvasPoint, ScalesByTheLaidOutSizeAndClampsToThePicture) {
         bool inside;
         float lx, ly;
     } cases[] = {
-        {0, 0, 390, 219.375, true, 0, 0},                       // a portrait phone: the picture is 390 wide
-        {195, 109.6875, 390, 219.375, true, 480, 270},          // its middle
-        {1920, 1080, 1920, 1080, false, 959.999f, 539.999f},    // the far edge is just outside
-        {-10, 50, 960, 540, false, 0, 50},                      // a finger slid off the left
-        {100, 100, 0, 0, false, 0, 0},                          // the canvas not laid out yet
+        {0, 0, 390, 219.375, true, 0, 0},                     // a portrait phone: the picture is 390 wide
+        {195, 109.6875, 390, 219.375, true, 480, 270},        // its middle
+        {1920, 1080, 1920, 1080, false, 959.999f, 539.999f},  // the far edge is just outside
+        {-10, 50, 960, 540, false, 0, 50},                    // a finger slid off the left
+        {100, 100, 0, 0, false, 0, 0},                        // the canvas not laid out yet
     };
     for (const auto& c : cases) {
         float lx = -1, ly = -1;

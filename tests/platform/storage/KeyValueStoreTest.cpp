@@ -1,6 +1,7 @@
 // The key-value store: typed values that outlive the process, defaults, deletes, batches, and
 // damaged files that are kept aside while the game goes on with a fresh store.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <climits>
@@ -9,6 +10,7 @@
 #include <iterator>
 
 #include "platform/storage/KeyValueStore.h"
+#include "support/TempDir.h"
 #include "support/TempStore.h"
 
 namespace iv {
@@ -83,6 +85,25 @@ TEST(KeyValueStore, WrongTypeOrMissingKeyReadsTheDefault) {
     for (const char* key : {"int", "float", "string"}) EXPECT_TRUE(s->HasKey(key)) << key;
     EXPECT_FALSE(s->HasKey("missing"));
     EXPECT_FALSE(s->HasKey("INT"));  // keys are case-sensitive
+}
+
+TEST(KeyValueStore, AStoredNumberNoFloatCanHoldReadsTheDefault) {
+    test::TempDir dir;
+    const std::string path = dir.File("foreign.db");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                               "INSERT INTO kv VALUES('huge', 1e300), ('small', -1e39), ('fine', 0.75);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    KeyValueStore store(path);
+    EXPECT_EQ(store.GetFloat("huge", 1.0f), 1.0f);
+    EXPECT_EQ(store.GetFloat("small", 1.0f), 1.0f);
+    EXPECT_EQ(store.GetFloat("fine", 1.0f), 0.75f);
 }
 
 TEST(KeyValueStore, DeleteKeyAndDeleteAllLast) {

@@ -9,6 +9,7 @@ void HeadlessBackend::Frame(Engine& engine, const std::function<void(InputState&
     engine.input().BeginFrame();
     if (inputScript) inputScript->ApplyUntil(simulated.Seconds(), engine.input());
     if (feed) feed(engine.input());
+    if (inputHook) inputHook(engine.FrameCount() + 1, engine.input());
     engine.Frame();
 }
 

@@ -19,6 +19,9 @@ public:
     Clock& clock() { return simulated; }
     ManualClock& manualClock() { return simulated; }
     void SetScript(InputScript script) { inputScript = std::move(script); }
+    // Called each frame once the input is filled, just before the frame runs, with the number of
+    // the frame about to run (a recorder notes the input there, a replay replaces it).
+    void SetInputHook(std::function<void(int64_t frame, InputState& input)> hook) { inputHook = std::move(hook); }
 
     // Advances the clock one frame, applies the input due by then, and runs the frame. A feed
     // adds its own input after the script's, so what it presses counts in this frame, as a
@@ -28,6 +31,7 @@ public:
 private:
     ManualClock simulated;
     std::optional<InputScript> inputScript;
+    std::function<void(int64_t, InputState&)> inputHook;
     int64_t frames = 0;
 };
 

@@ -28,11 +28,11 @@ std::optional<Key> WebKeys::FromCode(std::string_view code) {
         Key key;
     };
     static constexpr Named kNamed[] = {
-        {"ArrowUp", Key::Up},         {"ArrowDown", Key::Down},       {"ArrowLeft", Key::Left},
-        {"ArrowRight", Key::Right},   {"Space", Key::Space},          {"Escape", Key::Escape},
-        {"Enter", Key::Enter},        {"NumpadEnter", Key::Enter},    {"Backspace", Key::Backspace},
-        {"Tab", Key::Tab},            {"ShiftLeft", Key::LeftShift},  {"ShiftRight", Key::LeftShift},
-        {"AltLeft", Key::LeftAlt},    {"AltRight", Key::LeftAlt},
+        {"ArrowUp", Key::Up},       {"ArrowDown", Key::Down},      {"ArrowLeft", Key::Left},
+        {"ArrowRight", Key::Right}, {"Space", Key::Space},         {"Escape", Key::Escape},
+        {"Enter", Key::Enter},      {"NumpadEnter", Key::Enter},   {"Backspace", Key::Backspace},
+        {"Tab", Key::Tab},          {"ShiftLeft", Key::LeftShift}, {"ShiftRight", Key::LeftShift},
+        {"AltLeft", Key::LeftAlt},  {"AltRight", Key::LeftAlt},
     };
     for (const auto& n : kNamed)
         if (n.code == code) return n.key;

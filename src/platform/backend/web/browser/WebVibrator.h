@@ -11,7 +11,11 @@ class WebVibrator : public Vibrator {
 public:
     void Vibrate(int64_t milliseconds) override {
         if (milliseconds > 0)
-            EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, static_cast<int>(milliseconds));
+            EM_ASM(
+                {
+                    if (navigator.vibrate) navigator.vibrate($0);
+                },
+                static_cast<int>(milliseconds));
     }
 };
 

@@ -1,0 +1,60 @@
+// InputReplay: --record and --replay. A recording is a text file of JSON lines: first the options
+// that shape the run (seed, level, scene, platform, length, start date), then one line for every
+// frame whose input differs from what the frame before leaves (keys, pointers, pad, mouse, wheel,
+// text), with the frame's number, and last the frame count and state hash the run ended with.
+// Playing it back sets each frame's input exactly as it was, so the battle runs the same.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "platform/input/InputState.h"
+#include "platform/time/Clock.h"
+
+namespace iv::app {
+
+class InputReplay {
+public:
+    static constexpr int kFormat = 1;
+
+    // Starts a recording into path; nullopt with a one-line error when it cannot be written.
+    static std::optional<InputReplay> Record(const std::string& path, const Options& options, DateTime start,
+                                             std::string& error);
+    // Reads a recording; nullopt with a one-line error (naming the line) when it is not one.
+    static std::optional<InputReplay> Load(const std::string& path, std::string& error);
+
+    // The options of a recorded run, with what the command line adds (headless or not, the data
+    // folder, a screenshot) taken from `given`.
+    Options RecordedOptions(const Options& given) const;
+    DateTime StartDate() const { return startDate; }
+    std::optional<std::string> RecordedHash() const { return endHash; }
+
+    // Called once a frame, after the backend, the input script and the bot have filled the input
+    // and before the frame runs. Recording: notes the input. Playing back: replaces it with the
+    // recorded one (a window's close still stops the run).
+    void Frame(int64_t frame, InputState& input);
+    // Recording: writes the closing line.
+    void Finish(int64_t frames, const std::string& stateHash);
+
+    bool IsRecording() const { return recording; }
+
+    static nlohmann::ordered_json ToJson(const InputState& input);
+    static bool FromJson(const nlohmann::json& j, InputState& input, std::string& error);
+    static bool Same(const InputState& a, const InputState& b);
+
+private:
+    bool recording = false;
+    std::shared_ptr<std::ofstream> out;
+    InputState last;
+    std::map<int64_t, InputState> frames;
+    nlohmann::json header;
+    DateTime startDate;
+    std::optional<std::string> endHash;
+};
+
+}  // namespace iv::app

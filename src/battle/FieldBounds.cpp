@@ -1,0 +1,25 @@
+#include "battle/FieldBounds.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/Rigidbody2D.h"
+
+namespace iv {
+
+bool FieldBounds::KeepInside(GameObject& tank) {
+    const Vec3 p = tank.Position();
+    const float x = std::clamp(p.x, kLeft, kRight), y = std::clamp(p.y, kBottom, kTop);
+    // A tank pressed against the border stands a hair beyond its whole-unit place; that is play.
+    if (std::fabs(x - p.x) <= kSlack && std::fabs(y - p.y) <= kSlack) return false;
+    tank.SetPosition({x, y, p.z});
+    if (auto* body = tank.GetComponent<Rigidbody2D>()) body->SetVelocity({0, 0});
+    return true;
+}
+
+void FieldBounds::LateUpdate() {
+    for (const char* tag : {"Player", "NPC"})
+        for (GameObject* tank : engine().FindGameObjectsWithTag(tag)) KeepInside(*tank);
+}
+
+}  // namespace iv

@@ -1,0 +1,57 @@
+// No tank leaves the field: one that the physics pushes through the border (walls rebuilt over
+// it) is put back on the field's edge, and one pressed against the border is left where it is.
+#include <gtest/gtest.h>
+
+#include "battle/ClassicGame.h"
+#include "battle/FieldBounds.h"
+#include "support/GameHarness.h"
+#include "support/UnansweredCalls.h"
+
+namespace iv::test {
+namespace {
+
+bool OnTheField(const GameObject& tank) {
+    const Vec3 p = tank.Position();
+    return p.x >= FieldBounds::kLeft - FieldBounds::kSlack && p.x <= FieldBounds::kRight + FieldBounds::kSlack &&
+           p.y >= FieldBounds::kBottom - FieldBounds::kSlack && p.y <= FieldBounds::kTop + FieldBounds::kSlack;
+}
+
+TEST(FieldBounds, ATankPushedOutIsPutBackAndAWallRebuiltOverItKeepsItOnTheField) {
+    ScopedWaitingCall bonus("GenerateBonus");
+    GameHarness g(GameHarnessOptions::Level(1));
+    ASSERT_TRUE(g.BootIntoBattle());
+    ASSERT_TRUE(g.t.RunUntil([&] { return g.t->FindWithTag("Player") != nullptr; }, 60 * 4));
+    GameObject& tank = *g.t->FindWithTag("Player");
+
+    tank.SetPosition({-4, -27.97f, 0});  // where a squeezed tank once ended up
+    g.t.RunFrames(1);
+    EXPECT_FLOAT_EQ(tank.Position().y, FieldBounds::kBottom);
+    EXPECT_FLOAT_EQ(tank.Position().x, -4);
+
+    // Standing on the eagle's ring when the shovel rebuilds it in armour.
+    tank.SetPosition({-2, -24, 0});
+    g.t.RunFrames(1);
+    g.t->Find("GameManager")->GetComponent<ClassicGame>()->EnableShovelBonus();
+    for (int f = 0; f < 120; ++f) {
+        g.t.RunFrames(1);
+        ASSERT_TRUE(OnTheField(tank)) << "frame " << f << " at " << tank.Position().x << ", " << tank.Position().y;
+    }
+}
+
+TEST(FieldBounds, ATankAHairBeyondItsPlaceIsLeftAlone) {
+    ScopedWaitingCall bonus("GenerateBonus");
+    GameHarness g(GameHarnessOptions::Level(1));
+    ASSERT_TRUE(g.BootIntoBattle());
+    ASSERT_TRUE(g.t.RunUntil([&] { return g.t->FindWithTag("Player") != nullptr; }, 60 * 4));
+    GameObject& tank = *g.t->FindWithTag("Player");
+    EXPECT_FALSE(FieldBounds::KeepInside(tank));
+    tank.SetPosition({12.1f, -10, 0});
+    EXPECT_FALSE(FieldBounds::KeepInside(tank));
+    EXPECT_FLOAT_EQ(tank.Position().x, 12.1f);
+    tank.SetPosition({13.5f, -10, 0});
+    EXPECT_TRUE(FieldBounds::KeepInside(tank));
+    EXPECT_FLOAT_EQ(tank.Position().x, 12);
+}
+
+}  // namespace
+}  // namespace iv::test
