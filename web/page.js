@@ -1,7 +1,9 @@
 // The page's side of the game (joined to the Emscripten script as its first part): the lasting
 // storage of the data folder, the canvas, the sound, and the marks the page's clock keeps.
 Module.canvas = document.getElementById('canvas');
-Module.ivMarks = { firstFrameMs: 0, flushes: 0, flushErrors: 0, saving: false };
+// Times are the page's clock (ms since the navigation started).
+Module.ivMarks = { dataReadMs: 0, runtimeMs: 0, firstFrameMs: 0, flushes: 0, flushErrors: 0, saving: false };
+Module.onRuntimeInitialized = function () { Module.ivMarks.runtimeMs = performance.now(); };
 
 // The data folder lives in IndexedDB: read in before the game starts, copied out after writes.
 Module.preRun = Module.preRun || [];
@@ -11,6 +13,7 @@ Module.preRun.push(function () {
   addRunDependency('ironvale-data');
   FS.syncfs(true, function (err) {
     if (err) console.error('ironvale: the saved profile could not be read', err);
+    Module.ivMarks.dataReadMs = performance.now();
     removeRunDependency('ironvale-data');
   });
 });
@@ -70,6 +73,7 @@ function ivStartSound() {
 ['touchend', 'mousedown', 'keydown'].forEach(function (type) {
   window.addEventListener(type, ivStartSound, { capture: true, passive: true });
 });
+Module.ivSoundState = function () { return ivSound.context ? ivSound.context.state : 'none'; };
 Module.ivPauseSound = function (paused) {
   ivSound.paused = !!paused;
   if (!ivSound.context) return;

@@ -9,6 +9,7 @@
 #include "app/BattleStateHash.h"
 #include "app/GameSetUp.h"
 #include "app/InputReplay.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/render/Framebuffer.h"

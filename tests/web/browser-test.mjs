@@ -87,12 +87,18 @@ async function main() {
   try {
     const { page, problems } = await openPage(browser, url);
     result.firstFrameMs = Math.round(await load(page, url));
+    result.marks = await page.evaluate(() => ({ dataRead: Math.round(Module.ivMarks.dataReadMs),
+                                                 runtime: Math.round(Module.ivMarks.runtimeMs) }));
+    if ((await page.evaluate(() => Module.ivSoundState())) === 'running') fail('the sound started before any touch');
 
     // The menu's shop button gives its free coin at a tap; the profile keeps it.
     const menu = await waitFor(page, 'the main menu', (s) => s.scene === '1_Menu', 30);
     await waitFor(page, 'the menu to settle', (s) => s.game_seconds >= menu.game_seconds + 3, 10);
     await tap(page, 380, 405);
     await waitFor(page, 'the free coin', (s) => s.profile && s.profile.coins === 1, 10);
+    // The first touch starts the sound, as browsers allow it only then.
+    await page.waitForFunction(() => Module.ivSoundState() === 'running', { timeout: 5000 })
+      .catch(() => fail('the sound did not start with the first touch'));
     // The shop opens over the menu; the keyboard's Escape closes it.
     await sleep(1500);
     await page.keyboard.press('Escape');

@@ -95,8 +95,12 @@ TEST(DecimalText, StrtodFormReadsWhatFromCharsReads) {
         double expected = 42, got = 42;
         const bool read = ParseDecimal(text, expected);
         EXPECT_EQ(detail::ParseDecimalByStrtod(text, got), read) << '"' << text << '"';
-        if (read && !std::isnan(expected)) EXPECT_EQ(got, expected) << '"' << text << '"';
-        if (!read) EXPECT_EQ(got, 42) << "a refused text leaves the value alone: \"" << text << '"';
+        if (read && !std::isnan(expected)) {
+            EXPECT_EQ(got, expected) << '"' << text << '"';
+        }
+        if (!read) {
+            EXPECT_EQ(got, 42) << "a refused text leaves the value alone: \"" << text << '"';
+        }
     }
 }
 
