@@ -1,7 +1,8 @@
 // The web build in a real browser: the system's chromium, headless, on a phone-sized landscape
 // screen with touch, loading the page from 127.0.0.1. It takes the menu's free coin with a tap,
 // taps through to a battle, holds the on-screen pad and checks that the tank moved, plays the
-// battle for a while, reloads and checks that the coin was kept. Prints the page's own figures
+// battle for a while, hides the page and shows it again (the sound stops and comes back), reloads
+// and checks that the coin was kept. Prints the page's own figures
 // (load to first frame, frame times) as one JSON line.
 //
 //   node tests/web/browser-test.mjs [--site DIR] [--battle-seconds S] [--shots DIR]
@@ -148,6 +149,19 @@ async function main() {
     result.battle = { seconds: battleSeconds, scene: played.scene, frames: played.frameCount,
                       frameMedianMs: +played.frameMedianMs.toFixed(3), frameP99Ms: +played.frameP99Ms.toFixed(3),
                       frameWorstMs: +played.frameWorstMs.toFixed(3) };
+
+    // The page hidden is the phone's going to the background: the sound stops until it is back.
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await page.waitForFunction(() => Module.ivSoundState() === 'suspended', { timeout: 5000 })
+      .catch(() => fail('the sound went on with the page hidden'));
+    await setHidden(false);
+    await page.waitForFunction(() => Module.ivSoundState() === 'running', { timeout: 5000 })
+      .catch(() => fail('the sound did not come back with the page'));
 
     // Every write is already on its way to IndexedDB; a reload finds the coin.
     await page.waitForFunction(() => Module.ivMarks.flushes > 0 && !Module.ivMarks.saving, { timeout: 10000 });

@@ -15,6 +15,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/web/browser/WebBackend.h"
 #include "platform/backend/web/browser/WebServices.h"
+#include "platform/core/AssetFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Services.h"
@@ -88,6 +89,11 @@ EMSCRIPTEN_KEEPALIVE void ironvale_reset_frame_times() {
 }  // extern "C"
 
 int main() {
+    std::string error;
+    if (!AssetFolder::Check(error)) {  // a page built without its data file
+        std::fprintf(stderr, "ironvale: %s\n", error.c_str());
+        return 1;
+    }
     const app::Options options;
     game = new WebGame();  // lives as long as the page
     game->engine = std::make_unique<Engine>(EngineConfig{&game->clock, options.seed});
