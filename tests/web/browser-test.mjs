@@ -2,7 +2,8 @@
 // screen with touch, loading the page from 127.0.0.1. It takes the menu's free coin with a tap,
 // taps through to a battle, holds the on-screen pad and checks that the tank moved, plays the
 // battle for a while, hides the page and shows it again (the sound stops and comes back), reloads
-// and checks that the coin was kept. Prints the page's own figures
+// and checks that the coin was kept, then stops the server and checks that the page still starts
+// (from its service worker's copy) with the coin. Prints the page's own figures
 // (load to first frame, frame times) as one JSON line.
 //
 //   node tests/web/browser-test.mjs [--site DIR] [--battle-seconds S] [--shots DIR]
@@ -169,6 +170,15 @@ async function main() {
     const again = await waitFor(page, 'the profile after the reload', (s) => s.profile, 30);
     if (again.profile.coins !== 1) fail(`the coin was not kept across the reload: ${JSON.stringify(again.profile)}`);
     result.profileKept = again.profile;
+
+    // With the server gone, the service worker's copy still starts the game, with the profile.
+    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, { timeout: 10000 })
+      .catch(() => fail('no service worker controls the page'));
+    server.close();
+    server.closeAllConnections();
+    result.offlineFirstFrameMs = Math.round(await load(page, url));
+    const offline = await waitFor(page, 'the profile offline', (s) => s.profile, 30);
+    if (offline.profile.coins !== 1) fail(`offline, the profile lost its coin: ${JSON.stringify(offline.profile)}`);
     if (problems.length) fail(`the page reported errors: ${problems.join(' | ')}`);
   } finally {
     await browser.close();
