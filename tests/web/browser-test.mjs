@@ -97,18 +97,21 @@ async function main() {
     const menu = await waitFor(page, 'the main menu', (s) => s.scene === '1_Menu', 30);
     await waitFor(page, 'the menu to settle', (s) => s.game_seconds >= menu.game_seconds + 3, 10);
     await tap(page, 380, 405);
-    await waitFor(page, 'the free coin', (s) => s.profile && s.profile.coins === 1, 10);
+    const coin = await waitFor(page, 'the free coin', (s) => s.profile && s.profile.coins === 1, 10);
     // The first touch starts the sound, as browsers allow it only then.
     await page.waitForFunction(() => Module.ivSoundState() === 'running', { timeout: 5000 })
       .catch(() => fail('the sound did not start with the first touch'));
-    // The shop opens over the menu; the keyboard's Escape closes it.
-    await sleep(1500);
+    // The shop opens over the menu a second later; the keyboard's Escape closes it. Waits are in
+    // the game's time, so a slow machine only makes them longer.
+    const gameTime = (what, seconds, from) =>
+      waitFor(page, what, (s) => s.game_seconds >= from.game_seconds + seconds, 30);
+    const shopOpen = await gameTime('the shop', 1.5, coin);
     await page.keyboard.press('Escape');
-    await sleep(800);
+    await gameTime('the shop to close', 0.8, shopOpen);
 
     await tap(page, 480, 217);  // 1 PLAYER
-    await waitFor(page, 'level selection', (s) => s.scene === '2_SelectLevel', 10);
-    await sleep(1000);
+    const levels = await waitFor(page, 'level selection', (s) => s.scene === '2_SelectLevel', 10);
+    await gameTime('level selection to settle', 1, levels);
     await tap(page, 192, 121);  // level 1
     const battle = await waitFor(page, 'the battle with the tank', (s) => s.scene === '3_Game' && s.player, 15);
 
