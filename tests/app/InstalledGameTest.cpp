@@ -3,9 +3,7 @@
 // finds its assets from where it is, refuses to start without them, keeps every tank on the
 // field whatever the map, and says in one line what is wrong with a map.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/RunCommand.h"
 #include "support/TempDir.h"
 
 namespace iv::test {
@@ -65,18 +64,8 @@ protected:
         const std::string command = "cd " + (fs::path(dir.Path()) / "elsewhere").string() + " && " +
                                     (prefix / "bin" / "ironvale").string() + " --data-dir " + dir.File("data") + " " +
                                     args + " 2>" + err;
-        GameRun r;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return r;
-        std::array<char, 4096> buffer{};
-        while (fgets(buffer.data(), buffer.size(), pipe)) r.out += buffer.data();
-        const int status = pclose(pipe);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.err = Slurp(err);
-        const size_t line = r.out.rfind("\n{");
-        if (line != std::string::npos || r.out.rfind('{', 0) == 0)
-            r.report = nlohmann::json::parse(r.out.substr(line == std::string::npos ? 0 : line + 1), nullptr, false);
-        return r;
+        auto run = iv::test::RunCommand(command);
+        return {run.status, run.out, Slurp(err), iv::test::LastJsonLine(run.out)};
     }
 
     TempDir dir;

@@ -2,12 +2,10 @@
 // maker started by its file, and the refusals of a file that cannot be read or options that
 // cannot go together.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
+#include "support/RunCommand.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -21,14 +19,8 @@ Result RunGame(const std::string& args) {
     iv::test::TempDir data;
     const std::string command = std::string("cd ") + IRONVALE_SOURCE_DIR + " && " + IRONVALE_BINARY +
                                 " --headless --data-dir " + data.Path() + " " + args + " 2>&1";
-    Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe)) r.out += buffer.data();
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    auto run = iv::test::RunCommand(command);
+    return {run.status, run.out};
 }
 
 TEST(LevelFilesRun, PlayCsvPlaysTheMapInBattleAndSaysWhatWasDropped) {

@@ -2,14 +2,12 @@
 // every run and from a replay of its recording, and the value is pinned, so the g++ Release build
 // and the clang sanitizer build must agree with it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/RunCommand.h"
 #include "support/TempDir.h"
 
 namespace iv::test {
@@ -22,19 +20,8 @@ struct GameRun {
 };
 
 GameRun Game(const std::string& args) {
-    const std::string command = std::string(IRONVALE_BINARY) + " " + args + " 2>&1";
-    GameRun r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe)) r.out += buffer.data();
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (auto line = r.out.rfind("\n{"); line != std::string::npos)
-        r.report = nlohmann::json::parse(r.out.substr(line + 1), nullptr, false);
-    else if (!r.out.empty() && r.out[0] == '{')
-        r.report = nlohmann::json::parse(r.out, nullptr, false);
-    return r;
+    auto run = iv::test::RunCommand(std::string(IRONVALE_BINARY) + " " + args + " 2>&1");
+    return {run.status, run.out, iv::test::LastJsonLine(run.out)};
 }
 
 // Twelve seconds of level 3: drive up and left, fire, turn, fire again.
