@@ -1,9 +1,9 @@
-// Serves the web build (build-web/site/) on 127.0.0.1 only, compressed where the browser takes
-// gzip. `node serve.mjs [DIR] [PORT]`; port 0 picks a free one. Imported by the browser test.
+// Serves the web build (build-web/site/) on 127.0.0.1 only: a file's gzip copy beside it
+// (FILE.gz, made by scripts/web-build) where the browser takes gzip, as a real host would.
+// `node serve.mjs [DIR] [PORT]`; port 0 picks a free one. Imported by the browser test.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
-import { gzipSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 
 const TYPES = {
@@ -20,21 +20,20 @@ const TYPES = {
 
 export function startServer(dir, port = 0) {
   const root = resolve(dir);
-  const zipped = new Map();
   const server = createServer(async (req, res) => {
     try {
       const path = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
       const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
       // Nothing outside the site's folder, whatever the address says.
       if (file !== root && !file.startsWith(root + sep)) throw Object.assign(new Error('outside'), { code: 'ENOENT' });
-      let body = await readFile(file);
-      const headers = { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
-      if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && extname(file) !== '.png') {
-        const key = file + ':' + body.length;
-        if (!zipped.has(key)) zipped.set(key, gzipSync(body, { level: 9 }));
-        body = zipped.get(key);
-        headers['Content-Encoding'] = 'gzip';
+      const headers = { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
+                        'Vary': 'Accept-Encoding' };
+      let body = null;
+      if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+        body = await readFile(file + '.gz').catch(() => null);
+        if (body) headers['Content-Encoding'] = 'gzip';
       }
+      if (!body) body = await readFile(file);
       res.writeHead(200, headers);
       res.end(req.method === 'HEAD' ? undefined : body);
     } catch (e) {
