@@ -35,5 +35,29 @@ void BM_BotPlaysLevel1(benchmark::State& state) {
 }
 BENCHMARK(BM_BotPlaysLevel1)->Arg(4)->Arg(7)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// A minute of level 1 headless without a screenshot, as soak runs play it: the player idle
+// (argument 0) or driven by the bot (1).
+void BM_HeadlessLevel1Minute(benchmark::State& state) {
+    const std::string dir = (std::filesystem::temp_directory_path() / "ironvale-bench-minute").string();
+    app::Options options;
+    options.headless = true;
+    options.autoplay = state.range(0) == 1;
+    options.level = 1;
+    options.seed = 3;
+    options.dataDir = dir;
+    options.seconds = 60;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        auto report = app::PlayHeadless(options);
+        frames += report.is_null() ? 0 : report["frames"].get<int64_t>();
+    }
+    state.SetLabel(options.autoplay ? "autoplay" : "idle");
+    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_HeadlessLevel1Minute)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
 }  // namespace
 }  // namespace iv

@@ -1,8 +1,8 @@
 #include "app/Autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
-#include <queue>
 
 #include "battle/Shield.h"
 #include "platform/physics/Collider2D.h"
@@ -21,6 +21,10 @@ constexpr float kShotHalf = 0.15f;  // half a bullet
 constexpr float kReach = kHalf + kShotHalf;
 constexpr float kSquare = 0.3f;  // lanes this close: the two tanks' shots meet head on
 constexpr int kNodes = 25 * 25;
+// The cells the planner maps, as physics is asked about them: a box over the middle of each
+// one, and one over each quarter of a brick's cell (an area query shrinks its box by 1e-4).
+constexpr float kCellHalf = 0.8f * 0.5f - 1e-4f;
+constexpr float kQuarterHalf = 0.3f * 0.5f - 1e-4f;
 constexpr float kEnemySpeed = 3.8f;
 constexpr float kCourseSeconds = 2;  // how far ahead each enemy's course is walked every frame
 // Path costs are in units driven; a second of an enemy's way to the eagle weighs this much.
@@ -52,31 +56,45 @@ int DirectionOf(Vec2 v) {
 }
 
 // Dijkstra over the tank's whole-unit places from start; stepCost(x, y, k) prices the step onto
-// (x, y) in direction k, or is negative where the tank cannot go.
+// (x, y) in direction k (a whole number, at most maxStep), or is negative where the tank cannot
+// go. Places come out cheapest first and, at one cost, lowest index first, as from a binary heap
+// of (cost, index): so the ways chosen between equal ones are those a heap would choose.
 template <class StepCost>
-void ShortestWays(int start, StepCost stepCost, std::vector<float>& dist, std::vector<int>& from) {
+void ShortestWays(int start, StepCost stepCost, int maxStep, std::vector<float>& dist, std::vector<int>& from,
+                  std::vector<std::vector<int>>& buckets) {
     dist.assign(kNodes, std::numeric_limits<float>::max());
     from.assign(kNodes, -1);
-    using Item = std::pair<float, int>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    const size_t ring = static_cast<size_t>(maxStep) + 1;
+    if (buckets.size() < ring) buckets.resize(ring);
+    for (auto& b : buckets) b.clear();
     dist[static_cast<size_t>(start)] = 0;
-    open.push({0, start});
-    while (!open.empty()) {
-        auto [cost, i] = open.top();
-        open.pop();
-        if (cost > dist[static_cast<size_t>(i)]) continue;
-        for (int k = 0; k < 4; ++k) {
-            const int nx = NodeX(i) + static_cast<int>(kStep[k].x), ny = NodeY(i) + static_cast<int>(kStep[k].y);
-            if (nx < -12 || nx > 12 || ny < -25 || ny > -1) continue;
-            const float step = stepCost(nx, ny, k);
-            if (step < 0) continue;
-            const int j = Index(nx, ny);
-            if (cost + step < dist[static_cast<size_t>(j)]) {
-                dist[static_cast<size_t>(j)] = cost + step;
-                from[static_cast<size_t>(j)] = i;
-                open.push({cost + step, j});
+    buckets[0].push_back(start);
+    size_t waiting = 1;
+    for (int cost = 0; waiting > 0; ++cost) {
+        std::vector<int>& here = buckets[static_cast<size_t>(cost) % ring];
+        if (here.empty()) continue;
+        std::sort(here.begin(), here.end());
+        // Steps cost at least 1, so nothing joins this bucket while it is worked through.
+        for (size_t n = 0; n < here.size(); ++n) {
+            const int i = here[n];
+            --waiting;
+            if (static_cast<float>(cost) > dist[static_cast<size_t>(i)]) continue;
+            for (int k = 0; k < 4; ++k) {
+                const int nx = NodeX(i) + static_cast<int>(kStep[k].x), ny = NodeY(i) + static_cast<int>(kStep[k].y);
+                if (nx < -12 || nx > 12 || ny < -25 || ny > -1) continue;
+                const float step = stepCost(nx, ny, k);
+                if (step < 0) continue;
+                const int j = Index(nx, ny);
+                const float reach = static_cast<float>(cost) + step;
+                if (reach < dist[static_cast<size_t>(j)]) {
+                    dist[static_cast<size_t>(j)] = reach;
+                    from[static_cast<size_t>(j)] = i;
+                    buckets[static_cast<size_t>(reach) % ring].push_back(j);
+                    ++waiting;
+                }
             }
         }
+        here.clear();
     }
 }
 
@@ -89,11 +107,81 @@ Vec2 VelocityOf(const GameObject& o) {
 // ---- What the field looks like ---------------------------------------------------------------
 
 void Autoplay::LookAtTiles() {
+    if (!world.GetSystem<PhysicsWorld>()) return;
+    const auto before = cells;
+    cells.fill(Solid::Open);
+    if (!MapTiles()) QueryTiles();
+    tilesSeenFrame = world.FrameCount();
+    if (cells == before && !homeDist.empty()) return;
+    // The walls changed: what was worked out from them goes.
+    for (int i = 0; i < kNodes; ++i) {
+        const int x = NodeX(i), y = NodeY(i);
+        bool fit = true;
+        for (int a = 2 * x + 24; a <= 2 * x + 27 && fit; ++a)
+            for (int b = -2 * y - 2; b <= -2 * y + 1; ++b)
+                if (cells[static_cast<size_t>(b * kCells + a)] != Solid::Open) fit = false;
+        fits[static_cast<size_t>(i)] = fit;
+    }
+    lanes.fill(-1);
+    WayHome();
+}
+
+namespace {
+// The cell or quarter of a cell around centre that an area query with a box of half size h
+// asks about meets the box b: the shapes share area.
+bool Meets(const PhysicsWorld::ColliderBox& b, Vec2 centre, float h) {
+    return b.min.x < centre.x + h && b.max.x > centre.x + -h && b.min.y < centre.y + h && b.max.y > centre.y + -h;
+}
+}  // namespace
+
+bool Autoplay::MapTiles() {
     auto* physics = world.GetSystem<PhysicsWorld>();
-    if (!physics) return;
+    std::vector<PhysicsWorld::ColliderBox> boxes;
+    if (!physics->ColliderBoxes(QueryFilter::SolidOnly(physics->LayerMask("Tile", "Water", "Gerb")), boxes))
+        return false;
+    // What meets each cell: anything, water, anything else hard; and each of its quarters.
+    enum : uint8_t { kAny = 1, kWater = 2, kHard = 4 };
+    std::array<uint8_t, 26 * 26> met{};
+    std::array<uint8_t, 26 * 26> quarters{};
+    for (const auto& b : boxes) {
+        const std::string& tag = b.collider->gameObject().tag;
+        const uint8_t kind = tag == "Water" ? kWater : tag == "Brick" ? 0 : kHard;
+        const int c0 = std::max(0, static_cast<int>(std::floor(b.min.x + 12.5f)) - 1);
+        const int c1 = std::min(25, static_cast<int>(std::floor(b.max.x + 12.5f)) + 1);
+        const int r0 = std::max(0, static_cast<int>(std::floor(-b.max.y - 0.5f)) - 1);
+        const int r1 = std::min(25, static_cast<int>(std::floor(-b.min.y - 0.5f)) + 1);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                const Vec2 centre{-12.5f + static_cast<float>(c), -0.5f - static_cast<float>(r)};
+                if (!Meets(b, centre, kCellHalf)) continue;
+                met[static_cast<size_t>(r * 26 + c)] |= kAny | kind;
+                for (int q = 0; q < 4; ++q) {
+                    const Vec2 at{centre.x + (q % 2 ? 0.25f : -0.25f), centre.y + (q < 2 ? 0.25f : -0.25f)};
+                    if (Meets(b, at, kQuarterHalf)) quarters[static_cast<size_t>(r * 26 + c)] |= 1 << q;
+                }
+            }
+    }
+    for (int r = 0; r < 26; ++r)
+        for (int c = 0; c < 26; ++c) {
+            const uint8_t m = met[static_cast<size_t>(r * 26 + c)];
+            if (!m) continue;
+            const Solid tile = m & kHard ? Solid::Hard : m & kWater ? Solid::Water : Solid::Brick;
+            const Vec2 centre{-12.5f + static_cast<float>(c), -0.5f - static_cast<float>(r)};
+            for (int q = 0; q < 4; ++q) {
+                const bool gone = tile == Solid::Brick && !(quarters[static_cast<size_t>(r * 26 + c)] & (1 << q));
+                const Vec2 at{centre.x + (q % 2 ? 0.25f : -0.25f), centre.y + (q < 2 ? 0.25f : -0.25f)};
+                const int i = static_cast<int>(std::floor((at.x + 13) * 2)),
+                          j = static_cast<int>(std::floor(-at.y * 2));
+                cells[static_cast<size_t>(j * kCells + i)] = gone ? Solid::Open : tile;
+            }
+        }
+    return true;
+}
+
+void Autoplay::QueryTiles() {
+    auto* physics = world.GetSystem<PhysicsWorld>();
     const QueryFilter filter = QueryFilter::SolidOnly(physics->LayerMask("Tile", "Water", "Gerb"));
     std::vector<Collider2D*> found, pieces;
-    cells.fill(Solid::Open);
     for (int r = 0; r < 26; ++r)
         for (int c = 0; c < 26; ++c) {
             const Vec2 centre{-12.5f + static_cast<float>(c), -0.5f - static_cast<float>(r)};
@@ -119,15 +207,20 @@ void Autoplay::LookAtTiles() {
                 cells[static_cast<size_t>(j * kCells + i)] = here;
             }
         }
-    tilesSeenFrame = world.FrameCount();
-    WayHome();
 }
 
 // The way from the guard post to every place, bricks shot through: how far a place is from home.
 void Autoplay::WayHome() {
-    std::vector<int> from;
+    std::vector<int> homeFrom;
     ShortestWays(
-        Index(kGuardX, kGuardY), [this](int x, int y, int) { return TankFits(x, y) ? 1.0f : 12.0f; }, homeDist, from);
+        Index(kGuardX, kGuardY), [this](int x, int y, int) { return TankFits(x, y) ? 1.0f : 12.0f; }, 12, homeDist,
+        homeFrom, ways.buckets);
+}
+
+float Autoplay::LaneRange(int x, int y, int d) const {
+    float& range = lanes[static_cast<size_t>(Index(x, y) * 4 + d)];
+    if (range < 0) range = ShotRange({static_cast<float>(x), static_cast<float>(y)}, d, nullptr);
+    return range;
 }
 
 Autoplay::Solid Autoplay::SolidAt(Vec2 p) const {
@@ -138,10 +231,7 @@ Autoplay::Solid Autoplay::SolidAt(Vec2 p) const {
 
 bool Autoplay::TankFits(int x, int y) const {
     if (x < -12 || x > 12 || y < -25 || y > -1) return false;
-    for (int i = 2 * x + 24; i <= 2 * x + 27; ++i)
-        for (int j = -2 * y - 2; j <= -2 * y + 1; ++j)
-            if (cells[static_cast<size_t>(j * kCells + i)] != Solid::Open) return false;
-    return true;
+    return fits[static_cast<size_t>(Index(x, y))];
 }
 
 bool Autoplay::Occupied(int x, int y) const {
@@ -267,16 +357,24 @@ const Autoplay::Tank* Autoplay::OurShot(Vec2 p, int d) const {
     return nullptr;
 }
 
-bool Autoplay::Exposed(Vec2 p, int facingThere) const {
+int Autoplay::ExposedFacings(Vec2 p) const {
+    int facings = 0;
     for (const Tank& e : enemies) {
         if (e.spawning) continue;
         const Vec2 rel{p.x - e.at.x, p.y - e.at.y};
         const float along = Along(rel, e.facing), across = Across(rel, e.facing);
         if (along < 1 || std::fabs(across) >= kReach) continue;
-        if (facingThere == Opposite(e.facing) && std::fabs(across) < kSquare) continue;  // we meet its shots
-        if (e.range >= along - kHalf) return true;
+        if (e.range < along - kHalf) continue;
+        // Facing it square in its lane, we meet its shots.
+        facings |= std::fabs(across) < kSquare ? 0xf & ~(1 << Opposite(e.facing)) : 0xf;
     }
-    return false;
+    return facings;
+}
+
+bool Autoplay::ExposedAt(int x, int y, int facingThere) {
+    int8_t& known = exposed[static_cast<size_t>(Index(x, y))];
+    if (known < 0) known = static_cast<int8_t>(ExposedFacings({static_cast<float>(x), static_cast<float>(y)}));
+    return (known >> facingThere) & 1;
 }
 
 float Autoplay::ThreatSeconds(const Tank& t) const {
@@ -303,7 +401,7 @@ int Autoplay::ShootingLane(int x, int y, Vec2 at, int itsFacing) const {
     if (d < 0) return -1;
     // It faces us: only square in its lane, where our shots stop its shots.
     if (itsFacing == Opposite(d) && std::fabs(Across(rel, d)) >= kSquare) return -1;
-    if (ShotRange(n, d, nullptr) < Along(rel, d) - kReach) return -1;
+    if (LaneRange(x, y, d) < Along(rel, d) - kReach) return -1;
     return d;
 }
 
@@ -373,8 +471,7 @@ std::optional<int> Autoplay::Evade() {
 std::optional<int> Autoplay::Manoeuvre(bool* fire) {
     const int sx = Round(me.x), sy = Round(me.y);
     if (!InTable(sx, sy)) return std::nullopt;  // off the field: no way from here is known
-    std::vector<float> dist;
-    std::vector<int> from;
+    exposed.fill(-1);
     ShortestWays(
         Index(sx, sy),
         [this](int nx, int ny, int k) {
@@ -391,7 +488,7 @@ std::optional<int> Autoplay::Manoeuvre(bool* fire) {
                 step = 12;
             }
             const Vec2 n{static_cast<float>(nx), static_cast<float>(ny)};
-            if (Exposed(n, k)) step += 6;
+            if (ExposedAt(nx, ny, k)) step += 6;
             for (const Shot& s : shots) {
                 const int d = DirectionOf(s.velocity);
                 const Vec2 rel{n.x - s.at.x, n.y - s.at.y};
@@ -399,7 +496,7 @@ std::optional<int> Autoplay::Manoeuvre(bool* fire) {
             }
             return step;
         },
-        dist, from);
+        12 + 6 + 30 * static_cast<int>(shots.size()), dist, from, ways.buckets);
 
     // The best place to shoot from, weighing the way there against how soon the enemy shot at
     // could fire on the eagle; or the guard post over the eagle's column.
@@ -418,17 +515,24 @@ std::optional<int> Autoplay::Manoeuvre(bool* fire) {
         const float seconds = ThreatSeconds(t);
         if (critical && (t.spawning || seconds >= 0.2f)) continue;
         const float threat = critical ? 0 : kCostPerThreatSecond * (seconds + (t.spawning ? 1.0f : 0.0f));
+        // Ways cost whole units, so the enemy is looked ahead for only a few distinct moments.
+        std::array<std::optional<Vec2>, 7> ahead;
         for (int i = 0; i < kNodes; ++i) {
             const float d = dist[static_cast<size_t>(i)];
             if (d + threat >= best) continue;
             // Where it will be when we get there, for one that drives on.
-            const float ahead = std::min(1.0f, d / 5.7f);
-            const int lane = ShootingLane(NodeX(i), NodeY(i), Predict(t, ahead), t.facing);
+            const int moment = d >= 6 ? 6 : static_cast<int>(d);
+            std::optional<Vec2>& there = ahead[static_cast<size_t>(moment)];
+            if (static_cast<float>(moment) != d && moment < 6)
+                there = Predict(t, std::min(1.0f, d / 5.7f));  // not a whole unit after all
+            else if (!there)
+                there = Predict(t, std::min(1.0f, d / 5.7f));
+            const int lane = ShootingLane(NodeX(i), NodeY(i), *there, t.facing);
             int block = -1;
             if (lane < 0 && (critical || t.at.y < kHeadOffBelow)) block = BlockingFacing(NodeX(i), NodeY(i), t);
             if (lane < 0 && block < 0) continue;
             const int face = lane >= 0 ? lane : block;
-            float extra = Exposed({static_cast<float>(NodeX(i)), static_cast<float>(NodeY(i))}, face) ? 8.0f : 0.0f;
+            float extra = ExposedAt(NodeX(i), NodeY(i), face) ? 8.0f : 0.0f;
             if (lane < 0) extra += 4;
             extra += kHomePerUnit * std::max(0.0f, homeDist[static_cast<size_t>(i)] - kHomeFree);
             if (d + threat + extra < best) {

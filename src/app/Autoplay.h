@@ -11,6 +11,10 @@
 // with its own, and takes the ones that would otherwise reach the eagle. It weighs every post
 // by its way back to the eagle, so it does not hunt far behind walls; it meets enemies coming
 // down beside the eagle on its bottom rows, and leads moving targets to where walls stop them.
+//
+// What it works out from the walls alone (where a tank fits, how far a shot flies from each
+// place, the way home) is kept until the walls change; it maps the walls from the colliders'
+// boxes in one pass rather than asking physics cell by cell. Its choices are the same either way.
 #pragma once
 
 #include <array>
@@ -37,6 +41,12 @@ private:
     // What stops a tank and a shot in each half-unit cell; water stops tanks only.
     enum class Solid : uint8_t { Open, Brick, Hard, Water };
     static constexpr int kCells = 52;
+    static constexpr int kNodes = 25 * 25;  // the whole-unit places a tank can stand on
+    // Dijkstra's workspace, kept between frames: step costs are whole numbers, so the open
+    // places wait in buckets by cost.
+    struct Ways {
+        std::vector<std::vector<int>> buckets;
+    };
     struct Tank {
         Vec2 at, velocity;
         int facing = 1;              // 0 up, 1 down, 2 left, 3 right, as the picture shows it
@@ -51,7 +61,13 @@ private:
 
     void Look(const GameObject& player);
     void LookAtTiles();
+    // The cells from the colliders' boxes; false when physics cannot give them as boxes.
+    bool MapTiles();
+    // The cells by asking physics cell by cell.
+    void QueryTiles();
     void WayHome();
+    // ShotRange from a whole-unit place, kept while the walls stay.
+    float LaneRange(int x, int y, int d) const;
     Solid SolidAt(Vec2 p) const;
     bool TankFits(int x, int y) const;
     bool Occupied(int x, int y) const;
@@ -65,8 +81,13 @@ private:
     const Tank* OurShot(Vec2 p, int d) const;
     // How far a shot from `from` towards d flies before something stops it.
     float ShotRange(Vec2 from, int d, bool* eagle) const;
-    // An enemy that could hit a tank standing at p, unless the tank faces it square on.
-    bool Exposed(Vec2 p, int facingThere) const;
+    // The facings (a bit for each) in which a tank standing at p could be hit by an enemy: all
+    // of them for an enemy that could hit it, but the one square on against an enemy whose
+    // shots it would meet.
+    int ExposedFacings(Vec2 p) const;
+    // Whether a tank at a whole-unit place facing so could be hit; each place worked out once a
+    // frame.
+    bool ExposedAt(int x, int y, int facingThere);
     // Seconds until the enemy could open fire on the eagle (0: it can now).
     float ThreatSeconds(const Tank& t) const;
     // From the whole-unit point (x, y), the direction of a sure shot at an enemy at `at` facing
@@ -83,7 +104,13 @@ private:
     Engine& world;
     std::array<Solid, kCells * kCells> cells{};
     int64_t tilesSeenFrame = -1000;
+    std::array<bool, kNodes> fits{};                // TankFits by place
+    mutable std::array<float, kNodes * 4> lanes{};  // LaneRange by place and way; < 0 not yet
     std::vector<float> homeDist;
+    std::vector<float> dist;  // the way from the tank to every place, this frame
+    std::vector<int> from;
+    std::array<int8_t, kNodes> exposed{};  // ExposedFacings by place this frame; -1 not yet
+    Ways ways;
     std::vector<Tank> enemies;
     std::vector<Shot> shots;
     std::unordered_map<std::string, int> lastFacing;  // by tank name

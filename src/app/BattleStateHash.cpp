@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "battle/ClassicBullet.h"
 #include "battle/ClassicLevelText.h"
@@ -14,7 +15,7 @@ namespace iv::app {
 
 namespace {
 // Tags of the map's pieces: whatever bullets break or tanks cannot cross.
-bool IsTile(const std::string& tag) {
+bool IsTile(std::string_view tag) {
     return tag == "Brick" || tag == "Armor" || tag == "Block_Gray" || tag == "Water" || tag == "Grass" || tag == "Ice";
 }
 
@@ -56,13 +57,14 @@ void BattleStateHash::FixedStep(double) {
     int64_t tiles = 0;
     for (const auto& o : world.Objects()) {
         if (!o || !o->activeInHierarchy() || o->IsBeingDestroyed()) continue;
-        if (o->tag == "Player") {
+        const std::string_view tag = o->tag;
+        if (tag == "Player") {
             Fold(1);
             FoldPosition(*o);
             const auto* move = o->GetComponent<ClassicPlayerMove>();
             Fold(move ? static_cast<int64_t>(move->currentDirection) : -1);
             Fold(run.playerClass);
-        } else if (o->tag == "NPC") {
+        } else if (tag == "NPC") {
             Fold(2);
             FoldPosition(*o);
             if (const auto* npc = o->GetComponent<ClassicNPCController>()) {
@@ -70,15 +72,17 @@ void BattleStateHash::FixedStep(double) {
                 Fold(npc->classNPC);
                 Fold(ClassicLevelText::EnemyType(npc->typeNPC));
             }
+        } else if (IsTile(tag)) {
+            // Most objects are tiles, and a tile is never a bullet (bullets carry their own tag),
+            // so the tag is read before the components are searched: a step costs a fraction.
+            ++tiles;
+            FoldPosition(*o);
         } else if (const auto* bullet = o->GetComponent<ClassicBullet>()) {
             Fold(3);
             FoldPosition(*o);
             Fold(static_cast<int64_t>(bullet->shootDirection));
             Fold(bullet->bulletClass);
             Fold(bullet->shooter == "Player" ? 1 : 0);
-        } else if (IsTile(o->tag)) {
-            ++tiles;
-            FoldPosition(*o);
         }
     }
     Fold(tiles);

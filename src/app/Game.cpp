@@ -20,21 +20,6 @@
 
 namespace iv::app {
 
-namespace {
-using WallClock = std::chrono::steady_clock;
-
-bool ShouldStop(const Options& o, Engine& engine, double elapsedSeconds) {
-    if (engine.input().quitRequested) return true;
-    if (auto* services = engine.GetSystem<Services>(); services && services->application().QuitRequested()) return true;
-    if (o.frames && engine.FrameCount() >= *o.frames) return true;
-    if (o.seconds && elapsedSeconds >= *o.seconds - 1e-9) return true;
-    if (!o.untilScene.empty() && engine.ActiveScene() == o.untilScene &&
-        engine.SceneLoadedFrame() == engine.FrameCount())
-        return true;
-    return false;
-}
-
-// Registers the game and loads the first scene; false (reported) for an unknown scene.
 bool SetUpGame(Engine& engine, const Options& options) {
     std::string servicesError;
     DesktopServiceOptions serviceOptions;
@@ -52,6 +37,27 @@ bool SetUpGame(Engine& engine, const Options& options) {
     return RegisterGame(engine, options);
 }
 
+namespace {
+using WallClock = std::chrono::steady_clock;
+
+bool ShouldStop(const Options& o, Engine& engine, double elapsedSeconds) {
+    if (engine.input().quitRequested) return true;
+    if (auto* services = engine.GetSystem<Services>(); services && services->application().QuitRequested()) return true;
+    if (o.frames && engine.FrameCount() >= *o.frames) return true;
+    if (o.seconds && elapsedSeconds >= *o.seconds - 1e-9) return true;
+    if (!o.untilScene.empty() && engine.ActiveScene() == o.untilScene &&
+        engine.SceneLoadedFrame() == engine.FrameCount())
+        return true;
+    return false;
+}
+
+// Whether the frame being drawn is the last of the run: ShouldStop as it will read once the
+// frame is over. Asked while the frame draws, so a scene that is about to load counts as loaded.
+bool IsLastFrame(const Options& o, Engine& engine, double elapsedSeconds) {
+    if (ShouldStop(o, engine, elapsedSeconds)) return true;
+    return !o.untilScene.empty() && engine.PendingScene() == o.untilScene;
+}
+
 // Writes --screenshot, closes a recording and writes the run's JSON line; returns the exit status.
 int FinishRun(Engine& engine, const Options& options, WallClock::time_point wallStart, InputReplay* replay) {
     int status = 0;
@@ -59,7 +65,9 @@ int FinishRun(Engine& engine, const Options& options, WallClock::time_point wall
         replay->Finish(engine.FrameCount(), BattleStateHash::Of(engine) ? BattleStateHash::Of(engine)->Text() : "");
     auto* render = engine.GetSystem<RenderSystem>();
     if (!options.screenshot.empty() && render) {
-        if (render->FramesRendered() == 0) render->Render();  // a run of zero frames still has a picture
+        // A run of zero frames still has a picture, and so does one whose last frame came sooner
+        // than it could be told (a scene loaded by a destructor).
+        if (render->LastDrawnFrame() != engine.FrameCount()) render->Draw();
         std::string error;
         if (!PngWriter::Write(render->frame(), options.screenshot, error)) {
             std::fprintf(stderr, "ironvale: screenshot: %s\n", error.c_str());
@@ -92,7 +100,7 @@ Framebuffer BlankFrame() {
 
 // The frame to present this frame; the renderer's framebuffer once there is one.
 const Framebuffer& FrameToPresent(Engine& engine, const Framebuffer& fallback) {
-    auto* render = engine.GetSystem<RenderSystem>();
+    const auto* render = engine.GetSystem<RenderSystem>();
     return render ? render->frame() : fallback;
 }
 
@@ -101,6 +109,13 @@ bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options&
                        InputReplay* replay = nullptr) {
     if (!SetUpGame(engine, options)) return false;
     if (replay) headless.SetInputHook([replay](int64_t frame, InputState& input) { replay->Frame(frame, input); });
+    // Nobody sees a headless frame: only a screenshot's, the last, is drawn.
+    if (auto* render = engine.GetSystem<RenderSystem>()) {
+        if (options.screenshot.empty())
+            render->SetFrameWanted([] { return false; });
+        else
+            render->SetFrameWanted([&] { return IsLastFrame(options, engine, headless.clock().Seconds()); });
+    }
     std::optional<Autoplay> bot;
     // A replay's frames already hold the bot's keys.
     if (options.autoplay && !(replay && !replay->IsRecording())) bot.emplace(engine);
@@ -167,6 +182,7 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
         if (replay) replay->Frame(engine.FrameCount() + 1, engine.input());
         engine.Frame();
         backend->Present(FrameToPresent(engine, blank));
+        if (ShouldStop(options, engine, clock.Seconds() - begin)) break;  // no wait after the last frame
         const double frameSeconds = 1.0 / (engine.targetFrameRate > 0 ? engine.targetFrameRate : 60);
         nextFrame += frameSeconds;
         const double now = systemClock.Seconds();

@@ -16,6 +16,11 @@ int RunGame(const Options& options);
 // "wall_seconds"), or a null report when the game could not be set up. Benchmarks use it.
 nlohmann::ordered_json PlayHeadless(const Options& options);
 
+// Adds the game's systems to a fresh engine, registers every scene and loads the start-up scene
+// (which goes on to the scene or level the options ask for); false, reported on stderr, when the
+// services cannot start or the scene is unknown. Benchmarks drive the frames themselves after it.
+bool SetUpGame(Engine& engine, const Options& options);
+
 // The keys of the headless JSON line that describe the engine's state.
 nlohmann::ordered_json ReportState(Engine& engine);
 

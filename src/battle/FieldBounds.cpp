@@ -18,8 +18,9 @@ bool FieldBounds::KeepInside(GameObject& tank) {
 }
 
 void FieldBounds::LateUpdate() {
-    for (const char* tag : {"Player", "NPC"})
-        for (GameObject* tank : engine().FindGameObjectsWithTag(tag)) KeepInside(*tank);
+    // Every frame of a battle: the objects are walked where they stand, not copied into a list.
+    for (const auto& o : engine().Objects())
+        if (o && (o->tag == "Player" || o->tag == "NPC") && o->activeInHierarchy()) KeepInside(*o);
 }
 
 }  // namespace iv

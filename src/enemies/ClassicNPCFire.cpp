@@ -16,6 +16,14 @@ std::string ClassicNPCFire::BulletNameFor(const std::string& tankName) {
 
 void ClassicNPCFire::Awake() { delayBetweenShots = 0.2f; }
 
+const std::string& ClassicNPCFire::BulletName() {
+    if (bulletName.empty() || bulletNameOf != name()) {
+        bulletNameOf = name();
+        bulletName = BulletNameFor(name());
+    }
+    return bulletName;
+}
+
 void ClassicNPCFire::Update() {
     // The shot clock runs in real time; while the game stands, shots would pile up at the muzzle.
     if (engine().time().timeScale == 0) return;
@@ -25,7 +33,7 @@ void ClassicNPCFire::Update() {
 
 void ClassicNPCFire::CalculateFire() {
     auto* tank = GetComponent<ClassicNPCController>();
-    if (tank->classNPC < 2 && engine().Find(BulletNameFor(name()))) return;
+    if (tank->classNPC < 2 && engine().Find(BulletName())) return;
     const int r = engine().random().draw(1, 31);
     const double now = engine().time().realtimeSinceStartup;
     if (r == 1 && now - timeLastShot > delayBetweenShots) {
@@ -47,7 +55,7 @@ void ClassicNPCFire::Fire() {
     const Vec3 p = Position();
     GameObject* shot = engine().Instantiate(*bullet, {p.x + offset.x, p.y + offset.y, 0});
     if (!shot) return;
-    shot->name = BulletNameFor(name());
+    shot->name = BulletName();
     if (auto* physics = engine().GetSystem<PhysicsWorld>()) {
         const int layer = physics->Layers().NameToLayer("NPCBullet");
         if (layer >= 0) shot->layer = layer;

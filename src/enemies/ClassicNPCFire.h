@@ -28,6 +28,11 @@ public:
 private:
     void CalculateFire();
     void Fire();
+    // BulletNameFor(name()), worked out again only when the tank's name changes: it is asked
+    // every frame.
+    const std::string& BulletName();
+    std::string bulletNameOf;  // the tank name it was worked out for
+    std::string bulletName;
 };
 
 }  // namespace iv

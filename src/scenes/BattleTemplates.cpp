@@ -38,13 +38,18 @@ void Tile(GameObject& root, const char* tag, const char* layer, const char* spri
     AddSprite(root, sprite);
 }
 
-// An effect that plays its frames once and removes itself.
-void Effect(GameObject& root, std::vector<std::string> frames, float framesPerSecond, int sortingOrder) {
+std::shared_ptr<const AnimatorController> PlayOnce(std::vector<std::string> frames, float framesPerSecond) {
     auto controller = std::make_shared<AnimatorController>();
     controller->defaultState = "play";
     controller->AddState("play", std::move(frames), framesPerSecond, false);
+    return controller;
+}
+
+// An effect that plays its frames once and removes itself. Its animation is made once and
+// shared by every effect of the kind: explosions are born many times a second.
+void Effect(GameObject& root, const std::shared_ptr<const AnimatorController>& animation, int sortingOrder) {
     AddSprite(root, "", sortingOrder);
-    root.AddComponent<Animator>().controller = controller;
+    root.AddComponent<Animator>().controller = animation;
     root.AddComponent<AnimationController>().delay = 0;
 }
 }  // namespace
@@ -89,11 +94,13 @@ void RegisterBattleTemplates(Engine& engine) {
     });
 
     engine.RegisterTemplate("BigExplosion", [](GameObject& o) {
-        Effect(o, {"explosion_big_0", "explosion_big_1", "explosion_big_2", "explosion_big_3", "explosion_big_4"}, 12,
-               10);
+        static const auto animation = PlayOnce(
+            {"explosion_big_0", "explosion_big_1", "explosion_big_2", "explosion_big_3", "explosion_big_4"}, 12);
+        Effect(o, animation, 10);
     });
     engine.RegisterTemplate("SmallExplosion", [](GameObject& o) {
-        Effect(o, {"explosion_small_0", "explosion_small_1", "explosion_small_2"}, 15, 10);
+        static const auto animation = PlayOnce({"explosion_small_0", "explosion_small_1", "explosion_small_2"}, 15);
+        Effect(o, animation, 10);
     });
     // The wreck stands where the eagle stood: tanks stop at it and shots burst on it.
     engine.RegisterTemplate("BrokenFlag", [](GameObject& o) {

@@ -10,7 +10,7 @@ namespace iv {
 AudioSource::~AudioSource() { Detach(); }
 
 void AudioSource::Play() {
-    if (!clip || clip->samples.empty() || !IsActiveAndEnabled() || IsBeingDestroyed()) return;
+    if (!clip || clip->sampleCount() == 0 || !IsActiveAndEnabled() || IsBeingDestroyed()) return;
     playingClip = clip;
     position = 0;
     playing = true;
@@ -52,7 +52,7 @@ void AudioSource::Detach() {
 void AudioSource::Advance(float* out, size_t count, float gain) {
     size_t done = 0;
     while (playing && done < count) {
-        const auto& s = playingClip->samples;
+        const auto& s = playingClip->Samples();
         size_t n = std::min(count - done, s.size() - position);
         if (out && gain > 0)
             for (size_t i = 0; i < n; ++i) out[done + i] += s[position + i] * gain;

@@ -5,8 +5,11 @@
 // Headless runs have no output but the same play state and timing.
 #pragma once
 
+#include <atomic>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -34,8 +37,11 @@ public:
     // The clip of that name, or null (logged once per name).
     ClipPtr Clip(const std::string& name) const;
     bool HasClip(const std::string& name) const { return clips.count(name) > 0; }
-    // Synthesises every "<name>.txt" of a folder as clip <name>. A broken file is reported in
-    // `errors` and skipped; returns the number of clips made.
+    // Every "<name>.txt" of a folder as clip <name>. A broken file is reported in `errors` and
+    // skipped; returns the number of clips made. Each file is read and checked now and its clip
+    // known at once; the samples are synthesised by a worker thread in the background (in the
+    // browser build, which has no threads, by the frames: a clip at the end of each), or when
+    // first played, whichever comes first (start-up does not wait for them).
     size_t LoadClips(const std::string& folder, std::vector<std::string>& errors);
     const std::map<std::string, ClipPtr>& Clips() const { return clips; }
 
@@ -64,6 +70,11 @@ private:
     std::vector<float> block;
     double realSeconds = 0;
     int64_t samplesMixed = 0;
+    // The background synthesis; it stops after the clip in hand when the system goes.
+    std::vector<std::thread> synthesisers;
+    std::atomic<bool> stopSynthesis{false};
+    // Where there are no threads (the browser build): the samples still to make, a clip a frame.
+    std::vector<std::shared_ptr<ClipSamples>> waitingSynthesis;
 };
 
 }  // namespace iv

@@ -153,21 +153,48 @@ float NextNoise(uint32_t& state) {
     return lsb ? 1.0f : -1.0f;
 }
 
-void Render(const Voice& v, int rate, std::vector<float>& out) {
+// The samples one repeat of a voice covers: where it starts and how many.
+size_t FirstSample(const Voice& v, int repeat, int rate) {
+    return static_cast<size_t>(std::llround((v.start + repeat * v.repeatInterval) * rate));
+}
+size_t SampleCount(const Voice& v, int rate) { return static_cast<size_t>(std::llround(v.length * rate)); }
+
+// An exponential slide stepped by its ratio per sample drifts by rounding; it is worked out
+// exactly again this often.
+constexpr size_t kExactSlideEvery = 4096;
+
+void Render(const Voice& v, int rate, std::vector<float>& out, SynthesisMode mode) {
+    const bool fast = mode == SynthesisMode::Fast;
+    std::vector<double> arpRatio;
+    for (double step : v.arp) arpRatio.push_back(std::pow(2.0, step / 12));
     for (int r = 0; r < v.repeatCount; ++r) {
-        const double begin = v.start + r * v.repeatInterval;
-        const auto first = static_cast<size_t>(std::llround(begin * rate));
-        const auto count = static_cast<size_t>(std::llround(v.length * rate));
+        const size_t first = FirstSample(v, r, rate);
+        const size_t count = SampleCount(v, rate);
         if (out.size() < first + count) out.resize(first + count, 0.0f);
         double phase = 0;
         uint32_t lfsr = v.seed;
         float noise = NextNoise(lfsr);
+        const double slideRatio = v.f1 / v.f0;
+        const double slideStep = v.length > 0 ? std::pow(slideRatio, 1.0 / (v.length * rate)) : 1;
+        double slid = v.f0;
         for (size_t i = 0; i < count; ++i) {
             double t = static_cast<double>(i) / rate;
             double u = v.length > 0 ? t / v.length : 0;
-            double f = v.linearSlide ? v.f0 + (v.f1 - v.f0) * u : v.f0 * std::pow(v.f1 / v.f0, u);
-            if (v.vibDepth > 0) f *= std::pow(2.0, v.vibDepth * std::sin(kTwoPi * v.vibRate * t) / 12);
-            if (!v.arp.empty()) f *= std::pow(2.0, v.arp[static_cast<size_t>(t * v.arpRate) % v.arp.size()] / 12);
+            double f;
+            if (v.linearSlide)
+                f = v.f0 + (v.f1 - v.f0) * u;
+            else if (!fast)
+                f = v.f0 * std::pow(slideRatio, u);
+            else
+                f = slid = i % kExactSlideEvery == 0 ? v.f0 * std::pow(slideRatio, u) : slid * slideStep;
+            if (v.vibDepth > 0) {
+                const double semitones = v.vibDepth * std::sin(kTwoPi * v.vibRate * t) / 12;
+                f *= fast ? std::exp2(semitones) : std::pow(2.0, semitones);
+            }
+            if (!v.arp.empty()) {
+                const size_t k = static_cast<size_t>(t * v.arpRate) % v.arp.size();
+                f *= fast ? arpRatio[k] : std::pow(2.0, v.arp[k] / 12);
+            }
             double before = phase;
             phase += f / rate;
             double frac = phase - std::floor(phase);
@@ -251,12 +278,46 @@ std::optional<double> SoundSynth::NoteFrequency(const std::string& note) {
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
-std::optional<AudioClip> SoundSynth::Parse(const std::string& clipName, const std::string& text, int sampleRate,
-                                           std::string& error) {
+namespace {
+// A clip as its text describes it, checked: what the samples are made from.
+struct Recipe {
     std::vector<Voice> voices;
-    double bpm = 120;
     std::optional<double> fixedLength;
     double lowpass = 9000;
+    int rate = 44100;
+};
+
+size_t CountOf(const Recipe& recipe) {
+    if (recipe.fixedLength) return static_cast<size_t>(std::llround(*recipe.fixedLength * recipe.rate));
+    size_t count = 0;
+    for (const Voice& v : recipe.voices)
+        for (int r = 0; r < v.repeatCount; ++r)
+            count = std::max(count, FirstSample(v, r, recipe.rate) + SampleCount(v, recipe.rate));
+    return count;
+}
+
+std::vector<float> Make(const Recipe& recipe, SynthesisMode mode) {
+    std::vector<float> samples;
+    samples.reserve(CountOf(recipe));
+    for (const Voice& v : recipe.voices) Render(v, recipe.rate, samples, mode);
+    if (recipe.fixedLength) samples.resize(CountOf(recipe), 0.0f);
+    // A gentle one-pole low-pass takes the sting out of the raw square edges.
+    const double a = 1 - std::exp(-kTwoPi * recipe.lowpass / recipe.rate);
+    double y = 0;
+    for (float& s : samples) {
+        y += a * (s - y);
+        s = std::clamp(static_cast<float>(y), -1.0f, 1.0f);
+    }
+    return samples;
+}
+
+std::optional<Recipe> Read(const std::string& text, int sampleRate, std::string& error) {
+    Recipe recipe;
+    recipe.rate = sampleRate;
+    std::vector<Voice>& voices = recipe.voices;
+    double bpm = 120;
+    std::optional<double>& fixedLength = recipe.fixedLength;
+    double& lowpass = recipe.lowpass;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -310,43 +371,64 @@ std::optional<AudioClip> SoundSynth::Parse(const std::string& clipName, const st
         error = "no voice or notes";
         return std::nullopt;
     }
-    AudioClip clip;
-    clip.name = clipName;
-    clip.sampleRate = sampleRate;
     double voiceSeconds = 0;
     for (const Voice& v : voices) voiceSeconds += v.repeatCount * v.length;
     if (voiceSeconds > kMostVoiceSeconds) {
         error = "the voices add up to more than 240 s of sound";
         return std::nullopt;
     }
-    for (const Voice& v : voices) {
+    for (const Voice& v : voices)
         if (v.start + (v.repeatCount - 1) * v.repeatInterval + v.length > kMaxClipSeconds) {
             error = "a voice ends after 30 s";
             return std::nullopt;
         }
-        Render(v, sampleRate, clip.samples);
-    }
-    if (fixedLength) clip.samples.resize(static_cast<size_t>(std::llround(*fixedLength * sampleRate)), 0.0f);
-    // A gentle one-pole low-pass takes the sting out of the raw square edges.
-    const double a = 1 - std::exp(-kTwoPi * lowpass / sampleRate);
-    double y = 0;
-    for (float& s : clip.samples) {
-        y += a * (s - y);
-        s = std::clamp(static_cast<float>(y), -1.0f, 1.0f);
-    }
-    return clip;
+    return recipe;
 }
 
-std::optional<AudioClip> SoundSynth::Load(const std::string& path, int sampleRate, std::string& error) {
+std::optional<AudioClip> FromFile(const std::string& path, int sampleRate, std::string& error, bool later) {
     auto text = ReadTextFile(path);
     if (!text) {
         error = path + ": cannot be read";
         return std::nullopt;
     }
     std::string name = std::filesystem::path(path).stem().string();
-    auto clip = Parse(name, *text, sampleRate, error);
+    auto clip = later ? SoundSynth::ParseLater(name, *text, sampleRate, error)
+                      : SoundSynth::Parse(name, *text, sampleRate, error);
     if (!clip) error = path + ": " + error;
     return clip;
+}
+}  // namespace
+
+std::optional<AudioClip> SoundSynth::Parse(const std::string& clipName, const std::string& text, int sampleRate,
+                                           std::string& error, SynthesisMode mode) {
+    auto recipe = Read(text, sampleRate, error);
+    if (!recipe) return std::nullopt;
+    AudioClip clip;
+    clip.name = clipName;
+    clip.sampleRate = sampleRate;
+    clip.samples = Make(*recipe, mode);
+    return clip;
+}
+
+std::optional<AudioClip> SoundSynth::ParseLater(const std::string& clipName, const std::string& text, int sampleRate,
+                                                std::string& error) {
+    auto recipe = Read(text, sampleRate, error);
+    if (!recipe) return std::nullopt;
+    AudioClip clip;
+    clip.name = clipName;
+    clip.sampleRate = sampleRate;
+    const size_t count = CountOf(*recipe);
+    clip.later =
+        std::make_shared<ClipSamples>(count, [made = std::move(*recipe)] { return Make(made, SynthesisMode::Fast); });
+    return clip;
+}
+
+std::optional<AudioClip> SoundSynth::Load(const std::string& path, int sampleRate, std::string& error) {
+    return FromFile(path, sampleRate, error, false);
+}
+
+std::optional<AudioClip> SoundSynth::LoadLater(const std::string& path, int sampleRate, std::string& error) {
+    return FromFile(path, sampleRate, error, true);
 }
 
 }  // namespace iv

@@ -20,18 +20,31 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 
 namespace iv {
 
+// How the samples are worked out: Fast, the game's, steps a pitch slide by a ratio a sample
+// (worked out afresh every few thousand samples) and reads arpeggio steps from a table;
+// Straightforward raises to a power at every sample, as the keys are defined. They differ by
+// rounding alone; the tests hold the one to the other.
+enum class SynthesisMode { Fast, Straightforward };
+
 class SoundSynth {
 public:
     // The clip, or nullopt with "line N: what is wrong" in error.
     static std::optional<AudioClip> Parse(const std::string& clipName, const std::string& text, int sampleRate,
-                                          std::string& error);
+                                          std::string& error, SynthesisMode mode = SynthesisMode::Fast);
+    // The same clip checked and measured now, its samples made later (AudioClip::Samples): the
+    // text is read whole first, so every error is found here.
+    static std::optional<AudioClip> ParseLater(const std::string& clipName, const std::string& text, int sampleRate,
+                                               std::string& error);
     // Reads a description file; the clip takes the file's name without ".txt". Errors name the file.
     static std::optional<AudioClip> Load(const std::string& path, int sampleRate, std::string& error);
+    // Load, with the samples made later.
+    static std::optional<AudioClip> LoadLater(const std::string& path, int sampleRate, std::string& error);
     // Frequency of a note name such as "A4" (440) or "C#5"; nullopt for anything else.
     static std::optional<double> NoteFrequency(const std::string& note);
 };

@@ -27,14 +27,14 @@ void Component::Bind(const std::string& operationName, std::function<void()> ope
     if (!operation)
         bound.erase(operationName);
     else
-        bound[operationName] = std::move(operation);
+        bound[operationName] = std::make_shared<const std::function<void()>>(std::move(operation));
 }
 
 bool Component::CallBound(const std::string& operationName) {
     auto it = bound.find(operationName);
     if (it == bound.end()) return false;
     auto operation = it->second;  // the call may rebind
-    operation();
+    (*operation)();
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/core/Refs.h"
@@ -95,7 +96,8 @@ private:
     bool enabledNotified = false;  // OnEnable delivered and OnDisable not yet
     bool destroyPending = false;
     bool tornDown = false;  // OnDisable / OnDestroy of its removal delivered
-    std::map<std::string, std::function<void()>> bound;
+    // Shared, so a call holds its operation alive through a rebinding without copying it.
+    std::map<std::string, std::shared_ptr<const std::function<void()>>> bound;
 };
 
 }  // namespace iv

@@ -1,9 +1,15 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 namespace iv {
+
+size_t detail::NextSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1);
+}
 
 namespace {
 Component* Resolve(Handle h) { return static_cast<Component*>(HandleTable::Instance().Get(h)); }
@@ -18,7 +24,7 @@ Engine::~Engine() {
     for (size_t i = 0; i < objects.size(); ++i)
         if (objects[i] && !objects[i]->parent) DestroyNow(*objects[i]);
     objects.clear();
-    systemIndex.clear();
+    systemSlots.clear();
     systems.clear();
 }
 
@@ -87,10 +93,19 @@ void Engine::BeginConstruction() { ++constructionDepth; }
 void Engine::EndConstruction() {
     if (--constructionDepth > 0) return;
     // Awake may instantiate more; those wake inside their own Instantiate.
-    std::vector<Handle> batch;
-    batch.swap(constructed);
-    for (Handle h : batch)
-        if (Component* c = Resolve(h)) WakeComponent(*c);
+    const size_t first = handleStack.size();
+    handleStack.insert(handleStack.end(), constructed.begin(), constructed.end());
+    constructed.clear();
+    const size_t last = handleStack.size();
+    for (size_t i = first; i < last; ++i)
+        if (Component* c = Resolve(handleStack[i])) WakeComponent(*c);
+    handleStack.resize(first);
+}
+
+size_t Engine::PushChildren(const GameObject& o) {
+    const size_t first = refStack.size();
+    for (GameObject* child : o.children) refStack.emplace_back(*child);
+    return first;
 }
 
 void Engine::OnComponentAttached(Component& component) {
@@ -155,9 +170,10 @@ void Engine::Activate(GameObject& o) {
         }
         if (!self) return;
     }
-    std::vector<ObjectRef> kids(o.children.begin(), o.children.end());
-    for (auto& k : kids)
-        if (k && k->active) Activate(*k);
+    const size_t first = PushChildren(o), last = refStack.size();
+    for (size_t i = first; i < last; ++i)
+        if (GameObject* k = refStack[i].Get(); k && k->active) Activate(*k);
+    refStack.resize(first);
 }
 
 void Engine::Deactivate(GameObject& o) {
@@ -168,9 +184,10 @@ void Engine::Deactivate(GameObject& o) {
         routineRunner.StopAll(c.selfHandle);
         if (!self) return;
     }
-    std::vector<ObjectRef> kids(o.children.begin(), o.children.end());
-    for (auto& k : kids)
-        if (k && k->active) Deactivate(*k);
+    const size_t first = PushChildren(o), last = refStack.size();
+    for (size_t i = first; i < last; ++i)
+        if (GameObject* k = refStack[i].Get(); k && k->active) Deactivate(*k);
+    refStack.resize(first);
 }
 
 void Engine::Destroy(GameObject& object, double delaySeconds) {
@@ -218,9 +235,10 @@ void Engine::DestroyNow(GameObject& object) {
     ObjectRef self(object);
     // Children first, so a parent's OnDestroy still finds itself whole but its children gone is
     // never observed half-way.
-    std::vector<ObjectRef> kids(object.children.begin(), object.children.end());
-    for (auto& k : kids)
-        if (k) DestroyNow(*k);
+    const size_t first = PushChildren(object), last = refStack.size();
+    for (size_t i = first; i < last; ++i)
+        if (GameObject* k = refStack[i].Get()) DestroyNow(*k);
+    refStack.resize(first);
     if (!self) return;
     for (size_t i = 0; i < object.components.size(); ++i) DestroyComponentNow(*object.components[i]);
     schedule.CancelAll(object.selfHandle);
@@ -233,11 +251,13 @@ void Engine::DestroyNow(GameObject& object) {
 void Engine::FinishDestruction() {
     while (destructionPending) {
         destructionPending = false;
-        std::vector<ObjectRef> doomed;
+        const size_t first = refStack.size();
         for (auto& o : objects)
-            if (o && o->destroyPending && !(o->parent && o->parent->destroyPending)) doomed.push_back(ObjectRef(*o));
-        for (auto& d : doomed)
-            if (d) DestroyNow(*d);
+            if (o && o->destroyPending && !(o->parent && o->parent->destroyPending)) refStack.emplace_back(*o);
+        const size_t last = refStack.size();
+        for (size_t i = first; i < last; ++i)
+            if (GameObject* d = refStack[i].Get()) DestroyNow(*d);
+        refStack.resize(first);
         // Components removed on their own.
         // OnDestroy may create objects, so index loops throughout.
         for (size_t k = 0; k < objects.size(); ++k) {
@@ -337,14 +357,17 @@ void Engine::LoadPendingScene() {
 
 void Engine::RunPendingStarts() {
     while (!pendingStart.empty()) {
-        std::vector<Handle> batch;
-        batch.swap(pendingStart);
-        for (Handle h : batch) {
-            Component* c = Resolve(h);
+        const size_t first = handleStack.size();
+        handleStack.insert(handleStack.end(), pendingStart.begin(), pendingStart.end());
+        pendingStart.clear();
+        const size_t last = handleStack.size();
+        for (size_t i = first; i < last; ++i) {
+            Component* c = Resolve(handleStack[i]);
             if (!c || c->started || !c->enabledNotified) continue;
             c->started = true;
             c->Start();
         }
+        handleStack.resize(first);
     }
 }
 
@@ -391,6 +414,8 @@ void Engine::Frame() {
         }
     }
     ForEachSystem([](EngineSystem& s) { s.LateFrame(); });
+    const double stepFraction = std::clamp((clocks.time - clocks.fixedTime) / Time::kFixedDeltaTime, 0.0, 1.0);
+    ForEachSystem([stepFraction](EngineSystem& s) { s.BeforeRender(stepFraction); });
     ForEachSystem([](EngineSystem& s) { s.Render(); });
     FinishDestruction();
     LoadPendingScene();

@@ -2,15 +2,15 @@
 // the registered templates and scenes, and runs the frame loop.
 //
 // Frame order: input -> fixed steps (FixedUpdate, physics, contact callbacks) -> Update ->
-// scheduled calls -> routines -> LateUpdate -> systems' LateFrame (tweens) -> Render ->
-// end-of-frame destruction -> pending scene load.
+// scheduled calls -> routines -> LateUpdate -> systems' LateFrame (tweens) -> BeforeRender
+// (bodies placed for drawing between their last two steps) -> Render -> end-of-frame
+// destruction -> pending scene load.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -30,6 +30,17 @@ namespace iv {
 using TemplateBuilder = std::function<void(GameObject& root)>;
 // Builds a scene's objects; the engine has already removed the previous scene's objects.
 using SceneBuilder = std::function<void(Engine& engine)>;
+
+namespace detail {
+// Each kind of system gets a small number of its own the first time it is named, so finding a
+// system is an index, not a search by type name: systems are looked up many times a frame.
+size_t NextSystemSlot();
+template <class T>
+size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+}
+}  // namespace detail
 
 struct EngineConfig {
     Clock* clock = nullptr;  // required; not owned
@@ -101,6 +112,8 @@ public:
     // Loads now, outside the frame loop (start-up and tests).
     bool LoadSceneNow(const std::string& sceneName);
     const std::string& ActiveScene() const { return activeScene; }
+    // The scene LoadScene asked for, which loads at the end of this frame; empty for none.
+    const std::string& PendingScene() const { return pendingScene; }
     // Frame number in which the active scene was loaded.
     int64_t SceneLoadedFrame() const { return sceneLoadedFrame; }
 
@@ -120,14 +133,16 @@ public:
     template <class T>
     T& AddSystem(std::unique_ptr<T> system) {
         T& ref = *system;
-        systemIndex[std::type_index(typeid(T))] = system.get();
+        const size_t slot = detail::SystemSlot<T>();
+        if (slot >= systemSlots.size()) systemSlots.resize(slot + 1, nullptr);
+        systemSlots[slot] = system.get();
         systems.push_back(std::move(system));
         return ref;
     }
     template <class T>
     T* GetSystem() const {
-        auto it = systemIndex.find(std::type_index(typeid(T)));
-        return it == systemIndex.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t slot = detail::SystemSlot<T>();
+        return slot < systemSlots.size() ? static_cast<T*>(systemSlots[slot]) : nullptr;
     }
 
     // ---- Frame loop --------------------------------------------------------------------------
@@ -155,6 +170,9 @@ private:
     void DestroyComponentNow(Component& component);
     void LoadPendingScene();
     void UnloadSceneObjects();
+    // Copies the object's children as handles onto refStack and returns where they begin; the
+    // caller walks them by index (calls it makes push above them) and pops them after.
+    size_t PushChildren(const GameObject& object);
     // Index loop: a system may be added while the systems run (a game's state made on first use).
     template <class F>
     void ForEachSystem(F f) {
@@ -177,6 +195,9 @@ private:
     std::vector<Handle> pendingStart;
     std::vector<Handle> constructed;  // components added while a build is in progress
     int constructionDepth = 0;
+    // Scratch stacks of the walks above, kept for their memory: a steady frame allocates nothing.
+    std::vector<ObjectRef> refStack;
+    std::vector<Handle> handleStack;
     bool destructionPending = false;
 
     std::map<std::string, TemplateBuilder> templates;
@@ -187,7 +208,7 @@ private:
     int64_t sceneLoadedFrame = -1;
 
     std::vector<std::unique_ptr<EngineSystem>> systems;
-    std::map<std::type_index, EngineSystem*> systemIndex;
+    std::vector<EngineSystem*> systemSlots;  // by detail::SystemSlot<T>(); null where none
 };
 
 }  // namespace iv

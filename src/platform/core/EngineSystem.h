@@ -12,7 +12,10 @@ public:
     virtual void FixedStep(double /*stepSeconds*/) {}
     // After LateUpdate, once per frame.
     virtual void LateFrame() {}
-    // Draws the frame; called after LateFrame of every system.
+    // Just before Render, every frame: how far game time has gone from the latest physics step
+    // towards the next (0 at the step, up to 1), for what is drawn between steps.
+    virtual void BeforeRender(double /*stepFraction*/) {}
+    // Draws the frame; called after LateFrame and BeforeRender of every system.
     virtual void Render() {}
     // After the end-of-frame destruction and any scene load.
     virtual void FrameEnd() {}

@@ -44,6 +44,7 @@ void GameObject::SetActive(bool value) {
 
 void GameObject::MarkTransformChanged() {
     ++transformVersion;
+    ++poseVersion;
     ++transformEpoch;
     for (auto* child : children) child->MarkTransformChanged();
 }
@@ -59,6 +60,15 @@ Vec3 GameObject::Position() const {
     Vec2 scale = parent->LossyScale();
     Vec2 offset = Rotate({localPosition.x * scale.x, localPosition.y * scale.y}, parent->Rotation());
     return {base.x + offset.x, base.y + offset.y, base.z + localPosition.z};
+}
+
+Vec3 GameObject::DrawnPosition() const {
+    Vec3 p = Position();
+    for (const GameObject* o = this; o; o = o->parent) {
+        p.x += o->drawOffset.x;
+        p.y += o->drawOffset.y;
+    }
+    return p;
 }
 
 void GameObject::SetPosition(Vec3 p) {

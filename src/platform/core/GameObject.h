@@ -51,6 +51,15 @@ public:
     static uint64_t TransformEpoch() { return transformEpoch; }
     // Used by the physics bridge to write a body's position back without counting as a teleport.
     void SetPositionFromSimulation(Vec3 p);
+    // Bumped whenever the object's place in the world changes, by game code, a parent or the
+    // simulation alike; the renderer keeps what it worked out for a sprite while it stays.
+    uint32_t PoseVersion() const { return poseVersion; }
+    // Where the object is drawn relative to where it is. Physics sets it on bodies between
+    // steps (their place interpolated between the last two steps); only drawing reads it.
+    Vec2 DrawOffset() const { return drawOffset; }
+    void SetDrawOffset(Vec2 offset) { drawOffset = offset; }
+    // Where the object is drawn: Position plus its own and its ancestors' draw offsets.
+    Vec3 DrawnPosition() const;
 
     GameObject* Parent() const { return parent; }
     const std::vector<GameObject*>& Children() const { return children; }
@@ -109,6 +118,8 @@ public:
     bool SendMessage(const std::string& operation);
 
     bool IsBeingDestroyed() const { return destroyPending; }
+    // Position in the engine's object list, which keeps creation order; for ordering only.
+    size_t ListIndex() const { return slot; }
     bool IsPersistent() const { return persistent; }
     Handle RawHandle() const { return selfHandle; }
 
@@ -135,6 +146,8 @@ private:
     Vec2 localScale{1, 1};
     float localRotation = 0;
     uint32_t transformVersion = 0;
+    uint32_t poseVersion = 0;
+    Vec2 drawOffset;
     inline static uint64_t transformEpoch = 0;
     GameObject* parent = nullptr;
     std::vector<GameObject*> children;

@@ -47,13 +47,30 @@ void ContactRecorder::Record(b2Contact* contact, bool begin) {
 
 std::vector<ContactEvent> ContactRecorder::TakeEvents() {
     std::vector<ContactEvent> out;
+    TakeEvents(out);
+    return out;
+}
+
+void ContactRecorder::TakeEvents(std::vector<ContactEvent>& out) {
+    out.clear();
     out.swap(events);
     // Stable: two records of one pair keep the order in which they happened.
-    std::stable_sort(out.begin(), out.end(), [](const ContactEvent& x, const ContactEvent& y) {
+    auto before = [](const ContactEvent& x, const ContactEvent& y) {
         if (x.firstOrder != y.firstOrder) return x.firstOrder < y.firstOrder;
         return x.secondOrder < y.secondOrder;
-    });
-    return out;
+    };
+    // A step's few records sort in place; stable_sort would take a buffer from the heap.
+    if (out.size() > 64) {
+        std::stable_sort(out.begin(), out.end(), before);
+        return;
+    }
+    for (size_t i = 1; i < out.size(); ++i) {
+        if (!before(out[i], out[i - 1])) continue;
+        ContactEvent moving = out[i];
+        size_t j = i;
+        for (; j > 0 && before(moving, out[j - 1]); --j) out[j] = out[j - 1];
+        out[j] = moving;
+    }
 }
 
 }  // namespace iv

@@ -37,6 +37,9 @@ public:
 
     // Hands over everything recorded since the previous call, in delivery order.
     std::vector<ContactEvent> TakeEvents();
+    // The same into `out` (its old contents dropped); the two lists trade their memory, so a
+    // steady run of steps allocates nothing.
+    void TakeEvents(std::vector<ContactEvent>& out);
     bool HasEvents() const { return !events.empty(); }
 
 private:

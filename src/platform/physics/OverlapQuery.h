@@ -30,9 +30,10 @@ public:
     // exclude: a body whose fixtures are left out (the querying collider's own body), or null.
     int Shape(const b2World& world, const b2Shape& shape, const b2Transform& transform, const QueryFilter& filter,
               Contact contact, const b2Body* exclude, std::vector<Collider2D*>& results);
+    // Whether a collider is one the filter lets through.
+    static bool Passes(const Collider2D& collider, const QueryFilter& filter);
 
 private:
-    static bool Passes(const Collider2D& collider, const QueryFilter& filter);
     static bool BoundsMayMeet(b2Fixture& fixture, const b2AABB& queryBounds, Contact contact);
     static void SortByCreation(std::vector<Collider2D*>& results);
 

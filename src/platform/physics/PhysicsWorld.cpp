@@ -90,20 +90,27 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     def.linearVelocity = ToB2(rb.velocity);
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
     rb.body = world->CreateBody(&def);
+    rb.stepFrom = rb.stepTo = object.Position().XY();
     rb.attachedWorld = this;
     rb.seenVersion = object.TransformVersion();
     bodies.push_back(&rb);
     ReattachBelow(rb);
 }
 
-void PhysicsWorld::ReattachBelow(Rigidbody2D& rb) {
-    for (Collider2D* c : rb.gameObject().GetComponentsInChildren<Collider2D>())
-        if (c->fixture && NearestBody(*c) != c->ownerBody) Rebuild(*c);
+void PhysicsWorld::ReattachBelow(Rigidbody2D& rb) { ReattachTree(rb.gameObject()); }
+
+void PhysicsWorld::ReattachTree(GameObject& object) {
+    if (!object.activeInHierarchy()) return;
+    for (const auto& component : object.Components())
+        if (auto* c = dynamic_cast<Collider2D*>(component.get()); c && c->fixture && NearestBody(*c) != c->ownerBody)
+            Rebuild(*c);
+    for (GameObject* child : object.Children()) ReattachTree(*child);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D& rb, bool reattach) {
     if (!rb.body) return;
-    std::vector<Collider2D*> moved;
+    std::vector<Collider2D*>& moved = movedScratch;
+    moved.clear();
     for (Collider2D* c : colliders)
         if (c->ownerBody == &rb) moved.push_back(c);
     for (Collider2D* c : moved) Detach(*c);
@@ -111,6 +118,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb, bool reattach) {
     world->DestroyBody(rb.body);
     rb.body = nullptr;
     rb.attachedWorld = nullptr;
+    rb.gameObject().SetDrawOffset({});
     std::erase(bodies, &rb);
     if (!reattach) return;
     for (Collider2D* c : moved)
@@ -253,12 +261,13 @@ void PhysicsWorld::FilterChangedLayers() {
 void PhysicsWorld::FixedStep(double stepSeconds) {
     SyncTransforms();
     FilterChangedLayers();
+    for (Rigidbody2D* rb : bodies) rb->stepFrom = FromB2(rb->body->GetPosition());
     stepping = true;
     world->Step(static_cast<float>(stepSeconds), kVelocityIterations, kPositionIterations);
     stepping = false;
     WriteBack();
-    std::vector<ContactEvent> events = recorder->TakeEvents();
-    Deliver(events);
+    recorder->TakeEvents(delivering);
+    Deliver(delivering);
 }
 
 void PhysicsWorld::WriteBack() {
@@ -270,10 +279,28 @@ void PhysicsWorld::WriteBack() {
         if (current.x != p.x || current.y != p.y) object.SetPositionFromSimulation({p.x, p.y, current.z});
     }
     // Writing a parent moves its children's transforms too; none of that is a teleport.
-    for (Rigidbody2D* rb : bodies) rb->seenVersion = rb->gameObject().TransformVersion();
+    for (Rigidbody2D* rb : bodies) {
+        rb->seenVersion = rb->gameObject().TransformVersion();
+        rb->stepTo = FromB2(rb->body->GetPosition());
+    }
     for (Collider2D* c : colliders)
         if (c->ownerBody) c->seenVersion = c->gameObject().TransformVersion();
     syncedEpoch = GameObject::TransformEpoch();
+}
+
+void PhysicsWorld::BeforeRender(double stepFraction) {
+    const float still = static_cast<float>(1 - stepFraction);
+    for (Rigidbody2D* rb : bodies) {
+        GameObject& object = rb->gameObject();
+        Vec2 offset;
+        if (rb->type != BodyType::Static && rb->stepFrom != rb->stepTo) {
+            const Vec2 at = object.Position().XY();
+            // Moved by game code since the step (a snap to the grid, a respawn): drawn where it is.
+            if (std::fabs(at.x - rb->stepTo.x) <= kPoseTolerance && std::fabs(at.y - rb->stepTo.y) <= kPoseTolerance)
+                offset = (rb->stepFrom - rb->stepTo) * still;
+        }
+        object.SetDrawOffset(offset);
+    }
 }
 
 // ---- Contact delivery ------------------------------------------------------------------------
@@ -296,14 +323,13 @@ void PhysicsWorld::DeliverTo(const ContactEvent& event, Collider2D& self, Collid
     if (!object.activeInHierarchy()) return;
     ObjectRef objectRef(object);
     ComponentRef<Collider2D> selfRef(self), otherRef(other);
-    Collision2D collision;
-    collision.collider = &other;
-    collision.ownCollider = &self;
-    collision.gameObject = &other.gameObject();
-    collision.rigidbody = other.attachedRigidbody();
-    collision.tag = other.gameObject().tag;
-    collision.layer = other.gameObject().layer;
-    collision.point = event.point;
+    const Collision2D collision{.collider = &other,
+                                .ownCollider = &self,
+                                .gameObject = &other.gameObject(),
+                                .rigidbody = other.attachedRigidbody(),
+                                .tag = other.gameObject().tag,
+                                .layer = other.gameObject().layer,
+                                .point = event.point};
     const size_t count = object.Components().size();
     for (size_t i = 0; i < count; ++i) {
         // DestroyImmediate is not for callbacks, but must not crash here either.
@@ -357,6 +383,42 @@ int PhysicsWorld::OverlapCollider(const Collider2D& collider, const QueryFilter&
     const b2Body* body = collider.fixture->GetBody();
     return query->Shape(*world, *collider.fixture->GetShape(), body->GetTransform(), filter,
                         OverlapQuery::Contact::Skin, body, results);
+}
+
+bool PhysicsWorld::ColliderBoxes(const QueryFilter& filter, std::vector<ColliderBox>& out) {
+    out.clear();
+    SyncTransforms();
+    for (Collider2D* c : colliders) {
+        if (!c->fixture || !OverlapQuery::Passes(*c, filter)) continue;
+        const b2Shape::Type type = c->fixture->GetType();
+        const auto* polygon =
+            type == b2Shape::e_polygon ? static_cast<const b2PolygonShape*>(c->fixture->GetShape()) : nullptr;
+        if (!polygon || polygon->m_count != 4) {
+            out.clear();
+            return false;
+        }
+        // From the corners where the body is now, as an area query tests them: the fixture's
+        // own bounds carry the skin and, on a moving body, the sweep of its last step.
+        const b2Transform& xf = c->fixture->GetBody()->GetTransform();
+        b2Vec2 lo = b2Mul(xf, polygon->m_vertices[0]), hi = lo;
+        for (int i = 1; i < 4; ++i) {
+            const b2Vec2 v = b2Mul(xf, polygon->m_vertices[i]);
+            lo = b2Min(lo, v);
+            hi = b2Max(hi, v);
+        }
+        // Only a box on the axes is its bounds: each corner lies on two of them.
+        for (int i = 0; i < 4; ++i) {
+            const b2Vec2 v = b2Mul(xf, polygon->m_vertices[i]);
+            const bool onX = std::fabs(v.x - lo.x) < 1e-5f || std::fabs(v.x - hi.x) < 1e-5f;
+            const bool onY = std::fabs(v.y - lo.y) < 1e-5f || std::fabs(v.y - hi.y) < 1e-5f;
+            if (!onX || !onY) {
+                out.clear();
+                return false;
+            }
+        }
+        out.push_back({c, FromB2(lo), FromB2(hi)});
+    }
+    return true;
 }
 
 Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, uint32_t layerMask, float minDepth, float maxDepth) {

@@ -32,6 +32,7 @@ namespace iv {
 
 class Collider2D;
 class ContactRecorder;
+class GameObject;
 class OverlapQuery;
 class Rigidbody2D;
 struct ContactEvent;
@@ -46,6 +47,11 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     void FixedStep(double stepSeconds) override;
+    // Draws each moving body between its last two steps: its object's draw offset takes it
+    // back from where the latest step left it by the part of that step's move still to come.
+    // Drawing only; the simulation and every object's position are untouched. A body that game
+    // code has moved since the step is drawn where it is.
+    void BeforeRender(double stepFraction) override;
 
     // The layer table. Changes to its matrix take effect at the next step.
     PhysicsLayers& Layers() { return layers; }
@@ -84,6 +90,17 @@ public:
     // See Collider2D::Overlap.
     int OverlapCollider(const Collider2D& collider, const QueryFilter& filter, std::vector<Collider2D*>& results);
 
+    // A collider as an axis-aligned box in world units, without Box2D's skin.
+    struct ColliderBox {
+        Collider2D* collider;
+        Vec2 min, max;
+    };
+    // The colliders that pass the filter, as they are now, for a caller that maps a whole field
+    // at once instead of asking place by place: an OverlapBox with an axis-aligned box meets
+    // exactly the ones whose boxes share area with it. False, with nothing in out, when one of
+    // them is not an axis-aligned box (ask by OverlapBox then). In no set order.
+    bool ColliderBoxes(const QueryFilter& filter, std::vector<ColliderBox>& out);
+
     // Moves bodies to objects that game code has moved. Steps and queries call it; cheap when
     // nothing has moved.
     void SyncTransforms();
@@ -109,6 +126,7 @@ private:
     void CreateFixture(Collider2D& collider);
     void DestroyFixture(Collider2D& collider);
     void ReattachBelow(Rigidbody2D& rigidbody);
+    void ReattachTree(GameObject& object);
     void FilterChangedLayers();
     void WriteBack();
     void Deliver(std::vector<ContactEvent>& events);
@@ -122,6 +140,8 @@ private:
     std::vector<Rigidbody2D*> bodies;    // in the order they joined, so parents write back first
     std::vector<Collider2D*> colliders;  // unordered; each knows its index
     std::vector<Collider2D*> scratch;
+    std::vector<Collider2D*> movedScratch;
+    std::vector<ContactEvent> delivering;  // the step's events; kept for its memory
     uint64_t syncedEpoch = ~0ull;
     uint64_t filteredMatrixVersion = 0;
     bool stepping = false;

@@ -44,6 +44,9 @@ private:
     PhysicsWorld* attachedWorld = nullptr;
     b2Body* body = nullptr;
     uint32_t seenVersion = 0;
+    // Where the latest step took the body from and to, for drawing between steps.
+    Vec2 stepFrom;
+    Vec2 stepTo;
 };
 
 }  // namespace iv

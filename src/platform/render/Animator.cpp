@@ -38,6 +38,7 @@ void Animator::EnsureStarted() const {
     // Defaults fill only what the template or the game has not set already.
     for (auto& [name, value] : controller->integerDefaults) integers.try_emplace(name, value);
     for (auto& [name, value] : controller->boolDefaults) bools.try_emplace(name, value);
+    ++revision;
     Enter(controller->DefaultStateIndex());
 }
 
@@ -112,6 +113,9 @@ bool Animator::StateFinished() const {
 }
 
 void Animator::TakeTransition() {
+    const Settled now{true, state, revision, controller.get(), StateFinished()};
+    if (now == settled) return;
+    settled = now;
     const std::string& current = controller->states[state].name;
     for (auto& t : controller->transitions) {
         if (t.from.empty() ? t.to == current : t.from != current) continue;
@@ -123,6 +127,7 @@ void Animator::TakeTransition() {
             continue;
         }
         Enter(target);
+        settled.valid = false;
         return;  // one transition per frame
     }
 }

@@ -21,9 +21,9 @@ public:
     float speed = 1;               // multiplies the passing of time
     bool useUnscaledTime = false;  // true keeps animating while the time scale is 0
 
-    void SetInteger(const std::string& name, int value) { integers[name] = value; }
+    void SetInteger(const std::string& name, int value) { Set(integers, name, value); }
     int GetInteger(const std::string& name) const;
-    void SetBool(const std::string& name, bool value) { bools[name] = value; }
+    void SetBool(const std::string& name, bool value) { Set(bools, name, value); }
     bool GetBool(const std::string& name) const;
 
     // The playing state; valid from creation on (the controller's default state until the first
@@ -46,6 +46,13 @@ public:
     void LateUpdate() override;
 
 private:
+    template <class Map, class Value>
+    void Set(Map& map, const std::string& name, Value value) {
+        auto [it, added] = map.try_emplace(name, value);
+        if (!added && it->second == value) return;
+        it->second = value;
+        ++revision;
+    }
     void EnsureStarted() const;
     void Enter(int stateIndex) const;
     bool ConditionsHold(const AnimatorTransition& t) const;
@@ -59,6 +66,17 @@ private:
     mutable std::shared_ptr<const AnimatorController> startedWith;
     mutable std::map<std::string, int> integers;
     mutable std::map<std::string, bool> bools;
+    // Bumped when a parameter changes. A frame that finds no transition to take finds none
+    // again while the state, the parameters and whether the state has played through stay.
+    mutable uint64_t revision = 0;
+    struct Settled {
+        bool valid = false;
+        int state = -1;
+        uint64_t revision = 0;
+        const AnimatorController* controller = nullptr;
+        bool finished = false;
+        bool operator==(const Settled&) const = default;
+    } settled;
     int64_t lastAdvancedFrame = -1;
     int shownState = -2;
     int shownFrame = -2;

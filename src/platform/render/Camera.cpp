@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/core/EnabledComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Framebuffer.h"
 
@@ -27,12 +28,35 @@ void Camera::SetOrthographicSize(float size) {
     pixelsPerUnit = Framebuffer::kHeight * 0.5f / size;
 }
 
+void Camera::OnEnable() { EnabledComponents<Camera>::Of(engine()).Add(*this); }
+
+void Camera::OnDisable() { EnabledComponents<Camera>::Of(engine()).Remove(*this); }
+
+namespace {
+// Scene order: objects in creation order, then components in their object's order.
+bool Before(const Camera& a, const Camera& b) {
+    const GameObject &oa = a.gameObject(), &ob = b.gameObject();
+    if (&oa != &ob) return oa.ListIndex() < ob.ListIndex();
+    for (const auto& c : oa.Components()) {
+        if (c.get() == &a) return true;
+        if (c.get() == &b) return false;
+    }
+    return false;
+}
+}  // namespace
+
 Camera* Camera::Main(const Engine& engine) {
-    for (GameObject* o : engine.FindGameObjectsWithTag("MainCamera"))
-        if (auto* cam = o->GetComponent<Camera>(); cam && cam->enabled()) return cam;
-    for (Camera* cam : engine.FindObjectsOfType<Camera>())
-        if (cam->enabled()) return cam;
-    return nullptr;
+    const auto* cameras = EnabledComponents<Camera>::Find(engine);
+    if (!cameras) return nullptr;
+    // The first tagged object whose first camera is enabled, else the first enabled camera.
+    Camera *tagged = nullptr, *first = nullptr;
+    for (Camera* cam : cameras->Items()) {
+        if (!first || Before(*cam, *first)) first = cam;
+        const GameObject& o = cam->gameObject();
+        if (o.tag == "MainCamera" && o.GetComponent<Camera>() == cam && (!tagged || Before(*cam, *tagged)))
+            tagged = cam;
+    }
+    return tagged ? tagged : first;
 }
 
 }  // namespace iv

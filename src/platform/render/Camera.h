@@ -24,6 +24,9 @@ public:
 
     // The Camera of the active object tagged "MainCamera", or else the first active camera, or null.
     static Camera* Main(const Engine& engine);
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace iv

@@ -93,7 +93,7 @@ bool PixelFont::Ink(char c, int x, int y) const {
     return (*g)[static_cast<size_t>(y) * glyphWidth + x];
 }
 
-int PixelFont::MeasureWidth(const std::string& text, int scale) const {
+int PixelFont::MeasureWidth(std::string_view text, int scale) const {
     int widest = 0, count = 0;
     for (char c : text) {
         if (c == '\n') {
@@ -107,7 +107,7 @@ int PixelFont::MeasureWidth(const std::string& text, int scale) const {
     return widest == 0 ? 0 : (widest * Advance() - letterSpacing) * scale;
 }
 
-int PixelFont::MeasureHeight(const std::string& text, int scale) const {
+int PixelFont::MeasureHeight(std::string_view text, int scale) const {
     if (text.empty()) return 0;
     int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     return (lines * LineHeight() - lineSpacing) * scale;

@@ -13,6 +13,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace iv {
@@ -32,8 +33,8 @@ public:
     // True where glyph c has ink at (x, y), origin top-left of the glyph cell.
     bool Ink(char c, int x, int y) const;
     // Pixel width of the longest line and height of all lines of text at the given scale.
-    int MeasureWidth(const std::string& text, int scale) const;
-    int MeasureHeight(const std::string& text, int scale) const;
+    int MeasureWidth(std::string_view text, int scale) const;
+    int MeasureHeight(std::string_view text, int scale) const;
 
 private:
     const std::vector<bool>* GlyphFor(char c) const;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/core/EnabledComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Painter.h"
@@ -24,34 +25,86 @@ RenderSystem::RenderSystem(Engine& engine, RenderConfig config) : world(engine) 
 
 RenderSystem* RenderSystem::Of(const Engine& engine) { return engine.GetSystem<RenderSystem>(); }
 
-void RenderSystem::DrawWorld(Painter& painter) {
+void RenderSystem::DrawWorld(Painter& painter, bool kept) {
     Camera* camera = Camera::Main(world);
-    painter.Clear(camera ? camera->backgroundColor.WithAlpha(1).ToRgba() : Rgba{0, 0, 0, 255});
-    if (!camera) return;
-    struct Item {
-        float z;
-        int order;
-        uint64_t serial;
-        const SpriteRenderer* renderer;
-    };
-    std::vector<Item> items;
-    for (SpriteRenderer* r : world.FindObjectsOfType<SpriteRenderer>())
-        if (r->enabled() && r->sprite)
-            items.push_back({r->gameObject().Position().z, r->sortingOrder, r->CreationOrder(), r});
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    const Rgba background = camera ? camera->backgroundColor.WithAlpha(1).ToRgba() : Rgba{0, 0, 0, 255};
+    const bool fromLast = kept && historyValid && background == lastBackground;
+    if (kept) {
+        lastBackground = background;
+        historyValid = painter.Mode() == PainterMode::Fast;
+    }
+    if (!camera) {
+        painter.Clear(background);
+        return;
+    }
+    // The enabled sprites stay in last frame's drawing order, so sorting them again by this
+    // frame's depths moves only what moved: an insertion sort, stable, over a nearly sorted list.
+    // The background is cleared only where no opaque sprite will paint over it.
+    auto& sprites = EnabledComponents<SpriteRenderer>::Of(world).MutableItems();
+    drawOrder.clear();
+    covered.Reset();
+    for (SpriteRenderer* r : sprites) {
+        const SpriteRenderer::Prepared& p = r->Prepare(*camera, painter);
+        drawOrder.push_back({p.z, r->sortingOrder, r->CreationOrder(), r, &p});
+        if (r->sprite) covered.Mark(p.covered);
+    }
+    auto before = [](const DrawItem& a, const DrawItem& b) {
         if (a.z != b.z) return a.z > b.z;  // far (large z) first
         if (a.order != b.order) return a.order < b.order;
         return a.serial < b.serial;
-    });
-    for (auto& item : items) item.renderer->Draw(painter, *camera);
+    };
+    bool moved = false;
+    for (size_t i = 1; i < drawOrder.size(); ++i) {
+        if (!before(drawOrder[i], drawOrder[i - 1])) continue;
+        DrawItem moving = drawOrder[i];
+        size_t j = i;
+        for (; j > 0 && before(moving, drawOrder[j - 1]); --j) drawOrder[j] = drawOrder[j - 1];
+        drawOrder[j] = moving;
+        moved = true;
+    }
+    if (moved)
+        for (size_t i = 0; i < drawOrder.size(); ++i) sprites[i] = drawOrder[i].renderer;
+    auto prepared = [](const DrawItem& item) -> const SpriteRenderer::Prepared& {
+        return *static_cast<const SpriteRenderer::Prepared*>(item.prepared);
+    };
+    // Only where the last frame drew, when it left the rest showing this background.
+    painter.ClearUncovered(background, covered, fromLast ? &touchedLast : nullptr);
+    // What the sprites touch is counted here, the opaque ones all at once, for speed.
+    Coverage* touched = painter.Touched();
+    painter.TrackTouched(nullptr);
+    for (const DrawItem& item : drawOrder) {
+        if (!item.renderer->sprite) continue;
+        const SpriteRenderer::Prepared& p = prepared(item);
+        painter.DrawPrepared(*item.renderer->sprite, p.how, p.painting);
+        if (touched && p.covered.Empty()) touched->Mark(p.painting.touched);
+    }
+    if (touched) touched->Add(covered);
+    painter.TrackTouched(touched);
 }
 
 void RenderSystem::Render() {
-    Painter painter(fb);
-    DrawWorld(painter);
+    if (frameWanted && !frameWanted()) return;
+    Draw();
+}
+
+void RenderSystem::Draw() {
+    DrawAll(fb, painterMode, true);
+    ++framesRendered;
+    lastDrawnFrame = world.FrameCount();
+}
+
+void RenderSystem::DrawInto(Framebuffer& target, PainterMode mode) { DrawAll(target, mode, false); }
+
+void RenderSystem::DrawAll(Framebuffer& target, PainterMode mode, bool kept) {
+    Painter painter(target, mode);
+    if (kept) {
+        touchedNow.Reset();
+        painter.TrackTouched(&touchedNow);
+    }
+    DrawWorld(painter, kept);
     Canvas::DrawAll(world, painter, *this);
     for (auto& draw : overlays) draw(painter);
-    ++framesRendered;
+    if (kept) std::swap(touchedLast, touchedNow);
 }
 
 }  // namespace iv

@@ -12,13 +12,14 @@
 #include "platform/core/AssetFolder.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/render/Framebuffer.h"
+#include "platform/render/Painter.h"
 #include "platform/render/PixelFont.h"
 #include "platform/render/SpriteLibrary.h"
 
 namespace iv {
 
 class Engine;
-class Painter;
+class SpriteRenderer;
 
 struct RenderConfig {
     // Folder holding sprites/*.txt and font.txt; empty loads nothing (tests add their own art).
@@ -29,11 +30,32 @@ class RenderSystem : public EngineSystem {
 public:
     explicit RenderSystem(Engine& engine, RenderConfig config = {});
 
+    // Draws the frame when its picture is wanted (see SetFrameWanted).
     void Render() override;
+    // Draws the frame now, wanted or not.
+    void Draw();
+    // Draws the current frame into another framebuffer with the painter given, leaving the frame
+    // and what is kept for the next one as they are (tests compare the painters frame by frame).
+    void DrawInto(Framebuffer& target, PainterMode mode);
+    // Asked at each frame's drawing time whether its picture is wanted; unset, every frame is
+    // drawn. Drawing changes nothing but the picture, so a run that draws no frame plays the same
+    // game: a headless run without a screenshot wants none, one with a screenshot its last.
+    void SetFrameWanted(std::function<bool()> wanted) { frameWanted = std::move(wanted); }
+    // Fast by default; the tests paint the same frames straightforwardly to compare.
+    void SetPainterMode(PainterMode mode) {
+        painterMode = mode;
+        historyValid = false;
+    }
+    // Engine frame number of the last picture drawn; -1 before the first.
+    int64_t LastDrawnFrame() const { return lastDrawnFrame; }
 
     // The last frame drawn; what a window presents and a screenshot writes.
     const Framebuffer& frame() const { return fb; }
-    Framebuffer& frame() { return fb; }
+    // Whoever may write the frame makes the next drawing start afresh.
+    Framebuffer& frame() {
+        historyValid = false;
+        return fb;
+    }
     int64_t FramesRendered() const { return framesRendered; }
 
     SpriteLibrary& sprites() { return library; }
@@ -51,14 +73,33 @@ public:
     static RenderSystem* Of(const Engine& engine);
 
 private:
-    void DrawWorld(Painter& painter);
+    // kept: whether this drawing goes on from the last one in fb (see touchedLast).
+    void DrawAll(Framebuffer& target, PainterMode mode, bool kept);
+    void DrawWorld(Painter& painter, bool kept);
+    struct DrawItem {
+        float z;
+        int order;
+        uint64_t serial;
+        SpriteRenderer* renderer;
+        const void* prepared;  // the renderer's SpriteRenderer::Prepared for this frame
+    };
     Engine& world;
     Framebuffer fb;
     SpriteLibrary library;
     std::optional<PixelFont> textFont;
     std::vector<std::string> loadErrors;
     std::vector<std::function<void(Painter&)>> overlays;
+    std::function<bool()> frameWanted;
+    std::vector<DrawItem> drawOrder;  // kept from frame to frame for its memory
+    Coverage covered;                 // what the frame's opaque sprites paint over
+    // The pixels the last frame drawn into fb may have changed; every other one there shows
+    // that frame's background, so a frame with the same background need not clear it again.
+    Coverage touchedLast, touchedNow;
+    bool historyValid = false;
+    Rgba lastBackground;
+    PainterMode painterMode = PainterMode::Fast;
     int64_t framesRendered = 0;
+    int64_t lastDrawnFrame = -1;
 };
 
 }  // namespace iv

@@ -9,6 +9,7 @@
 
 #include "platform/core/Vec.h"
 #include "platform/render/Color.h"
+#include "platform/render/SpriteLooks.h"
 
 namespace iv {
 
@@ -19,6 +20,7 @@ struct Sprite {
     std::vector<Rgba> pixels;  // row-major from the top-left
     Vec2 pivot{0.5f, 0.5f};    // fraction of the size from the bottom-left; the object's position
     float pixelsPerUnit = 16;  // picture pixels per world unit
+    SpriteLooks looks;         // the painter's; copies start without
 
     Rgba At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
     Rgba& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }

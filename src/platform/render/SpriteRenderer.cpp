@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/core/EnabledComponents.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 
@@ -16,6 +17,10 @@ uint64_t NextSerial() {
 }  // namespace
 
 SpriteRenderer::SpriteRenderer() : serial(NextSerial()) {}
+
+void SpriteRenderer::OnEnable() { EnabledComponents<SpriteRenderer>::Of(engine()).Add(*this); }
+
+void SpriteRenderer::OnDisable() { EnabledComponents<SpriteRenderer>::Of(engine()).Remove(*this); }
 
 int SpriteRenderer::QuarterTurns() const {
     // Object rotation is anticlockwise in degrees; the painter turns clockwise.
@@ -35,14 +40,13 @@ PixelRect SpriteRenderer::ScreenRect(const Camera& camera) const {
     for (int t = 0; t < turns; ++t) pivot = {pivot.y, 1.0f - pivot.x};
     if (flipX != (scale.x < 0)) pivot.x = 1.0f - pivot.x;
     if (flipY != (scale.y < 0)) pivot.y = 1.0f - pivot.y;
-    Vec2 at = camera.WorldToScreen(gameObject().Position().XY());
+    Vec2 at = camera.WorldToScreen(gameObject().DrawnPosition().XY());
     int left = static_cast<int>(std::floor(at.x - pivot.x * w + 0.5f));
     int top = static_cast<int>(std::floor(at.y - (1.0f - pivot.y) * h + 0.5f));
     return {left, top, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
 }
 
-void SpriteRenderer::Draw(Painter& painter, const Camera& camera) const {
-    if (!sprite) return;
+SpriteDraw SpriteRenderer::Drawing(const Camera& camera) const {
     const Vec2 scale = gameObject().LossyScale();
     SpriteDraw how;
     how.dest = ScreenRect(camera);
@@ -50,7 +54,42 @@ void SpriteRenderer::Draw(Painter& painter, const Camera& camera) const {
     how.flipX = flipX != (scale.x < 0);
     how.flipY = flipY != (scale.y < 0);
     how.tint = color;
-    painter.DrawSprite(*sprite, how);
+    return how;
+}
+
+const SpriteRenderer::Prepared& SpriteRenderer::Prepare(const Camera& camera, const Painter& painter) const {
+    const GameObject& o = gameObject();
+    PreparedFor key;
+    key.valid = true;
+    key.pose = o.PoseVersion();
+    for (const GameObject* a = &o; a; a = a->Parent()) key.offset = key.offset + a->DrawOffset();
+    key.camera = &camera;
+    key.cameraPose = camera.gameObject().PoseVersion();
+    key.cameraPixelsPerUnit = camera.pixelsPerUnit;
+    key.sprite = sprite.get();
+    key.flipX = flipX;
+    key.flipY = flipY;
+    key.color = color;
+    key.mode = painter.Mode();
+    if (key == preparedFor) return prepared;
+    preparedFor = key;
+    preparedSprite = sprite;
+    prepared.z = o.Position().z;
+    if (sprite) {
+        prepared.how = Drawing(camera);
+        prepared.painting = painter.Prepare(*sprite, prepared.how);
+        const PreparedSprite& p = prepared.painting;
+        prepared.covered = p.look && p.look->opaque && prepared.how.tint.ToRgba().a == 255 ? p.touched : PixelRect{};
+    } else {
+        prepared.how = SpriteDraw{};
+        prepared.painting = {};
+        prepared.covered = {};
+    }
+    return prepared;
+}
+
+void SpriteRenderer::Draw(Painter& painter, const Camera& camera) const {
+    if (sprite) painter.DrawSprite(*sprite, Drawing(camera));
 }
 
 }  // namespace iv

@@ -24,13 +24,45 @@ public:
     int sortingOrder = 0;
 
     uint64_t CreationOrder() const { return serial; }
-    // Where the sprite lands on screen through this camera (rotation is taken in 90° steps).
+    // The renderer draws the enabled sprites it was told of here (see EnabledComponents).
+    void OnEnable() override;
+    void OnDisable() override;
+    // Where the sprite lands on screen through this camera (rotation is taken in 90° steps), at
+    // the object's drawn position (a moving body between its last two steps).
     PixelRect ScreenRect(const Camera& camera) const;
+    // How Draw paints the sprite through this camera.
+    SpriteDraw Drawing(const Camera& camera) const;
     void Draw(Painter& painter, const Camera& camera) const;
+
+    // What the renderer draws each frame, worked out again only when something it comes from
+    // has changed: the object's pose or draw offset, the camera, the sprite, flips or colour.
+    struct Prepared {
+        float z = 0;
+        SpriteDraw how;
+        PreparedSprite painting;
+        PixelRect covered;  // what it paints over completely, for the fast painter
+    };
+    const Prepared& Prepare(const Camera& camera, const Painter& painter) const;
 
 private:
     int QuarterTurns() const;
     uint64_t serial;
+    struct PreparedFor {
+        bool valid = false;
+        uint32_t pose = 0;
+        Vec2 offset;
+        const Camera* camera = nullptr;
+        uint32_t cameraPose = 0;
+        float cameraPixelsPerUnit = 0;
+        const Sprite* sprite = nullptr;  // a shared sprite never changes: its address stands for it
+        bool flipX = false, flipY = false;
+        Color color;
+        PainterMode mode = PainterMode::Fast;
+        bool operator==(const PreparedFor&) const = default;
+    };
+    mutable PreparedFor preparedFor;
+    mutable SpritePtr preparedSprite;  // held, so no other sprite can take its address meanwhile
+    mutable Prepared prepared;
 };
 
 }  // namespace iv

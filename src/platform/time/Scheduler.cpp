@@ -4,65 +4,116 @@
 
 namespace iv {
 
+bool Scheduler::Later(const Due& a, const Due& b) {
+    if (a.due != b.due) return a.due > b.due;
+    return a.sequence > b.sequence;
+}
+
+void Scheduler::Push(uint32_t slot) {
+    const Entry& e = entries[slot];
+    heap.push_back(Due{e.due, e.sequence, slot});
+    std::push_heap(heap.begin(), heap.end(), Later);
+}
+
+void Scheduler::Retire(uint32_t slot) {
+    Entry& e = entries[slot];
+    if (e.live) --liveCount;
+    e.live = false;
+    // The running call's own operation is released once it has returned.
+    if (slot != runningSlot) e.operation = nullptr;
+}
+
 void Scheduler::Add(Handle owner, const std::string& name, double dueTime, double rateSeconds,
                     std::function<void()> operation) {
-    entries.push_back(Entry{owner, name, dueTime, rateSeconds, nextSequence++, false, std::move(operation)});
+    uint32_t slot;
+    if (!freeSlots.empty()) {
+        slot = freeSlots.back();
+        freeSlots.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(entries.size());
+        entries.emplace_back();
+    }
+    Entry& e = entries[slot];
+    e.owner = owner;
+    e.name = name;
+    e.due = dueTime;
+    e.rate = rateSeconds;
+    e.sequence = nextSequence++;
+    e.live = true;
+    e.operation = std::move(operation);
+    ++liveCount;
+    Push(slot);
 }
 
 void Scheduler::Cancel(Handle owner, const std::string& name) {
-    for (auto& e : entries)
-        if (e.owner == owner && e.name == name) e.cancelled = true;
+    for (uint32_t i = 0; i < entries.size(); ++i)
+        if (entries[i].live && entries[i].owner == owner && entries[i].name == name) Retire(i);
 }
 
 void Scheduler::CancelAll(Handle owner) {
-    for (auto& e : entries)
-        if (e.owner == owner) e.cancelled = true;
+    for (uint32_t i = 0; i < entries.size(); ++i)
+        if (entries[i].live && entries[i].owner == owner) Retire(i);
 }
 
 bool Scheduler::IsScheduled(Handle owner, const std::string& name) const {
     for (auto& e : entries)
-        if (!e.cancelled && e.owner == owner && e.name == name && HandleTable::Instance().Get(owner)) return true;
+        if (e.live && e.owner == owner && e.name == name && HandleTable::Instance().Get(owner)) return true;
     return false;
 }
 
-size_t Scheduler::Count() const {
-    return static_cast<size_t>(
-        std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return !e.cancelled; }));
+size_t Scheduler::Count() const { return liveCount; }
+
+void Scheduler::Compact() {
+    // Items of cancelled calls wait in the heap until their time; when they outnumber the live
+    // ones, the heap is built again from the live entries.
+    if (heap.size() < 64 || heap.size() < 2 * liveCount) return;
+    heap.clear();
+    freeSlots.clear();
+    for (uint32_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].live)
+            heap.push_back(Due{entries[i].due, entries[i].sequence, i});
+        else
+            freeSlots.push_back(i);
+    }
+    std::make_heap(heap.begin(), heap.end(), Later);
 }
 
 void Scheduler::Run(double gameTime) {
     if (running) return;
     running = true;
-    // Calls may schedule or cancel others, so pick the earliest due entry afresh each time. The
-    // list is short (a few dozen entries), which keeps this cheaper than a heap with tombstones.
-    for (;;) {
-        size_t best = entries.size();
-        for (size_t i = 0; i < entries.size(); ++i) {
-            const Entry& e = entries[i];
-            // A hair of tolerance: thirty 1/60 s frames add up to just under 0.5 s.
-            if (e.cancelled || e.due > gameTime + 1e-9) continue;
-            if (best == entries.size() || e.due < entries[best].due ||
-                (e.due == entries[best].due && e.sequence < entries[best].sequence))
-                best = i;
-        }
-        if (best == entries.size()) break;
-        Entry& e = entries[best];
-        if (!HandleTable::Instance().Get(e.owner)) {
-            e.cancelled = true;
+    // A hair of tolerance: thirty 1/60 s frames add up to just under 0.5 s.
+    while (!heap.empty() && heap.front().due <= gameTime + 1e-9) {
+        const Due top = heap.front();
+        std::pop_heap(heap.begin(), heap.end(), Later);
+        heap.pop_back();
+        Entry& e = entries[top.slot];
+        if (e.sequence != top.sequence) continue;  // rescheduled since; a newer item stands for it
+        if (!e.live || !HandleTable::Instance().Get(e.owner)) {
+            Retire(top.slot);
+            freeSlots.push_back(top.slot);
             continue;
         }
-        std::function<void()> operation = e.operation;
-        if (e.rate < 0) {
-            e.cancelled = true;
+        const bool single = e.rate < 0;
+        runningSlot = top.slot;
+        if (single) {
+            Retire(top.slot);
+            e.sequence = nextSequence++;  // nothing in the heap stands for it any more
         } else {
             // A zero rate would never let time pass; run it once a frame instead.
             e.due = e.rate > 0 ? e.due + e.rate : gameTime + 1e-9;
             e.sequence = nextSequence++;
+            Push(top.slot);
         }
-        operation();
+        e.operation();
+        runningSlot = UINT32_MAX;
+        // Cancelled (or single) while it ran: its operation goes now, and a single call's slot is free.
+        Entry& after = entries[top.slot];
+        if (!after.live) {
+            after.operation = nullptr;
+            if (single) freeSlots.push_back(top.slot);
+        }
     }
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return e.cancelled; }),
-                  entries.end());
+    Compact();
     running = false;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,14 +28,32 @@ private:
     struct Entry {
         Handle owner;
         std::string name;
-        double due;
-        double rate;
-        uint64_t sequence;
-        bool cancelled;
+        double due = 0;
+        double rate = 0;
+        uint64_t sequence = 0;
+        bool live = false;  // scheduled and not cancelled
         std::function<void()> operation;
     };
-    std::vector<Entry> entries;
+    // The due calls are a min-heap of (due, sequence); an entry cancelled or rescheduled leaves
+    // its old item behind, which is skipped when it comes up (its sequence no longer matches).
+    struct Due {
+        double due;
+        uint64_t sequence;
+        uint32_t slot;
+    };
+    static bool Later(const Due& a, const Due& b);
+    void Push(uint32_t slot);
+    void Retire(uint32_t slot);
+    void Compact();
+
+    // Entries never move (a deque grows without moving them), so a call runs in place while
+    // it schedules others: no copy of its operation is made.
+    std::deque<Entry> entries;
+    std::vector<uint32_t> freeSlots;
+    std::vector<Due> heap;
+    size_t liveCount = 0;
     uint64_t nextSequence = 0;
+    uint32_t runningSlot = UINT32_MAX;
     bool running = false;
 };
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/core/EnabledComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
@@ -14,6 +15,14 @@ namespace {
 uint64_t NextSerial() {
     static uint64_t next = 0;
     return ++next;
+}
+
+// Drawing changes no widget, so the walk reads the children in place.
+void DrawTree(const GameObject& o, const UIFrame& frame, Painter& painter, const RenderSystem& render) {
+    for (const auto& c : o.Components())
+        if (auto* g = dynamic_cast<const UIGraphic*>(c.get()); g && g->enabled()) g->Draw(painter, render, frame);
+    for (const GameObject* child : o.Children())
+        if (child->activeSelf()) DrawTree(*child, RectTransform::ChildFrame(frame, *child), painter, render);
 }
 
 void VisitTree(GameObject& o, const UIFrame& frame, const std::function<void(GameObject&, const UIFrame&)>& visitor) {
@@ -28,35 +37,48 @@ void VisitTree(GameObject& o, const UIFrame& frame, const std::function<void(Gam
 
 Canvas::Canvas() : serial(NextSerial()) {}
 
+void Canvas::OnEnable() { EnabledComponents<Canvas>::Of(engine()).Add(*this); }
+
+void Canvas::OnDisable() { EnabledComponents<Canvas>::Of(engine()).Remove(*this); }
+
 void Canvas::Visit(const std::function<void(GameObject&, const UIFrame&)>& visitor) const {
     if (!gameObject().activeInHierarchy()) return;
     VisitTree(gameObject(), RectTransform::FrameOf(gameObject()), visitor);
 }
 
 void Canvas::Draw(Painter& painter, const RenderSystem& render) const {
-    Visit([&](GameObject& o, const UIFrame& frame) {
-        for (auto& c : o.Components())
-            if (auto* g = dynamic_cast<UIGraphic*>(c.get()); g && g->enabled()) g->Draw(painter, render, frame);
-    });
+    if (!gameObject().activeInHierarchy()) return;
+    DrawTree(gameObject(), RectTransform::FrameOf(gameObject()), painter, render);
 }
 
-std::vector<Canvas*> Canvas::RootCanvases(const Engine& engine) {
-    std::vector<Canvas*> out;
-    for (Canvas* c : engine.FindObjectsOfType<Canvas>()) {
-        if (!c->enabled()) continue;
+void Canvas::RootCanvases(const Engine& engine, std::vector<Canvas*>& out) {
+    out.clear();
+    const auto* canvases = EnabledComponents<Canvas>::Find(engine);
+    if (!canvases) return;
+    for (Canvas* c : canvases->Items()) {
         GameObject* parent = c->gameObject().Parent();
         if (parent && parent->GetComponentInParent<Canvas>()) continue;
         out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return a->CreationOrder() < b->CreationOrder();
-    });
+    // Few canvases, nearly always already in order.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0; --j) {
+            const Canvas *a = out[j - 1], *b = out[j];
+            const bool after = a->sortingOrder != b->sortingOrder ? a->sortingOrder > b->sortingOrder
+                                                                  : a->CreationOrder() > b->CreationOrder();
+            if (!after) break;
+            std::swap(out[j - 1], out[j]);
+        }
+}
+
+std::vector<Canvas*> Canvas::RootCanvases(const Engine& engine) {
+    std::vector<Canvas*> out;
+    RootCanvases(engine, out);
     return out;
 }
 
-std::vector<Canvas*> Canvas::InputCanvases(const Engine& engine) {
-    std::vector<Canvas*> all = RootCanvases(engine);
+void Canvas::InputCanvases(const Engine& engine, std::vector<Canvas*>& all) {
+    RootCanvases(engine, all);
     for (size_t i = all.size(); i-- > 0;)
         if (all[i]->modal) {
             all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(i));
@@ -67,11 +89,18 @@ std::vector<Canvas*> Canvas::InputCanvases(const Engine& engine) {
         const auto* raycaster = c->GetComponent<GraphicRaycaster>();
         return raycaster && !raycaster->enabled();
     });
+}
+
+std::vector<Canvas*> Canvas::InputCanvases(const Engine& engine) {
+    std::vector<Canvas*> all;
+    InputCanvases(engine, all);
     return all;
 }
 
 void Canvas::DrawAll(const Engine& engine, Painter& painter, const RenderSystem& render) {
-    for (Canvas* c : RootCanvases(engine)) c->Draw(painter, render);
+    thread_local std::vector<Canvas*> roots;
+    RootCanvases(engine, roots);
+    for (Canvas* c : roots) c->Draw(painter, render);
 }
 
 }  // namespace iv

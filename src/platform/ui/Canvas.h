@@ -36,10 +36,16 @@ public:
 
     // Enabled, active canvases that are not inside another canvas, bottom first.
     static std::vector<Canvas*> RootCanvases(const Engine& engine);
+    // The same into `out` (cleared first), which keeps its memory from frame to frame.
+    static void RootCanvases(const Engine& engine, std::vector<Canvas*>& out);
     // The root canvases that take input: from the topmost modal one up, or all of them; never one
     // whose GraphicRaycaster is switched off.
     static std::vector<Canvas*> InputCanvases(const Engine& engine);
+    static void InputCanvases(const Engine& engine, std::vector<Canvas*>& out);
     static void DrawAll(const Engine& engine, Painter& painter, const RenderSystem& render);
+
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     uint64_t serial;

@@ -59,6 +59,19 @@ std::vector<GameObject*> Ancestry(GameObject* o) {
     return out;
 }
 
+// The last raycast target under the point in drawing order (the topmost), walking in place:
+// a hit test changes no widget.
+void TopHit(GameObject& o, const UIFrame& frame, Vec2 point, GameObject*& top) {
+    for (const auto& c : o.Components())
+        if (auto* g = dynamic_cast<UIGraphic*>(c.get());
+            g && g->enabled() && g->raycastTarget && g->Hit(frame, point)) {
+            top = &o;
+            break;
+        }
+    for (GameObject* child : o.Children())
+        if (child->activeSelf()) TopHit(*child, RectTransform::ChildFrame(frame, *child), point, top);
+}
+
 Vec2 DirectionVector(MoveDirection d) {
     switch (d) {
         case MoveDirection::Left: return {-1, 0};
@@ -97,8 +110,13 @@ std::vector<GameObject*> EventSystem::RaycastAll(Vec2 screen) const {
 }
 
 GameObject* EventSystem::RaycastTop(Vec2 screen, Canvas** canvasOut) const {
-    auto hits = RaycastAll(screen);
-    GameObject* top = hits.empty() ? nullptr : hits.front();
+    const Vec2 point = UIFrame::ScreenToCanvas(screen);
+    GameObject* top = nullptr;
+    Canvas::InputCanvases(world, canvasScratch);
+    for (Canvas* canvas : canvasScratch) {
+        GameObject& root = canvas->gameObject();
+        if (root.activeInHierarchy()) TopHit(root, RectTransform::FrameOf(root), point, top);
+    }
     if (canvasOut) {
         *canvasOut = nullptr;
         for (GameObject* o = top; o; o = o->Parent())
@@ -116,7 +134,8 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
 }
 
 void EventSystem::LateFrame() {
-    std::vector<iv::Pointer> pointers = world.input().pointers;
+    pointerScratch = world.input().pointers;
+    const std::vector<iv::Pointer>& pointers = pointerScratch;
     for (auto& p : pointers) ProcessPointer(p);
     // A pointer that vanished while held (a backend dropping a touch) is let go where it was.
     for (auto it = tracks.begin(); it != tracks.end();) {
@@ -380,7 +399,7 @@ bool EventSystem::NavigationDirection(MoveDirection& dir) {
 
 GameObject* EventSystem::KeyTarget() const {
     GameObject* sel = selected.Get();
-    if (sel && !sel->activeInHierarchy()) return nullptr;  // a hidden widget cannot keep the keys
+    if (!sel || !sel->activeInHierarchy()) return nullptr;  // a hidden widget cannot keep the keys
     // Under a dialog a widget keeps its selection but not the keys: the dialog has them.
     if (sel && !GraphicRaycaster::InputReaches(*sel)) return nullptr;
     return sel;

@@ -88,6 +88,9 @@ private:
     std::vector<UISelectable*> Candidates() const;
 
     Engine& world;
+    // Kept for their memory: a frame with pointers or a selection allocates nothing.
+    mutable std::vector<Canvas*> canvasScratch;
+    std::vector<iv::Pointer> pointerScratch;
     std::map<int, Track> tracks;
     ObjectRef selected;
     bool padWasDeflected = false;

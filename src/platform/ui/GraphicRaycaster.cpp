@@ -12,7 +12,9 @@ bool GraphicRaycaster::InputReaches(const GameObject& widget) {
     for (const GameObject* o = &widget; o; o = o->Parent())
         if (auto* c = o->GetComponent<Canvas>()) outermost = c;
     if (!outermost) return true;
-    const std::vector<Canvas*> open = Canvas::InputCanvases(widget.engine());
+    // Asked every frame for the selected widget: the list keeps its memory.
+    thread_local std::vector<Canvas*> open;
+    Canvas::InputCanvases(widget.engine(), open);
     return std::find(open.begin(), open.end(), outermost) != open.end();
 }
 

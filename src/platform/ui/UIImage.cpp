@@ -10,7 +10,7 @@ namespace iv {
 
 namespace {
 const Sprite& WhitePixel() {
-    static const Sprite white{"white", 1, 1, {Rgba{255, 255, 255, 255}}, {0.5f, 0.5f}, 16};
+    static const Sprite white{"white", 1, 1, {Rgba{255, 255, 255, 255}}, {0.5f, 0.5f}, 16, {}};
     return white;
 }
 constexpr float kTwoPi = 6.28318530718f;

@@ -42,13 +42,31 @@ std::vector<std::string> UIText::Lines(const PixelFont& font, int widthPixels, i
     return out;
 }
 
+const std::vector<std::string>& UIText::CachedLines(const PixelFont& font, int widthPixels, int drawScale) const {
+    const int width = wrap ? widthPixels : -1;
+    const int advance = wrap ? font.Advance() : -1, glyphWidth = wrap ? font.GlyphWidth() : -1;
+    // The scale matters to wrapping alone.
+    const int scale = wrap ? drawScale : 0;
+    if (layout.width != width || layout.advance != advance || layout.glyphWidth != glyphWidth ||
+        layout.scale != scale || layout.wrap != wrap || layout.text != text) {
+        layout.lines = Lines(font, widthPixels, drawScale);
+        layout.text = text;
+        layout.width = width;
+        layout.advance = advance;
+        layout.glyphWidth = glyphWidth;
+        layout.scale = scale;
+        layout.wrap = wrap;
+    }
+    return layout.lines;
+}
+
 void UIText::Draw(Painter& painter, const RenderSystem& render, const UIFrame& frame) const {
     const PixelFont* font = render.font();
     if (!font || text.empty()) return;
     const int scale = DrawScale(frame);
     if (scale == 0) return;
     PixelRect r = frame.ScreenRect();
-    std::vector<std::string> lines = Lines(*font, r.w, scale);
+    const std::vector<std::string>& lines = CachedLines(*font, r.w, scale);
     const int lineHeight = font->LineHeight() * scale;
     const int blockHeight = static_cast<int>(lines.size()) * lineHeight - font->LineSpacing() * scale;
     int top = verticalAlignment == VerticalAlign::Top      ? r.y

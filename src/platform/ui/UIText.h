@@ -29,6 +29,21 @@ public:
     std::vector<std::string> Lines(const PixelFont& font, int widthPixels, int drawScale = 0) const;
     // The glyph scale the widget draws with in this frame; 0 when it is scaled to nothing.
     int DrawScale(const UIFrame& frame) const;
+
+private:
+    // The layout of the last drawing, used again while nothing it depends on changes (a label
+    // is drawn every frame and changes seldom).
+    struct Layout {
+        std::string text;
+        int width = -1;    // -1 without wrapping, which the width does not change
+        int advance = -1;  // the font's measures, which wrapping reads
+        int glyphWidth = -1;
+        int scale = 0;
+        bool wrap = false;
+        std::vector<std::string> lines;
+    };
+    const std::vector<std::string>& CachedLines(const PixelFont& font, int widthPixels, int drawScale) const;
+    mutable Layout layout;
 };
 
 }  // namespace iv

@@ -129,7 +129,7 @@ TEST(GameSounds, EveryClipTheGamePlaysIsThereAndSounds) {
         EXPECT_GE(c->length(), e.minSeconds) << e.name;
         EXPECT_LE(c->length(), e.maxSeconds) << e.name;
         float peak = 0;
-        for (float v : c->samples) peak = std::fmax(peak, std::fabs(v));
+        for (float v : c->Samples()) peak = std::fmax(peak, std::fabs(v));
         EXPECT_GT(peak, 0.1f) << e.name << " is nearly silent";
         EXPECT_LE(peak, 1.0f) << e.name;
     }

@@ -196,5 +196,47 @@ TEST_F(PhysicsQueries, ColliderOverlapFindsWhatTouchesADetector) {
     EXPECT_TRUE(found.empty());
 }
 
+// A caller that maps a whole field from the colliders' boxes sees what box queries cell by cell
+// would: tiles and the quarter pieces of bricks, one turned a right angle, one on a moving body,
+// one shrunk, one disabled; edges that only touch a cell count for neither.
+TEST_F(PhysicsQueries, ColliderBoxesMeetWhatBoxQueriesFind) {
+    Tile("Brick", {4, 4, 0}, {1, 1}, Layer("Tile"));
+    for (int q = 0; q < 3; ++q)
+        Tile("Piece" + std::to_string(q), {5.75f + 0.5f * float(q % 2), 4.25f - 0.5f * float(q / 2), 0}, {0.5f, 0.5f},
+             Layer("Tile"));
+    Tile("Armour", {7, 5, 0}, {2, 1}, Layer("Tile")).SetLocalRotation(90);
+    Tile("Shrunk", {4, 6, 0}, {1, 1}, Layer("Tile")).GetComponent<BoxCollider2D>()->SetSize({1, 0.5f});
+    Tile("Off", {5, 6, 0}, {1, 1}, Layer("Tile")).GetComponent<Collider2D>()->SetEnabled(false);
+    Tile("Zone", {6, 6, 0}, {1, 1}, Layer("Tile"), true);
+    Body("Tank", {3, 3, 0}, {1.9f, 1.9f}, BodyType::Kinematic, Layer("Tile"))
+        .GetComponent<Rigidbody2D>()
+        ->SetVelocity({0.75f, 0});
+    Frames(20);  // the tank has driven on a quarter unit
+
+    const QueryFilter filter = QueryFilter::SolidOnly(physics.LayerMask("Tile"));
+    std::vector<PhysicsWorld::ColliderBox> boxes;
+    ASSERT_TRUE(physics.ColliderBoxes(filter, boxes));
+    EXPECT_EQ(boxes.size(), 9u) << "these and A and B; not the disabled tile, the triggers or other layers";
+    std::vector<Collider2D*> found;
+    for (float size : {0.3f, 0.8f, 1.0f})
+        for (float y = 1; y <= 8; y += 0.25f)
+            for (float x = 1; x <= 9; x += 0.25f) {
+                physics.OverlapBox({x, y}, {size, size}, 0, filter, found);
+                NameList queried = Names(found), mapped;
+                for (const auto& b : boxes)
+                    if (b.min.x < x + size / 2 && b.max.x > x - size / 2 && b.min.y < y + size / 2 &&
+                        b.max.y > y - size / 2)
+                        mapped.push_back(b.collider->gameObject().name);
+                std::sort(queried.begin(), queried.end());
+                std::sort(mapped.begin(), mapped.end());
+                ASSERT_EQ(mapped, queried) << "box " << size << " at " << x << ", " << y;
+            }
+
+    // A box turned off the axes is not its bounds: the caller must ask by query.
+    Tile("Turned", {2, 7, 0}, {1, 1}, Layer("Tile")).SetLocalRotation(30);
+    EXPECT_FALSE(physics.ColliderBoxes(filter, boxes));
+    EXPECT_TRUE(boxes.empty());
+}
+
 }  // namespace
 }  // namespace iv::test

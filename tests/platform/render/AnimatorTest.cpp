@@ -142,4 +142,33 @@ TEST(Animator, FollowsGameTimeSoAPauseFreezesIt) {
     EXPECT_EQ(t.Shown(), kMagenta);
 }
 
+// A state that has found no way out for many frames is not asked again until something it
+// depends on changes; each of those changes still moves it on at the next frame.
+TEST(Animator, ASettledStateStillAnswersEachLaterChange) {
+    RenderWorld w;
+    Tank t(w);
+    w.Seconds(0.6);
+    ASSERT_EQ(t.animator.CurrentStateName(), "idle_up");
+    w.Seconds(1);
+    t.animator.SetInteger("intTankState", 11);  // the value it shows already: nothing to do
+    w.Frame();
+    EXPECT_EQ(t.animator.CurrentStateName(), "idle_up");
+    t.animator.SetInteger("intTankState", 17);
+    w.Frame(0);
+    EXPECT_EQ(t.animator.CurrentStateName(), "move_left");
+    w.Seconds(1);
+    ASSERT_TRUE(t.animator.Play("spawn"));  // the value's state takes over again
+    w.Frame(0);
+    EXPECT_EQ(t.animator.CurrentStateName(), "move_left");
+    t.animator.SetInteger("intTankState", 0);
+    ASSERT_TRUE(t.animator.Play("spawn"));  // now it plays through to its exit
+    w.Seconds(0.4);
+    EXPECT_EQ(t.animator.CurrentStateName(), "spawn");
+    w.Seconds(0.2);
+    EXPECT_EQ(t.animator.CurrentStateName(), "idle_up");
+    t.animator.controller = TankController();  // a new controller starts from its default
+    w.Frame(0);
+    EXPECT_EQ(t.animator.CurrentStateName(), "spawn");
+}
+
 }  // namespace iv::test

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace iv {
 
@@ -23,19 +25,33 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string
     }
     SDL_SetWindowMinimumSize(w->window, Framebuffer::kWidth / 2, Framebuffer::kHeight / 2);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    w->sdlRenderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!w->sdlRenderer) w->sdlRenderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!w->sdlRenderer) {
-        error = SDL_GetError();
+    // A render driver named by the player (or one the machine needs) takes SDL's renderer;
+    // else the window's surface, which SDL must not back with a GL texture of its own.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    w->useSurface = !(named && *named) && SDL_GetWindowSurface(w->window) != nullptr;
+    if (w->useSurface) {
+        w->renderer = "window surface";
+    } else if (!w->OpenRenderer(error)) {
         return nullptr;
-    }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(w->sdlRenderer, &info) == 0) {
-        w->renderer = info.name ? info.name : "";
-        w->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     w->UpdateLetterbox(Framebuffer::kWidth, Framebuffer::kHeight);
     return w;
+}
+
+bool SdlWindow::OpenRenderer(std::string& error) {
+    sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdlRenderer, &info) == 0) {
+        renderer = info.name ? info.name : "";
+        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
+    return true;
 }
 
 SdlWindow::~SdlWindow() {
@@ -49,7 +65,11 @@ unsigned int SdlWindow::windowId() const { return SDL_GetWindowID(window); }
 void SdlWindow::UpdateLetterbox(int frameW, int frameH) {
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
-    if (SDL_GetRendererOutputSize(sdlRenderer, &ow, &oh) != 0) ow = ww, oh = wh;
+    if (sdlRenderer) {
+        if (SDL_GetRendererOutputSize(sdlRenderer, &ow, &oh) != 0) ow = ww, oh = wh;
+    } else {
+        SDL_GetWindowSizeInPixels(window, &ow, &oh);
+    }
     box = Letterbox(ww, wh, ow, oh, frameW, frameH);
 }
 
@@ -57,6 +77,72 @@ void SdlWindow::Present(const Framebuffer& frame) {
     if (frame.width <= 0 || frame.height <= 0 ||
         frame.rgba.size() < static_cast<size_t>(frame.width) * frame.height * 4)
         return;
+    if (useSurface && PresentOnSurface(frame)) return;
+    if (useSurface) {
+        // The surface went away (a driver that cannot keep one): the renderer from now on.
+        useSurface = false;
+        std::string error;
+        if (!OpenRenderer(error)) return;
+    }
+    PresentWithRenderer(frame);
+}
+
+bool SdlWindow::PresentOnSurface(const Framebuffer& frame) {
+    // Asked again every frame: a resize makes a new one.
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return false;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    box = Letterbox(ww, wh, surface->w, surface->h, frame.width, frame.height);
+    const PixelRect d = box.Destination();
+    const SDL_PixelFormat* format = surface->format;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    // The bars, then the picture: nearest sampling, each frame pixel turned into the surface's
+    // format once and each frame row's line copied to the rows that repeat it.
+    const SDL_Rect bars[] = {{0, 0, surface->w, d.y},
+                             {0, d.y + d.h, surface->w, surface->h - d.y - d.h},
+                             {0, d.y, d.x, d.h},
+                             {d.x + d.w, d.y, surface->w - d.x - d.w, d.h}};
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, SDL_MapRGB(format, 0, 0, 0));
+    if (format->BytesPerPixel == 4) {
+        columns.resize(static_cast<size_t>(d.w));
+        for (int x = 0; x < d.w; ++x) columns[x] = static_cast<int>(static_cast<int64_t>(x) * frame.width / d.w);
+        const uint32_t rs = format->Rshift, gs = format->Gshift, bs = format->Bshift, opaque = format->Amask;
+        auto* pixels = static_cast<uint8_t*>(surface->pixels);
+        int lastSource = -1;
+        const uint32_t* lastRow = nullptr;
+        for (int y = 0; y < d.h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(d.y + y) * surface->pitch) + d.x;
+            const int sy = static_cast<int>(static_cast<int64_t>(y) * frame.height / d.h);
+            if (sy == lastSource) {
+                std::memcpy(row, lastRow, static_cast<size_t>(d.w) * 4);
+                continue;
+            }
+            const uint8_t* src = &frame.rgba[static_cast<size_t>(sy) * frame.width * 4];
+            for (int x = 0; x < d.w; ++x) {
+                const uint8_t* p = src + static_cast<size_t>(columns[x]) * 4;
+                row[x] = uint32_t{p[0]} << rs | uint32_t{p[1]} << gs | uint32_t{p[2]} << bs | opaque;
+            }
+            lastSource = sy;
+            lastRow = row;
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    } else {
+        // A surface of another depth: SDL converts and stretches.
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        SDL_Surface* source =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(frame.rgba.data()), frame.width, frame.height, 32,
+                                               frame.width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!source) return false;
+        SDL_Rect dst{d.x, d.y, d.w, d.h};
+        SDL_BlitScaled(source, nullptr, surface, &dst);
+        SDL_FreeSurface(source);
+    }
+    return SDL_UpdateWindowSurface(window) == 0;
+}
+
+void SdlWindow::PresentWithRenderer(const Framebuffer& frame) {
     if (!texture || textureW != frame.width || textureH != frame.height) {
         if (texture) SDL_DestroyTexture(texture);
         // RGBA32 is R, G, B, A in memory order whatever the machine's byte order, as the frame is.

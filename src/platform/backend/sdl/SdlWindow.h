@@ -1,15 +1,23 @@
 // SdlWindow: the resizable desktop window that shows the framebuffer, scaled with its aspect
-// kept, with vsync where the driver offers it, and a fullscreen switch.
+// kept, and a fullscreen switch.
+//
+// The frame is drawn in software already, so by default it is scaled straight into the
+// window's own surface (SDL's lightest path: no GL stack is loaded, which would cost start-up
+// time and tens of megabytes to copy one picture). Naming a render driver (SDL_RENDER_DRIVER,
+// e.g. opengl for vsync), or a video driver without window surfaces, takes SDL's renderer with
+// a streaming texture instead, with vsync where the driver offers it.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backend/sdl/Letterbox.h"
 #include "platform/render/Framebuffer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace iv {
@@ -36,7 +44,13 @@ public:
 
 private:
     SdlWindow() = default;
+    bool OpenRenderer(std::string& error);
+    // False when the window has no surface to draw on (the renderer takes over).
+    bool PresentOnSurface(const Framebuffer& frame);
+    void PresentWithRenderer(const Framebuffer& frame);
     SDL_Window* window = nullptr;
+    bool useSurface = false;
+    std::vector<int> columns;  // the frame's column for each column of the picture on the surface
     SDL_Renderer* sdlRenderer = nullptr;
     SDL_Texture* texture = nullptr;
     int textureW = 0, textureH = 0;

@@ -1,0 +1,45 @@
+// A battle frame as the game paints it is the frame the straightforward painter paints: six
+// enemies, their bullets and explosions, the tiles, the HUD and the on-screen pad, opaque and
+// translucent.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "battle/BattleWorld.h"
+#include "platform/render/RenderSystem.h"
+#include "support/UnansweredCalls.h"
+
+namespace iv::test {
+
+TEST(BattleFramePicture, TheFastPainterPaintsTheStraightforwardPictureFrameAfterFrame) {
+    ScopedWaitingCall bonus("GenerateBonus");
+    struct Case {
+        int joystickType, appearance;
+        double seconds;
+    } cases[] = {{2, 60, 6.0}, {3, 100, 7.0}};
+    for (const Case& c : cases) {
+        // Level 120 has six enemies on the field at once.
+        BattleWorld w(
+            {.level = 120, .joystickType = c.joystickType, .joystickAppearance = c.appearance, .enemies = true});
+        w.Seconds(c.seconds);
+        auto* render = w->GetSystem<RenderSystem>();
+        ASSERT_TRUE(render);
+        EXPECT_EQ(w.battle().nowNPCOnTheMap, 6);
+        // Each fast frame goes on from the one before (it clears only what that one drew);
+        // each straightforward one is painted afresh beside it.
+        Framebuffer plain;
+        for (int frame = 0; frame < 40; ++frame) {
+            w.Frame();
+            w.Draw();
+            render->DrawInto(plain, PainterMode::Straightforward);
+            const Framebuffer& fast = static_cast<const RenderSystem*>(render)->frame();
+            size_t differing = 0;
+            for (size_t i = 0; i < plain.rgba.size(); i += 4)
+                differing += std::memcmp(&plain.rgba[i], &fast.rgba[i], 4) != 0;
+            ASSERT_EQ(differing, 0u) << "pad " << c.joystickType << ", frame " << frame;
+        }
+    }
+}
+
+}  // namespace iv::test
