@@ -2,7 +2,8 @@
 // storage of the data folder, the canvas, the sound, and the marks the page's clock keeps.
 Module.canvas = document.getElementById('canvas');
 // Times are the page's clock (ms since the navigation started).
-Module.ivMarks = { dataReadMs: 0, runtimeMs: 0, firstFrameMs: 0, flushes: 0, flushErrors: 0, saving: false };
+// soundPeak: the loudest sample sent to the speakers so far.
+Module.ivMarks = { dataReadMs: 0, runtimeMs: 0, firstFrameMs: 0, flushes: 0, flushErrors: 0, saving: false, soundPeak: 0 };
 Module.onRuntimeInitialized = function () { Module.ivMarks.runtimeMs = performance.now(); };
 
 // The data folder lives in IndexedDB: read in before the game starts, copied out after writes.
@@ -86,8 +87,10 @@ Module.ivQueueSound = function (ptr, count, rate) {
   // A little lead so a late frame does not click; a queue grown long (a stalled tab) is cut.
   if (ivSound.next < now + 0.01) ivSound.next = now + 0.05;
   if (ivSound.next > now + 0.3) return;
+  var samples = HEAPF32.subarray(ptr >> 2, (ptr >> 2) + count);
+  for (var i = 0; i < count; ++i) if (Math.abs(samples[i]) > Module.ivMarks.soundPeak) Module.ivMarks.soundPeak = Math.abs(samples[i]);
   var buffer = ctx.createBuffer(1, count, rate);
-  buffer.copyToChannel(HEAPF32.subarray(ptr >> 2, (ptr >> 2) + count), 0);
+  buffer.copyToChannel(samples, 0);
   var source = ctx.createBufferSource();
   source.buffer = buffer;
   source.connect(ctx.destination);

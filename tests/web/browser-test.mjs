@@ -150,6 +150,9 @@ async function main() {
       await page.keyboard.up(keys[i % 4]);
     }
     const played = await state(page);
+    // The battle was heard: its shots and engines reached the speakers.
+    result.soundPeak = +(await page.evaluate(() => Module.ivMarks.soundPeak)).toFixed(3);
+    if (!(result.soundPeak > 0.01)) fail(`the battle was silent (loudest sample ${result.soundPeak})`);
     result.battle = { seconds: battleSeconds, scene: played.scene, frames: played.frameCount,
                       frameMedianMs: +played.frameMedianMs.toFixed(3), frameP99Ms: +played.frameP99Ms.toFixed(3),
                       frameWorstMs: +played.frameWorstMs.toFixed(3) };
