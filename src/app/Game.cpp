@@ -2,122 +2,23 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <thread>
-#include <tuple>
 
-#include "app/AudioSetup.h"
 #include "app/Autoplay.h"
 #include "app/BattleStateHash.h"
+#include "app/GameSetUp.h"
 #include "app/InputReplay.h"
-#include "battle/ClassicPlayerFire.h"
-#include "battle/ClassicPlayerMove.h"
-#include "battle/Shield.h"
-#include "game/GameSession.h"
-#include "game/UserProfileModule.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
-#include "platform/core/TextFiles.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/DesktopServices.h"
-#include "platform/services/HouseAdView.h"
 #include "platform/services/Services.h"
-#include "platform/storage/StoreSystem.h"
-#include "platform/tween/TweenSystem.h"
-#include "platform/ui/EventSystem.h"
-#include "scenes/BattleLayers.h"
-#include "scenes/LevelMakerScene.h"
-#include "scenes/Placeholder.h"
-#include "scenes/Scenes.h"
-#include "scenes/StartupScene.h"
 
 namespace iv::app {
-
-nlohmann::ordered_json ReportState(Engine& engine) {
-    const RunState& run = GameSession::Of(engine).run;
-    const BattleState& battle = GameSession::Of(engine).battle;
-    nlohmann::ordered_json j;
-    j["scene"] = engine.ActiveScene();
-    if (scenes::IsPlaceholderScene(engine)) j["placeholder"] = true;
-    j["frames"] = engine.FrameCount();
-    j["game_seconds"] = engine.time().time;
-    j["level"] = run.currentLevelNumber;
-    j["stage"] = run.currentStage;
-    j["gameWin"] = battle.gameWin;
-    j["gameOver"] = battle.gameOver;
-    j["score"] = battle.playerScoreAtThisLevel;
-    j["sessionScore"] = run.playerSessionScore;
-    j["life"] = run.playerLife;
-    j["born"] = battle.bornNPC;
-    j["alive"] = battle.nowNPCOnTheMap;
-    j["kills"] = {battle.numberOfNPCsDestroyedType1, battle.numberOfNPCsDestroyedType2,
-                  battle.numberOfNPCsDestroyedType3, battle.numberOfNPCsDestroyedType4};
-    j["player"] = nullptr;
-    if (GameObject* tank = engine.FindWithTag("Player")) {
-        static const char* kDirectionNames[] = {"Up", "Down", "Left", "Right"};
-        const Vec3 p = tank->Position();
-        const auto* move = tank->GetComponent<ClassicPlayerMove>();
-        const auto* shield = tank->GetComponent<Shield>();
-        j["player"] = {{"x", p.x},
-                       {"y", p.y},
-                       {"class", run.playerClass},
-                       {"direction", move ? kDirectionNames[static_cast<int>(move->currentDirection)] : "Up"},
-                       {"pantone", move && move->pantoneEnable},
-                       {"shield", shield && shield->shieldEnable}};
-    }
-    j["playerBullets"] = ClassicPlayerFire::BulletsInFlight(engine, "Bullet_Player1");
-    if (const auto* hash = BattleStateHash::Of(engine)) j["state_hash"] = hash->Text();
-    // From the pause request on: while the pause's interstitial is up the clock already stands.
-    j["paused"] = run.pause || engine.time().timeScale == 0;
-    j["bonus"] = nullptr;
-    for (GameObject* bonus : engine.FindGameObjectsWithTag("Bonus")) {
-        if (bonus->IsBeingDestroyed()) continue;
-        std::string name = bonus->name;
-        if (name.ends_with("(Clone)")) name.resize(name.size() - 7);
-        const Vec3 p = bonus->Position();
-        j["bonus"] = {{"name", name}, {"x", p.x}, {"y", p.y}};
-        break;
-    }
-    j["profile"] = nullptr;
-    if (GameObject* o = engine.Find("_UserProfile"))
-        if (const auto* p = o->GetComponent<UserProfileModule>())
-            j["profile"] = {{"score", p->playerScore},
-                            {"hiScore", p->playerHiScore},
-                            {"maxOpened", p->playerMaxOpenedLevel},
-                            {"coins", p->purchaseBalanceCoins},
-                            {"lives", p->purchaseBalanceLife},
-                            {"stars", p->purchaseBalanceStars},
-                            {"shields", p->purchaseBalanceShields},
-                            {"shovels", p->purchaseBalanceShovels}};
-    return j;
-}
-
-namespace {
-// The level CSV files of --level-csv and --play-csv; false (reported) when one cannot be read.
-bool ReadLevelFiles(const Options& options, scenes::StartRequest& request) {
-    for (auto [path, file, text] : {std::tuple{&options.levelCsv, &request.levelCsvFile, &request.levelCsvText},
-                                    std::tuple{&options.playCsv, &request.playCsvFile, &request.playCsvText}}) {
-        if (path->empty()) continue;
-        std::error_code ec;
-        auto content = std::filesystem::is_regular_file(*path, ec) ? ReadTextFile(*path) : std::nullopt;
-        if (!content) {
-            std::fprintf(stderr, "ironvale: cannot read level CSV %s\n", path->c_str());
-            return false;
-        }
-        *file = *path;
-        *text = std::move(*content);
-    }
-    // The maker's file alone is enough to say where to go.
-    if (!options.levelCsv.empty() && request.scene.empty() && !request.level && options.playCsv.empty())
-        request.scene = scenes::kLevelMakerScene;
-    return true;
-}
-}  // namespace
 
 bool SetUpGame(Engine& engine, const Options& options) {
     std::string servicesError;
@@ -133,27 +34,7 @@ bool SetUpGame(Engine& engine, const Options& options) {
         std::fprintf(stderr, "ironvale: %s\n", servicesError.c_str());
         return false;
     }
-    GameSession::Of(engine).StartRun();
-    engine.AddSystem(
-        std::make_unique<StoreSystem>(engine.GetSystem<Services>()->application().DataFolder() + "/ironvale.db"));
-    engine.AddSystem(std::make_unique<TweenSystem>(engine.time()));
-    InstallAudio(engine);
-    engine.AddSystem(std::make_unique<RenderSystem>(engine));
-    engine.AddSystem(std::make_unique<EventSystem>(engine));
-    HouseAdView::Install(engine);
-    engine.AddSystem(std::make_unique<PhysicsWorld>(scenes::BattleLayers()));
-    engine.AddSystem(std::make_unique<BattleStateHash>(engine));  // after the physics: folds each step's result
-    // Every run comes up through the start-up scene, so the long-lived modules exist wherever
-    // it goes next.
-    scenes::StartRequest request{options.scene == scenes::kStartupScene ? "" : options.scene, options.level};
-    if (!ReadLevelFiles(options, request)) return false;
-    scenes::RegisterAll(engine, request);
-    if (!request.scene.empty() && !engine.HasScene(request.scene)) {
-        std::fprintf(stderr, "ironvale: no scene named \"%s\"\n", request.scene.c_str());
-        return false;
-    }
-    engine.LoadSceneNow(scenes::kStartupScene);
-    return true;
+    return RegisterGame(engine, options);
 }
 
 namespace {

@@ -57,13 +57,18 @@ size_t AudioSystem::LoadClips(const std::string& folder, std::vector<std::string
         AddClip(std::make_shared<const AudioClip>(std::move(*clip)));
         ++made;
     }
-    if (!toMake.empty())
-        synthesisers.emplace_back([this, toMake = std::move(toMake)] {
-            for (const auto& samples : toMake) {
-                if (stopSynthesis) return;
-                samples->Get();
-            }
-        });
+    if (toMake.empty()) return made;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page has no worker threads here: the frames make the samples, a clip at the end of each.
+    waitingSynthesis.insert(waitingSynthesis.end(), toMake.begin(), toMake.end());
+#else
+    synthesisers.emplace_back([this, toMake = std::move(toMake)] {
+        for (const auto& samples : toMake) {
+            if (stopSynthesis) return;
+            samples->Get();
+        }
+    });
+#endif
     return made;
 }
 
@@ -79,6 +84,11 @@ void AudioSystem::Register(AudioSource& source) {
 void AudioSystem::Unregister(AudioSource& source) { std::erase(sources, &source); }
 
 void AudioSystem::FrameEnd() {
+    // After the first frame, so the first picture does not wait for a sound.
+    if (!waitingSynthesis.empty() && world.FrameCount() > 1) {
+        waitingSynthesis.front()->Get();
+        waitingSynthesis.erase(waitingSynthesis.begin());
+    }
     // Counting from the summed frame times rather than per frame keeps rounding from drifting.
     realSeconds += world.time().unscaledDeltaTime;
     const auto target = static_cast<int64_t>(std::llround(realSeconds * kSampleRate));

@@ -39,8 +39,9 @@ public:
     bool HasClip(const std::string& name) const { return clips.count(name) > 0; }
     // Every "<name>.txt" of a folder as clip <name>. A broken file is reported in `errors` and
     // skipped; returns the number of clips made. Each file is read and checked now and its clip
-    // known at once; the samples are synthesised by a worker thread in the background, or
-    // when first played, whichever comes first (start-up does not wait for them).
+    // known at once; the samples are synthesised by a worker thread in the background (in the
+    // browser build, which has no threads, by the frames: a clip at the end of each), or when
+    // first played, whichever comes first (start-up does not wait for them).
     size_t LoadClips(const std::string& folder, std::vector<std::string>& errors);
     const std::map<std::string, ClipPtr>& Clips() const { return clips; }
 
@@ -76,6 +77,8 @@ private:
     // The background synthesis; it stops after the clip in hand when the system goes.
     std::vector<std::thread> synthesisers;
     std::atomic<bool> stopSynthesis{false};
+    // Where there are no threads (the browser build): the samples still to make, a clip a frame.
+    std::vector<std::shared_ptr<ClipSamples>> waitingSynthesis;
 };
 
 }  // namespace iv

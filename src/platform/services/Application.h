@@ -25,6 +25,10 @@ public:
     // The frame loop stops after the current frame.
     virtual void Quit() = 0;
     virtual bool QuitRequested() const = 0;
+
+    // An http or https address with a host, printable ASCII only, no spaces, quotes or
+    // backslashes: nothing a browser launcher could read as an option or a second command.
+    static bool IsSafeWebAddress(const std::string& url);
 };
 
 }  // namespace iv

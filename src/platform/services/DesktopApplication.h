@@ -21,9 +21,6 @@ public:
     bool QuitRequested() const override { return quit; }
 
     const std::vector<std::string>& openedUrls() const { return opened; }
-    // An http or https address with a host, printable ASCII only, no spaces, quotes or
-    // backslashes: nothing a browser launcher could read as an option or a second command.
-    static bool IsSafeWebAddress(const std::string& url);
 
 private:
     PlatformKind kind;

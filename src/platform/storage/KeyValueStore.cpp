@@ -271,7 +271,11 @@ bool KeyValueStore::Apply(const WriteBatch::Op& op) {
 bool KeyValueStore::Write(const WriteBatch& batch) {
     const auto& ops = batch.Ops();
     if (ops.empty()) return true;
-    if (ops.size() == 1) return Apply(ops.front());  // a single statement is its own transaction
+    if (ops.size() == 1) {  // a single statement is its own transaction
+        if (!Apply(ops.front())) return false;
+        ++writes;
+        return true;
+    }
     // IMMEDIATE takes the write lock up front, so the batch cannot fail half-way on a busy lock.
     if (!Exec("BEGIN IMMEDIATE")) {
         Report("start a save of", ops.front().key);
@@ -288,6 +292,7 @@ bool KeyValueStore::Write(const WriteBatch& batch) {
         Exec("ROLLBACK");
         return false;
     }
+    ++writes;
     return true;
 }
 
@@ -305,6 +310,7 @@ bool KeyValueStore::DeleteAll() {
     if (!deleteAllStatement) return false;
     sqlite3_reset(deleteAllStatement);
     bool ok = sqlite3_step(deleteAllStatement) == SQLITE_DONE;
+    if (ok) ++writes;
     if (!ok) Report("delete", "every key");
     sqlite3_reset(deleteAllStatement);
     return ok;

@@ -8,6 +8,7 @@
 // Single-threaded: use it from the frame loop only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/storage/WriteBatch.h"
@@ -48,6 +49,9 @@ public:
     bool IsPersistent() const { return persistent; }
     // Where a damaged file found at open was kept, or empty.
     const std::string& MovedAsideTo() const { return movedAside; }
+    // How many writes (a batch is one) have landed so far. A platform whose file system keeps
+    // files in memory until told to copy them out (the browser's) watches it to flush.
+    uint64_t WritesLanded() const { return writes; }
 
 private:
     enum class OpenResult { Ok, Damaged, Unavailable };
@@ -64,6 +68,7 @@ private:
     std::string path;
     std::string movedAside;
     bool persistent = false;
+    uint64_t writes = 0;
     sqlite3* db = nullptr;
     sqlite3_stmt* selectStatement = nullptr;
     sqlite3_stmt* upsertStatement = nullptr;

@@ -8,13 +8,13 @@
 // time scale of 0), WaitRealtime, NextFrame, WaitUntil(predicate), and another Routine.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/core/Handle.h"
+#include "platform/time/Coroutine.h"
 
 namespace iv {
 
@@ -39,16 +39,16 @@ public:
         Handle owner;
         std::shared_ptr<bool> finished = std::make_shared<bool>(false);
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept {
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept {
             *finished = true;
             return {};
         }
         void return_void() {}
         void unhandled_exception();
     };
-    using HandleType = std::coroutine_handle<promise_type>;
+    using HandleType = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(HandleType h) : handle(h) {}

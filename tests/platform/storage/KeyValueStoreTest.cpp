@@ -133,6 +133,10 @@ TEST(KeyValueStore, BatchLandsWholeAndInOrder) {
     batch.SetFloat("JoystickSize", 1.25f);
     EXPECT_TRUE(s->Write(batch));
     EXPECT_TRUE(s->Write(WriteBatch{}));
+    // What a file system that must be told to flush watches: a batch is one write, none is none.
+    EXPECT_EQ(s->WritesLanded(), 2u);
+    EXPECT_TRUE(s->DeleteKey("never there"));
+    EXPECT_EQ(s->WritesLanded(), 3u);
     s.Reopen();
     EXPECT_EQ(s->GetString("Nick"), "P");
     EXPECT_EQ(s->GetInt("PlayerScore"), 20);

@@ -1,0 +1,66 @@
+// WebBackend: the browser page as the game's platform. The page's events (touch, mouse, keys,
+// focus, the page hidden or shown) land in the InputState as they come; game pads are read once
+// a frame; the framebuffer is put on the page's canvas; the mixed sound goes to Web Audio.
+// Built only for the browser (Emscripten).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/AppEvent.h"
+#include "platform/backend/sdl/TouchIds.h"
+#include "platform/backend/web/WebGamepads.h"
+#include "platform/backend/web/browser/WebAudioOutput.h"
+#include "platform/input/InputState.h"
+#include "platform/render/Framebuffer.h"
+
+struct EmscriptenTouchEvent;
+struct EmscriptenMouseEvent;
+struct EmscriptenKeyboardEvent;
+struct EmscriptenWheelEvent;
+struct EmscriptenFocusEvent;
+struct EmscriptenVisibilityChangeEvent;
+
+namespace iv {
+
+class WebBackend {
+public:
+    // Listens to the page for input into `input`, which must outlive the backend. The canvas
+    // is the page's element "#canvas".
+    static std::unique_ptr<WebBackend> Open(InputState& input);
+    ~WebBackend();
+    WebBackend(const WebBackend&) = delete;
+    WebBackend& operator=(const WebBackend&) = delete;
+
+    // The pads' state of this frame; call before the frame runs.
+    void PollGamepads();
+    void Present(const Framebuffer& frame);
+    AudioOutput* audio() { return &sound; }
+    void AddAppEventListener(AppEventListener listener) { listeners.push_back(std::move(listener)); }
+    // Copies the page's files (the store) out to the browser's lasting storage; the copy runs
+    // in the background, and a request during one runs again once it is done.
+    static void FlushFiles();
+
+private:
+    explicit WebBackend(InputState& input) : input(input) {}
+    void Register();
+    void Raise(AppEvent event);
+    void ReleaseAll();
+    bool Logical(double x, double y, float& lx, float& ly) const;
+    static int OnTouch(int type, const EmscriptenTouchEvent* e, void* self);
+    static int OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
+    static int OnWheel(int type, const EmscriptenWheelEvent* e, void* self);
+    static int OnKey(int type, const EmscriptenKeyboardEvent* e, void* self);
+    static int OnFocus(int type, const EmscriptenFocusEvent* e, void* self);
+    static int OnVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
+
+    InputState& input;
+    TouchIds touches;
+    WebGamepads pads;
+    WebAudioOutput sound;
+    std::vector<AppEventListener> listeners;
+    bool hidden = false;
+};
+
+}  // namespace iv
