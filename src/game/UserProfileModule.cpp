@@ -100,7 +100,9 @@ void UserProfileModule::GetMobilePlatformUserIDController() {
     }
     if (!playerID.empty()) return;
     if (sApp) sApp->GetInternetStatus();
-    Invoke("GetMobilePlatformUserIDController", 1);
+    // Asked again every second until signed in: the name is made once.
+    static const std::string retry = "GetMobilePlatformUserIDController";
+    Invoke(retry, 1);
     if (sApp) sApp->logPlatformAuthorizationState = "Connection attempt";
 }
 

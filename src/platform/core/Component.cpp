@@ -52,13 +52,13 @@ void Component::InvokeRepeating(const std::string& operationName, double delaySe
         ReportUnanswered("the call \"" + operationName + "\" scheduled on \"" + owner->name + "\"");
         return;
     }
-    Handle self = selfHandle;
-    std::string copy = operationName;
-    engine().scheduler().Add(selfHandle, operationName, engine().time().time + delaySeconds, rateSeconds, [self, copy] {
-        auto* c = static_cast<Component*>(HandleTable::Instance().Get(self));
-        if (c && !c->CallBound(copy))
-            ReportUnanswered("the scheduled call \"" + copy + "\" on \"" + c->gameObject().name + "\"");
-    });
+    engine().scheduler().Add(
+        selfHandle, operationName, engine().time().time + delaySeconds, rateSeconds,
+        [](Handle self, const std::string& name) {
+            auto* c = static_cast<Component*>(HandleTable::Instance().Get(self));
+            if (c && !c->CallBound(name))
+                ReportUnanswered("the scheduled call \"" + name + "\" on \"" + c->gameObject().name + "\"");
+        });
 }
 
 void Component::InvokeRepeating(const std::string& operationName, double delaySeconds, double rateSeconds,

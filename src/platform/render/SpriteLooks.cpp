@@ -82,6 +82,7 @@ const SpriteLook& SpriteLooks::Get(const Sprite& sprite, int turns, bool flipX, 
     // tint makes a new one each frame, in the old one's memory).
     SpriteLook* target;
     if (looks.size() < kKept) {
+        if (looks.empty()) looks.reserve(kKept);  // one allocation for the list, not four as it grows
         looks.push_back(std::make_unique<SpriteLook>());
         target = looks.back().get();
     } else {

@@ -25,15 +25,26 @@ void MainThreadQueue::PostFromAnyThread(std::function<void()> action) {
 }
 
 void MainThreadQueue::Drain() {
+    // The list of due actions keeps its memory from one drain to the next; an action that drains
+    // again meanwhile finds it taken and makes its own.
     std::vector<Item> due;
+    due.swap(spareDue);
     {
         std::lock_guard lock(mutex);
         auto ready = [&](const Item& i) {
             return i.notBeforeFrame <= time.frameCount && i.notBeforeRealtime <= time.realtimeSinceStartup + 1e-9;
         };
-        auto waiting = std::stable_partition(items.begin(), items.end(), [&](const Item& i) { return !ready(i); });
-        due.assign(std::make_move_iterator(waiting), std::make_move_iterator(items.end()));
-        items.erase(waiting, items.end());
+        // Due and waiting actions each keep their posting order.
+        size_t kept = 0;
+        for (size_t k = 0; k < items.size(); ++k) {
+            if (ready(items[k])) {
+                due.push_back(std::move(items[k]));
+            } else {
+                if (kept != k) items[kept] = std::move(items[k]);
+                ++kept;
+            }
+        }
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(kept), items.end());
     }
     std::sort(due.begin(), due.end(), [](const Item& a, const Item& b) {
         if (a.notBeforeRealtime != b.notBeforeRealtime) return a.notBeforeRealtime < b.notBeforeRealtime;
@@ -42,6 +53,8 @@ void MainThreadQueue::Drain() {
     draining = true;
     for (auto& i : due) i.action();
     draining = false;
+    due.clear();
+    if (due.capacity() > spareDue.capacity()) due.swap(spareDue);
 }
 
 size_t MainThreadQueue::PendingCount() const {

@@ -41,6 +41,7 @@ private:
     std::thread::id mainThread;
     mutable std::mutex mutex;
     std::vector<Item> items;
+    std::vector<Item> spareDue;  // main thread only
     uint64_t nextSequence = 0;
     bool draining = false;
 };

@@ -23,8 +23,7 @@ void Scheduler::Retire(uint32_t slot) {
     if (slot != runningSlot) e.operation = nullptr;
 }
 
-void Scheduler::Add(Handle owner, const std::string& name, double dueTime, double rateSeconds,
-                    std::function<void()> operation) {
+uint32_t Scheduler::Take(Handle owner, const std::string& name, double dueTime, double rateSeconds) {
     uint32_t slot;
     if (!freeSlots.empty()) {
         slot = freeSlots.back();
@@ -40,8 +39,22 @@ void Scheduler::Add(Handle owner, const std::string& name, double dueTime, doubl
     e.rate = rateSeconds;
     e.sequence = nextSequence++;
     e.live = true;
-    e.operation = std::move(operation);
     ++liveCount;
+    return slot;
+}
+
+void Scheduler::Add(Handle owner, const std::string& name, double dueTime, double rateSeconds,
+                    std::function<void()> operation) {
+    const uint32_t slot = Take(owner, name, dueTime, rateSeconds);
+    entries[slot].operation = std::move(operation);
+    entries[slot].namedCall = nullptr;
+    Push(slot);
+}
+
+void Scheduler::Add(Handle owner, const std::string& name, double dueTime, double rateSeconds, NamedCall call) {
+    const uint32_t slot = Take(owner, name, dueTime, rateSeconds);
+    entries[slot].operation = nullptr;
+    entries[slot].namedCall = call;
     Push(slot);
 }
 
@@ -104,7 +117,10 @@ void Scheduler::Run(double gameTime) {
             e.sequence = nextSequence++;
             Push(top.slot);
         }
-        e.operation();
+        if (e.namedCall)
+            e.namedCall(e.owner, e.name);
+        else
+            e.operation();
         runningSlot = UINT32_MAX;
         // Cancelled (or single) while it ran: its operation goes now, and a single call's slot is free.
         Entry& after = entries[top.slot];

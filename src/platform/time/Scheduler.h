@@ -16,6 +16,10 @@ public:
     // rateSeconds < 0 means a single call.
     void Add(Handle owner, const std::string& name, double dueTime, double rateSeconds,
              std::function<void()> operation);
+    // The same, for a call that only needs its owner and name: nothing is captured, so
+    // scheduling it again and again makes no allocation.
+    using NamedCall = void (*)(Handle owner, const std::string& name);
+    void Add(Handle owner, const std::string& name, double dueTime, double rateSeconds, NamedCall call);
     void Cancel(Handle owner, const std::string& name);
     void CancelAll(Handle owner);
     bool IsScheduled(Handle owner, const std::string& name) const;
@@ -33,6 +37,7 @@ private:
         uint64_t sequence = 0;
         bool live = false;  // scheduled and not cancelled
         std::function<void()> operation;
+        NamedCall namedCall = nullptr;  // run instead of operation when set
     };
     // The due calls are a min-heap of (due, sequence); an entry cancelled or rescheduled leaves
     // its old item behind, which is skipped when it comes up (its sequence no longer matches).
@@ -42,6 +47,7 @@ private:
         uint32_t slot;
     };
     static bool Later(const Due& a, const Due& b);
+    uint32_t Take(Handle owner, const std::string& name, double dueTime, double rateSeconds);
     void Push(uint32_t slot);
     void Retire(uint32_t slot);
     void Compact();
