@@ -8,7 +8,6 @@
 #include "app/Game.h"
 #include "platform/storage/KeyValueStore.h"
 #include "support/TempDir.h"
-#include "support/UnansweredCalls.h"
 
 namespace iv::test {
 
@@ -25,7 +24,6 @@ TEST(AdsInRun, TheBotClosesTheInterstitialAfterTheWinAndReachesTheTally) {
     options.adsFile = adsFile;
     options.untilScene = "4_Score";
     options.seconds = 200;
-    ScopedWaitingCall bonus("GenerateBonus");  // carriers drop nothing until the field bonuses exist
     auto report = app::PlayHeadless(options);
     ASSERT_FALSE(report.is_null());
     ASSERT_EQ(report["scene"], "4_Score");

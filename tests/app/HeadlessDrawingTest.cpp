@@ -9,7 +9,6 @@
 
 #include "app/Game.h"
 #include "support/TempDir.h"
-#include "support/UnansweredCalls.h"
 
 namespace iv::test {
 
@@ -36,7 +35,6 @@ std::string Bytes(const std::string& path) {
 }  // namespace
 
 TEST(HeadlessDrawing, TheScreenshotIsTheLastFramePlayedAndDrawingChangesNothingElse) {
-    ScopedWaitingCall bonus("GenerateBonus");  // carriers drop nothing until the field bonuses exist
     TempDir dir;
     app::Options options;
     options.headless = true;

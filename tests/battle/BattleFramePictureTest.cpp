@@ -8,12 +8,10 @@
 
 #include "battle/BattleWorld.h"
 #include "platform/render/RenderSystem.h"
-#include "support/UnansweredCalls.h"
 
 namespace iv::test {
 
 TEST(BattleFramePicture, TheFastPainterPaintsTheStraightforwardPictureFrameAfterFrame) {
-    ScopedWaitingCall bonus("GenerateBonus");
     struct Case {
         int joystickType, appearance;
         double seconds;

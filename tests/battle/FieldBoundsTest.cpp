@@ -5,7 +5,6 @@
 #include "battle/ClassicGame.h"
 #include "battle/FieldBounds.h"
 #include "support/GameHarness.h"
-#include "support/UnansweredCalls.h"
 
 namespace iv::test {
 namespace {
@@ -17,7 +16,6 @@ bool OnTheField(const GameObject& tank) {
 }
 
 TEST(FieldBounds, ATankPushedOutIsPutBackAndAWallRebuiltOverItKeepsItOnTheField) {
-    ScopedWaitingCall bonus("GenerateBonus");
     GameHarness g(GameHarnessOptions::Level(1));
     ASSERT_TRUE(g.BootIntoBattle());
     ASSERT_TRUE(g.t.RunUntil([&] { return g.t->FindWithTag("Player") != nullptr; }, 60 * 4));
@@ -39,7 +37,6 @@ TEST(FieldBounds, ATankPushedOutIsPutBackAndAWallRebuiltOverItKeepsItOnTheField)
 }
 
 TEST(FieldBounds, ATankAHairBeyondItsPlaceIsLeftAlone) {
-    ScopedWaitingCall bonus("GenerateBonus");
     GameHarness g(GameHarnessOptions::Level(1));
     ASSERT_TRUE(g.BootIntoBattle());
     ASSERT_TRUE(g.t.RunUntil([&] { return g.t->FindWithTag("Player") != nullptr; }, 60 * 4));

@@ -111,6 +111,15 @@ void InputState::ReleaseAllPad() {
     padX = padY = 0;
 }
 
+void InputState::ReleaseKeysAndPointers() {
+    for (size_t i = 0; i < held.size(); ++i)
+        if (held[i]) ReleaseKey(static_cast<Key>(i));
+    for (size_t i = 0; i < mouseHeld.size(); ++i)
+        if (mouseHeld[i]) mouseReleased[i] = true, mouseHeld[i] = false;
+    for (auto& p : pointers)
+        if (p.down) PointerUp(p.id, p.x, p.y);
+}
+
 void InputState::MouseDown(MouseButton b, float x, float y) {
     auto i = static_cast<size_t>(b);
     if (!mouseHeld[i]) mousePressed[i] = true;

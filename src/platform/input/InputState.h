@@ -149,6 +149,9 @@ struct InputState {
     void ReleasePad(PadButton b);
     // Releases every pad button and centres the stick (a pad was unplugged).
     void ReleaseAllPad();
+    // Lets go of every held key, mouse button and pointer, with their release edges (the window
+    // or page lost focus, so their releases will never arrive). The pad has its own owner.
+    void ReleaseKeysAndPointers();
     bool PadHeld(PadButton b) const { return padHeld[static_cast<size_t>(b)]; }
     bool PadPressed(PadButton b) const { return padPressed[static_cast<size_t>(b)]; }
     bool PadReleased(PadButton b) const { return padReleased[static_cast<size_t>(b)]; }

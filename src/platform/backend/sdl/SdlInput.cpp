@@ -85,12 +85,7 @@ int SdlInput::LoadMappings(const char* path) {
 }
 
 void SdlInput::ReleaseAll(InputState& input) {
-    for (size_t i = 0; i < input.held.size(); ++i)
-        if (input.held[i]) input.ReleaseKey(static_cast<Key>(i));
-    for (size_t i = 0; i < input.mouseHeld.size(); ++i)
-        if (input.mouseHeld[i]) input.mouseReleased[i] = true, input.mouseHeld[i] = false;
-    for (auto& p : input.pointers)
-        if (p.down) input.PointerUp(p.id, p.x, p.y);
+    input.ReleaseKeysAndPointers();
     touches.Clear();
     input.ReleaseAllPad();
 }

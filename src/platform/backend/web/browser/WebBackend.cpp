@@ -61,12 +61,7 @@ void WebBackend::Raise(AppEvent event) {
 }
 
 void WebBackend::ReleaseAll() {
-    for (size_t i = 0; i < input.held.size(); ++i)
-        if (input.held[i]) input.ReleaseKey(static_cast<Key>(i));
-    for (size_t i = 0; i < input.mouseHeld.size(); ++i)
-        if (input.mouseHeld[i]) input.mouseReleased[i] = true, input.mouseHeld[i] = false;
-    for (auto& p : input.pointers)
-        if (p.down) input.PointerUp(p.id, p.x, p.y);
+    input.ReleaseKeysAndPointers();
     touches.Clear();
     pads.ReleaseAll(input);
 }
