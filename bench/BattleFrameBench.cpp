@@ -88,39 +88,67 @@ void BM_BattleFrame(benchmark::State& state) {
 BENCHMARK(BM_BattleFrame)->UseManualTime()->Iterations(2400)->Unit(benchmark::kMicrosecond);
 
 // The render of that battle against a plain copy of one frame's bytes, timed in turn in the
-// same loop, so a busy machine slows both alike.
+// same loop, so a busy machine slows both alike. The battle moves on a frame (not drawn) before
+// each render, so each render paints what that frame changed, as a window's does; the whole
+// frame painted afresh into another framebuffer is timed beside it.
+// Like the battle frame, a fresh battle each 240 frames.
 void BM_BattleRenderVersusMemcpy(benchmark::State& state) {
-    auto game = BattleUnderWay(1);
-    auto* render = game->ok() ? game->engine().GetSystem<RenderSystem>() : nullptr;
-    if (!render) {
-        state.SkipWithError("the game did not start");
-        return;
-    }
-    Framebuffer from, to;
+    std::unique_ptr<BenchGame> game;
+    RenderSystem* render = nullptr;
+    int left = 0, rounds = 0;
+    Framebuffer from, to, afresh;
     std::memset(from.rgba.data(), 7, from.rgba.size());
-    std::vector<double> renders, copies;
+    std::vector<double> renders, copies, whole;
     renders.reserve(static_cast<size_t>(state.max_iterations));
     copies.reserve(static_cast<size_t>(state.max_iterations));
+    whole.reserve(static_cast<size_t>(state.max_iterations));
+    double tiles = 0, drawings = 0;
     for (auto _ : state) {
+        if (left == 0) {
+            game.reset();
+            game = BattleUnderWay(static_cast<uint64_t>(1 + rounds++));
+            render = game->ok() ? game->engine().GetSystem<RenderSystem>() : nullptr;
+            if (!render) {
+                state.SkipWithError("the game did not start");
+                break;
+            }
+            render->SetFrameWanted([] { return false; });
+            render->Draw();
+            left = kFramesPerRound;
+        }
+        --left;
+        game->Frame();
         auto start = Stopwatch::now();
         std::memcpy(to.rgba.data(), from.rgba.data(), from.rgba.size());
         benchmark::DoNotOptimize(to.rgba.data());
         benchmark::ClobberMemory();
         copies.push_back(Since(start));
         start = Stopwatch::now();
-        render->Render();
+        render->Draw();
         benchmark::DoNotOptimize(std::as_const(*render).frame().rgba.data());
         benchmark::ClobberMemory();
         const double took = Since(start);
         renders.push_back(took);
         state.SetIterationTime(took);
+        tiles += render->TilesPainted();
+        drawings += static_cast<double>(render->DrawingsRecorded());
+        start = Stopwatch::now();
+        render->DrawInto(afresh, PainterMode::Fast);
+        benchmark::DoNotOptimize(afresh.rgba.data());
+        benchmark::ClobberMemory();
+        whole.push_back(Since(start));
     }
     const double render50 = Percentile(renders, 0.5), copy50 = Percentile(copies, 0.5);
     state.counters["render_us"] = render50 * 1e6;
+    state.counters["render_p99_us"] = Percentile(renders, 0.99) * 1e6;
     state.counters["memcpy_us"] = copy50 * 1e6;
     state.counters["render_per_memcpy"] = copy50 > 0 ? render50 / copy50 : 0;
+    state.counters["whole_frame_render_us"] = Percentile(whole, 0.5) * 1e6;
+    state.counters["drawings"] = renders.empty() ? 0 : drawings / static_cast<double>(renders.size());
+    state.counters["tiles_painted_share"] =
+        renders.empty() ? 0 : tiles / static_cast<double>(renders.size()) / (DrawList::kColumns * DrawList::kRows);
 }
-BENCHMARK(BM_BattleRenderVersusMemcpy)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleRenderVersusMemcpy)->UseManualTime()->Iterations(2400)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace iv::bench

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/render/DrawList.h"
+
 namespace iv {
 
 namespace {
@@ -91,12 +93,6 @@ Rgba Solid(Color colour) {
 }
 }  // namespace
 
-PixelRect PixelRect::Intersect(const PixelRect& o) const {
-    int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
-    int x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
 void Coverage::Mark(const PixelRect& rect) {
     const PixelRect r = rect.Intersect({0, 0, Framebuffer::kWidth, Framebuffer::kHeight});
     if (r.Empty()) return;
@@ -120,6 +116,10 @@ Painter::Painter(Framebuffer& target, PainterMode painterMode)
     : fb(target), screen{0, 0, target.width, target.height}, mode(painterMode) {}
 
 void Painter::Clear(Rgba c) {
+    if (recording) {
+        recording->AddClear(c);
+        return;
+    }
     // One row by pixels, the rest by copying rows: the clear runs every frame over the whole screen.
     const size_t rowBytes = static_cast<size_t>(fb.width) * 4;
     uint8_t* first = fb.rgba.data();
@@ -127,7 +127,17 @@ void Painter::Clear(Rgba c) {
     for (int y = 1; y < fb.height; ++y) std::memcpy(first + y * rowBytes, first, rowBytes);
 }
 
-void Painter::ClearUncovered(Rgba c, const Coverage& covered, const Coverage* onlyWhere) {
+void Painter::FillExact(const PixelRect& rect, Rgba c) {
+    const PixelRect r = rect.Intersect(screen);
+    if (r.Empty()) return;
+    thread_local std::vector<Rgba> colourRow;
+    if (colourRow.size() != static_cast<size_t>(fb.width) || colourRow.front() != c) colourRow.assign(fb.width, c);
+    for (int y = r.y; y < r.y + r.h; ++y)
+        std::memcpy(&fb.rgba[(static_cast<size_t>(y) * fb.width + r.x) * 4], colourRow.data(),
+                    static_cast<size_t>(r.w) * 4);
+}
+
+void Painter::ClearUncovered(Rgba c, const Coverage& covered) {
     if (mode == PainterMode::Straightforward || fb.width != Framebuffer::kWidth || fb.height != Framebuffer::kHeight) {
         Clear(c);
         return;
@@ -141,7 +151,6 @@ void Painter::ClearUncovered(Rgba c, const Coverage& covered, const Coverage* on
         int from = 0, to = 0;
         for (int w = 0; w < Coverage::kWords; ++w) {
             uint64_t clear = ~covered.bits[first + w];
-            if (onlyWhere) clear &= onlyWhere->bits[first + w];
             while (clear) {
                 const int start = std::countr_zero(clear);
                 const int length = std::countr_one(clear >> start);
@@ -181,13 +190,37 @@ inline void Painter::BlendPixel(int x, int y, Rgba src, const uint8_t tint[4]) {
 
 void Painter::FillBlock(int x0, int y0, int x1, int y1, Rgba c) {
     if (c.a == 0 || x0 >= x1 || y0 >= y1) return;
+    if (c.a == 255) {
+        if (x1 - x0 > 16) {
+            FillExact({x0, y0, x1 - x0, y1 - y0}, c);
+            return;
+        }
+        // A text's ink blocks are a few pixels wide.
+        for (int y = y0; y < y1; ++y) {
+            uint8_t* d = &fb.rgba[(static_cast<size_t>(y) * fb.width + x0) * 4];
+            for (int x = x0; x < x1; ++x, d += 4) std::memcpy(d, &c, 4);
+        }
+        return;
+    }
+    // A dimming panel may cover the screen: its share of the blend is worked out once and laid
+    // over two pixels at a time.
+    const unsigned a = c.a;
+    const BlendShare share{{static_cast<uint16_t>(c.r * a + 127), static_cast<uint16_t>(c.g * a + 127),
+                            static_cast<uint16_t>(c.b * a + 127), static_cast<uint16_t>(255 - a)}};
+    const Lanes16 two = SharesOf(share, share);
     for (int y = y0; y < y1; ++y) {
         uint8_t* d = &fb.rgba[(static_cast<size_t>(y) * fb.width + x0) * 4];
-        for (int x = x0; x < x1; ++x, d += 4) Put(d, c);
+        int x = x0;
+        for (; x + 1 < x1; x += 2, d += 8) BlendTwo(d, two);
+        if (x < x1) BlendOne(d, share);
     }
 }
 
 void Painter::FillRect(const PixelRect& rect, Color colour, const PixelRect* clip) {
+    if (recording) {
+        recording->AddFill(rect, colour, clip);
+        return;
+    }
     PixelRect r = rect.Intersect(screen);
     if (clip) r = r.Intersect(*clip);
     if (r.Empty()) return;
@@ -198,7 +231,6 @@ void Painter::FillRect(const PixelRect& rect, Color colour, const PixelRect* cli
             for (int x = r.x; x < r.x + r.w; ++x) BlendPixel(x, y, c, white);
         return;
     }
-    Touch(r);
     FillBlock(r.x, r.y, r.x + r.w, r.y + r.h, Solid(colour));
 }
 
@@ -221,6 +253,7 @@ PreparedSprite Painter::Prepare(const Sprite& sprite, const SpriteDraw& how) con
     if (p.touched.Empty() || tint.a == 0) return p;
     p.look = &LookFor(sprite, how, tint, p.asDrawn);
     p.lookGeneration = sprite.looks.Generation();
+    p.key = DrawList::SpriteKey(sprite, how);
     return p;
 }
 
@@ -229,14 +262,26 @@ void Painter::DrawPrepared(const Sprite& sprite, const SpriteDraw& how, const Pr
         DrawSpriteStraightforward(sprite, how);
         return;
     }
+    DrawPreparedWithin(sprite, how, prepared, screen);
+}
+
+void Painter::DrawPreparedWithin(const Sprite& sprite, const SpriteDraw& how, const PreparedSprite& prepared,
+                                 const PixelRect& within) {
+    if (mode == PainterMode::Straightforward) {
+        SpriteDraw clipped = how;
+        clipped.clip = how.clip.Intersect(within);
+        DrawSpriteStraightforward(sprite, clipped);
+        return;
+    }
     // A look dropped since (another tint of the sprite took its place) is made again.
     const PreparedSprite p = prepared.lookGeneration == sprite.looks.Generation() ? prepared : Prepare(sprite, how);
     if (!p.look) return;
-    Touch(p.touched);
+    const PixelRect r = p.touched.Intersect(within);
+    if (r.Empty()) return;
     if (p.asDrawn)
-        DrawLookUnscaled(*p.look, how.dest, p.touched);
+        DrawLookUnscaled(*p.look, how.dest, r);
     else
-        DrawLookScaled(*p.look, how, p.touched);
+        DrawLookScaled(*p.look, how, r);
 }
 
 PixelRect Painter::CoveredBy(const Sprite& sprite, const SpriteDraw& how) const {
@@ -247,6 +292,10 @@ PixelRect Painter::CoveredBy(const Sprite& sprite, const SpriteDraw& how) const 
 }
 
 void Painter::DrawSprite(const Sprite& sprite, const SpriteDraw& how) {
+    if (recording) {
+        recording->AddSprite(sprite, how, Prepare(sprite, how));
+        return;
+    }
     DrawPrepared(sprite, how, Prepare(sprite, how));
 }
 
@@ -362,8 +411,12 @@ void Painter::DrawSpriteStraightforward(const Sprite& sprite, const SpriteDraw& 
     }
 }
 
-void Painter::DrawText(const PixelFont& font, const std::string& text, int x, int y, Color colour, int scale,
+void Painter::DrawText(const PixelFont& font, std::string_view text, int x, int y, Color colour, int scale,
                        TextAlign align, const PixelRect* clip) {
+    if (recording) {
+        recording->AddText(font, text, x, y, colour, scale, align, clip);
+        return;
+    }
     if (scale < 1) scale = 1;
     const PixelRect bounds = clip ? screen.Intersect(*clip) : screen;
     const bool straightforward = mode == PainterMode::Straightforward;
@@ -375,8 +428,8 @@ void Painter::DrawText(const PixelFont& font, const std::string& text, int x, in
     int lineTop = y;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string_view line = std::string_view(text).substr(start, end - start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
         int width = font.MeasureWidth(line, scale);
         int left = align == TextAlign::Left ? x : align == TextAlign::Center ? x - width / 2 : x - width;
         for (size_t i = 0; i < line.size(); ++i) {
@@ -385,9 +438,6 @@ void Painter::DrawText(const PixelFont& font, const std::string& text, int x, in
             if (!straightforward && (cellX >= bx1 || cellX + font.GlyphWidth() * scale <= bounds.x || lineTop >= by1 ||
                                      lineTop + font.GlyphHeight() * scale <= bounds.y))
                 continue;
-            if (!straightforward)
-                Touch(
-                    PixelRect{cellX, lineTop, font.GlyphWidth() * scale, font.GlyphHeight() * scale}.Intersect(bounds));
             for (int gy = 0; gy < font.GlyphHeight(); ++gy)
                 for (int gx = 0; gx < font.GlyphWidth(); ++gx) {
                     if (!font.Ink(line[i], gx, gy)) continue;

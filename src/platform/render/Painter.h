@@ -6,9 +6,11 @@
 // by pixel as the blend is defined, which the tests hold the fast one to.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/render/Color.h"
@@ -25,7 +27,11 @@ struct PixelRect {
     int w = 0;
     int h = 0;
     bool Empty() const { return w <= 0 || h <= 0; }
-    PixelRect Intersect(const PixelRect& o) const;
+    PixelRect Intersect(const PixelRect& o) const {
+        const int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+        const int x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
+        return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -49,6 +55,7 @@ struct PreparedSprite {
     uint64_t lookGeneration = 0;
     PixelRect touched;
     bool asDrawn = false;  // the look is the size drawn, else it is stretched as it is painted
+    uint64_t key = 0;      // DrawList::SpriteKey of the drawing
 };
 
 // One bit a pixel, rows of Coverage::kWords words: the pixels an opaque picture will cover.
@@ -63,30 +70,37 @@ struct Coverage {
     }
 };
 
+class DrawList;
+
 class Painter {
 public:
     explicit Painter(Framebuffer& target, PainterMode mode = PainterMode::Fast);
 
     void Clear(Rgba colour);
     // Clears every pixel `covered` does not mark (what opaque pictures will paint over anyway
-    // need not be cleared first), and of those, when `onlyWhere` is given, only the ones it marks.
-    void ClearUncovered(Rgba colour, const Coverage& covered, const Coverage* onlyWhere = nullptr);
-    // From now on marks in `touched` every pixel a drawing may change (never fewer); null stops.
-    void TrackTouched(Coverage* touched) { touchedPixels = touched; }
-    Coverage* Touched() const { return touchedPixels; }
+    // need not be cleared first).
+    void ClearUncovered(Rgba colour, const Coverage& covered);
+    // Sets every pixel of the rectangle to the colour as it stands (no blend), as Clear does.
+    void FillExact(const PixelRect& rect, Rgba colour);
+    // From now on Clear, FillRect, DrawSprite and DrawText go into the list instead of the
+    // framebuffer, to be painted by it later (the fast painter only); null paints again.
+    void Record(DrawList* list) { recording = mode == PainterMode::Fast ? list : nullptr; }
     void FillRect(const PixelRect& rect, Color colour, const PixelRect* clip = nullptr);
     void DrawSprite(const Sprite& sprite, const SpriteDraw& how);
     // DrawSprite in two halves, for a renderer that keeps the first from frame to frame (the
     // fast painter only; the straightforward one prepares nothing and paints from the sprite).
     PreparedSprite Prepare(const Sprite& sprite, const SpriteDraw& how) const;
     void DrawPrepared(const Sprite& sprite, const SpriteDraw& how, const PreparedSprite& prepared);
+    // The part of DrawPrepared's painting that falls within the rectangle: the same pixels.
+    void DrawPreparedWithin(const Sprite& sprite, const SpriteDraw& how, const PreparedSprite& prepared,
+                            const PixelRect& within);
     PainterMode Mode() const { return mode; }
     // The screen pixels DrawSprite(sprite, how) paints over completely, or an empty rectangle
     // when it lets anything under it show.
     PixelRect CoveredBy(const Sprite& sprite, const SpriteDraw& how) const;
     // Draws text with its top-left at (x, y); with Center / Right alignment, x is the middle or
     // the right edge of each line.
-    void DrawText(const PixelFont& font, const std::string& text, int x, int y, Color colour, int scale,
+    void DrawText(const PixelFont& font, std::string_view text, int x, int y, Color colour, int scale,
                   TextAlign align = TextAlign::Left, const PixelRect* clip = nullptr);
     Framebuffer& frame() { return fb; }
 
@@ -99,13 +113,10 @@ private:
     void DrawLookUnscaled(const SpriteLook& look, const PixelRect& dest, const PixelRect& r);
     void DrawLookScaled(const SpriteLook& look, const SpriteDraw& how, const PixelRect& r);
     void FillBlock(int x0, int y0, int x1, int y1, Rgba colour);
-    void Touch(const PixelRect& r) {
-        if (touchedPixels) touchedPixels->Mark(r);
-    }
     Framebuffer& fb;
     PixelRect screen;
     PainterMode mode;
-    Coverage* touchedPixels = nullptr;
+    DrawList* recording = nullptr;
 };
 
 }  // namespace iv

@@ -25,28 +25,22 @@ RenderSystem::RenderSystem(Engine& engine, RenderConfig config) : world(engine) 
 
 RenderSystem* RenderSystem::Of(const Engine& engine) { return engine.GetSystem<RenderSystem>(); }
 
-void RenderSystem::DrawWorld(Painter& painter, bool kept) {
+Rgba RenderSystem::DrawWorld(Painter& painter, DrawList* list) {
     Camera* camera = Camera::Main(world);
     const Rgba background = camera ? camera->backgroundColor.WithAlpha(1).ToRgba() : Rgba{0, 0, 0, 255};
-    const bool fromLast = kept && historyValid && background == lastBackground;
-    if (kept) {
-        lastBackground = background;
-        historyValid = painter.Mode() == PainterMode::Fast;
-    }
     if (!camera) {
-        painter.Clear(background);
-        return;
+        if (!list) painter.Clear(background);
+        return background;
     }
     // The enabled sprites stay in last frame's drawing order, so sorting them again by this
     // frame's depths moves only what moved: an insertion sort, stable, over a nearly sorted list.
-    // The background is cleared only where no opaque sprite will paint over it.
     auto& sprites = EnabledComponents<SpriteRenderer>::Of(world).MutableItems();
     drawOrder.clear();
-    covered.Reset();
+    if (!list) covered.Reset();
     for (SpriteRenderer* r : sprites) {
         const SpriteRenderer::Prepared& p = r->Prepare(*camera, painter);
         drawOrder.push_back({p.z, r->sortingOrder, r->CreationOrder(), r, &p});
-        if (r->sprite) covered.Mark(p.covered);
+        if (r->sprite && !list) covered.Mark(p.covered);
     }
     auto before = [](const DrawItem& a, const DrawItem& b) {
         if (a.z != b.z) return a.z > b.z;  // far (large z) first
@@ -67,19 +61,17 @@ void RenderSystem::DrawWorld(Painter& painter, bool kept) {
     auto prepared = [](const DrawItem& item) -> const SpriteRenderer::Prepared& {
         return *static_cast<const SpriteRenderer::Prepared*>(item.prepared);
     };
-    // Only where the last frame drew, when it left the rest showing this background.
-    painter.ClearUncovered(background, covered, fromLast ? &touchedLast : nullptr);
-    // What the sprites touch is counted here, the opaque ones all at once, for speed.
-    Coverage* touched = painter.Touched();
-    painter.TrackTouched(nullptr);
+    // Painted at once, the background is cleared only where no opaque sprite will paint over it.
+    if (!list) painter.ClearUncovered(background, covered);
     for (const DrawItem& item : drawOrder) {
         if (!item.renderer->sprite) continue;
         const SpriteRenderer::Prepared& p = prepared(item);
-        painter.DrawPrepared(*item.renderer->sprite, p.how, p.painting);
-        if (touched && p.covered.Empty()) touched->Mark(p.painting.touched);
+        if (list)
+            list->AddPrepared(*item.renderer->sprite, p.how, p.painting);
+        else
+            painter.DrawPrepared(*item.renderer->sprite, p.how, p.painting);
     }
-    if (touched) touched->Add(covered);
-    painter.TrackTouched(touched);
+    return background;
 }
 
 void RenderSystem::Render() {
@@ -97,14 +89,22 @@ void RenderSystem::DrawInto(Framebuffer& target, PainterMode mode) { DrawAll(tar
 
 void RenderSystem::DrawAll(Framebuffer& target, PainterMode mode, bool kept) {
     Painter painter(target, mode);
-    if (kept) {
-        touchedNow.Reset();
-        painter.TrackTouched(&touchedNow);
+    const bool record = kept && mode == PainterMode::Fast && target.width == Framebuffer::kWidth &&
+                        target.height == Framebuffer::kHeight;
+    if (record) {
+        recorded.Begin();
+        painter.Record(&recorded);
     }
-    DrawWorld(painter, kept);
+    const Rgba background = DrawWorld(painter, record ? &recorded : nullptr);
     Canvas::DrawAll(world, painter, *this);
     for (auto& draw : overlays) draw(painter);
-    if (kept) std::swap(touchedLast, touchedNow);
+    if (!record) {
+        if (kept) historyValid = false;
+        return;
+    }
+    painter.Record(nullptr);
+    recorded.Paint(painter, background, historyValid);
+    historyValid = true;
 }
 
 }  // namespace iv

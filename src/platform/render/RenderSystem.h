@@ -11,6 +11,7 @@
 
 #include "platform/core/AssetFolder.h"
 #include "platform/core/EngineSystem.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/Painter.h"
 #include "platform/render/PixelFont.h"
@@ -51,18 +52,19 @@ public:
 
     // The last frame drawn; what a window presents and a screenshot writes.
     const Framebuffer& frame() const { return fb; }
-    // Whoever may write the frame makes the next drawing start afresh.
-    Framebuffer& frame() {
-        historyValid = false;
-        return fb;
-    }
     int64_t FramesRendered() const { return framesRendered; }
+    // Tiles of DrawList::kTile pixels the last drawing painted (the rest stayed as they were).
+    int TilesPainted() const { return recorded.TilesPainted(); }
+    size_t DrawingsRecorded() const { return recorded.Drawings(); }
 
     SpriteLibrary& sprites() { return library; }
     const SpriteLibrary& sprites() const { return library; }
     // The text font; null when none was loaded (text then draws nothing).
     const PixelFont* font() const { return textFont ? &*textFont : nullptr; }
-    void SetFont(PixelFont font) { textFont = std::move(font); }
+    void SetFont(PixelFont font) {
+        textFont = std::move(font);
+        historyValid = false;
+    }
     // Adds a drawing made over everything else each frame, after the canvases, in the order
     // added: screens of the platform's own (a full-screen ad) that no game canvas may cover. The
     // function is called only from Render; it may capture systems of the same engine.
@@ -73,9 +75,10 @@ public:
     static RenderSystem* Of(const Engine& engine);
 
 private:
-    // kept: whether this drawing goes on from the last one in fb (see touchedLast).
+    // kept: the drawing goes on from the last one in fb, painting only what changed (see DrawList).
     void DrawAll(Framebuffer& target, PainterMode mode, bool kept);
-    void DrawWorld(Painter& painter, bool kept);
+    // Returns the background, cleared by the painter (or by the list when one records).
+    Rgba DrawWorld(Painter& painter, DrawList* list);
     struct DrawItem {
         float z;
         int order;
@@ -92,11 +95,8 @@ private:
     std::function<bool()> frameWanted;
     std::vector<DrawItem> drawOrder;  // kept from frame to frame for its memory
     Coverage covered;                 // what the frame's opaque sprites paint over
-    // The pixels the last frame drawn into fb may have changed; every other one there shows
-    // that frame's background, so a frame with the same background need not clear it again.
-    Coverage touchedLast, touchedNow;
-    bool historyValid = false;
-    Rgba lastBackground;
+    DrawList recorded;                // the frame's drawings, when it goes on from the last one
+    bool historyValid = false;        // fb holds the last frame `recorded` painted
     PainterMode painterMode = PainterMode::Fast;
     int64_t framesRendered = 0;
     int64_t lastDrawnFrame = -1;

@@ -2,6 +2,7 @@
 #include "platform/render/SpriteLooks.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/render/Sprite.h"
 
@@ -62,6 +63,12 @@ void Make(const Sprite& s, SpriteLook& look) {
     look.rowStart[lh] = static_cast<uint32_t>(look.runs.size());
 }
 }  // namespace
+
+uint64_t SpriteLooks::NextIdentity() {
+    // Atomic, so that a sprite may be made on any thread.
+    static std::atomic<uint64_t> next{0};
+    return ++next;
+}
 
 const SpriteLook& SpriteLooks::Get(const Sprite& sprite, int turns, bool flipX, bool flipY, Rgba tint, int width,
                                    int height) const {

@@ -51,6 +51,7 @@ public:
     SpriteLooks& operator=(const SpriteLooks&) {
         looks.clear();
         ++generation;
+        identity = NextIdentity();
         return *this;
     }
 
@@ -60,6 +61,10 @@ public:
                           int height) const;
     // Changes whenever a look is dropped or replaced, so a look kept by address can be checked.
     uint64_t Generation() const { return generation; }
+    // Never shared by two sprites of one run, however their memory is reused: a picture drawn
+    // last frame by this number and at the same place is the same picture (see DrawList). A copy
+    // gets a number of its own, as its pixels may then be changed.
+    uint64_t Identity() const { return identity; }
 
 private:
     static constexpr size_t kKept = 8;
@@ -67,6 +72,8 @@ private:
     mutable const void* madeFrom = nullptr;  // the pixels the looks were made from
     mutable uint64_t uses = 0;
     mutable uint64_t generation = 0;
+    uint64_t identity = NextIdentity();
+    static uint64_t NextIdentity();
 };
 
 }  // namespace iv

@@ -1,0 +1,119 @@
+// A frame's drawings, recorded in order, then painted only where the picture changed since the
+// last frame painted from the list into the same framebuffer.
+//
+// The screen is cut into tiles. Each drawing carries a number made of everything its pixels
+// depend on (the picture's identity, where and how it is drawn, the text, the colour), and each
+// tile folds, in drawing order, the numbers of the drawings that touch it. A tile whose fold is
+// the last frame's shows the same pixels as then and is left alone; every other tile is cleared
+// to the background and painted again by the drawings that touch it, clipped to it. Painting a
+// drawing in pieces gives the pixels painting it whole gives, so the picture is the one a full
+// repaint would make (the tests hold it to the straightforward painter frame by frame).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/render/Color.h"
+#include "platform/render/Framebuffer.h"
+#include "platform/render/Painter.h"
+#include "platform/render/PixelFont.h"
+#include "platform/render/Sprite.h"
+
+namespace iv {
+
+// A running number made of values in order (splitmix64's finaliser mixes each in).
+struct DrawKey {
+    uint64_t value = 0x243f6a8885a308d3ull;
+    static uint64_t Mix(uint64_t x) {
+        x ^= x >> 30;
+        x *= 0xbf58476d1ce4e5b9ull;
+        x ^= x >> 27;
+        x *= 0x94d049bb133111ebull;
+        x ^= x >> 31;
+        return x;
+    }
+    DrawKey& Add(uint64_t v) {
+        value = Mix(value ^ Mix(v + 0x9e3779b97f4a7c15ull));
+        return *this;
+    }
+    DrawKey& Add(const PixelRect& r) {
+        return Add((static_cast<uint64_t>(static_cast<uint32_t>(r.x)) << 32) | static_cast<uint32_t>(r.y))
+            .Add((static_cast<uint64_t>(static_cast<uint32_t>(r.w)) << 32) | static_cast<uint32_t>(r.h));
+    }
+    DrawKey& Add(Rgba c) { return Add(uint64_t{c.r} | uint64_t{c.g} << 8 | uint64_t{c.b} << 16 | uint64_t{c.a} << 24); }
+};
+
+class DrawList {
+public:
+    static constexpr int kTile = 16;
+    static constexpr int kColumns = (Framebuffer::kWidth + kTile - 1) / kTile;
+    static constexpr int kRows = (Framebuffer::kHeight + kTile - 1) / kTile;
+
+    // Starts a frame's list.
+    void Begin();
+    // A sprite prepared by its renderer; the three must stay as they are until Paint.
+    void AddPrepared(const Sprite& sprite, const SpriteDraw& how, const PreparedSprite& prepared);
+    // The painter's own calls while it records (see Painter::Record).
+    void AddSprite(const Sprite& sprite, const SpriteDraw& how, const PreparedSprite& prepared);
+    void AddFill(const PixelRect& rect, Color colour, const PixelRect* clip);
+    void AddClear(Rgba colour);
+    void AddText(const PixelFont& font, std::string_view text, int x, int y, Color colour, int scale,
+                 TextAlign align, const PixelRect* clip);
+
+    // Paints the frame into the painter's framebuffer over `background`: only the tiles that
+    // changed when `fromLast` says the framebuffer still holds the last frame painted from this
+    // list, else every tile.
+    void Paint(Painter& painter, Rgba background, bool fromLast);
+
+    // Everything the pixels of drawing `sprite` so depend on (Painter::Prepare keeps it).
+    static uint64_t SpriteKey(const Sprite& sprite, const SpriteDraw& how);
+
+    // Tiles painted by the last Paint, of kColumns x kRows (for the benchmarks and tests).
+    int TilesPainted() const { return tilesPainted; }
+    // Drawings recorded since Begin.
+    size_t Drawings() const { return used; }
+
+private:
+    enum class Kind : uint8_t { Prepared, Sprite, Fill, Clear, Text };
+    struct Command {
+        Kind kind;
+        PixelRect area;  // the pixels it may change, on screen
+        // Prepared: pointers into the renderer; Sprite: its own copies.
+        const Sprite* sprite = nullptr;
+        const SpriteDraw* how = nullptr;
+        const PreparedSprite* prepared = nullptr;
+        SpriteDraw ownHow;
+        PreparedSprite ownPrepared;
+        // Fill, Clear, Text.
+        Color colour;
+        Rgba exact;
+        // Text: its characters in `characters`.
+        const PixelFont* font = nullptr;
+        size_t textAt = 0, textLength = 0;
+        int x = 0, y = 0, scale = 1;
+        TextAlign align = TextAlign::Left;
+    };
+    uint64_t KeyOf(const SpriteDraw& how, const PreparedSprite& prepared) const;
+    Command& Next(Kind kind, const PixelRect& area, uint64_t key);
+    void PaintWithin(Painter& painter, const Command& c, const PixelRect& within) const;
+
+    // What the tiles need of each drawing, kept apart from the rest for a quick walk.
+    struct Slot {
+        uint64_t key;  // everything the pixels of the drawing depend on
+        uint8_t tx0, ty0, tx1, ty1;  // the tiles it touches; none when tx0 > tx1
+    };
+    std::vector<Command> commands;
+    std::vector<Slot> slots;
+    size_t used = 0;
+    std::string characters;
+    uint64_t frames = 0;
+    std::vector<uint64_t> folds = std::vector<uint64_t>(static_cast<size_t>(kColumns) * kRows);
+    std::vector<uint64_t> lastFolds = std::vector<uint64_t>(static_cast<size_t>(kColumns) * kRows);
+    uint64_t changedRows[kRows] = {};  // a bit a tile: painted this frame
+    static_assert(kColumns <= 64, "a row's tiles are the bits of one word");
+    int tilesPainted = 0;
+};
+
+}  // namespace iv
