@@ -27,11 +27,26 @@ constexpr int kFramesPerRound = 240;
 
 double Since(Stopwatch::time_point start) { return std::chrono::duration<double>(Stopwatch::now() - start).count(); }
 
-std::unique_ptr<BenchGame> BattleUnderWay(uint64_t seed) {
-    auto game = std::make_unique<BenchGame>(kLevel, seed);
-    if (game->ok()) game->RunUntil(kFromSeconds);
-    return game;
+// Nobody drives the player's tank, so in some battles an enemy soon shoots the eagle; a frame
+// counts only while the battle is still being fought (the pad and the bonus buttons shown).
+bool Fought(BenchGame& game) {
+    const BattleState& battle = GameSession::Of(game.engine()).battle;
+    return !battle.gameOver && !battle.gameWin;
 }
+
+// The next seed's battle at its sixth second, from `seed` on, skipping those already over.
+std::unique_ptr<BenchGame> BattleUnderWay(uint64_t& seed) {
+    for (;;) {
+        auto game = std::make_unique<BenchGame>(kLevel, seed++);
+        if (!game->ok()) return game;
+        game->RunUntil(kFromSeconds);
+        if (Fought(*game)) return game;
+    }
+}
+
+// Not inlined, so a profiler can be pointed at the timed frames alone
+// (valgrind --tool=callgrind --toggle-collect='*TimedFrame*').
+[[gnu::noinline]] void TimedFrame(BenchGame& game) { game.Frame(); }
 
 void BM_BattleFrame(benchmark::State& state) {
     std::vector<double> seconds, allocations;
@@ -39,11 +54,13 @@ void BM_BattleFrame(benchmark::State& state) {
     allocations.reserve(static_cast<size_t>(state.max_iterations));
     std::unique_ptr<BenchGame> game;
     int left = 0, rounds = 0;
+    uint64_t seed = 1;
     double alive = 0, allocatingFrames = 0, plainFrames = 0, plainAllocating = 0, plainAllocations = 0;
     for (auto _ : state) {
         if (left == 0) {
             game.reset();
-            game = BattleUnderWay(static_cast<uint64_t>(1 + rounds++));
+            game = BattleUnderWay(seed);
+            ++rounds;
             if (!game->ok()) {
                 state.SkipWithError("the game did not start");
                 break;
@@ -55,7 +72,7 @@ void BM_BattleFrame(benchmark::State& state) {
         const GameObject* lastBefore = countBefore ? objects.back().get() : nullptr;
         const uint64_t before = AllocationCount();
         const auto start = Stopwatch::now();
-        game->Frame();
+        TimedFrame(*game);
         const double took = Since(start);
         const auto made = static_cast<double>(AllocationCount() - before);
         // New objects go on the end of the list.
@@ -70,6 +87,7 @@ void BM_BattleFrame(benchmark::State& state) {
         allocatingFrames += made > 0;
         alive += GameSession::Of(game->engine()).battle.nowNPCOnTheMap;
         --left;
+        if (!Fought(*game)) left = 0;
     }
     const double n = static_cast<double>(seconds.size());
     double allocationSum = 0;
@@ -81,6 +99,7 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["allocs_max"] = Percentile(allocations, 1.0);
     state.counters["allocating_frames"] = n > 0 ? allocatingFrames / n : 0;
     state.counters["enemies_alive"] = n > 0 ? alive / n : 0;
+    state.counters["battles"] = rounds;
     state.counters["frames_without_new_objects"] = n > 0 ? plainFrames / n : 0;
     state.counters["allocs_per_frame_without_new_objects"] = plainFrames > 0 ? plainAllocations / plainFrames : 0;
     state.counters["allocating_frames_without_new_objects"] = plainFrames > 0 ? plainAllocating / plainFrames : 0;
@@ -90,12 +109,12 @@ BENCHMARK(BM_BattleFrame)->UseManualTime()->Iterations(2400)->Unit(benchmark::kM
 // The render of that battle against a plain copy of one frame's bytes, timed in turn in the
 // same loop, so a busy machine slows both alike. The battle moves on a frame (not drawn) before
 // each render, so each render paints what that frame changed, as a window's does; the whole
-// frame painted afresh into another framebuffer is timed beside it.
-// Like the battle frame, a fresh battle each 240 frames.
+// frame painted afresh into another framebuffer is timed beside it. Battles as above.
 void BM_BattleRenderVersusMemcpy(benchmark::State& state) {
     std::unique_ptr<BenchGame> game;
     RenderSystem* render = nullptr;
-    int left = 0, rounds = 0;
+    int left = 0;
+    uint64_t seed = 1;
     Framebuffer from, to, afresh;
     std::memset(from.rgba.data(), 7, from.rgba.size());
     std::vector<double> renders, copies, whole;
@@ -106,7 +125,7 @@ void BM_BattleRenderVersusMemcpy(benchmark::State& state) {
     for (auto _ : state) {
         if (left == 0) {
             game.reset();
-            game = BattleUnderWay(static_cast<uint64_t>(1 + rounds++));
+            game = BattleUnderWay(seed);
             render = game->ok() ? game->engine().GetSystem<RenderSystem>() : nullptr;
             if (!render) {
                 state.SkipWithError("the game did not start");
@@ -116,8 +135,8 @@ void BM_BattleRenderVersusMemcpy(benchmark::State& state) {
             render->Draw();
             left = kFramesPerRound;
         }
-        --left;
         game->Frame();
+        left = Fought(*game) ? left - 1 : 0;
         auto start = Stopwatch::now();
         std::memcpy(to.rgba.data(), from.rgba.data(), from.rgba.size());
         benchmark::DoNotOptimize(to.rgba.data());
