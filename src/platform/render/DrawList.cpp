@@ -18,6 +18,10 @@ PixelRect TileRun(int row, int from, int to) {
 
 void DrawList::Begin() {
     used = 0;
+    ownSpritesUsed = 0;
+    fills.clear();
+    clears.clear();
+    texts.clear();
     characters.clear();
     ++frames;
 }
@@ -30,7 +34,11 @@ DrawList::Command& DrawList::Next(Kind kind, const PixelRect& area, uint64_t key
     Slot& slot = slots[used];
     Command& c = commands[used++];
     c.kind = kind;
+    c.at = 0;
     c.area = area.Intersect(kScreen);
+    c.sprite = nullptr;
+    c.how = nullptr;
+    c.prepared = nullptr;
 
     slot.key = key;
     if (c.area.Empty()) {
@@ -70,8 +78,12 @@ void DrawList::AddSprite(const Sprite& sprite, const SpriteDraw& how, const Prep
     if (!prepared.look) return;
     Command& c = Next(Kind::Sprite, prepared.touched, KeyOf(how, prepared));
     c.sprite = &sprite;
-    c.ownHow = how;
-    c.ownPrepared = prepared;
+    // Kept from frame to frame, so a copy of a drawing without a mask allocates nothing.
+    if (ownSpritesUsed == ownSprites.size()) ownSprites.emplace_back();
+    c.at = static_cast<uint32_t>(ownSpritesUsed);
+    OwnSprite& own = ownSprites[ownSpritesUsed++];
+    own.how = how;
+    own.prepared = prepared;
 }
 
 void DrawList::AddFill(const PixelRect& rect, Color colour, const PixelRect* clip) {
@@ -79,12 +91,14 @@ void DrawList::AddFill(const PixelRect& rect, Color colour, const PixelRect* cli
     if (clip) area = area.Intersect(*clip);
     if (area.Intersect(kScreen).Empty()) return;
     Command& c = Next(Kind::Fill, area, DrawKey().Add(2).Add(area).Add(colour.ToRgba()).value);
-    c.colour = colour;
+    c.at = static_cast<uint32_t>(fills.size());
+    fills.push_back(colour);
 }
 
 void DrawList::AddClear(Rgba colour) {
     Command& c = Next(Kind::Clear, kScreen, DrawKey().Add(3).Add(colour).value);
-    c.exact = colour;
+    c.at = static_cast<uint32_t>(clears.size());
+    clears.push_back(colour);
 }
 
 void DrawList::AddText(const PixelFont& font, std::string_view text, int x, int y, Color colour, int scale,
@@ -101,7 +115,8 @@ void DrawList::AddText(const PixelFont& font, std::string_view text, int x, int 
         if (!line.empty()) {
             const int width = font.MeasureWidth(line, scale);
             const int left = align == TextAlign::Left ? x : align == TextAlign::Center ? x - width / 2 : x - width;
-            const int right = left + static_cast<int>(line.size() - 1) * font.Advance() * scale + font.GlyphWidth() * scale;
+            const int right =
+                left + static_cast<int>(line.size() - 1) * font.Advance() * scale + font.GlyphWidth() * scale;
             x0 = any ? std::min(x0, left) : left;
             x1 = any ? std::max(x1, right) : right;
             y0 = any ? y0 : lineTop;
@@ -126,27 +141,27 @@ void DrawList::AddText(const PixelFont& font, std::string_view text, int x, int 
         k.Add(chunk);
     }
     Command& c = Next(Kind::Text, area, k.value);
-    c.font = &font;
-    c.textAt = characters.size();
-    c.textLength = text.size();
+    c.at = static_cast<uint32_t>(texts.size());
+    texts.push_back(Text{&font, characters.size(), text.size(), x, y, scale, align, colour});
     characters.append(text);
-    c.x = x;
-    c.y = y;
-    c.scale = scale;
-    c.align = align;
-    c.colour = colour;
 }
 
 void DrawList::PaintWithin(Painter& painter, const Command& c, const PixelRect& within) const {
     switch (c.kind) {
         case Kind::Prepared: painter.DrawPreparedWithin(*c.sprite, *c.how, *c.prepared, within); break;
-        case Kind::Sprite: painter.DrawPreparedWithin(*c.sprite, c.ownHow, c.ownPrepared, within); break;
-        case Kind::Fill: painter.FillRect(c.area, c.colour, &within); break;
-        case Kind::Clear: painter.FillExact(within, c.exact); break;
-        case Kind::Text:
-            painter.DrawText(*c.font, std::string_view(characters).substr(c.textAt, c.textLength), c.x, c.y,
-                             c.colour, c.scale, c.align, &within);
+        case Kind::Sprite: {
+            const OwnSprite& own = ownSprites[c.at];
+            painter.DrawPreparedWithin(*c.sprite, own.how, own.prepared, within);
             break;
+        }
+        case Kind::Fill: painter.FillRect(c.area, fills[c.at], &within); break;
+        case Kind::Clear: painter.FillExact(within, clears[c.at]); break;
+        case Kind::Text: {
+            const Text& t = texts[c.at];
+            painter.DrawText(*t.font, std::string_view(characters).substr(t.from, t.length), t.x, t.y, t.colour,
+                             t.scale, t.align, &within);
+            break;
+        }
     }
 }
 

@@ -59,8 +59,8 @@ public:
     void AddSprite(const Sprite& sprite, const SpriteDraw& how, const PreparedSprite& prepared);
     void AddFill(const PixelRect& rect, Color colour, const PixelRect* clip);
     void AddClear(Rgba colour);
-    void AddText(const PixelFont& font, std::string_view text, int x, int y, Color colour, int scale,
-                 TextAlign align, const PixelRect* clip);
+    void AddText(const PixelFont& font, std::string_view text, int x, int y, Color colour, int scale, TextAlign align,
+                 const PixelRect* clip);
 
     // Paints the frame into the painter's framebuffer over `background`: only the tiles that
     // changed when `fromLast` says the framebuffer still holds the last frame painted from this
@@ -77,23 +77,26 @@ public:
 
 private:
     enum class Kind : uint8_t { Prepared, Sprite, Fill, Clear, Text };
+    // Small, as a frame records a thousand: what a drawing needs beyond the renderer's own
+    // (Prepared) sits in the list of its kind, at `at`.
     struct Command {
         Kind kind;
+        uint32_t at;
         PixelRect area;  // the pixels it may change, on screen
-        // Prepared: pointers into the renderer; Sprite: its own copies.
-        const Sprite* sprite = nullptr;
-        const SpriteDraw* how = nullptr;
-        const PreparedSprite* prepared = nullptr;
-        SpriteDraw ownHow;
-        PreparedSprite ownPrepared;
-        // Fill, Clear, Text.
+        const Sprite* sprite;
+        const SpriteDraw* how;  // Prepared only, as the next two
+        const PreparedSprite* prepared;
+    };
+    struct OwnSprite {
+        SpriteDraw how;
+        PreparedSprite prepared;
+    };
+    struct Text {
+        const PixelFont* font;
+        size_t from, length;  // in `characters`
+        int x, y, scale;
+        TextAlign align;
         Color colour;
-        Rgba exact;
-        // Text: its characters in `characters`.
-        const PixelFont* font = nullptr;
-        size_t textAt = 0, textLength = 0;
-        int x = 0, y = 0, scale = 1;
-        TextAlign align = TextAlign::Left;
     };
     uint64_t KeyOf(const SpriteDraw& how, const PreparedSprite& prepared) const;
     Command& Next(Kind kind, const PixelRect& area, uint64_t key);
@@ -101,12 +104,17 @@ private:
 
     // What the tiles need of each drawing, kept apart from the rest for a quick walk.
     struct Slot {
-        uint64_t key;  // everything the pixels of the drawing depend on
+        uint64_t key;                // everything the pixels of the drawing depend on
         uint8_t tx0, ty0, tx1, ty1;  // the tiles it touches; none when tx0 > tx1
     };
     std::vector<Command> commands;
     std::vector<Slot> slots;
     size_t used = 0;
+    std::vector<OwnSprite> ownSprites;
+    size_t ownSpritesUsed = 0;
+    std::vector<Color> fills;
+    std::vector<Rgba> clears;
+    std::vector<Text> texts;
     std::string characters;
     uint64_t frames = 0;
     std::vector<uint64_t> folds = std::vector<uint64_t>(static_cast<size_t>(kColumns) * kRows);
