@@ -49,8 +49,9 @@ std::unique_ptr<BenchGame> BattleUnderWay(uint64_t& seed) {
 [[gnu::noinline]] void TimedFrame(BenchGame& game) { game.Frame(); }
 
 void BM_BattleFrame(benchmark::State& state) {
-    std::vector<double> seconds, allocations;
+    std::vector<double> seconds, allocations, plainSeconds;
     seconds.reserve(static_cast<size_t>(state.max_iterations));
+    plainSeconds.reserve(static_cast<size_t>(state.max_iterations));
     allocations.reserve(static_cast<size_t>(state.max_iterations));
     std::unique_ptr<BenchGame> game;
     int left = 0, rounds = 0;
@@ -78,6 +79,7 @@ void BM_BattleFrame(benchmark::State& state) {
         // New objects go on the end of the list.
         if (objects.size() <= countBefore && (objects.empty() ? nullptr : objects.back().get()) == lastBefore) {
             ++plainFrames;
+            plainSeconds.push_back(took);
             plainAllocating += made > 0;
             plainAllocations += made;
         }
@@ -101,6 +103,7 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["enemies_alive"] = n > 0 ? alive / n : 0;
     state.counters["battles"] = rounds;
     state.counters["frames_without_new_objects"] = n > 0 ? plainFrames / n : 0;
+    state.counters["p99_us_without_new_objects"] = Percentile(plainSeconds, 0.99) * 1e6;
     state.counters["allocs_per_frame_without_new_objects"] = plainFrames > 0 ? plainAllocations / plainFrames : 0;
     state.counters["allocating_frames_without_new_objects"] = plainFrames > 0 ? plainAllocating / plainFrames : 0;
 }
