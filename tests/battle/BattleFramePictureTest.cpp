@@ -24,10 +24,10 @@ TEST(BattleFramePicture, TheFastPainterPaintsTheStraightforwardPictureFrameAfter
         auto* render = w->GetSystem<RenderSystem>();
         ASSERT_TRUE(render);
         EXPECT_EQ(w.battle().nowNPCOnTheMap, 6);
-        // Each fast frame goes on from the one before (it clears only what that one drew);
+        // Each fast frame goes on from the one before (it paints only the tiles that changed);
         // each straightforward one is painted afresh beside it.
         Framebuffer plain;
-        for (int frame = 0; frame < 40; ++frame) {
+        for (int frame = 0; frame < 90; ++frame) {
             w.Frame();
             w.Draw();
             render->DrawInto(plain, PainterMode::Straightforward);
