@@ -17,14 +17,6 @@ uint64_t NextSerial() {
     return ++next;
 }
 
-// Drawing changes no widget, so the walk reads the children in place.
-void DrawTree(const GameObject& o, const UIFrame& frame, Painter& painter, const RenderSystem& render) {
-    for (const auto& c : o.Components())
-        if (auto* g = dynamic_cast<const UIGraphic*>(c.get()); g && g->enabled()) g->Draw(painter, render, frame);
-    for (const GameObject* child : o.Children())
-        if (child->activeSelf()) DrawTree(*child, RectTransform::ChildFrame(frame, *child), painter, render);
-}
-
 void VisitTree(GameObject& o, const UIFrame& frame, const std::function<void(GameObject&, const UIFrame&)>& visitor) {
     visitor(o, frame);
     // Copy: a visitor may add children (a handler instantiating a widget), which must not
@@ -46,9 +38,36 @@ void Canvas::Visit(const std::function<void(GameObject&, const UIFrame&)>& visit
     VisitTree(gameObject(), RectTransform::FrameOf(gameObject()), visitor);
 }
 
+void Canvas::PickDrawSteps() const {
+    drawSteps.clear();
+    drawGraphics.clear();
+    // Depth first, children in order after their parent: the order they are drawn in.
+    const auto pick = [this](const auto& self, const GameObject& o, uint32_t parent) -> void {
+        const auto step = static_cast<uint32_t>(drawSteps.size());
+        const auto first = static_cast<uint32_t>(drawGraphics.size());
+        for (const auto& c : o.Components())
+            if (auto* g = dynamic_cast<const UIGraphic*>(c.get())) drawGraphics.push_back(g);
+        drawSteps.push_back({&o, parent, first, static_cast<uint32_t>(drawGraphics.size()) - first});
+        for (const GameObject* child : o.Children())
+            if (child->activeSelf()) self(self, *child, step);
+    };
+    pick(pick, gameObject(), 0);
+    drawStepsEpoch = engine().LayoutEpoch();
+    drawStepsKnown = true;
+}
+
 void Canvas::Draw(Painter& painter, const RenderSystem& render) const {
     if (!gameObject().activeInHierarchy()) return;
-    DrawTree(gameObject(), RectTransform::FrameOf(gameObject()), painter, render);
+    if (!drawStepsKnown || drawStepsEpoch != engine().LayoutEpoch()) PickDrawSteps();
+    // Drawing changes no widget; a widget switched off is skipped where it stands.
+    stepFrames.resize(drawSteps.size());
+    for (size_t i = 0; i < drawSteps.size(); ++i) {
+        const DrawStep& step = drawSteps[i];
+        stepFrames[i] = i == 0 ? RectTransform::FrameOf(*step.object)
+                               : RectTransform::ChildFrame(stepFrames[step.parent], *step.object);
+        for (uint32_t g = step.firstGraphic; g < step.firstGraphic + step.graphics; ++g)
+            if (drawGraphics[g]->enabled()) drawGraphics[g]->Draw(painter, render, stepFrames[i]);
+    }
 }
 
 void Canvas::RootCanvases(const Engine& engine, std::vector<Canvas*>& out) {

@@ -16,6 +16,7 @@ namespace iv {
 
 class Painter;
 class RenderSystem;
+class UIGraphic;
 
 class Canvas : public Component {
 public:
@@ -48,7 +49,21 @@ public:
     void OnDisable() override;
 
 private:
+    // The tree as Draw walks it, picked again only when the engine's layout moves on (an object
+    // made, removed, switched on or off, re-parented; a component added or removed): each active
+    // object in drawing order with its parent's step and its widgets that draw.
+    struct DrawStep {
+        const GameObject* object;
+        uint32_t parent;  // the step of its parent; the first step is the canvas's own object
+        uint32_t firstGraphic, graphics;
+    };
+    void PickDrawSteps() const;
     uint64_t serial;
+    mutable std::vector<DrawStep> drawSteps;
+    mutable std::vector<const UIGraphic*> drawGraphics;
+    mutable std::vector<UIFrame> stepFrames;
+    mutable uint64_t drawStepsEpoch = 0;
+    mutable bool drawStepsKnown = false;
 };
 
 }  // namespace iv
