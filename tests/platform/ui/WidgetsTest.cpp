@@ -56,6 +56,46 @@ TEST(Widgets, TextIsDrawnInsideItsRectInItsColourAndOverTheWorld) {
     EXPECT_EQ(CountInk(w, {0, 0, 960, 540}, {255, 255, 0, 255}), 0);
 }
 
+TEST(Widgets, EachChangeOfTheTreeShowsInTheNextFrame) {
+    // The canvas keeps its walk of the widgets between frames: each way the tree can change
+    // must still reach the screen.
+    UiWorld w;
+    w.MainCamera();
+    GameObject& canvas = w.NewCanvas();
+    GameObject& left = w.Block(canvas, "Left", {-100, 0}, {20, 20}, Color::FromBytes(255, 0, 0));
+    const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255};
+    w.Frame();
+    const Rgba background = w.Pixel(5, 5);
+    EXPECT_EQ(w.Pixel(380, 270), red);
+    left.SetActive(false);  // switched off
+    w.Frame();
+    EXPECT_EQ(w.Pixel(380, 270), background);
+    left.SetActive(true);
+    GameObject& right = w.Block(canvas, "Right", {100, 0}, {20, 20}, Color::FromBytes(0, 255, 0));  // made
+    w.Frame();
+    EXPECT_EQ(w.Pixel(380, 270), red);
+    EXPECT_EQ(w.Pixel(580, 270), green);
+    right.GetComponent<UIRawImage>()->SetEnabled(false);  // its widget switched off
+    w.Frame();
+    EXPECT_EQ(w.Pixel(580, 270), background);
+    right.GetComponent<UIRawImage>()->SetEnabled(true);
+    right.SetParent(&left);  // moved under the other, which it now follows
+    w.Frame();
+    EXPECT_EQ(w.Pixel(580, 270), green);
+    left.SetLocalPosition({-200, 0, 0});  // moved with its parent
+    w.Frame();
+    EXPECT_EQ(w.Pixel(280, 270), red);
+    EXPECT_EQ(w.Pixel(580, 270), background);
+    EXPECT_EQ(w.Pixel(480, 270), green);
+    w.engine.Destroy(right);  // removed at the end of the frame
+    w.Frame();
+    w.Frame();
+    EXPECT_EQ(w.Pixel(480, 270), background);
+    left.AddComponent<UIRawImage>();  // a second widget added: white over red
+    w.Frame();
+    EXPECT_EQ(w.Pixel(280, 270), (Rgba{255, 255, 255, 255}));
+}
+
 TEST(Widgets, ImageFillShowsOnlyItsPart) {
     struct Case {
         FillMethod method;
