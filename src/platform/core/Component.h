@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/RecycledMemory.h"
 #include "platform/core/Refs.h"
 #include "platform/core/Vec.h"
 #include "platform/time/Routine.h"
@@ -27,6 +28,10 @@ public:
     virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+    // Made in recycled blocks, as objects are (GameObject.h); the virtual destructor gives the
+    // size of the kind being removed.
+    static void* operator new(std::size_t size) { return RecycledMemory::Take(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { RecycledMemory::GiveBack(block, size); }
 
     // Lifecycle, called by the engine only.
     virtual void Awake() {}

@@ -37,7 +37,7 @@ GameObject& Engine::CreateObject(const std::string& name, GameObject* parent) {
     o.slot = objects.size() - 1;
     if (parent) {
         o.parent = parent;
-        parent->children.push_back(&o);
+        parent->AdoptChild(o);
     }
     return o;
 }
@@ -64,7 +64,8 @@ GameObject* Engine::InstantiateInternal(const std::string& templateName, const V
         return nullptr;
     }
     BeginConstruction();
-    GameObject& root = CreateObject(templateName + "(Clone)", parent);
+    cloneName.assign(templateName).append("(Clone)");
+    GameObject& root = CreateObject(cloneName, parent);
     ObjectRef ref(root);
     (*builder)(root);
     if (position) root.SetPosition(*position);

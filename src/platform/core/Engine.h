@@ -203,6 +203,7 @@ private:
     // Scratch stacks of the walks above, kept for their memory: a steady frame allocates nothing.
     std::vector<ObjectRef> refStack;
     std::vector<Handle> handleStack;
+    std::string cloneName;  // "<template>(Clone)", kept for its buffer
     bool destructionPending = false;
     uint64_t layoutEpoch = 0;
     bool removedSince = false;  // an object or component left its list since it was compacted
