@@ -27,7 +27,10 @@ void AppModule::LoadMainScene() { engine().LoadScene("1_Menu"); }
 
 void AppModule::GetInternetStatus() {
     if (!gameObject().activeInHierarchy()) return;
-    StartCoroutine(InternetCheck());
+    // One check at a time: the profile asks every second until signed in, and a check without a
+    // ping host waits for ever, so each second would add one more waiting check.
+    if (internetCheck && engine().routines().IsRunning(internetCheck)) return;
+    internetCheck = StartCoroutine(InternetCheck());
 }
 
 Routine AppModule::InternetCheck() {

@@ -35,6 +35,7 @@ public:
 
 private:
     Routine InternetCheck();
+    RoutineId internetCheck = 0;  // the check under way, if any
     bool enabledOnce = false;
 };
 

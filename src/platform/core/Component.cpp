@@ -24,10 +24,17 @@ void Component::SetEnabled(bool value) {
 bool Component::IsActiveAndEnabled() const { return isEnabled && owner->activeInHierarchy(); }
 
 void Component::Bind(const std::string& operationName, std::function<void()> operation) {
-    if (!operation)
-        bound.erase(operationName);
+    auto it = bound.find(operationName);
+    if (!operation) {
+        if (it != bound.end()) bound.erase(it);
+        return;
+    }
+    Operation shared =
+        std::allocate_shared<std::function<void()>>(RecycledAllocator<std::function<void()>>(), std::move(operation));
+    if (it == bound.end())
+        bound.emplace(OperationName(operationName), std::move(shared));
     else
-        bound[operationName] = std::make_shared<const std::function<void()>>(std::move(operation));
+        it->second = std::move(shared);
 }
 
 bool Component::CallBound(const std::string& operationName) {

@@ -9,7 +9,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "platform/core/RecycledAllocator.h"
 #include "platform/core/RecycledMemory.h"
 #include "platform/core/Refs.h"
 #include "platform/core/Vec.h"
@@ -104,8 +106,15 @@ private:
     bool destroyPending = false;
     bool tornDown = false;                                         // OnDisable / OnDestroy of its removal delivered
     bool updates = true, fixedUpdates = true, lateUpdates = true;  // its kind has them
-    // Shared, so a call holds its operation alive through a rebinding without copying it.
-    std::map<std::string, std::shared_ptr<const std::function<void()>>> bound;
+    // Shared, so a call holds its operation alive through a rebinding without copying it. Names,
+    // entries and operations sit in recycled blocks: a tank binds its calls each time it is born.
+    using OperationName = std::basic_string<char, std::char_traits<char>, RecycledAllocator<char>>;
+    struct NameOrder {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const noexcept { return a < b; }
+    };
+    using Operation = std::shared_ptr<const std::function<void()>>;
+    std::map<OperationName, Operation, NameOrder, RecycledAllocator<std::pair<const OperationName, Operation>>> bound;
 };
 
 }  // namespace iv
