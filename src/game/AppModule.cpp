@@ -27,16 +27,16 @@ void AppModule::LoadMainScene() { engine().LoadScene("1_Menu"); }
 
 void AppModule::GetInternetStatus() {
     if (!gameObject().activeInHierarchy()) return;
-    // One check at a time: the profile asks every second until signed in, and a check without a
-    // ping host waits for ever, so each second would add one more waiting check.
-    if (internetCheck && engine().routines().IsRunning(internetCheck)) return;
-    internetCheck = StartCoroutine(InternetCheck());
+    StartCoroutine(InternetCheck());
 }
 
 Routine AppModule::InternetCheck() {
     auto* services = engine().GetSystem<Services>();
     if (!services) co_return;
     std::shared_ptr<const PingRequest> ping = services->connectivity().StartPing();
+    // Asked every second until signed in: a check that can never end would wait for ever, one
+    // more each second.
+    if (ping->neverAnswered) co_return;
     while (!ping->isDone) co_await WaitSeconds(0.05);
     internetAvailable = ping->timeMs > 0;
 }

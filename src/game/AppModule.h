@@ -35,7 +35,6 @@ public:
 
 private:
     Routine InternetCheck();
-    RoutineId internetCheck = 0;  // the check under way, if any
     bool enabledOnce = false;
 };
 

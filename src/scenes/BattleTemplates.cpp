@@ -112,13 +112,16 @@ void RegisterBattleTemplates(Engine& engine) {
     engine.RegisterTemplate("GameOverText", [](GameObject& o) {
         AddSprite(o, "gameover_banner", 20);
         o.AddComponent<RiseInto>();
-        auto controller = std::make_shared<AnimatorController>();
-        controller->defaultState = "shown";
-        controller->AddState("shown", {"gameover_banner"}, 1, true);
-        controller->AddState("hidden", {""}, 1, true);
-        controller->AddBool("blnCancel", false);
-        controller->MapBool("blnCancel", "hidden", "shown");
-        o.AddComponent<Animator>().controller = controller;
+        static const auto animation = [] {
+            auto controller = std::make_shared<AnimatorController>();
+            controller->defaultState = "shown";
+            controller->AddState("shown", {"gameover_banner"}, 1, true);
+            controller->AddState("hidden", {""}, 1, true);
+            controller->AddBool("blnCancel", false);
+            controller->MapBool("blnCancel", "hidden", "shown");
+            return std::shared_ptr<const AnimatorController>(controller);
+        }();
+        o.AddComponent<Animator>().controller = animation;
     });
 }
 

@@ -64,20 +64,21 @@ public:
     // Named operations: the names that scheduled calls, UI bindings and SendMessage use. A null
     // operation removes the name. A call by a name that nothing answers is reported
     // (platform/core/Unanswered.h).
-    void Bind(const std::string& name, std::function<void()> operation);
-    bool HasBound(const std::string& name) const { return bound.count(name) > 0; }
-    bool CallBound(const std::string& name);
+    // Names are views: a call with a long literal name makes no text of it.
+    void Bind(std::string_view name, std::function<void()> operation);
+    bool HasBound(std::string_view name) const { return bound.find(name) != bound.end(); }
+    bool CallBound(std::string_view name);
 
     // Scheduled calls on game time (a time scale of 0 freezes them). The name must be bound, or
     // the operation is given here and bound under that name.
-    void Invoke(const std::string& name, double delaySeconds);
-    void Invoke(const std::string& name, double delaySeconds, std::function<void()> operation);
-    void InvokeRepeating(const std::string& name, double delaySeconds, double rateSeconds);
-    void InvokeRepeating(const std::string& name, double delaySeconds, double rateSeconds,
+    void Invoke(std::string_view name, double delaySeconds);
+    void Invoke(std::string_view name, double delaySeconds, std::function<void()> operation);
+    void InvokeRepeating(std::string_view name, double delaySeconds, double rateSeconds);
+    void InvokeRepeating(std::string_view name, double delaySeconds, double rateSeconds,
                          std::function<void()> operation);
-    void CancelInvoke(const std::string& name);
+    void CancelInvoke(std::string_view name);
     void CancelInvoke();
-    bool IsInvoking(const std::string& name) const;
+    bool IsInvoking(std::string_view name) const;
 
     // Timed routines run until they finish, are stopped, or their object is deactivated or gone.
     // The routine runs at once up to its first wait.

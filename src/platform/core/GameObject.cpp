@@ -58,7 +58,7 @@ ObjectRef::ObjectRef(const GameObject* object) {
     if (object) handle = object->RawHandle();
 }
 
-GameObject::GameObject(Engine& engine, const std::string& objectName)
+GameObject::GameObject(Engine& engine, std::string_view objectName)
     : name(TakeKept(kept.names, kNameCapacity)),
       world(&engine),
       components(TakeKept(kept.componentLists, kListCapacity)) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/RecycledMemory.h"
@@ -17,7 +18,7 @@ class Engine;
 
 class GameObject {
 public:
-    GameObject(Engine& engine, const std::string& name);
+    GameObject(Engine& engine, std::string_view name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
