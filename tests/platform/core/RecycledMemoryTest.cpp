@@ -33,9 +33,19 @@ struct Large : Component {
 TEST(RecycledMemory, SizeClassesCoverEachSizeAndKeepBlocksApart) {
     struct Case {
         size_t size, block;
-    } cases[] = {{0, 16},     {1, 16},       {16, 16},      {17, 32},      {256, 256},
-                 {257, 320},  {320, 320},    {321, 384},    {512, 512},    {513, 640},
-                 {4000, 4096}, {1u << 20, 1u << 20}, {(1u << 20) + 1, (1u << 20) + 1}};
+    } cases[] = {{0, 16},
+                 {1, 16},
+                 {16, 16},
+                 {17, 32},
+                 {256, 256},
+                 {257, 320},
+                 {320, 320},
+                 {321, 384},
+                 {512, 512},
+                 {513, 640},
+                 {4000, 4096},
+                 {1u << 20, 1u << 20},
+                 {(1u << 20) + 1, (1u << 20) + 1}};
     for (const Case& c : cases) EXPECT_EQ(RecycledMemory::BlockSize(c.size), c.block) << c.size;
 
     // A block given back goes to the next taker of its class, and only to one.
