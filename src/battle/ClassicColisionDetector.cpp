@@ -1,10 +1,20 @@
 #include "battle/ClassicColisionDetector.h"
 
+#include <vector>
+
 #include "platform/physics/Collider2D.h"
 
 namespace iv {
 
-void ClassicColisionDetector::Awake() { overlaps.reserve(10); }
+namespace {
+// What the detectors' queries find; only the count is read, so one list serves them all and
+// keeps its memory (four detectors come with every tank born).
+thread_local std::vector<Collider2D*> overlaps;
+}  // namespace
+
+void ClassicColisionDetector::Awake() {
+    if (overlaps.capacity() == 0) overlaps.reserve(10);
+}
 
 void ClassicColisionDetector::OnTriggerEnter2D(Collider2D& other) {
     const std::string& otherTag = other.gameObject().tag;

@@ -1,8 +1,6 @@
 // ClassicColisionDetector: a barrier sensor on one side of a tank: is a tank or a wall in front?
 #pragma once
 
-#include <vector>
-
 #include "platform/core/Engine.h"
 
 namespace iv {
@@ -18,9 +16,6 @@ public:
     void OnTriggerEnter2D(Collider2D& other) override;
     // Both flags clear once nothing solid overlaps the detector any more.
     void Update() override;
-
-private:
-    std::vector<Collider2D*> overlaps;
 };
 
 }  // namespace iv

@@ -1,5 +1,6 @@
 #include "enemies/ClassicNPCController.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "battle/ClassicColisionDetector.h"
@@ -34,6 +35,13 @@ constexpr TypeRow kTypes[] = {
     {"4", 40, 4, 2, 1.0f, 1000},
 };
 
+// The decimal digits std::to_string gives, added to the text.
+void AppendInteger(std::string& text, int64_t value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.append(digits, end);
+}
+
 bool IsBonusCarrier(int birthNumber) { return birthNumber == 4 || birthNumber == 11 || birthNumber == 18; }
 }  // namespace
 
@@ -58,7 +66,12 @@ void ClassicNPCController::Start() {
     const double real = engine().time().realtimeSinceStartup;
     const int64_t ticks = kTicksAtUnixEpoch + engine().LocalNow().ToSeconds() * kTicksPerSecond +
                           static_cast<int64_t>((real - std::floor(real)) * static_cast<double>(kTicksPerSecond));
-    gameObject().name = "NPC_" + std::to_string(ticks) + "n" + std::to_string(Draw(1, 9999));
+    // Written into the name's own buffer: a tank is born many times a battle.
+    std::string& name = gameObject().name;
+    name.assign("NPC_");
+    AppendInteger(name, ticks);
+    name += 'n';
+    AppendInteger(name, Draw(1, 9999));
 
     SetupNPC();
     // Appearing, it stands like a wall: nothing pushes it off its spawn place.

@@ -34,6 +34,9 @@ Routine AppModule::InternetCheck() {
     auto* services = engine().GetSystem<Services>();
     if (!services) co_return;
     std::shared_ptr<const PingRequest> ping = services->connectivity().StartPing();
+    // Asked every second until signed in: a check that can never end would wait for ever, one
+    // more each second.
+    if (ping->neverAnswered) co_return;
     while (!ping->isDone) co_await WaitSeconds(0.05);
     internetAvailable = ping->timeMs > 0;
 }

@@ -62,6 +62,20 @@ void AddSprite(GameObject& object, const std::string& spriteName, int sortingOrd
 }
 
 void RegisterBattleTemplates(Engine& engine) {
+    // The effects' and the banner's animations, made once with the first templates rather than
+    // at the first explosion of a battle.
+    static const auto bigExplosion =
+        PlayOnce({"explosion_big_0", "explosion_big_1", "explosion_big_2", "explosion_big_3", "explosion_big_4"}, 12);
+    static const auto smallExplosion = PlayOnce({"explosion_small_0", "explosion_small_1", "explosion_small_2"}, 15);
+    static const auto gameOverBanner = [] {
+        auto controller = std::make_shared<AnimatorController>();
+        controller->defaultState = "shown";
+        controller->AddState("shown", {"gameover_banner"}, 1, true);
+        controller->AddState("hidden", {""}, 1, true);
+        controller->AddBool("blnCancel", false);
+        controller->MapBool("blnCancel", "hidden", "shown");
+        return std::shared_ptr<const AnimatorController>(controller);
+    }();
     engine.RegisterTemplate("Block_Gray", [](GameObject& o) { Tile(o, "Block_Gray", "Tile", "tile_gray", false); });
     engine.RegisterTemplate("Block_Armor", [](GameObject& o) { Tile(o, "Armor", "Tile", "tile_armor", false); });
     engine.RegisterTemplate("Block_Water", [](GameObject& o) {
@@ -93,15 +107,8 @@ void RegisterBattleTemplates(Engine& engine) {
         }
     });
 
-    engine.RegisterTemplate("BigExplosion", [](GameObject& o) {
-        static const auto animation = PlayOnce(
-            {"explosion_big_0", "explosion_big_1", "explosion_big_2", "explosion_big_3", "explosion_big_4"}, 12);
-        Effect(o, animation, 10);
-    });
-    engine.RegisterTemplate("SmallExplosion", [](GameObject& o) {
-        static const auto animation = PlayOnce({"explosion_small_0", "explosion_small_1", "explosion_small_2"}, 15);
-        Effect(o, animation, 10);
-    });
+    engine.RegisterTemplate("BigExplosion", [](GameObject& o) { Effect(o, bigExplosion, 10); });
+    engine.RegisterTemplate("SmallExplosion", [](GameObject& o) { Effect(o, smallExplosion, 10); });
     // The wreck stands where the eagle stood: tanks stop at it and shots burst on it.
     engine.RegisterTemplate("BrokenFlag", [](GameObject& o) {
         o.layer = LayerIndex(o.engine(), "Gerb");
@@ -112,13 +119,7 @@ void RegisterBattleTemplates(Engine& engine) {
     engine.RegisterTemplate("GameOverText", [](GameObject& o) {
         AddSprite(o, "gameover_banner", 20);
         o.AddComponent<RiseInto>();
-        auto controller = std::make_shared<AnimatorController>();
-        controller->defaultState = "shown";
-        controller->AddState("shown", {"gameover_banner"}, 1, true);
-        controller->AddState("hidden", {""}, 1, true);
-        controller->AddBool("blnCancel", false);
-        controller->MapBool("blnCancel", "hidden", "shown");
-        o.AddComponent<Animator>().controller = controller;
+        o.AddComponent<Animator>().controller = gameOverBanner;
     });
 }
 

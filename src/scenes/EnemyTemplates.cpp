@@ -1,5 +1,7 @@
 #include "scenes/EnemyTemplates.h"
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,8 +73,14 @@ GameObject& Child(GameObject& root, const std::string& name, Vec2 at) {
 GameObject& Overlay(GameObject& root, const std::string& name, const std::string& sprite) {
     GameObject& o = Child(root, name, {0, 0});
     AddSprite(o, sprite + "_0", 2);
-    auto controller = std::make_shared<AnimatorController>();
-    controller->AddState("play", {sprite + "_0", sprite + "_1"}, 10, true);
+    // Made once for each picture and shared, as the tank's own animation is.
+    static std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> made;
+    auto& controller = made[sprite];
+    if (!controller) {
+        auto play = std::make_shared<AnimatorController>();
+        play->AddState("play", {sprite + "_0", sprite + "_1"}, 10, true);
+        controller = play;
+    }
     o.AddComponent<Animator>().controller = controller;
     o.SetActive(false);
     return o;

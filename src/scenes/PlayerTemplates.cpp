@@ -21,7 +21,7 @@ const char* kFacing[] = {"up", "down", "left", "right"};  // in the order of Dir
 
 // "intTankState": 0 the spawn star; 10 x class + 1 ... 4 standing (one frame), + 5 ... 8 moving
 // (the treads turn) for the facings up, down, left, right.
-std::shared_ptr<AnimatorController> TankAnimation() {
+std::shared_ptr<const AnimatorController> BuildTankAnimation() {
     auto controller = std::make_shared<AnimatorController>();
     controller->defaultState = "spawn";
     controller->AddInteger("intTankState", 0);
@@ -43,13 +43,25 @@ std::shared_ptr<AnimatorController> TankAnimation() {
     return controller;
 }
 
-// A blinking picture over the tank, hidden until its component switches it on.
-GameObject& Overlay(GameObject& tank, const char* name, const char* frame0, const char* frame1, int order) {
-    GameObject& o = tank.engine().CreateObject(name, &tank);
-    AddSprite(o, frame0, order);
+// The animations are made once and shared (read only), as the effects' are: the tank is born
+// again after every loss.
+std::shared_ptr<const AnimatorController> TankAnimation() {
+    static const std::shared_ptr<const AnimatorController> shared = BuildTankAnimation();
+    return shared;
+}
+
+std::shared_ptr<const AnimatorController> Blink(const char* frame0, const char* frame1) {
     auto controller = std::make_shared<AnimatorController>();
     controller->AddState("blink", {frame0, frame1}, 10, true);
-    o.AddComponent<Animator>().controller = controller;
+    return controller;
+}
+
+// A blinking picture over the tank, hidden until its component switches it on.
+GameObject& Overlay(GameObject& tank, const char* name, const char* frame0,
+                    const std::shared_ptr<const AnimatorController>& blink, int order) {
+    GameObject& o = tank.engine().CreateObject(name, &tank);
+    AddSprite(o, frame0, order);
+    o.AddComponent<Animator>().controller = blink;
     o.SetActive(false);
     return o;
 }
@@ -78,8 +90,10 @@ void BuildPlayerTank(GameObject& o) {
         engineSound.outputAudioMixerGroup = audio->mixer().FindGroup("Players");
     }
 
-    GameObject& pantone = Overlay(o, "Pantone", "pantone_0", "pantone_1", 2);
-    GameObject& shieldPicture = Overlay(o, "Shield", "shield_0", "shield_1", 3);
+    static const auto pantoneBlink = Blink("pantone_0", "pantone_1");
+    static const auto shieldBlink = Blink("shield_0", "shield_1");
+    GameObject& pantone = Overlay(o, "Pantone", "pantone_0", pantoneBlink, 2);
+    GameObject& shieldPicture = Overlay(o, "Shield", "shield_0", shieldBlink, 3);
     const float reach = kTankSize * 0.5f + 0.01f + kDetectorDepth * 0.5f;
     GameObject& up = Detector(o, "BarrierDetectorUp", {0, reach}, {kDetectorWidth, kDetectorDepth});
     GameObject& down = Detector(o, "BarrierDetectorDown", {0, -reach}, {kDetectorWidth, kDetectorDepth});

@@ -24,13 +24,16 @@ struct FireRecord {
 // Holds fire for that long and watches the bullets.
 FireRecord HoldFire(BattleWorld& w, double seconds) {
     FireRecord r;
-    std::set<GameObject*> seen;
+    // By handle: a new bullet may be made in the memory of the one before it.
+    std::set<std::pair<uint32_t, uint32_t>> seen;
     w->input().PressKey(Key::Space);
     for (int i = 0, n = static_cast<int>(seconds * 60); i < n; ++i) {
         w.Frame();
         r.most = std::max(r.most, InFlight(w));
         for (const auto& o : w->Objects())
-            if (o && o->name == "Bullet_Player1" && seen.insert(o.get()).second) r.shots.push_back(w.RealTime());
+            if (o && o->name == "Bullet_Player1" &&
+                seen.insert({o->RawHandle().index, o->RawHandle().generation}).second)
+                r.shots.push_back(w.RealTime());
     }
     w->input().ReleaseKey(Key::Space);
     return r;

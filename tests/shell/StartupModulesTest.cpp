@@ -41,6 +41,18 @@ TEST(Connectivity, OfflineRetriesEverySecondUntilOfflineModeIsSet) {
     EXPECT_EQ(g.fakes.signIn->authenticateCalls, 0);
 }
 
+TEST(Connectivity, ChecksThatNoOneCanAnswerDoNotPileUp) {
+    GameHarness g(OnPlatform(PlatformKind::Android));
+    g.fakes.connectivity->noAddress = true;
+    g.Boot();
+    g.t.RunSeconds(1.05);
+    const size_t routines = g.t->routines().Count(), pings = g.fakes.connectivity->PingCount();
+    g.t.RunSeconds(5);
+    EXPECT_GE(g.fakes.connectivity->PingCount(), pings + 4) << "still asked every second";
+    EXPECT_LE(g.t->routines().Count(), routines) << "no check is left waiting for ever";
+    EXPECT_FALSE(App().internetAvailable);
+}
+
 struct SignInCase {
     std::string id, name;
     bool taken;

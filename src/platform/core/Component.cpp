@@ -23,14 +23,21 @@ void Component::SetEnabled(bool value) {
 
 bool Component::IsActiveAndEnabled() const { return isEnabled && owner->activeInHierarchy(); }
 
-void Component::Bind(const std::string& operationName, std::function<void()> operation) {
-    if (!operation)
-        bound.erase(operationName);
+void Component::Bind(std::string_view operationName, std::function<void()> operation) {
+    auto it = bound.find(operationName);
+    if (!operation) {
+        if (it != bound.end()) bound.erase(it);
+        return;
+    }
+    Operation shared =
+        std::allocate_shared<std::function<void()>>(RecycledAllocator<std::function<void()>>(), std::move(operation));
+    if (it == bound.end())
+        bound.emplace(OperationName(operationName), std::move(shared));
     else
-        bound[operationName] = std::make_shared<const std::function<void()>>(std::move(operation));
+        it->second = std::move(shared);
 }
 
-bool Component::CallBound(const std::string& operationName) {
+bool Component::CallBound(std::string_view operationName) {
     auto it = bound.find(operationName);
     if (it == bound.end()) return false;
     auto operation = it->second;  // the call may rebind
@@ -38,18 +45,18 @@ bool Component::CallBound(const std::string& operationName) {
     return true;
 }
 
-void Component::Invoke(const std::string& operationName, double delaySeconds) {
+void Component::Invoke(std::string_view operationName, double delaySeconds) {
     InvokeRepeating(operationName, delaySeconds, -1);
 }
 
-void Component::Invoke(const std::string& operationName, double delaySeconds, std::function<void()> operation) {
+void Component::Invoke(std::string_view operationName, double delaySeconds, std::function<void()> operation) {
     Bind(operationName, std::move(operation));
     Invoke(operationName, delaySeconds);
 }
 
-void Component::InvokeRepeating(const std::string& operationName, double delaySeconds, double rateSeconds) {
+void Component::InvokeRepeating(std::string_view operationName, double delaySeconds, double rateSeconds) {
     if (!HasBound(operationName)) {
-        ReportUnanswered("the call \"" + operationName + "\" scheduled on \"" + owner->name + "\"");
+        ReportUnanswered("the call \"" + std::string(operationName) + "\" scheduled on \"" + owner->name + "\"");
         return;
     }
     engine().scheduler().Add(
@@ -61,19 +68,17 @@ void Component::InvokeRepeating(const std::string& operationName, double delaySe
         });
 }
 
-void Component::InvokeRepeating(const std::string& operationName, double delaySeconds, double rateSeconds,
+void Component::InvokeRepeating(std::string_view operationName, double delaySeconds, double rateSeconds,
                                 std::function<void()> operation) {
     Bind(operationName, std::move(operation));
     InvokeRepeating(operationName, delaySeconds, rateSeconds);
 }
 
-void Component::CancelInvoke(const std::string& operationName) {
-    engine().scheduler().Cancel(selfHandle, operationName);
-}
+void Component::CancelInvoke(std::string_view operationName) { engine().scheduler().Cancel(selfHandle, operationName); }
 
 void Component::CancelInvoke() { engine().scheduler().CancelAll(selfHandle); }
 
-bool Component::IsInvoking(const std::string& operationName) const {
+bool Component::IsInvoking(std::string_view operationName) const {
     return owner->engine().scheduler().IsScheduled(selfHandle, operationName);
 }
 

@@ -9,7 +9,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "platform/core/RecycledAllocator.h"
+#include "platform/core/RecycledMemory.h"
 #include "platform/core/Refs.h"
 #include "platform/core/Vec.h"
 #include "platform/time/Routine.h"
@@ -27,6 +30,10 @@ public:
     virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+    // Made in recycled blocks, as objects are (GameObject.h); the virtual destructor gives the
+    // size of the kind being removed.
+    static void* operator new(std::size_t size) { return RecycledMemory::Take(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { RecycledMemory::GiveBack(block, size); }
 
     // Lifecycle, called by the engine only.
     virtual void Awake() {}
@@ -57,20 +64,21 @@ public:
     // Named operations: the names that scheduled calls, UI bindings and SendMessage use. A null
     // operation removes the name. A call by a name that nothing answers is reported
     // (platform/core/Unanswered.h).
-    void Bind(const std::string& name, std::function<void()> operation);
-    bool HasBound(const std::string& name) const { return bound.count(name) > 0; }
-    bool CallBound(const std::string& name);
+    // Names are views: a call with a long literal name makes no text of it.
+    void Bind(std::string_view name, std::function<void()> operation);
+    bool HasBound(std::string_view name) const { return bound.find(name) != bound.end(); }
+    bool CallBound(std::string_view name);
 
     // Scheduled calls on game time (a time scale of 0 freezes them). The name must be bound, or
     // the operation is given here and bound under that name.
-    void Invoke(const std::string& name, double delaySeconds);
-    void Invoke(const std::string& name, double delaySeconds, std::function<void()> operation);
-    void InvokeRepeating(const std::string& name, double delaySeconds, double rateSeconds);
-    void InvokeRepeating(const std::string& name, double delaySeconds, double rateSeconds,
+    void Invoke(std::string_view name, double delaySeconds);
+    void Invoke(std::string_view name, double delaySeconds, std::function<void()> operation);
+    void InvokeRepeating(std::string_view name, double delaySeconds, double rateSeconds);
+    void InvokeRepeating(std::string_view name, double delaySeconds, double rateSeconds,
                          std::function<void()> operation);
-    void CancelInvoke(const std::string& name);
+    void CancelInvoke(std::string_view name);
     void CancelInvoke();
-    bool IsInvoking(const std::string& name) const;
+    bool IsInvoking(std::string_view name) const;
 
     // Timed routines run until they finish, are stopped, or their object is deactivated or gone.
     // The routine runs at once up to its first wait.
@@ -99,8 +107,15 @@ private:
     bool destroyPending = false;
     bool tornDown = false;                                         // OnDisable / OnDestroy of its removal delivered
     bool updates = true, fixedUpdates = true, lateUpdates = true;  // its kind has them
-    // Shared, so a call holds its operation alive through a rebinding without copying it.
-    std::map<std::string, std::shared_ptr<const std::function<void()>>> bound;
+    // Shared, so a call holds its operation alive through a rebinding without copying it. Names,
+    // entries and operations sit in recycled blocks: a tank binds its calls each time it is born.
+    using OperationName = std::basic_string<char, std::char_traits<char>, RecycledAllocator<char>>;
+    struct NameOrder {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const noexcept { return a < b; }
+    };
+    using Operation = std::shared_ptr<const std::function<void()>>;
+    std::map<OperationName, Operation, NameOrder, RecycledAllocator<std::pair<const OperationName, Operation>>> bound;
 };
 
 }  // namespace iv

@@ -30,14 +30,14 @@ Engine::~Engine() {
 
 // ---- Objects ---------------------------------------------------------------------------------
 
-GameObject& Engine::CreateObject(const std::string& name, GameObject* parent) {
+GameObject& Engine::CreateObject(std::string_view name, GameObject* parent) {
     ++layoutEpoch;
     objects.push_back(std::make_unique<GameObject>(*this, name));
     GameObject& o = *objects.back();
     o.slot = objects.size() - 1;
     if (parent) {
         o.parent = parent;
-        parent->children.push_back(&o);
+        parent->AdoptChild(o);
     }
     return o;
 }
@@ -64,7 +64,8 @@ GameObject* Engine::InstantiateInternal(const std::string& templateName, const V
         return nullptr;
     }
     BeginConstruction();
-    GameObject& root = CreateObject(templateName + "(Clone)", parent);
+    cloneName.assign(templateName).append("(Clone)");
+    GameObject& root = CreateObject(cloneName, parent);
     ObjectRef ref(root);
     (*builder)(root);
     if (position) root.SetPosition(*position);
@@ -294,25 +295,25 @@ void Engine::FinishDestruction() {
     for (size_t i = 0; i < objects.size(); ++i) objects[i]->slot = i;
 }
 
-GameObject* Engine::Find(const std::string& name) const {
+GameObject* Engine::Find(std::string_view name) const {
     for (auto& o : objects)
         if (o && o->name == name && o->activeInHierarchy()) return o.get();
     return nullptr;
 }
 
-GameObject* Engine::FindIncludingInactive(const std::string& name) const {
+GameObject* Engine::FindIncludingInactive(std::string_view name) const {
     for (auto& o : objects)
         if (o && o->name == name) return o.get();
     return nullptr;
 }
 
-GameObject* Engine::FindWithTag(const std::string& tag) const {
+GameObject* Engine::FindWithTag(std::string_view tag) const {
     for (auto& o : objects)
         if (o && o->tag == tag && o->activeInHierarchy()) return o.get();
     return nullptr;
 }
 
-std::vector<GameObject*> Engine::FindGameObjectsWithTag(const std::string& tag) const {
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (auto& o : objects)
         if (o && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -57,7 +58,7 @@ public:
     // ---- Objects -----------------------------------------------------------------------------
     // A new empty object. Its components wake (Awake, OnEnable) as they are added, or, while a
     // template or scene is being built, all together once the build is done.
-    GameObject& CreateObject(const std::string& name, GameObject* parent = nullptr);
+    GameObject& CreateObject(std::string_view name, GameObject* parent = nullptr);
     // Builds a registered template as "<template>(Clone)" at a world position or under a parent
     // (at the parent's position). Returns null and logs when no such template exists.
     GameObject* Instantiate(const std::string& templateName, Vec3 position);
@@ -81,11 +82,11 @@ public:
     void DontDestroyOnLoad(GameObject& object);
 
     // First active object with that exact name / tag, or nullptr.
-    GameObject* Find(const std::string& name) const;
-    GameObject* FindWithTag(const std::string& tag) const;
-    std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     // Any object by name, active or not.
-    GameObject* FindIncludingInactive(const std::string& name) const;
+    GameObject* FindIncludingInactive(std::string_view name) const;
     template <class T>
     T* FindObjectOfType() const {
         for (auto& o : objects)
@@ -203,6 +204,7 @@ private:
     // Scratch stacks of the walks above, kept for their memory: a steady frame allocates nothing.
     std::vector<ObjectRef> refStack;
     std::vector<Handle> handleStack;
+    std::string cloneName;  // "<template>(Clone)", kept for its buffer
     bool destructionPending = false;
     uint64_t layoutEpoch = 0;
     bool removedSince = false;  // an object or component left its list since it was compacted

@@ -17,17 +17,67 @@ Vec2 Rotate(Vec2 v, float degrees) {
     float c = std::cos(degrees * kDegToRad), s = std::sin(degrees * kDegToRad);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
+
+// The names and lists of spent objects, kept with their buffers for the next objects; every
+// name buffer holds a tank's or a shot's name, and a list a few components or children. They
+// belong to the thread that removed their object; whatever comes back after the thread's kept
+// ones are gone (a static object destroyed late) is simply freed.
+constexpr size_t kNameCapacity = 47, kListCapacity = 8, kMostKept = 4096;
+
+struct Kept {
+    std::vector<std::string> names;
+    std::vector<std::vector<std::unique_ptr<Component>>> componentLists;
+    std::vector<std::vector<GameObject*>> childLists;
+    ~Kept();
+};
+thread_local bool keptGone = false;
+thread_local Kept kept;
+Kept::~Kept() { keptGone = true; }
+
+template <class C>
+C TakeKept(std::vector<C>& from, size_t capacity) {
+    C item;
+    if (!keptGone && !from.empty()) {
+        item = std::move(from.back());
+        from.pop_back();
+    }
+    if (item.capacity() < capacity) item.reserve(capacity);
+    return item;
+}
+
+template <class C>
+void GiveBack(std::vector<C>& to, C& item) {
+    if (keptGone || item.capacity() == 0 || to.size() >= kMostKept) return;
+    item.clear();
+    if (to.capacity() == 0) to.reserve(kMostKept);  // once: the list of kept ones never grows later
+    to.push_back(std::move(item));
+}
 }  // namespace
 
 ObjectRef::ObjectRef(const GameObject* object) {
     if (object) handle = object->RawHandle();
 }
 
-GameObject::GameObject(Engine& engine, std::string objectName) : name(std::move(objectName)), world(&engine) {
+GameObject::GameObject(Engine& engine, std::string_view objectName)
+    : name(TakeKept(kept.names, kNameCapacity)),
+      world(&engine),
+      components(TakeKept(kept.componentLists, kListCapacity)) {
+    name.assign(objectName);
     selfHandle = HandleTable::Instance().Add(this);
 }
 
-GameObject::~GameObject() { HandleTable::Instance().Remove(selfHandle); }
+GameObject::~GameObject() {
+    HandleTable::Instance().Remove(selfHandle);
+    components.clear();  // first, as before: a component's end may still read its object's name
+    GiveBack(kept.componentLists, components);
+    GiveBack(kept.childLists, children);
+    GiveBack(kept.names, name);
+}
+
+void GameObject::AdoptChild(GameObject& child) {
+    if (children.capacity() == 0) children = TakeKept(kept.childLists, kListCapacity);
+    children.push_back(&child);
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent)
@@ -122,7 +172,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
     bool was = activeInHierarchy();
     if (parent) std::erase(parent->children, this);
     parent = newParent;
-    if (parent) parent->children.push_back(this);
+    if (parent) parent->AdoptChild(*this);
     this->world->OnParentChanged();
     if (keepWorldPosition)
         SetPosition(world);

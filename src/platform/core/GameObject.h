@@ -4,8 +4,10 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/core/RecycledMemory.h"
 #include "platform/core/Refs.h"
 #include "platform/core/Vec.h"
 
@@ -16,10 +18,15 @@ class Engine;
 
 class GameObject {
 public:
-    GameObject(Engine& engine, std::string name);
+    GameObject(Engine& engine, std::string_view name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
+    // A battle makes objects many times a second: each is made in a block a spent one gave back
+    // (platform/core/RecycledMemory.h), and its name and lists take over the buffers of a spent
+    // object's, so a new shot or explosion allocates nothing once a battle is under way.
+    static void* operator new(std::size_t size) { return RecycledMemory::Take(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { RecycledMemory::GiveBack(block, size); }
 
     Engine& engine() const { return *world; }
 
@@ -126,6 +133,7 @@ public:
 private:
     friend class Engine;
     void AttachComponent(std::unique_ptr<Component> component);
+    void AdoptChild(GameObject& child);
     void MarkTransformChanged();
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

@@ -33,6 +33,9 @@ public:
     // Whether a collider is one the filter lets through.
     static bool Passes(const Collider2D& collider, const QueryFilter& filter);
 
+    // Room for a crowded query from the start: a steady frame's queries then never grow it.
+    OverlapQuery() { candidates.reserve(64); }
+
 private:
     static bool BoundsMayMeet(b2Fixture& fixture, const b2AABB& queryBounds, Contact contact);
     static void SortByCreation(std::vector<Collider2D*>& results);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/RecycledAllocator.h"
 #include "platform/render/AnimatorController.h"
 #include "platform/render/Sprite.h"
 
@@ -64,8 +65,12 @@ private:
     mutable int state = -1;
     mutable double stateTime = 0;
     mutable std::shared_ptr<const AnimatorController> startedWith;
-    mutable std::map<std::string, int> integers;
-    mutable std::map<std::string, bool> bools;
+    // In recycled blocks: every tank and explosion has an animator.
+    template <class Value>
+    using Parameters =
+        std::map<std::string, Value, std::less<>, RecycledAllocator<std::pair<const std::string, Value>>>;
+    mutable Parameters<int> integers;
+    mutable Parameters<bool> bools;
     // Bumped when a parameter changes. A frame that finds no transition to take finds none
     // again while the state, the parameters and whether the state has played through stay.
     mutable uint64_t revision = 0;

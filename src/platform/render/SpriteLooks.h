@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/RecycledAllocator.h"
+#include "platform/core/RecycledMemory.h"
 #include "platform/render/Color.h"
 
 namespace iv {
@@ -27,7 +29,11 @@ struct SpriteRun {
     bool opaque = false;  // every pixel fully covers; else every pixel partly shows
 };
 
+// Its lists sit in recycled blocks: each battle's sprites start without looks, and the looks of the
+// last one gave theirs back.
 struct SpriteLook {
+    static void* operator new(std::size_t size) { return RecycledMemory::Take(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { RecycledMemory::GiveBack(block, size); }
     int turns = 0;  // clockwise quarter turns, then the mirrorings
     bool flipX = false;
     bool flipY = false;
@@ -35,12 +41,12 @@ struct SpriteLook {
     int width = 0;  // as drawn: after turning and stretching (nearest sampling)
     int height = 0;
     // The tinted pixels, alpha as the blend uses it (0 where nothing shows).
-    std::vector<Rgba> pixels;
+    RecycledVector<Rgba> pixels;
     // Each pixel's share of a blend; the painter adds the screen's and divides all at once.
-    std::vector<BlendShare> blendShares;
-    std::vector<uint32_t> rowStart;  // height + 1 indices into runs
-    std::vector<SpriteRun> runs;     // by row, left to right; clear pixels belong to none
-    bool opaque = false;             // every pixel fully covers
+    RecycledVector<BlendShare> blendShares;
+    RecycledVector<uint32_t> rowStart;  // height + 1 indices into runs
+    RecycledVector<SpriteRun> runs;     // by row, left to right; clear pixels belong to none
+    bool opaque = false;                // every pixel fully covers
     uint64_t lastUse = 0;
 };
 
@@ -68,7 +74,7 @@ public:
 
 private:
     static constexpr size_t kKept = 8;
-    mutable std::vector<std::unique_ptr<SpriteLook>> looks;
+    mutable RecycledVector<std::unique_ptr<SpriteLook>> looks;
     mutable const void* madeFrom = nullptr;  // the pixels the looks were made from
     mutable uint64_t uses = 0;
     mutable uint64_t generation = 0;

@@ -10,6 +10,9 @@ struct PingRequest {
     bool isDone = false;
     // Round trip in milliseconds once done; -1 when no answer came (timeout, unreachable).
     double timeMs = -1;
+    // There is no address to ask: the request never completes (and may be shared by every such
+    // request, as nothing changes it).
+    bool neverAnswered = false;
 };
 
 class Connectivity {

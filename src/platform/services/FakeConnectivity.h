@@ -13,8 +13,11 @@ public:
     explicit FakeConnectivity(MainThreadQueue& queue) : queue(queue) {}
     std::shared_ptr<const PingRequest> StartPing() override {
         pings.push_back(std::make_shared<PingRequest>());
+        pings.back()->neverAnswered = noAddress;
         return pings.back();
     }
+    // As a connectivity without a ping address: requests say they will never be answered.
+    bool noAddress = false;
     // Answers every unanswered ping with this round trip (-1: no reply); seen in a later frame.
     void CompleteAll(double timeMs) {
         for (auto& p : pings)

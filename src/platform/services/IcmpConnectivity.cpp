@@ -10,6 +10,9 @@ namespace iv {
 
 IcmpConnectivity::IcmpConnectivity(MainThreadQueue& queue, std::string host) : queue(queue), address(std::move(host)) {
     configured = !address.empty() && IcmpEcho::ParseAddress(address, networkAddress);
+    auto never = std::make_shared<PingRequest>();
+    never->neverAnswered = true;
+    unanswerable = never;
     if (!address.empty() && !configured)
         std::fprintf(stderr, "ironvale: ping host \"%s\" is not an IPv4 address; the check never completes\n",
                      address.c_str());
@@ -30,8 +33,8 @@ void IcmpConnectivity::ReapFinished() {
 }
 
 std::shared_ptr<const PingRequest> IcmpConnectivity::StartPing() {
+    if (!configured) return unanswerable;
     auto request = std::make_shared<PingRequest>();
-    if (!configured) return request;
     ReapFinished();
     auto finished = std::make_shared<std::atomic<bool>>(false);
     uint16_t sequence = nextSequence++;

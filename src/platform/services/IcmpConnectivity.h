@@ -38,6 +38,7 @@ private:
     std::string address;
     unsigned int networkAddress = 0;
     bool configured = false;
+    std::shared_ptr<const PingRequest> unanswerable;  // every request without an address
     std::atomic<bool> stopping{false};
     std::vector<Worker> workers;
     uint16_t nextSequence = 1;

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/core/Handle.h"
+#include "platform/core/RecycledAllocator.h"
+#include "platform/core/RecycledMemory.h"
 #include "platform/time/Coroutine.h"
 
 namespace iv {
@@ -37,7 +39,11 @@ public:
         RoutineWait wait;
         RoutineRunner* runner = nullptr;
         Handle owner;
-        std::shared_ptr<bool> finished = std::make_shared<bool>(false);
+        std::shared_ptr<bool> finished = std::allocate_shared<bool>(RecycledAllocator<bool>(), false);
+
+        // Frames in recycled blocks: some routines start every second, others with each new object.
+        static void* operator new(std::size_t size) { return RecycledMemory::Take(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { RecycledMemory::GiveBack(frame, size); }
 
         Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }

@@ -23,7 +23,7 @@ void Scheduler::Retire(uint32_t slot) {
     if (slot != runningSlot) e.operation = nullptr;
 }
 
-uint32_t Scheduler::Take(Handle owner, const std::string& name, double dueTime, double rateSeconds) {
+uint32_t Scheduler::Take(Handle owner, std::string_view name, double dueTime, double rateSeconds) {
     uint32_t slot;
     if (!freeSlots.empty()) {
         slot = freeSlots.back();
@@ -31,6 +31,8 @@ uint32_t Scheduler::Take(Handle owner, const std::string& name, double dueTime, 
     } else {
         slot = static_cast<uint32_t>(entries.size());
         entries.emplace_back();
+        // Room for the names calls are given, so a slot taken again never grows its name.
+        entries.back().name.reserve(47);
     }
     Entry& e = entries[slot];
     e.owner = owner;
@@ -43,7 +45,7 @@ uint32_t Scheduler::Take(Handle owner, const std::string& name, double dueTime, 
     return slot;
 }
 
-void Scheduler::Add(Handle owner, const std::string& name, double dueTime, double rateSeconds,
+void Scheduler::Add(Handle owner, std::string_view name, double dueTime, double rateSeconds,
                     std::function<void()> operation) {
     const uint32_t slot = Take(owner, name, dueTime, rateSeconds);
     entries[slot].operation = std::move(operation);
@@ -51,14 +53,14 @@ void Scheduler::Add(Handle owner, const std::string& name, double dueTime, doubl
     Push(slot);
 }
 
-void Scheduler::Add(Handle owner, const std::string& name, double dueTime, double rateSeconds, NamedCall call) {
+void Scheduler::Add(Handle owner, std::string_view name, double dueTime, double rateSeconds, NamedCall call) {
     const uint32_t slot = Take(owner, name, dueTime, rateSeconds);
     entries[slot].operation = nullptr;
     entries[slot].namedCall = call;
     Push(slot);
 }
 
-void Scheduler::Cancel(Handle owner, const std::string& name) {
+void Scheduler::Cancel(Handle owner, std::string_view name) {
     for (uint32_t i = 0; i < entries.size(); ++i)
         if (entries[i].live && entries[i].owner == owner && entries[i].name == name) Retire(i);
 }
@@ -68,7 +70,7 @@ void Scheduler::CancelAll(Handle owner) {
         if (entries[i].live && entries[i].owner == owner) Retire(i);
 }
 
-bool Scheduler::IsScheduled(Handle owner, const std::string& name) const {
+bool Scheduler::IsScheduled(Handle owner, std::string_view name) const {
     for (auto& e : entries)
         if (e.live && e.owner == owner && e.name == name && HandleTable::Instance().Get(owner)) return true;
     return false;

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Handle.h"
@@ -14,15 +15,14 @@ namespace iv {
 class Scheduler {
 public:
     // rateSeconds < 0 means a single call.
-    void Add(Handle owner, const std::string& name, double dueTime, double rateSeconds,
-             std::function<void()> operation);
+    void Add(Handle owner, std::string_view name, double dueTime, double rateSeconds, std::function<void()> operation);
     // The same, for a call that only needs its owner and name: nothing is captured, so
     // scheduling it again and again makes no allocation.
     using NamedCall = void (*)(Handle owner, const std::string& name);
-    void Add(Handle owner, const std::string& name, double dueTime, double rateSeconds, NamedCall call);
-    void Cancel(Handle owner, const std::string& name);
+    void Add(Handle owner, std::string_view name, double dueTime, double rateSeconds, NamedCall call);
+    void Cancel(Handle owner, std::string_view name);
     void CancelAll(Handle owner);
-    bool IsScheduled(Handle owner, const std::string& name) const;
+    bool IsScheduled(Handle owner, std::string_view name) const;
     // Runs every call due at or before gameTime, in order of due time then scheduling order.
     // A repeating call that fell behind catches up, one call per missed period.
     void Run(double gameTime);
@@ -47,7 +47,7 @@ private:
         uint32_t slot;
     };
     static bool Later(const Due& a, const Due& b);
-    uint32_t Take(Handle owner, const std::string& name, double dueTime, double rateSeconds);
+    uint32_t Take(Handle owner, std::string_view name, double dueTime, double rateSeconds);
     void Push(uint32_t slot);
     void Retire(uint32_t slot);
     void Compact();

@@ -18,11 +18,25 @@ int UIText::DrawScale(const UIFrame& frame) const {
 
 std::vector<std::string> UIText::Lines(const PixelFont& font, int widthPixels, int drawScale) const {
     std::vector<std::string> out;
+    LayOut(font, widthPixels, drawScale, out);
+    return out;
+}
+
+void UIText::LayOut(const PixelFont& font, int widthPixels, int drawScale, std::vector<std::string>& lines) const {
+    // Each line goes into the text of the one laid out there before.
+    size_t count = 0;
+    auto add = [&](const std::string& line) {
+        if (count < lines.size())
+            lines[count].assign(line);
+        else
+            lines.push_back(line);
+        ++count;
+    };
     std::istringstream in(text);
     const int scale = drawScale > 0 ? drawScale : std::max(fontScale, 1);
     for (std::string para; std::getline(in, para);) {
         if (!wrap) {
-            out.push_back(para);
+            add(para);
             continue;
         }
         std::string line;
@@ -30,16 +44,16 @@ std::vector<std::string> UIText::Lines(const PixelFont& font, int widthPixels, i
         for (std::string w; words >> w;) {
             std::string candidate = line.empty() ? w : line + " " + w;
             if (!line.empty() && font.MeasureWidth(candidate, scale) > widthPixels) {
-                out.push_back(line);
+                add(line);
                 line = w;
             } else {
                 line = candidate;
             }
         }
-        out.push_back(line);
+        add(line);
     }
-    if (!text.empty() && text.back() == '\n') out.push_back("");
-    return out;
+    if (!text.empty() && text.back() == '\n') add("");
+    lines.resize(count);
 }
 
 const std::vector<std::string>& UIText::CachedLines(const PixelFont& font, int widthPixels, int drawScale) const {
@@ -49,7 +63,7 @@ const std::vector<std::string>& UIText::CachedLines(const PixelFont& font, int w
     const int scale = wrap ? drawScale : 0;
     if (layout.width != width || layout.advance != advance || layout.glyphWidth != glyphWidth ||
         layout.scale != scale || layout.wrap != wrap || layout.text != text) {
-        layout.lines = Lines(font, widthPixels, drawScale);
+        LayOut(font, widthPixels, drawScale, layout.lines);
         layout.text = text;
         layout.width = width;
         layout.advance = advance;

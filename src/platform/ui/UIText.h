@@ -43,6 +43,8 @@ private:
         std::vector<std::string> lines;
     };
     const std::vector<std::string>& CachedLines(const PixelFont& font, int widthPixels, int drawScale) const;
+    // Lines() into `out`, whose texts and list keep their memory (a score changes often).
+    void LayOut(const PixelFont& font, int widthPixels, int drawScale, std::vector<std::string>& out) const;
     mutable Layout layout;
 };
 

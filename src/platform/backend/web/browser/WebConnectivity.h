@@ -8,7 +8,15 @@ namespace iv {
 
 class WebConnectivity : public Connectivity {
 public:
-    std::shared_ptr<const PingRequest> StartPing() override { return std::make_shared<PingRequest>(); }
+    WebConnectivity() {
+        auto never = std::make_shared<PingRequest>();
+        never->neverAnswered = true;
+        unanswerable = never;
+    }
+    std::shared_ptr<const PingRequest> StartPing() override { return unanswerable; }
+
+private:
+    std::shared_ptr<const PingRequest> unanswerable;
 };
 
 }  // namespace iv
