@@ -2,7 +2,8 @@
 // bullets, the HUD and the on-screen pad, with update, physics and the software render, from
 // the sixth second of the battle (all six out) for four seconds, a fresh battle each round.
 // Reported: median, 99th percentile and worst frame, and heap allocations per frame: over all
-// frames, and over the frames that make no new object (no bullet, explosion or label).
+// frames, over the frames that make no new object (no bullet, explosion or label), and over
+// the frames after the app's one-time remote configuration has ended.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 
 #include "AllocationCounter.h"
 #include "BenchGame.h"
+#include "ads/RemoteConfigManager.h"
 #include "game/GameSession.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/RenderSystem.h"
@@ -24,6 +26,13 @@ using Stopwatch = std::chrono::steady_clock;
 constexpr int kLevel = 120;
 constexpr double kFromSeconds = 6;
 constexpr int kFramesPerRound = 240;
+
+// Whether the app's one-time remote configuration (6 s of real time after the ad layer is ready,
+// so inside this window for a game that boots straight into a battle) has ended.
+bool Configured() {
+    const RemoteConfigManager* config = RemoteConfigManager::Ins.Get();
+    return config && (config->IsFetchComplete || config->stage() == RemoteConfigManager::Stage::Stopped);
+}
 
 double Since(Stopwatch::time_point start) { return std::chrono::duration<double>(Stopwatch::now() - start).count(); }
 
@@ -57,6 +66,7 @@ void BM_BattleFrame(benchmark::State& state) {
     int left = 0, rounds = 0;
     uint64_t seed = 1;
     double alive = 0, allocatingFrames = 0, plainFrames = 0, plainAllocating = 0, plainAllocations = 0;
+    double configuredFrames = 0, configuredAllocating = 0, configuredAllocations = 0;
     for (auto _ : state) {
         if (left == 0) {
             game.reset();
@@ -71,6 +81,7 @@ void BM_BattleFrame(benchmark::State& state) {
         const auto& objects = game->engine().Objects();
         const size_t countBefore = objects.size();
         const GameObject* lastBefore = countBefore ? objects.back().get() : nullptr;
+        const bool configured = Configured();
         const uint64_t before = AllocationCount();
         const auto start = Stopwatch::now();
         TimedFrame(*game);
@@ -87,6 +98,11 @@ void BM_BattleFrame(benchmark::State& state) {
         seconds.push_back(took);
         allocations.push_back(made);
         allocatingFrames += made > 0;
+        if (configured) {
+            ++configuredFrames;
+            configuredAllocating += made > 0;
+            configuredAllocations += made;
+        }
         alive += GameSession::Of(game->engine()).battle.nowNPCOnTheMap;
         --left;
         if (!Fought(*game)) left = 0;
@@ -102,6 +118,11 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["allocating_frames"] = n > 0 ? allocatingFrames / n : 0;
     state.counters["enemies_alive"] = n > 0 ? alive / n : 0;
     state.counters["battles"] = rounds;
+    state.counters["frames_once_configured"] = n > 0 ? configuredFrames / n : 0;
+    state.counters["allocs_per_frame_once_configured"] =
+        configuredFrames > 0 ? configuredAllocations / configuredFrames : 0;
+    state.counters["allocating_frames_once_configured"] =
+        configuredFrames > 0 ? configuredAllocating / configuredFrames : 0;
     state.counters["frames_without_new_objects"] = n > 0 ? plainFrames / n : 0;
     state.counters["p99_us_without_new_objects"] = Percentile(plainSeconds, 0.99) * 1e6;
     state.counters["allocs_per_frame_without_new_objects"] = plainFrames > 0 ? plainAllocations / plainFrames : 0;
