@@ -6,6 +6,7 @@
 
 #include "platform/core/EnabledComponents.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Painter.h"
 #include "platform/render/SpriteRenderer.h"
@@ -37,7 +38,19 @@ Rgba RenderSystem::DrawWorld(Painter& painter, DrawList* list) {
     auto& sprites = EnabledComponents<SpriteRenderer>::Of(world).MutableItems();
     drawOrder.clear();
     if (!list) covered.Reset();
-    for (SpriteRenderer* r : sprites) {
+    // A field is a thousand sprites spread over the heap, and most of a frame's work on them is
+    // waiting for their memory: each renderer is fetched ahead, then its object.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        if (i + 2 * kAhead < sprites.size()) {
+            const char* renderer = reinterpret_cast<const char*>(sprites[i + 2 * kAhead]);
+            for (size_t line = 0; line < sizeof(SpriteRenderer); line += 64) __builtin_prefetch(renderer + line);
+        }
+        if (i + kAhead < sprites.size()) {
+            const char* object = reinterpret_cast<const char*>(&sprites[i + kAhead]->gameObject());
+            for (size_t line = 0; line < sizeof(GameObject); line += 64) __builtin_prefetch(object + line);
+        }
+        SpriteRenderer* r = sprites[i];
         const SpriteRenderer::Prepared& p = r->Prepare(*camera, painter);
         drawOrder.push_back({p.z, r->sortingOrder, r->CreationOrder(), r, &p});
         if (r->sprite && !list) covered.Mark(p.covered);
