@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/AddressSanitizer.h"
+
 namespace {
 
 struct Result {
@@ -19,14 +21,6 @@ struct Result {
 // and LeakSanitizer would then see what they still hold as lost, in modules it can no longer
 // name. Loaded from the start, they stay mapped, so their own leaks are named and suppressed
 // (scripts/lsan.supp) like any other library's.
-#if defined(__SANITIZE_ADDRESS__)
-#define IRONVALE_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define IRONVALE_ASAN 1
-#endif
-#endif
-
 std::string KeepSdlDriversLoaded() {
 #ifdef IRONVALE_ASAN
     std::string preload;

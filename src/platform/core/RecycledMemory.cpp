@@ -3,15 +3,9 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define IRONVALE_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define IRONVALE_ASAN 1
-#endif
-#endif
+#include "platform/core/AddressSanitizer.h"
+
 #if defined(IRONVALE_ASAN)
-#include <sanitizer/asan_interface.h>
 #define IRONVALE_POISON(at, bytes) ASAN_POISON_MEMORY_REGION(at, bytes)
 #define IRONVALE_UNPOISON(at, bytes) ASAN_UNPOISON_MEMORY_REGION(at, bytes)
 #else

@@ -5,20 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/AddressSanitizer.h"
 #include "platform/core/RecycledAllocator.h"
 #include "platform/core/RecycledMemory.h"
 #include "support/TestEngine.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define IRONVALE_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define IRONVALE_TEST_ASAN 1
-#endif
-#endif
-#if defined(IRONVALE_TEST_ASAN)
-#include <sanitizer/asan_interface.h>
-#endif
 
 namespace iv {
 namespace {
@@ -107,7 +97,7 @@ TEST(RecycledMemory, ListsInRecycledBlocksBehaveAsStandardOnes) {
     for (int i = 0; i < 1000; ++i) ASSERT_EQ(b[static_cast<size_t>(i)], i);
 }
 
-#if defined(IRONVALE_TEST_ASAN)
+#if defined(IRONVALE_ASAN)
 TEST(RecycledMemory, AKeptBlockAndTheSlackOfAnObjectAreOutOfReach) {
     char* block = static_cast<char*>(RecycledMemory::Take(40));
     EXPECT_FALSE(__asan_region_is_poisoned(block, 40));
