@@ -12,7 +12,6 @@ public:
     bool playerOrNPCOnTheWay = false;  // another tank is in the detector
     bool wallOnTheWay = false;         // some other obstacle is in it (water does not count)
 
-    void Awake() override;
     void OnTriggerEnter2D(Collider2D& other) override;
     // Both flags clear once nothing solid overlaps the detector any more.
     void Update() override;

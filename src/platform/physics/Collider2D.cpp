@@ -84,6 +84,10 @@ bool Collider2D::OverlapPoint(Vec2 point) const {
     return fixture->TestPoint(ToB2(point));
 }
 
+bool Collider2D::OverlapsAny(const QueryFilter& filter) const {
+    return fixture && attachedWorld && attachedWorld->OverlapsAny(*this, filter);
+}
+
 int Collider2D::Overlap(const QueryFilter& filter, std::vector<Collider2D*>& results) const {
     results.clear();
     if (!fixture || !attachedWorld) return 0;

@@ -56,6 +56,8 @@ public:
     // starts trigger contacts; colliders of the same body are left out. Fills results (cleared
     // first) in creation order and returns the count; 0 when this collider is not in the world.
     int Overlap(const QueryFilter& filter, std::vector<Collider2D*>& results) const;
+    // Whether Overlap would find any: the exact tests stop at the first one that meets.
+    bool OverlapsAny(const QueryFilter& filter) const;
 
     // Where the shape sits relative to a body at bodyPosition with rotation bodyDegrees.
     ColliderPose PoseRelativeTo(Vec2 bodyPosition, float bodyDegrees) const;

@@ -60,7 +60,7 @@ bool OverlapQuery::BoundsMayMeet(b2Fixture& fixture, const b2AABB& queryBounds, 
 
 int OverlapQuery::Shape(const b2World& world, const b2Shape& shape, const b2Transform& transform,
                         const QueryFilter& filter, Contact contact, const b2Body* exclude,
-                        std::vector<Collider2D*>& results) {
+                        std::vector<Collider2D*>& results, size_t most) {
     results.clear();
     candidates.clear();
     b2AABB box;
@@ -81,6 +81,7 @@ int OverlapQuery::Shape(const b2World& world, const b2Shape& shape, const b2Tran
             hit = b2TestOverlap(&shape, 0, fixture->GetShape(), 0, transform, other);
         }
         if (hit) results.push_back(collider);
+        if (results.size() >= most) break;
     }
     SortByCreation(results);
     return static_cast<int>(results.size());

@@ -385,6 +385,15 @@ int PhysicsWorld::OverlapCollider(const Collider2D& collider, const QueryFilter&
                         OverlapQuery::Contact::Skin, body, results);
 }
 
+bool PhysicsWorld::OverlapsAny(const Collider2D& collider, const QueryFilter& filter) {
+    SyncTransforms();
+    if (!collider.fixture) return false;
+    const b2Body* body = collider.fixture->GetBody();
+    anyFound.clear();
+    return query->Shape(*world, *collider.fixture->GetShape(), body->GetTransform(), filter,
+                        OverlapQuery::Contact::Skin, body, anyFound, 1) > 0;
+}
+
 bool PhysicsWorld::ColliderBoxes(const QueryFilter& filter, std::vector<ColliderBox>& out) {
     out.clear();
     SyncTransforms();

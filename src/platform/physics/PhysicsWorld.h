@@ -89,6 +89,8 @@ public:
     int OverlapCircle(Vec2 centre, float radius, const QueryFilter& filter, std::vector<Collider2D*>& results);
     // See Collider2D::Overlap.
     int OverlapCollider(const Collider2D& collider, const QueryFilter& filter, std::vector<Collider2D*>& results);
+    // See Collider2D::OverlapsAny.
+    bool OverlapsAny(const Collider2D& collider, const QueryFilter& filter);
 
     // A collider as an axis-aligned box in world units, without Box2D's skin.
     struct ColliderBox {
@@ -137,6 +139,7 @@ private:
     std::unique_ptr<ContactRecorder> recorder;
     std::unique_ptr<b2World> world;
     std::unique_ptr<OverlapQuery> query;
+    std::vector<Collider2D*> anyFound;   // OverlapsAny's one, kept for its memory
     std::vector<Rigidbody2D*> bodies;    // in the order they joined, so parents write back first
     std::vector<Collider2D*> colliders;  // unordered; each knows its index
     std::vector<Collider2D*> scratch;
