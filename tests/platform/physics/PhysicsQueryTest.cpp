@@ -189,11 +189,17 @@ TEST_F(PhysicsQueries, ColliderOverlapFindsWhatTouchesADetector) {
     EXPECT_EQ(Names(found), NameList({"Wall", "Zone", "Spook"}));
     detector.Overlap(QueryFilter::SolidOnly(physics.LayerMask("Default")), found);
     EXPECT_EQ(Names(found), NameList({"Wall"}));
+    // Whether any is there, as the tank's sensor asks it, agrees with the full list.
+    EXPECT_TRUE(detector.OverlapsAny(QueryFilter::SolidOnly()));
+    EXPECT_TRUE(detector.OverlapsAny(QueryFilter::SolidOnly(physics.LayerMask("Default"))));
+    EXPECT_FALSE(detector.OverlapsAny(QueryFilter::SolidOnly(physics.LayerMask("Tile"))));
 
     engine.Destroy(*engine.Find("Wall"));
     Frames(1);
     detector.Overlap(QueryFilter::SolidOnly(physics.LayerMask("Default")), found);
     EXPECT_TRUE(found.empty());
+    EXPECT_FALSE(detector.OverlapsAny(QueryFilter::SolidOnly(physics.LayerMask("Default"))));
+    EXPECT_TRUE(detector.OverlapsAny(QueryFilter::SolidOnly()));  // the Ghost block is still there
 }
 
 // A caller that maps a whole field from the colliders' boxes sees what box queries cell by cell
