@@ -95,9 +95,22 @@ void GameObject::SetActive(bool value) {
 void GameObject::MarkTransformChanged() {
     ++transformVersion;
     ++poseVersion;
+    ++drawVersion;
     ++transformEpoch;
     worldPositionKnown = false;
     for (auto* child : children) child->MarkTransformChanged();
+}
+
+void GameObject::SetDrawOffset(Vec2 offset) {
+    // Set on every body each frame, and on most of them to what it already was.
+    if (offset.x == drawOffset.x && offset.y == drawOffset.y) return;
+    drawOffset = offset;
+    MarkDrawChanged();
+}
+
+void GameObject::MarkDrawChanged() {
+    ++drawVersion;
+    for (auto* child : children) child->MarkDrawChanged();
 }
 
 void GameObject::SetLocalPosition(Vec3 p) {

@@ -64,7 +64,10 @@ public:
     // Where the object is drawn relative to where it is. Physics sets it on bodies between
     // steps (their place interpolated between the last two steps); only drawing reads it.
     Vec2 DrawOffset() const { return drawOffset; }
-    void SetDrawOffset(Vec2 offset) { drawOffset = offset; }
+    void SetDrawOffset(Vec2 offset);
+    // Bumped whenever where the object is drawn may change: its pose, or its own or an
+    // ancestor's draw offset. A sprite's renderer reads this one number instead of the chain.
+    uint32_t DrawVersion() const { return drawVersion; }
     // Where the object is drawn: Position plus its own and its ancestors' draw offsets.
     Vec3 DrawnPosition() const;
 
@@ -135,6 +138,7 @@ private:
     void AttachComponent(std::unique_ptr<Component> component);
     void AdoptChild(GameObject& child);
     void MarkTransformChanged();
+    void MarkDrawChanged();
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
@@ -155,6 +159,7 @@ private:
     float localRotation = 0;
     uint32_t transformVersion = 0;
     uint32_t poseVersion = 0;
+    uint32_t drawVersion = 0;
     // The world position as last worked out; every change of this object's or an ancestor's
     // transform passes MarkTransformChanged, which forgets it. Physics, drawing and the state
     // hash ask for positions many times a step, and each answer walked every parent.

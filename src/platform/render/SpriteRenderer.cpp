@@ -61,10 +61,9 @@ const SpriteRenderer::Prepared& SpriteRenderer::Prepare(const Camera& camera, co
     const GameObject& o = gameObject();
     PreparedFor key;
     key.valid = true;
-    key.pose = o.PoseVersion();
-    for (const GameObject* a = &o; a; a = a->Parent()) key.offset = key.offset + a->DrawOffset();
+    key.pose = o.DrawVersion();
     key.camera = &camera;
-    key.cameraPose = camera.gameObject().PoseVersion();
+    key.cameraPose = camera.gameObject().DrawVersion();
     key.cameraPixelsPerUnit = camera.pixelsPerUnit;
     key.sprite = sprite.get();
     key.flipX = flipX;

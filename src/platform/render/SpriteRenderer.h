@@ -35,7 +35,8 @@ public:
     void Draw(Painter& painter, const Camera& camera) const;
 
     // What the renderer draws each frame, worked out again only when something it comes from
-    // has changed: the object's pose or draw offset, the camera, the sprite, flips or colour.
+    // has changed: the object's pose or a draw offset over it, the camera, the sprite, flips or
+    // colour.
     struct Prepared {
         float z = 0;
         SpriteDraw how;
@@ -49,8 +50,7 @@ private:
     uint64_t serial;
     struct PreparedFor {
         bool valid = false;
-        uint32_t pose = 0;
-        Vec2 offset;
+        uint32_t pose = 0;  // the object's DrawVersion: its pose and every draw offset over it
         const Camera* camera = nullptr;
         uint32_t cameraPose = 0;
         float cameraPixelsPerUnit = 0;

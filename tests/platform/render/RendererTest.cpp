@@ -23,6 +23,35 @@ TEST(Renderer, PlayfieldIs416PixelsCentredWithCameraAtItsMiddle) {
     EXPECT_EQ(w.Pixel(271, 62), kBackground);
 }
 
+// A sprite is drawn where its object is drawn: each frame follows a change of its own draw
+// offset or of any ancestor's, and of the ancestor's place, though the renderer keeps what it
+// worked out while nothing changes.
+TEST(Renderer, ASpriteFollowsEveryDrawOffsetOverIt) {
+    RenderWorld w;
+    w.MainCamera();
+    GameObject& grandparent = w.engine.CreateObject("Grandparent");
+    GameObject& parent = w.engine.CreateObject("Parent", &grandparent);
+    SpriteRenderer& child = w.SpriteAt("red", {-12.5f, -0.5f, 0});  // the top-left cell, (272, 62)
+    child.gameObject().SetParent(&parent);
+    const auto frameAt = [&](int x, int y) {
+        w.Frame();
+        EXPECT_EQ(w.Pixel(x, y), kRed) << x << ", " << y;
+        EXPECT_EQ(w.Pixel(x - 1, y), kBackground) << x << ", " << y;
+    };
+    frameAt(272, 62);
+    frameAt(272, 62);  // kept as it was
+    grandparent.SetDrawOffset({1, 0});
+    frameAt(288, 62);
+    parent.SetDrawOffset({0, -1});
+    frameAt(288, 78);
+    child.gameObject().SetDrawOffset({1, 0});
+    frameAt(304, 78);
+    grandparent.SetDrawOffset({0, 0});
+    frameAt(288, 78);
+    grandparent.SetPosition({1, 0, 0});
+    frameAt(304, 78);
+}
+
 // Ice (z 1), tank (z 0) and grass (z -1) on one cell, created in every order: depth decides.
 TEST(Renderer, LargerZIsBehindWhateverTheCreationOrder) {
     struct Layer {
