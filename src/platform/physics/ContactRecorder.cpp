@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/core/InsertionSort.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsMath.h"
@@ -64,13 +65,7 @@ void ContactRecorder::TakeEvents(std::vector<ContactEvent>& out) {
         std::stable_sort(out.begin(), out.end(), before);
         return;
     }
-    for (size_t i = 1; i < out.size(); ++i) {
-        if (!before(out[i], out[i - 1])) continue;
-        ContactEvent moving = out[i];
-        size_t j = i;
-        for (; j > 0 && before(moving, out[j - 1]); --j) out[j] = out[j - 1];
-        out[j] = moving;
-    }
+    InsertionSort(out.begin(), out.end(), before);
 }
 
 }  // namespace iv

@@ -39,7 +39,6 @@ DrawList::Command& DrawList::Next(Kind kind, const PixelRect& area, uint64_t key
     c.sprite = nullptr;
     c.how = nullptr;
     c.prepared = nullptr;
-
     slot.key = key;
     if (c.area.Empty()) {
         slot.tx0 = 1;

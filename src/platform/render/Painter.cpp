@@ -84,6 +84,15 @@ inline void Put(uint8_t* d, Rgba p) {
         Blend(d, p);
 }
 
+// A row of `width` pixels of one colour, copied from when clearing: kept between calls, as
+// frames clear to the same background.
+const Rgba* ColourRow(Rgba c, int width) {
+    thread_local std::vector<Rgba> row;
+    if (row.size() != static_cast<size_t>(width) || (!row.empty() && row.front() != c))
+        row.assign(static_cast<size_t>(width), c);
+    return row.data();
+}
+
 // A plain colour as the tint rule makes it (see SpriteLooks): the rounded alpha.
 Rgba Solid(Color colour) {
     const Rgba c = colour.ToRgba();
@@ -120,21 +129,15 @@ void Painter::Clear(Rgba c) {
         recording->AddClear(c);
         return;
     }
-    // One row by pixels, the rest by copying rows: the clear runs every frame over the whole screen.
-    const size_t rowBytes = static_cast<size_t>(fb.width) * 4;
-    uint8_t* first = fb.rgba.data();
-    for (int x = 0; x < fb.width; ++x) std::memcpy(first + x * 4, &c, 4);
-    for (int y = 1; y < fb.height; ++y) std::memcpy(first + y * rowBytes, first, rowBytes);
+    FillExact(screen, c);
 }
 
 void Painter::FillExact(const PixelRect& rect, Rgba c) {
     const PixelRect r = rect.Intersect(screen);
     if (r.Empty()) return;
-    thread_local std::vector<Rgba> colourRow;
-    if (colourRow.size() != static_cast<size_t>(fb.width) || colourRow.front() != c) colourRow.assign(fb.width, c);
+    const Rgba* row = ColourRow(c, fb.width);
     for (int y = r.y; y < r.y + r.h; ++y)
-        std::memcpy(&fb.rgba[(static_cast<size_t>(y) * fb.width + r.x) * 4], colourRow.data(),
-                    static_cast<size_t>(r.w) * 4);
+        std::memcpy(&fb.rgba[(static_cast<size_t>(y) * fb.width + r.x) * 4], row, static_cast<size_t>(r.w) * 4);
 }
 
 void Painter::ClearUncovered(Rgba c, const Coverage& covered) {
@@ -142,8 +145,7 @@ void Painter::ClearUncovered(Rgba c, const Coverage& covered) {
         Clear(c);
         return;
     }
-    thread_local std::vector<Rgba> colourRow;
-    if (colourRow.size() != static_cast<size_t>(fb.width) || colourRow.front() != c) colourRow.assign(fb.width, c);
+    const Rgba* colourRow = ColourRow(c, fb.width);
     for (int y = 0; y < fb.height; ++y) {
         const size_t first = static_cast<size_t>(y) * Coverage::kWords;
         uint8_t* d = &fb.rgba[static_cast<size_t>(y) * fb.width * 4];
@@ -156,15 +158,14 @@ void Painter::ClearUncovered(Rgba c, const Coverage& covered) {
                 const int length = std::countr_one(clear >> start);
                 const int x0 = w * 64 + start, x1 = x0 + length;
                 if (x0 != to) {
-                    if (to > from)
-                        std::memcpy(d + from * 4, colourRow.data() + from, static_cast<size_t>(to - from) * 4);
+                    if (to > from) std::memcpy(d + from * 4, colourRow + from, static_cast<size_t>(to - from) * 4);
                     from = x0;
                 }
                 to = x1;
                 clear = start + length >= 64 ? 0 : clear & (~0ull << (start + length));
             }
         }
-        if (to > from) std::memcpy(d + from * 4, colourRow.data() + from, static_cast<size_t>(to - from) * 4);
+        if (to > from) std::memcpy(d + from * 4, colourRow + from, static_cast<size_t>(to - from) * 4);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/EnabledComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/InsertionSort.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Painter.h"
 #include "platform/render/SpriteRenderer.h"
@@ -60,16 +61,7 @@ Rgba RenderSystem::DrawWorld(Painter& painter, DrawList* list) {
         if (a.order != b.order) return a.order < b.order;
         return a.serial < b.serial;
     };
-    bool moved = false;
-    for (size_t i = 1; i < drawOrder.size(); ++i) {
-        if (!before(drawOrder[i], drawOrder[i - 1])) continue;
-        DrawItem moving = drawOrder[i];
-        size_t j = i;
-        for (; j > 0 && before(moving, drawOrder[j - 1]); --j) drawOrder[j] = drawOrder[j - 1];
-        drawOrder[j] = moving;
-        moved = true;
-    }
-    if (moved)
+    if (InsertionSort(drawOrder.begin(), drawOrder.end(), before))
         for (size_t i = 0; i < drawOrder.size(); ++i) sprites[i] = drawOrder[i].renderer;
     auto prepared = [](const DrawItem& item) -> const SpriteRenderer::Prepared& {
         return *static_cast<const SpriteRenderer::Prepared*>(item.prepared);

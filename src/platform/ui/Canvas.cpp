@@ -5,6 +5,7 @@
 
 #include "platform/core/EnabledComponents.h"
 #include "platform/core/Engine.h"
+#include "platform/core/InsertionSort.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIGraphic.h"
@@ -80,14 +81,10 @@ void Canvas::RootCanvases(const Engine& engine, std::vector<Canvas*>& out) {
         out.push_back(c);
     }
     // Few canvases, nearly always already in order.
-    for (size_t i = 1; i < out.size(); ++i)
-        for (size_t j = i; j > 0; --j) {
-            const Canvas *a = out[j - 1], *b = out[j];
-            const bool after = a->sortingOrder != b->sortingOrder ? a->sortingOrder > b->sortingOrder
-                                                                  : a->CreationOrder() > b->CreationOrder();
-            if (!after) break;
-            std::swap(out[j - 1], out[j]);
-        }
+    InsertionSort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                                  : a->CreationOrder() < b->CreationOrder();
+    });
 }
 
 std::vector<Canvas*> Canvas::RootCanvases(const Engine& engine) {
