@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 #include <thread>
+#include <tuple>
 
 #include "app/Autoplay.h"
 #include "app/BattleStateHash.h"
@@ -12,6 +13,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderSystem.h"
@@ -75,6 +77,7 @@ int FinishRun(Engine& engine, const Options& options, WallClock::time_point wall
         }
     }
     auto report = ReportState(engine);
+    if (options.controls) report["controls"] = ControlsJson(engine);
     if (replay && !replay->IsRecording() && replay->RecordedHash())
         report["replay_matches"] = report.value("state_hash", "") == *replay->RecordedHash();
     report["wall_seconds"] = std::chrono::duration<double>(WallClock::now() - wallStart).count();
@@ -107,6 +110,8 @@ const Framebuffer& FrameToPresent(Engine& engine, const Framebuffer& fallback) {
 // Runs the headless frames until the options say stop; false when the game cannot be set up.
 bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options& options,
                        InputReplay* replay = nullptr) {
+    // The screen a headless run stands for: a tall one lays the game out for portrait.
+    if (options.windowSize) Screen::FitWindow(options.windowSize->first, options.windowSize->second);
     if (!SetUpGame(engine, options)) return false;
     if (replay) headless.SetInputHook([replay](int64_t frame, InputState& input) { replay->Frame(frame, input); });
     // Nobody sees a headless frame: only a screenshot's, the last, is drawn.
@@ -147,7 +152,9 @@ int RunHeadless(const Options& options, std::optional<InputScript> script, std::
 int RunWindowed(const Options& options, std::optional<InputScript> script, std::optional<InputReplay>& replay,
                 DateTime start, WallClock::time_point wallStart) {
     std::string error;
-    auto backend = SdlBackend::Open(SdlBackendConfig{}, error);
+    SdlBackendConfig config;
+    if (options.windowSize) std::tie(config.windowWidth, config.windowHeight) = *options.windowSize;
+    auto backend = SdlBackend::Open(config, error);
     if (!backend) {
         std::fprintf(stderr, "ironvale: %s; use --headless to run without a window\n", error.c_str());
         return 2;

@@ -22,9 +22,17 @@ struct ScreenRect {
 
 class HouseAdScreen {
 public:
-    // Logical pixels of the 960 x 540 screen.
+    // Logical pixels of the wide 960 x 540 screen.
     static constexpr ScreenRect kCard{180, 80, 600, 380};
     static constexpr ScreenRect kCloseButton{892, 16, 52, 52};
+    // The same on the tall 540 x 960 screen.
+    static constexpr ScreenRect kPortraitCard{12, 250, 516, 420};
+    static constexpr ScreenRect kPortraitCloseButton{472, 16, 52, 52};
+    // Those of the screen's shape in force.
+    static ScreenRect Card();
+    static ScreenRect CloseButton();
+    // Where a press closes: the button grown to a finger's size (62 pixels a side).
+    static ScreenRect CloseHitArea();
 
     enum class Action { None, Close, Click };
 
