@@ -46,7 +46,8 @@ public:
         if (anyGone) Prune();
     }
     size_t Subscribers() const {
-        return static_cast<size_t>(std::count_if(slots.begin(), slots.end(), [](const Slot& s) { return s.owner.GetBase(); }));
+        return static_cast<size_t>(
+            std::count_if(slots.begin(), slots.end(), [](const Slot& s) { return s.owner.GetBase(); }));
     }
 
 private:
