@@ -370,13 +370,14 @@ TEST(ScoreTallyButtons, TwoPressesInOneFrameLeaveOnce) {
     EXPECT_EQ(p.g.run().currentLevelNumber, 8);
 }
 
-TEST(ScoreLabels, ALabelAddsItsPointsWhenItAppearsAndGoesAfterItsFlight) {
+TEST(ScoreLabels, ALabelOnlyShowsPointsAndGoesAfterItsFlight) {
+    // The kill or the pick-up adds the points; a label made on its own adds none.
     GameHarness g(GameHarnessOptions::Level(1));
     ASSERT_TRUE(g.BootIntoBattle());
     g.run().playerSessionScore = 1000;
     ObjectRef label(*g.t->Instantiate("ScoreLabel300", Vec3{0, -10, 0}));
-    EXPECT_EQ(g.battle().playerScoreAtThisLevel, 300);
-    EXPECT_EQ(g.run().playerSessionScore, 1300);
+    EXPECT_EQ(g.battle().playerScoreAtThisLevel, 0);
+    EXPECT_EQ(g.run().playerSessionScore, 1000);
     g.t.RunSeconds(0.55);
     EXPECT_TRUE(label);
     g.t.RunSeconds(0.1);
