@@ -115,7 +115,9 @@ void ClassicMenuInGame::Resume(bool pauseBonusShop) {
 void ClassicMenuInGame::ExitToMainMenuButton() {
     waitingForAd = false;
     Resume(false);
-    Battle().gameOver = true;
+    // Leaving counts as a lost level, unless the last enemy has already gone: a won level stays
+    // won (the next level is open and saved, and the tally pays its coin).
+    if (!Battle().gameWin) Battle().gameOver = true;
     engine().LoadScene("4_Score");
 }
 

@@ -32,6 +32,7 @@ HouseAdScreen::Action HouseAdScreen::HandleInput(const InputState& input, int64_
     for (const Pointer& p : input.pointers) {
         if (!p.pressed) continue;
         if (kCloseButton.Contains(p.x, p.y)) return closeEnabled() ? Action::Close : Action::None;
+        if (kCountdownBar.Contains(p.x, p.y)) return closeEnabled() && countdownDone() ? Action::Close : Action::None;
         if (kCard.Contains(p.x, p.y)) return Action::Click;
     }
     return Action::None;

@@ -231,6 +231,54 @@ TEST_F(HouseAds, AClickOpensTheAddressAndTheAdStaysUp) {
     EXPECT_EQ(failed.count, 0);
 }
 
+// The countdown bar reads "Close" or "Reward earned" at its end: a press on it then closes the
+// ad, as its words say. Before that it does nothing. It is never a click, so it neither opens the
+// click address nor counts toward the click caps that stop the loads for the run.
+TEST_F(HouseAds, TheCountdownBarClosesOnceItsCountdownIsOverAndIsNeverAClick) {
+    Build();
+    const float barX = HouseAdScreen::kCountdownBar.x + 30, barY = HouseAdScreen::kCountdownBar.y + 15;
+    for (AdKind kind : {AdKind::Interstitial, AdKind::Rewarded, AdKind::AppOpen}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        std::shared_ptr<FullScreenAd> ad;
+        Probe clicked, closed, reward;
+        auto hook = [&](auto shown) {
+            if constexpr (requires { shown->onAdClicked; }) shown->onAdClicked = [&] { clicked.Hit(rig); };
+            shown->onAdFullScreenContentClosed = [&] { closed.Hit(rig); };
+            ad = shown;
+        };
+        if (kind == AdKind::Interstitial) {
+            auto a = Loaded<InterstitialAd>(kind);
+            ASSERT_TRUE(a);
+            hook(a);
+            a->Show();
+        } else if (kind == AdKind::Rewarded) {
+            auto a = Loaded<RewardedAd>(kind);
+            ASSERT_TRUE(a);
+            hook(a);
+            a->Show([&](const Reward&) { reward.Hit(rig); });
+        } else {
+            auto a = Loaded<AppOpenAd>(kind);
+            ASSERT_TRUE(a);
+            hook(a);
+            a->Show();
+        }
+        const HouseAdScreen& screen = ads->screen();
+        ASSERT_TRUE(screen.IsOpen());
+        Press(barX, barY);  // "Close in 3", "Reward in 4": not yet a way out, and not the ad
+        rig.Frames(2);
+        EXPECT_TRUE(screen.IsOpen());
+        rig.Seconds(5.2);
+        EXPECT_EQ(screen.CountdownText(), kind == AdKind::Rewarded ? "Reward earned" : "Close");
+        Press(barX, barY);
+        rig.Frames(2);
+        EXPECT_FALSE(screen.IsOpen());
+        closed.ExpectOnceProperly();
+        EXPECT_EQ(clicked.count, 0);
+        EXPECT_EQ(reward.count, kind == AdKind::Rewarded ? 1 : 0);
+        EXPECT_TRUE(app->openedUrls().empty());  // an app-open ad's click shows only here
+    }
+}
+
 TEST_F(HouseAds, TheInputOfTheFrameThatShowedTheAdIsNotAClick) {
     Build();
     auto ad = Loaded<InterstitialAd>(AdKind::Interstitial);
