@@ -168,13 +168,8 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
     const bool replaying = replay && !replay->IsRecording();
     auto* audio = engine.GetSystem<AudioSystem>();
     audio->SetOutput(backend->audio());
-    // Leaving the window and coming back is the desktop's going to the background and back.
-    backend->AddAppEventListener([&engine](AppEvent event) {
-        if (auto* services = engine.GetSystem<Services>())
-            services->ads().AppStateChanged(event == AppEvent::FocusGained || event == AppEvent::EnteredForeground
-                                                ? AppState::Foreground
-                                                : AppState::Background);
-    });
+    // Leaving the window and coming back is the desktop's going to the background and back: the
+    // backend marks it in the input (appAway), which the battle and the ad network read.
     const Framebuffer blank = BlankFrame();
     const double begin = clock.Seconds();
     double nextFrame = systemClock.Seconds();
@@ -210,6 +205,15 @@ nlohmann::ordered_json PlayHeadless(const Options& options) {
     // spawn clock that counts from this run's start.
     SystemClock wallClock;
     HeadlessBackend headless(wallClock.LocalNow());
+    if (!options.inputFile.empty()) {
+        std::string error;
+        auto script = InputScript::Load(options.inputFile, error);
+        if (!script) {
+            std::fprintf(stderr, "ironvale: %s\n", error.c_str());
+            return nullptr;
+        }
+        headless.SetScript(std::move(*script));
+    }
     Engine engine(EngineConfig{&headless.clock(), options.seed});
     if (!RunHeadlessFrames(engine, headless, options)) return nullptr;
     return ReportState(engine);

@@ -98,6 +98,9 @@ Json InputReplay::ToJson(const InputState& in) {
     list("mouseHeld", IndexList(in.mouseHeld));
     list("mousePressed", IndexList(in.mousePressed));
     list("mouseReleased", IndexList(in.mouseReleased));
+    if (in.appAway) j["away"] = true;
+    if (in.appWentAway) j["wentAway"] = true;
+    if (in.appCameBack) j["cameBack"] = true;
     return j;
 }
 
@@ -124,7 +127,9 @@ bool InputReplay::FromJson(const nlohmann::json& j, InputState& in, std::string&
     if (!ReadFloat(j, "wheel", in.wheel, error) || !ReadFloat(j, "padX", in.padX, error) ||
         !ReadFloat(j, "padY", in.padY, error) || !ReadBool(j, "quit", in.quitRequested, error) ||
         !ReadBool(j, "padA", in.padA, error) || !ReadBool(j, "padAPressed", in.padAPressed, error) ||
-        !ReadBool(j, "padBackPressed", in.padBackPressed, error) || !ReadBool(j, "back", in.backKeyPressed, error))
+        !ReadBool(j, "padBackPressed", in.padBackPressed, error) || !ReadBool(j, "back", in.backKeyPressed, error) ||
+        !ReadBool(j, "away", in.appAway, error) || !ReadBool(j, "wentAway", in.appWentAway, error) ||
+        !ReadBool(j, "cameBack", in.appCameBack, error))
         return false;
     if (j.contains("text")) {
         if (!j["text"].is_string()) return error = "text is not a string", false;
@@ -149,7 +154,8 @@ bool InputReplay::Same(const InputState& a, const InputState& b) {
            a.padA == b.padA && a.padAPressed == b.padAPressed && a.padBackPressed == b.padBackPressed &&
            a.padHeld == b.padHeld && a.padPressed == b.padPressed && a.padReleased == b.padReleased &&
            a.backKeyPressed == b.backKeyPressed && a.mouseHeld == b.mouseHeld && a.mousePressed == b.mousePressed &&
-           a.mouseReleased == b.mouseReleased;
+           a.mouseReleased == b.mouseReleased && a.appAway == b.appAway && a.appWentAway == b.appWentAway &&
+           a.appCameBack == b.appCameBack;
 }
 
 std::optional<InputReplay> InputReplay::Record(const std::string& path, const Options& options, DateTime start,

@@ -8,6 +8,7 @@
 #include "battle/ClassicPlayerMove.h"
 #include "game/AppModule.h"
 #include "game/AudioModule.h"
+#include "game/BattleEvents.h"
 #include "game/IEnemyTank.h"
 #include "game/UserProfileModule.h"
 #include "platform/audio/AudioSource.h"
@@ -71,6 +72,13 @@ void ClassicGame::DestructEagleArmor(Engine& engine) {
 void ClassicGame::Awake() {
     // Replaces the base creation step: only the registry, already filled by the modules.
     ResetStatisticValues();
+    // The battle's ends come as events from the rules where they happen.
+    BattleEvents& events = BattleEvents::Of(engine());
+    events.waveCleared.Connect(*this, [this](const WaveCleared&) { Win(); });
+    events.eagleDestroyed.Connect(*this, [this](const EagleDestroyed&) { GameOver(4); });
+    events.playerHit.Connect(*this, [this](const PlayerHit& hit) {
+        if (hit.lastTank) GameOver(5);
+    });
     Bind("ActivateScripts", [this] { ActivateScripts(); });
     Bind("GameControllerTick", [this] { GameControllerTick(); });
     Bind("Win2", [this] { Win2(); });
@@ -87,6 +95,8 @@ void ClassicGame::ResetStatisticValues() {
     }
     // The level's score, kills and flags, and the enemy wave's counters, start afresh.
     GameSession::Of(engine()).StartBattle();
+    // The coin belongs to the win that noted it: one never tallied is not paid by a later level.
+    Run().coinShow = false;
 }
 
 void ClassicGame::Start() {

@@ -8,6 +8,7 @@
 #include "battle/InputManager.h"
 #include "battle/Shield.h"
 #include "game/AudioModule.h"
+#include "game/BattleEvents.h"
 #include "game/UserProfileModule.h"
 #include "game/Vibration.h"
 #include "platform/audio/AudioSource.h"
@@ -182,12 +183,11 @@ void ClassicPlayerMove::DestroyObject() {
     if (comAudioSource && sAudio) comAudioSource->clip = sAudio->sndTank_Stand;
     if (sAudio) sAudio->PlaySoundPlayer(sAudio->sndExplosion_Tank, 0.5f);
     Run().playerClass = 1;  // a lost tank loses its upgrades
-    if (Run().playerLife == 0) {
+    const bool lastTank = Run().playerLife == 0;
+    if (lastTank)
         if (GameObject* panel = engine().Find("BonusPanel_Live"))
             if (auto* animator = panel->GetComponent<Animator>()) animator->SetInteger("animationState", 1);
-        if (GameObject* manager = engine().Find("GameManager"))
-            if (auto* game = manager->GetComponent<ClassicGame>()) game->GameOver(5);
-    }
+    BattleEvents::Of(engine()).playerHit.Emit({1, lastTank});
     engine().Destroy(gameObject());
 }
 

@@ -36,6 +36,7 @@ void ClassicBonus::OnTriggerEnter2D(Collider2D& other) {
     GameObject& taker = other.gameObject();
     if (taker.tag == "Player") {
         ApplyPlayerEffect(taker);
+        Battle().AddPoints(Run(), kPoints);
         if (!scoreLabel500.empty())
             if (GameObject* label = engine().Instantiate(scoreLabel500, Position())) engine().Destroy(*label, 0.8);
         engine().Destroy(gameObject());

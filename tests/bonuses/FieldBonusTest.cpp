@@ -177,7 +177,7 @@ TEST(FieldBonus, ABombSparesTanksShowingOneAndCountsNoKills) {
     EXPECT_TRUE(sparedRef);
     EXPECT_FALSE(goneRef);
     EXPECT_EQ(w.battle().KillsOfType(1), 0);
-    EXPECT_EQ(w.battle().playerScoreAtThisLevel, 500) << "the label's points only";
+    EXPECT_EQ(w.battle().playerScoreAtThisLevel, 500) << "the pick-up's points only";
     EXPECT_EQ(Playing(w, "sndExplosion_Tank"), 1);
     EXPECT_EQ(Playing(w, "sndTank_Upgrade"), 1);
 

@@ -115,11 +115,12 @@ int main() {
     }
     engine.GetSystem<AudioSystem>()->SetOutput(game->backend->audio());
     // The page hidden or shown is the phone's going to the background and back.
+    // It is marked in the input, which the battle (its pause) and the ad network read.
     game->backend->AddAppEventListener([&engine](AppEvent event) {
-        if (auto* services = engine.GetSystem<Services>())
-            services->ads().AppStateChanged(event == AppEvent::FocusGained || event == AppEvent::EnteredForeground
-                                                ? AppState::Foreground
-                                                : AppState::Background);
+        if (event == AppEvent::FocusGained || event == AppEvent::EnteredForeground)
+            engine.input().AppBack();
+        else
+            engine.input().AppAway();
     });
     emscripten_set_main_loop_arg(Tick, nullptr, 0, false);
     return 0;

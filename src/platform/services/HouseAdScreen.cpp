@@ -24,6 +24,11 @@ ScreenRect HouseAdScreen::Card() { return Screen::Portrait() ? kPortraitCard : k
 
 ScreenRect HouseAdScreen::CloseButton() { return Screen::Portrait() ? kPortraitCloseButton : kCloseButton; }
 
+ScreenRect HouseAdScreen::CountdownBar() {
+    const ScreenRect card = Card();
+    return {card.x + (card.w - 360) / 2, card.y + card.h - 56, 360, 30};
+}
+
 ScreenRect HouseAdScreen::CloseHitArea() {
     constexpr float kFinger = 62;
     const ScreenRect b = CloseButton();
@@ -45,6 +50,7 @@ HouseAdScreen::Action HouseAdScreen::HandleInput(const InputState& input, int64_
     for (const Pointer& p : input.pointers) {
         if (!p.pressed) continue;
         if (CloseHitArea().Contains(p.x, p.y)) return closeEnabled() ? Action::Close : Action::None;
+        if (CountdownBar().Contains(p.x, p.y)) return closeEnabled() && countdownDone() ? Action::Close : Action::None;
         if (Card().Contains(p.x, p.y)) return Action::Click;
     }
     return Action::None;

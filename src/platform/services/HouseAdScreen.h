@@ -33,6 +33,11 @@ public:
     static ScreenRect CloseButton();
     // Where a press closes: the button grown to a finger's size (62 pixels a side).
     static ScreenRect CloseHitArea();
+    // The countdown bar along the card's foot. Once it reads "Close" or "Reward earned" it is a
+    // way out like the close button; before that a press on it does nothing. It is never a click.
+    static constexpr ScreenRect kCountdownBar{kCard.x + (kCard.w - 360) / 2, kCard.y + kCard.h - 56, 360, 30};
+    // The bar on the card of the screen's shape in force.
+    static ScreenRect CountdownBar();
 
     enum class Action { None, Close, Click };
 
@@ -47,9 +52,10 @@ public:
     double countdownRemaining() const { return remaining; }
     bool countdownDone() const { return remaining <= 0; }
     bool closeEnabled() const { return IsOpen() && (adKind == AdKind::Rewarded || countdownDone()); }
-    // A press on the close button (or Escape, or the pad's Back) closes when allowed; a press on
-    // the card is a click. Input of the frame in which the ad opened is not the player's answer
-    // to it, so it is ignored.
+    // A press on the close button (or Escape, or the pad's Back) closes when allowed, and so does
+    // one on the countdown bar once its countdown has run out; a press on the rest of the card is
+    // a click. Input of the frame in which the ad opened is not the player's answer to it, so it
+    // is ignored.
     Action HandleInput(const InputState& input, int64_t frame) const;
 
     int promotedLevel() const { return level; }

@@ -136,7 +136,7 @@ void HouseAdView::DrawFullScreen(Painter& painter) const {
     painter.FillRect(Inset(card, 6), kCardGround);
     DrawCardTexts(painter, card);
     DrawBattlePicture(painter, {card.x + 100, card.y + 98, card.w - 200, 112});
-    DrawCountdown(painter, card);
+    DrawCountdown(painter);
     DrawCloseButton(painter);
 }
 
@@ -195,9 +195,9 @@ void HouseAdView::DrawBattlePicture(Painter& painter, const PixelRect& area) con
 }
 
 // A bar that fills as the countdown runs, with the countdown's words on it.
-void HouseAdView::DrawCountdown(Painter& painter, const PixelRect& card) const {
+void HouseAdView::DrawCountdown(Painter& painter) const {
     const HouseAdScreen& screen = network.screen();
-    const PixelRect bar{card.x + (card.w - 360) / 2, card.y + card.h - 56, 360, 30};
+    const PixelRect bar = ToPixels(HouseAdScreen::CountdownBar());
     painter.FillRect(bar, kDeepGold);
     const PixelRect inside = Inset(bar, 2);
     painter.FillRect(inside, kBarGround);

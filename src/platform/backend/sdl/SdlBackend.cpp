@@ -52,17 +52,33 @@ void SdlBackend::Raise(AppEvent event) {
 bool SdlBackend::HandleWindowEvent(const SDL_Event& e, InputState& state) {
     switch (e.type) {
         case SDL_QUIT: state.quitRequested = true; return true;
-        case SDL_APP_WILLENTERBACKGROUND: Raise(AppEvent::EnteredBackground); return true;
-        case SDL_APP_DIDENTERFOREGROUND: Raise(AppEvent::EnteredForeground); return true;
+        case SDL_APP_WILLENTERBACKGROUND:
+            state.AppAway();
+            Raise(AppEvent::EnteredBackground);
+            return true;
+        case SDL_APP_DIDENTERFOREGROUND:
+            state.AppBack();
+            Raise(AppEvent::EnteredForeground);
+            return true;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: Raise(AppEvent::FocusGained); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    state.AppBack();
+                    Raise(AppEvent::FocusGained);
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     input.ReleaseAll(state);
+                    state.AppAway();
                     Raise(AppEvent::FocusLost);
                     break;
-                case SDL_WINDOWEVENT_MINIMIZED: Raise(AppEvent::EnteredBackground); break;
-                case SDL_WINDOWEVENT_RESTORED: Raise(AppEvent::EnteredForeground); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    state.AppAway();
+                    Raise(AppEvent::EnteredBackground);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    state.AppBack();
+                    Raise(AppEvent::EnteredForeground);
+                    break;
                 default: break;
             }
             window->FitScreen();
