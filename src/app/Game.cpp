@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "app/Autoplay.h"
@@ -105,8 +107,8 @@ const Framebuffer& FrameToPresent(Engine& engine, const Framebuffer& fallback) {
 }
 
 // Runs the headless frames until the options say stop; false when the game cannot be set up.
-bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options& options,
-                       InputReplay* replay = nullptr) {
+// Sets the game up for headless frames: no picture but a screenshot's, no mix heard.
+bool StartHeadless(Engine& engine, HeadlessBackend& headless, const Options& options, InputReplay* replay) {
     if (!SetUpGame(engine, options)) return false;
     if (replay) headless.SetInputHook([replay](int64_t frame, InputState& input) { replay->Frame(frame, input); });
     // Nobody sees a headless frame: only a screenshot's, the last, is drawn.
@@ -118,6 +120,12 @@ bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options&
     }
     // Nor is a headless mix heard: the sounds only run their course.
     if (auto* audio = engine.GetSystem<AudioSystem>()) audio->SetListened(false);
+    return true;
+}
+
+bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options& options,
+                       InputReplay* replay = nullptr) {
+    if (!StartHeadless(engine, headless, options, replay)) return false;
     std::optional<Autoplay> bot;
     // A replay's frames already hold the bot's keys.
     if (options.autoplay && !(replay && !replay->IsRecording())) bot.emplace(engine);
@@ -198,14 +206,49 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
 }
 }  // namespace
 
+// A fresh engine is a fresh run, as a new process would start it: its own game state and a
+// spawn clock that counts from this run's start.
+struct HeadlessRun::Parts {
+    explicit Parts(const Options& o)
+        : options(o), headless(SystemClock().LocalNow()), engine(EngineConfig{&headless.clock(), o.seed}) {}
+    Options options;
+    HeadlessBackend headless;
+    Engine engine;
+    bool ok = false;
+    std::optional<Autoplay> bot;
+    std::function<void(InputState&)> answerAds;
+};
+
+HeadlessRun::HeadlessRun(const Options& options) : parts(std::make_unique<Parts>(options)) {
+    Parts& p = *parts;
+    p.ok = StartHeadless(p.engine, p.headless, p.options, nullptr);
+    if (!p.ok) return;
+    if (p.options.autoplay) p.bot.emplace(p.engine);
+    if (p.bot) p.answerAds = [this](InputState& input) { parts->bot->AnswerFullScreenAd(input); };
+}
+
+HeadlessRun::~HeadlessRun() = default;
+
+bool HeadlessRun::ok() const { return parts->ok; }
+
+bool HeadlessRun::Done() const {
+    return !parts->ok || ShouldStop(parts->options, parts->engine, parts->headless.clock().Seconds());
+}
+
+void HeadlessRun::Frame() {
+    Parts& p = *parts;
+    if (p.bot) p.bot->Step();
+    p.headless.Frame(p.engine, p.answerAds);
+}
+
+nlohmann::ordered_json HeadlessRun::Report() { return parts->ok ? ReportState(parts->engine) : nullptr; }
+
+Engine& HeadlessRun::engine() { return parts->engine; }
+
 nlohmann::ordered_json PlayHeadless(const Options& options) {
-    // A fresh engine is a fresh run, as a new process would start it: its own game state and a
-    // spawn clock that counts from this run's start.
-    SystemClock wallClock;
-    HeadlessBackend headless(wallClock.LocalNow());
-    Engine engine(EngineConfig{&headless.clock(), options.seed});
-    if (!RunHeadlessFrames(engine, headless, options)) return nullptr;
-    return ReportState(engine);
+    HeadlessRun run(options);
+    while (!run.Done()) run.Frame();
+    return run.Report();
 }
 
 int RunGame(const Options& given) {

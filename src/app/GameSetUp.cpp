@@ -11,6 +11,7 @@
 #include "battle/ClassicPlayerMove.h"
 #include "battle/Shield.h"
 #include "game/GameSession.h"
+#include "game/Modules.h"
 #include "game/UserProfileModule.h"
 #include "platform/core/TextFiles.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -74,16 +75,15 @@ nlohmann::ordered_json ReportState(Engine& engine) {
         break;
     }
     j["profile"] = nullptr;
-    if (GameObject* o = engine.Find("_UserProfile"))
-        if (const auto* p = o->GetComponent<UserProfileModule>())
-            j["profile"] = {{"score", p->playerScore},
-                            {"hiScore", p->playerHiScore},
-                            {"maxOpened", p->playerMaxOpenedLevel},
-                            {"coins", p->purchaseBalanceCoins},
-                            {"lives", p->purchaseBalanceLife},
-                            {"stars", p->purchaseBalanceStars},
-                            {"shields", p->purchaseBalanceShields},
-                            {"shovels", p->purchaseBalanceShovels}};
+    if (const auto* p = Modules::Of(engine).userProfile.Get())
+        j["profile"] = {{"score", p->playerScore},
+                        {"hiScore", p->playerHiScore},
+                        {"maxOpened", p->playerMaxOpenedLevel},
+                        {"coins", p->purchaseBalanceCoins},
+                        {"lives", p->purchaseBalanceLife},
+                        {"stars", p->purchaseBalanceStars},
+                        {"shields", p->purchaseBalanceShields},
+                        {"shovels", p->purchaseBalanceShovels}};
     return j;
 }
 

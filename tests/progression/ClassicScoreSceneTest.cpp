@@ -29,7 +29,7 @@ GameHarnessOptions TallyOptions(bool render = false) {
     return o;
 }
 
-UserProfileModule& Profile() { return *IronvaleOnline::sUserProfile.Get(); }
+UserProfileModule& Profile(GameHarness& g) { return *Modules::Of(g.t.engine()).userProfile; }
 
 // How a battle ended, as the tally finds it.
 struct Ending {
@@ -56,7 +56,7 @@ ClassicScoreScene& EnterTally(GameHarness& g, const Ending& end) {
     b.numberOfNPCsDestroyedType2 = end.kills[1];
     b.numberOfNPCsDestroyedType3 = end.kills[2];
     b.numberOfNPCsDestroyedType4 = end.kills[3];
-    Profile().playerHiScore = end.hiScore;
+    Profile(g).playerHiScore = end.hiScore;
     g.t.RunFrames(2);
     EXPECT_EQ(g.t->ActiveScene(), "4_Score");
     return *g.t->Find("Score")->GetComponent<ClassicScoreScene>();
@@ -118,11 +118,11 @@ TEST(ScoreTally, TheLevelsPointsJoinTheProfileAfterAWinAndAfterAGameOver) {
     for (bool gameOver : {false, true}) {
         GameHarness g(TallyOptions());
         g.Boot();
-        Profile().playerScore = 5000;
+        Profile(g).playerScore = 5000;
         Ending end;
         end.gameOver = gameOver;
         EnterTally(g, end);
-        EXPECT_EQ(Profile().playerScore, 6700) << (gameOver ? "game over" : "win");
+        EXPECT_EQ(Profile(g).playerScore, 6700) << (gameOver ? "game over" : "win");
         g.t.RunSeconds(1.1);  // the profile's save tick
         EXPECT_EQ(KeyValueStore(g.storePath).GetInt("PlayerScore"), 6700);
     }
@@ -138,7 +138,7 @@ TEST(ScoreTally, ANewBestAfterAGameOverIsShownForEightSecondsThenTheRowsCount) {
     EXPECT_TRUE(Active(tally.hiScoreContainer));
     auto* music = tally.hiScoreMusicContainer->GetComponent<AudioSource>();
     EXPECT_TRUE(music->enabled() && music->isPlaying());
-    EXPECT_EQ(Profile().playerHiScore, 25000);
+    EXPECT_EQ(Profile(g).playerHiScore, 25000);
     EXPECT_EQ(tally.hiSessionScoreText->text, "25000");
     // Five digits 4 units apart, the first 5.5 units left of the anchor.
     std::vector<std::pair<std::string, float>> digits;
@@ -186,7 +186,7 @@ TEST(ScoreTally, NoDisplayWithoutANewBestAndTheBackButtonIsSelected) {
         ClassicScoreScene& tally = EnterTally(g, end);
         EXPECT_FALSE(Active(tally.hiScoreContainer));
         EXPECT_FALSE(tally.hiScoreMusicContainer->GetComponent<AudioSource>()->enabled());
-        EXPECT_EQ(Profile().playerHiScore, c.hiScore);
+        EXPECT_EQ(Profile(g).playerHiScore, c.hiScore);
         g.t.RunSeconds(0.9);
         EXPECT_NE(Shown(tally.quantityPlayer1Tank1Text), "-") << "counting at once";
         EXPECT_FALSE(Active(tally.backButton));
@@ -203,8 +203,8 @@ TEST(ScoreTally, AFirstWinGivesOneCoinOnceAndAnOlderLevelNone) {
     for (int maxOpened : {4, 6}) {
         GameHarness g(GameHarnessOptions::Level(4));
         ASSERT_TRUE(g.BootIntoBattle());
-        Profile().playerMaxOpenedLevel = maxOpened;
-        Profile().purchaseBalanceCoins = 7;
+        Profile(g).playerMaxOpenedLevel = maxOpened;
+        Profile(g).purchaseBalanceCoins = 7;
         g.t->Find("GameManager")->GetComponent<ClassicGame>()->Win();
         ASSERT_TRUE(g.t.RunUntil([&] { return g.t->ActiveScene() == "4_Score"; }, 60 * 4));
         const bool first = maxOpened == 4;
@@ -212,10 +212,10 @@ TEST(ScoreTally, AFirstWinGivesOneCoinOnceAndAnOlderLevelNone) {
         EXPECT_EQ(g.t->Find("CoinUp(Clone)") != nullptr, first);
         g.t.RunSeconds(2);
         EXPECT_EQ(g.t->Find("CoinUp(Clone)"), nullptr) << "the coin flies once and goes";
-        EXPECT_EQ(Profile().purchaseBalanceCoins, first ? 8 : 7);
+        EXPECT_EQ(Profile(g).purchaseBalanceCoins, first ? 8 : 7);
         EXPECT_EQ(KeyValueStore(g.storePath).GetInt("audioPlayer1"), first ? 8 : 7) << "the balance is saved";
         EXPECT_FALSE(g.run().coinShow);
-        EXPECT_EQ(Profile().playerMaxOpenedLevel, first ? 5 : 6);
+        EXPECT_EQ(Profile(g).playerMaxOpenedLevel, first ? 5 : 6);
     }
 }
 

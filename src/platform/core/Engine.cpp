@@ -112,6 +112,7 @@ size_t Engine::PushChildren(const GameObject& o) {
 
 void Engine::OnComponentAttached(Component& component) {
     ++layoutEpoch;
+    component.attachOrder = ++attachedComponents;
     components.push_back(&component);
     if (constructionDepth > 0)
         constructed.push_back(component.selfHandle);
