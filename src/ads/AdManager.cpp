@@ -103,9 +103,11 @@ void AdManager::ReadLastRefocusShow() {
             lastTimeRefocusShow = *stored;
             return;
         }
-        Log().Error("LastTimeRefocusShow is not a date-time; the last return counts as a day ago");
+        Log().Error("LastTimeRefocusShow is not a date-time; the gate counts from this start");
     }
-    lastTimeRefocusShow = now.AddSeconds(-24 * 60 * 60);
+    // With no return recorded yet, the gate counts from this start: a new player's first look at
+    // another window must not bring them back to a full-screen ad.
+    lastTimeRefocusShow = now;
 }
 
 void AdManager::InitializeAds() {

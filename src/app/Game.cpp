@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 #include <thread>
+#include <tuple>
 
 #include "app/Autoplay.h"
 #include "app/BattleStateHash.h"
@@ -14,6 +15,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderSystem.h"
@@ -77,6 +79,7 @@ int FinishRun(Engine& engine, const Options& options, WallClock::time_point wall
         }
     }
     auto report = ReportState(engine);
+    if (options.controls) report["controls"] = ControlsJson(engine);
     if (replay && !replay->IsRecording() && replay->RecordedHash())
         report["replay_matches"] = report.value("state_hash", "") == *replay->RecordedHash();
     report["wall_seconds"] = std::chrono::duration<double>(WallClock::now() - wallStart).count();
@@ -109,6 +112,8 @@ const Framebuffer& FrameToPresent(Engine& engine, const Framebuffer& fallback) {
 // Runs the headless frames until the options say stop; false when the game cannot be set up.
 // Sets the game up for headless frames: no picture but a screenshot's, no mix heard.
 bool StartHeadless(Engine& engine, HeadlessBackend& headless, const Options& options, InputReplay* replay) {
+    // The screen a headless run stands for: a tall one lays the game out for portrait.
+    if (options.windowSize) Screen::FitWindow(options.windowSize->first, options.windowSize->second);
     if (!SetUpGame(engine, options)) return false;
     if (replay) headless.SetInputHook([replay](int64_t frame, InputState& input) { replay->Frame(frame, input); });
     // Nobody sees a headless frame: only a screenshot's, the last, is drawn.
@@ -155,7 +160,9 @@ int RunHeadless(const Options& options, std::optional<InputScript> script, std::
 int RunWindowed(const Options& options, std::optional<InputScript> script, std::optional<InputReplay>& replay,
                 DateTime start, WallClock::time_point wallStart) {
     std::string error;
-    auto backend = SdlBackend::Open(SdlBackendConfig{}, error);
+    SdlBackendConfig config;
+    if (options.windowSize) std::tie(config.windowWidth, config.windowHeight) = *options.windowSize;
+    auto backend = SdlBackend::Open(config, error);
     if (!backend) {
         std::fprintf(stderr, "ironvale: %s; use --headless to run without a window\n", error.c_str());
         return 2;
@@ -169,13 +176,8 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
     const bool replaying = replay && !replay->IsRecording();
     auto* audio = engine.GetSystem<AudioSystem>();
     audio->SetOutput(backend->audio());
-    // Leaving the window and coming back is the desktop's going to the background and back.
-    backend->AddAppEventListener([&engine](AppEvent event) {
-        if (auto* services = engine.GetSystem<Services>())
-            services->ads().AppStateChanged(event == AppEvent::FocusGained || event == AppEvent::EnteredForeground
-                                                ? AppState::Foreground
-                                                : AppState::Background);
-    });
+    // Leaving the window and coming back is the desktop's going to the background and back: the
+    // backend marks it in the input (appAway), which the battle and the ad network read.
     const Framebuffer blank = BlankFrame();
     const double begin = clock.Seconds();
     double nextFrame = systemClock.Seconds();
@@ -221,6 +223,15 @@ struct HeadlessRun::Parts {
 
 HeadlessRun::HeadlessRun(const Options& options) : parts(std::make_unique<Parts>(options)) {
     Parts& p = *parts;
+    if (!options.inputFile.empty()) {
+        std::string error;
+        auto script = InputScript::Load(options.inputFile, error);
+        if (!script) {
+            std::fprintf(stderr, "ironvale: %s\n", error.c_str());
+            return;
+        }
+        p.headless.SetScript(std::move(*script));
+    }
     p.ok = StartHeadless(p.engine, p.headless, p.options, nullptr);
     if (!p.ok) return;
     if (p.options.autoplay) p.bot.emplace(p.engine);

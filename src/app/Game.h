@@ -48,5 +48,8 @@ bool SetUpGame(Engine& engine, const Options& options);
 
 // The keys of the headless JSON line that describe the engine's state.
 nlohmann::ordered_json ReportState(Engine& engine);
+// The screen's size and every control a finger can press on it now, with the area it answers
+// in, in screen pixels: {"width":W,"height":H,"controls":[{"name":..,"x":..,"y":..,"w":..,"h":..}]}.
+nlohmann::ordered_json ControlsJson(const Engine& engine);
 
 }  // namespace iv::app

@@ -13,6 +13,7 @@
 #include "game/GameSession.h"
 #include "game/Modules.h"
 #include "game/UserProfileModule.h"
+#include "platform/core/Screen.h"
 #include "platform/core/TextFiles.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
@@ -84,6 +85,18 @@ nlohmann::ordered_json ReportState(Engine& engine) {
                         {"stars", p->purchaseBalanceStars},
                         {"shields", p->purchaseBalanceShields},
                         {"shovels", p->purchaseBalanceShovels}};
+    return j;
+}
+
+nlohmann::ordered_json ControlsJson(const Engine& engine) {
+    nlohmann::ordered_json j;
+    j["width"] = Screen::Width();
+    j["height"] = Screen::Height();
+    j["controls"] = nlohmann::ordered_json::array();
+    if (const auto* events = EventSystem::Of(engine))
+        for (const ControlArea& c : events->Controls())
+            j["controls"].push_back(
+                {{"name", c.name}, {"x", c.area.x}, {"y", c.area.y}, {"w", c.area.w}, {"h", c.area.h}});
     return j;
 }
 

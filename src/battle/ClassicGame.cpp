@@ -95,6 +95,8 @@ void ClassicGame::ResetStatisticValues() {
     }
     // The level's score, kills and flags, and the enemy wave's counters, start afresh.
     GameSession::Of(engine()).StartBattle();
+    // The coin belongs to the win that noted it: one never tallied is not paid by a later level.
+    Run().coinShow = false;
 }
 
 void ClassicGame::Start() {

@@ -46,6 +46,12 @@ void MessageBox::SetType(MessageTypes type, const std::string& message) {
             SetText(invitationText, "PLAYER " + message + " INVITES YOU TO PLAY");
             ShowPage(invitationContainer, engine());
             break;
+        default:
+            // A type this build does not know (a newer caller, a stored number): its text on the
+            // plain page, whose OK closes it, rather than a panel with no way out.
+            SetText(standartText, message);
+            ShowPage(standartContainer, engine());
+            break;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "battle/ClassicGame.h"
+#include "battle/ClassicMenuInGame.h"
 #include "game/UserProfileModule.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/storage/KeyValueStore.h"
@@ -217,6 +218,48 @@ TEST(ScoreTally, AFirstWinGivesOneCoinOnceAndAnOlderLevelNone) {
         EXPECT_FALSE(g.run().coinShow);
         EXPECT_EQ(Profile(g).playerMaxOpenedLevel, first ? 5 : 6);
     }
+}
+
+// The last enemy gone, the player pauses before the hand-off and leaves through EXIT LEVEL: the
+// level is won (the next one is open and saved), so the tally shows NEXT and pays the coin, and
+// no coin is left over for the tally of some later battle.
+TEST(ScoreTally, AWonLevelLeftThroughThePauseMenuIsTalliedAsWonAndItsCoinPaidOnce) {
+    GameHarness g(GameHarnessOptions::Level(4));
+    ASSERT_TRUE(g.BootIntoBattle());
+    Profile(g).playerMaxOpenedLevel = 4;
+    Profile(g).purchaseBalanceCoins = 7;
+    g.t.RunSeconds(2.5);  // a pause is taken from 2 s into the level
+    g.t->Find("GameManager")->GetComponent<ClassicGame>()->Win();
+    g.t->input().PressKey(Key::Escape);
+    g.t.RunFrames(1);
+    g.t->input().ReleaseKey(Key::Escape);
+    g.t.RunFrames(2);  // the ad layer answers a frame later, then the menu is up
+    ASSERT_TRUE(g.run().pause);
+    g.t->Find("GameManager")->GetComponent<ClassicMenuInGame>()->ExitToMainMenuButton();
+    ASSERT_TRUE(g.t.RunUntil([&] { return g.t->ActiveScene() == "4_Score"; }, 10));
+    ClassicScoreScene& tally = *g.t->Find("Score")->GetComponent<ClassicScoreScene>();
+    g.t.RunSeconds(1.25);
+    EXPECT_TRUE(Active(tally.nextButton));
+    EXPECT_FALSE(Active(tally.retryButton));
+    EXPECT_NE(g.t->Find("CoinUp(Clone)"), nullptr);
+    EXPECT_EQ(Profile(g).purchaseBalanceCoins, 8);
+    EXPECT_EQ(KeyValueStore(g.storePath).GetInt("ProgressLevel"), 5);
+    EXPECT_FALSE(g.run().coinShow);
+}
+
+// A coin noted by a win and never paid (a tally that found the battle lost) goes with that
+// tally: the next one, of an older level, pays none.
+TEST(ScoreTally, ACoinNotPaidByItsOwnTallyIsNotPaidByALaterOne) {
+    GameHarness g(TallyOptions());
+    Ending lost;
+    lost.gameOver = true;
+    lost.coin = true;
+    g.Boot();
+    Profile(g).purchaseBalanceCoins = 7;
+    EnterTally(g, lost);
+    g.t.RunSeconds(1.25);
+    EXPECT_FALSE(g.run().coinShow);
+    EXPECT_EQ(Profile(g).purchaseBalanceCoins, 7);
 }
 
 TEST(ScoreTally, TheLastLevelCountsOnlyOnceItsMessageIsClosed) {

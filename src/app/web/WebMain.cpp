@@ -38,6 +38,7 @@ struct WebGame {
     // the page's clock, since the page last asked to start counting.
     std::vector<float> frameMs;
     std::string stateLine;
+    std::string controlsLine;
 };
 
 WebGame* game = nullptr;
@@ -81,6 +82,14 @@ EMSCRIPTEN_KEEPALIVE const char* ironvale_state_json() {
     return game->stateLine.c_str();
 }
 
+// The screen's size and the hit areas of every control a finger can press on it now, in the
+// frame's pixels: {"width":W,"height":H,"controls":[{"name":..,"x":..,"y":..,"w":..,"h":..}]}.
+EMSCRIPTEN_KEEPALIVE const char* ironvale_controls_json() {
+    if (!game) return "null";
+    game->controlsLine = app::ControlsJson(*game->engine).dump();
+    return game->controlsLine.c_str();
+}
+
 // Starts the frame-time count afresh (a measurement's first frame).
 EMSCRIPTEN_KEEPALIVE void ironvale_reset_frame_times() {
     if (game) game->frameMs.clear();
@@ -106,11 +115,12 @@ int main() {
     }
     engine.GetSystem<AudioSystem>()->SetOutput(game->backend->audio());
     // The page hidden or shown is the phone's going to the background and back.
+    // It is marked in the input, which the battle (its pause) and the ad network read.
     game->backend->AddAppEventListener([&engine](AppEvent event) {
-        if (auto* services = engine.GetSystem<Services>())
-            services->ads().AppStateChanged(event == AppEvent::FocusGained || event == AppEvent::EnteredForeground
-                                                ? AppState::Foreground
-                                                : AppState::Background);
+        if (event == AppEvent::FocusGained || event == AppEvent::EnteredForeground)
+            engine.input().AppBack();
+        else
+            engine.input().AppAway();
     });
     emscripten_set_main_loop_arg(Tick, nullptr, 0, false);
     return 0;

@@ -105,8 +105,10 @@ void AudioSystem::FrameEnd() {
     for (size_t i = 0; i < sources.size(); ++i) {
         AudioSource* s = sources[i];
         if (!s->isPlaying()) continue;
-        float gain = std::clamp(s->volume, 0.0f, 1.0f) *
-                     (s->outputAudioMixerGroup ? s->outputAudioMixerGroup->Gain() : audioMixer.Master().Gain());
+        float gain =
+            silenced ? 0.0f
+                     : std::clamp(s->volume, 0.0f, 1.0f) *
+                           (s->outputAudioMixerGroup ? s->outputAudioMixerGroup->Gain() : audioMixer.Master().Gain());
         s->Advance(block.data(), count, gain);
     }
     limiter.Process(block.data(), block.size());

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/core/Screen.h"
+
 namespace iv {
 
 size_t detail::NextSystemSlot() {
@@ -17,6 +19,8 @@ Component* Resolve(Handle h) { return static_cast<Component*>(HandleTable::Insta
 
 Engine::Engine(EngineConfig config) : clock(config.clock), rng(config.seed), routineRunner(clocks) {
     startClockSeconds = lastClockSeconds = clock->Seconds();
+    // Every engine starts on the wide screen; its backend turns it when its window is tall.
+    Screen::SetPortrait(false);
 }
 
 Engine::~Engine() {

@@ -26,6 +26,11 @@ public:
     Color selectedColor = Color::FromBytes(255, 220, 110);
     Color disabledColor = Color::FromBytes(160, 160, 160, 128);
     bool navigable = true;  // reachable with arrow keys and pad
+    // Where a pointer presses it, from hitMin to hitMax in its own units from its pivot (y up),
+    // when that is not its rectangle (a small picture with room beside it). Either way the event
+    // system grows the area to its minimumTarget.
+    bool customHitArea = false;
+    Vec2 hitMin, hitMax;
 
     bool Interactable() const { return interactable; }
     void SetInteractable(bool value);

@@ -22,7 +22,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlBackendConfig& config, std
         error = "no display for a window (DISPLAY or WAYLAND_DISPLAY is not set)";
         return nullptr;
     }
-    b->window = SdlWindow::Open(config.title, error);
+    b->window = SdlWindow::Open(config.title, error, config.windowWidth, config.windowHeight);
     if (!b->window) {
         error = "cannot open a window (" + error + ")";
         return nullptr;
@@ -52,20 +52,36 @@ void SdlBackend::Raise(AppEvent event) {
 bool SdlBackend::HandleWindowEvent(const SDL_Event& e, InputState& state) {
     switch (e.type) {
         case SDL_QUIT: state.quitRequested = true; return true;
-        case SDL_APP_WILLENTERBACKGROUND: Raise(AppEvent::EnteredBackground); return true;
-        case SDL_APP_DIDENTERFOREGROUND: Raise(AppEvent::EnteredForeground); return true;
+        case SDL_APP_WILLENTERBACKGROUND:
+            state.AppAway();
+            Raise(AppEvent::EnteredBackground);
+            return true;
+        case SDL_APP_DIDENTERFOREGROUND:
+            state.AppBack();
+            Raise(AppEvent::EnteredForeground);
+            return true;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: Raise(AppEvent::FocusGained); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    state.AppBack();
+                    Raise(AppEvent::FocusGained);
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     input.ReleaseAll(state);
+                    state.AppAway();
                     Raise(AppEvent::FocusLost);
                     break;
-                case SDL_WINDOWEVENT_MINIMIZED: Raise(AppEvent::EnteredBackground); break;
-                case SDL_WINDOWEVENT_RESTORED: Raise(AppEvent::EnteredForeground); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    state.AppAway();
+                    Raise(AppEvent::EnteredBackground);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    state.AppBack();
+                    Raise(AppEvent::EnteredForeground);
+                    break;
                 default: break;
             }
-            window->UpdateLetterbox(Framebuffer::kWidth, Framebuffer::kHeight);
+            window->FitScreen();
             return true;
         case SDL_KEYDOWN: {
             const auto code = e.key.keysym.scancode;
@@ -73,7 +89,7 @@ bool SdlBackend::HandleWindowEvent(const SDL_Event& e, InputState& state) {
             if (!e.key.repeat &&
                 (code == SDL_SCANCODE_F11 || (alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER)))) {
                 window->ToggleFullscreen();
-                window->UpdateLetterbox(Framebuffer::kWidth, Framebuffer::kHeight);
+                window->FitScreen();
                 // Alt+Enter is the window's; the game must not also see Enter.
                 return code != SDL_SCANCODE_F11;
             }
@@ -85,6 +101,8 @@ bool SdlBackend::HandleWindowEvent(const SDL_Event& e, InputState& state) {
 
 void SdlBackend::PumpEvents(InputState& state) {
     state.BeginFrame();
+    // The window's shape picks the screen's: a window made tall lays the game out for portrait.
+    window->FitScreen();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (HandleWindowEvent(e, state)) continue;
