@@ -23,11 +23,6 @@ constexpr float kBlockProbe = 1.9f;
 
 float LevelEditorNet::Nearest(float v) { return static_cast<float>(std::nearbyint(static_cast<double>(v))); }
 
-void LevelEditorNet::Awake() {
-    Bind("SaveClickButton", [this] { SaveClickButton(); });
-    Bind("PlayClickButton", [this] { PlayClickButton(); });
-}
-
 void LevelEditorNet::Start() {
     ConstructLevel();
     brush = objGrayBlock;

@@ -55,10 +55,6 @@ constexpr float kStrokeStep = 4;
 
 void ClassicEditor::Awake() {
     IronvaleOnline::Awake();
-    Bind("Button_Replace", [this] { Button_Replace(); });
-    Bind("ClearLevel", [this] { ClearLevel(); });
-    Bind("Button_StartGame", [this] { Button_StartGame(); });
-    Bind("Button_ExitToMainMenu", [this] { Button_ExitToMainMenu(); });
     Bind("Save", [this] { Save(); });
 }
 
