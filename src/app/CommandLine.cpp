@@ -36,6 +36,7 @@ const char* UsageText() {
            "  --play-csv FILE       play the 26 x 26 field of this level CSV in battle\n"
            "  --record FILE         record the run (options and every frame's input) for --replay\n"
            "  --replay FILE         play a recorded run back (headless or in a window)\n"
+           "  --verbose             every log line on stderr, not only warnings and errors\n"
            "  --version             print the version and exit\n"
            "  --help                print this and exit\n";
 }
@@ -140,7 +141,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     };
     const std::map<std::string, bool*> flags = {{"--headless", &o.headless}, {"--autoplay", &o.autoplay},
                                                 {"--dev", &o.dev},           {"--help", &o.help},
-                                                {"--version", &o.version},   {"-h", &o.help}};
+                                                {"--version", &o.version},   {"-h", &o.help},
+                                                {"--verbose", &o.verbose}};
 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

@@ -31,6 +31,7 @@ struct Options {
     std::string playCsv;     // a level CSV to play in battle
     bool help = false;
     bool version = false;
+    bool verbose = false;  // every log line on stderr
 };
 
 // Returns the options, or nullopt with a one-line message in error.

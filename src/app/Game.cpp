@@ -12,6 +12,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/core/Log.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderSystem.h"
@@ -31,7 +32,7 @@ bool SetUpGame(Engine& engine, const Options& options) {
     serviceOptions.windowed = !options.headless;
     serviceOptions.storePage = options.storePage;
     if (!DesktopServices::Install(engine, serviceOptions, servicesError)) {
-        std::fprintf(stderr, "ironvale: %s\n", servicesError.c_str());
+        logging::Writef(LogLevel::Error, "%s", servicesError.c_str());
         return false;
     }
     return RegisterGame(engine, options);
@@ -70,10 +71,11 @@ int FinishRun(Engine& engine, const Options& options, WallClock::time_point wall
         if (render->LastDrawnFrame() != engine.FrameCount()) render->Draw();
         std::string error;
         if (!PngWriter::Write(render->frame(), options.screenshot, error)) {
-            std::fprintf(stderr, "ironvale: screenshot: %s\n", error.c_str());
+            logging::Writef(LogLevel::Error, "screenshot: %s", error.c_str());
             status = 2;
         }
     }
+    logging::FlushRepeats();
     auto report = ReportState(engine);
     if (replay && !replay->IsRecording() && replay->RecordedHash())
         report["replay_matches"] = report.value("state_hash", "") == *replay->RecordedHash();
@@ -149,7 +151,7 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
     std::string error;
     auto backend = SdlBackend::Open(SdlBackendConfig{}, error);
     if (!backend) {
-        std::fprintf(stderr, "ironvale: %s; use --headless to run without a window\n", error.c_str());
+        logging::Writef(LogLevel::Error, "%s; use --headless to run without a window", error.c_str());
         return 2;
     }
     SystemClock systemClock;
@@ -202,13 +204,14 @@ nlohmann::ordered_json PlayHeadless(const Options& options) {
         std::string error;
         auto script = InputScript::Load(options.inputFile, error);
         if (!script) {
-            std::fprintf(stderr, "ironvale: %s\n", error.c_str());
+            logging::Writef(LogLevel::Error, "%s", error.c_str());
             return nullptr;
         }
         headless.SetScript(std::move(*script));
     }
     Engine engine(EngineConfig{&headless.clock(), options.seed});
     if (!RunHeadlessFrames(engine, headless, options)) return nullptr;
+    logging::FlushRepeats();
     return ReportState(engine);
 }
 
@@ -221,7 +224,7 @@ int RunGame(const Options& given) {
     if (!given.replayFile.empty()) {
         replay = InputReplay::Load(given.replayFile, error);
         if (!replay) {
-            std::fprintf(stderr, "ironvale: %s\n", error.c_str());
+            logging::Writef(LogLevel::Error, "%s", error.c_str());
             return 2;
         }
         options = replay->RecordedOptions(given);
@@ -229,7 +232,7 @@ int RunGame(const Options& given) {
     } else if (!given.recordFile.empty()) {
         replay = InputReplay::Record(given.recordFile, given, start, error);
         if (!replay) {
-            std::fprintf(stderr, "ironvale: %s\n", error.c_str());
+            logging::Writef(LogLevel::Error, "%s", error.c_str());
             return 2;
         }
     }
@@ -237,7 +240,7 @@ int RunGame(const Options& given) {
     if (!options.inputFile.empty()) {
         script = InputScript::Load(options.inputFile, error);
         if (!script) {
-            std::fprintf(stderr, "ironvale: %s\n", error.c_str());
+            logging::Writef(LogLevel::Error, "%s", error.c_str());
             return 2;
         }
     }
