@@ -11,8 +11,10 @@
 #include "battle/ClassicPlayerMove.h"
 #include "battle/Shield.h"
 #include "game/GameSession.h"
+#include "game/Modules.h"
 #include "game/UserProfileModule.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/core/TextFiles.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
@@ -75,16 +77,27 @@ nlohmann::ordered_json ReportState(Engine& engine) {
         break;
     }
     j["profile"] = nullptr;
-    if (GameObject* o = engine.Find("_UserProfile"))
-        if (const auto* p = o->GetComponent<UserProfileModule>())
-            j["profile"] = {{"score", p->playerScore},
-                            {"hiScore", p->playerHiScore},
-                            {"maxOpened", p->playerMaxOpenedLevel},
-                            {"coins", p->purchaseBalanceCoins},
-                            {"lives", p->purchaseBalanceLife},
-                            {"stars", p->purchaseBalanceStars},
-                            {"shields", p->purchaseBalanceShields},
-                            {"shovels", p->purchaseBalanceShovels}};
+    if (const auto* p = Modules::Of(engine).userProfile.Get())
+        j["profile"] = {{"score", p->playerScore},
+                        {"hiScore", p->playerHiScore},
+                        {"maxOpened", p->playerMaxOpenedLevel},
+                        {"coins", p->purchaseBalanceCoins},
+                        {"lives", p->purchaseBalanceLife},
+                        {"stars", p->purchaseBalanceStars},
+                        {"shields", p->purchaseBalanceShields},
+                        {"shovels", p->purchaseBalanceShovels}};
+    return j;
+}
+
+nlohmann::ordered_json ControlsJson(const Engine& engine) {
+    nlohmann::ordered_json j;
+    j["width"] = Screen::Width();
+    j["height"] = Screen::Height();
+    j["controls"] = nlohmann::ordered_json::array();
+    if (const auto* events = EventSystem::Of(engine))
+        for (const ControlArea& c : events->Controls())
+            j["controls"].push_back(
+                {{"name", c.name}, {"x", c.area.x}, {"y", c.area.y}, {"w", c.area.w}, {"h", c.area.h}});
     return j;
 }
 

@@ -174,6 +174,7 @@ std::optional<InputReplay> InputReplay::Record(const std::string& path, const Op
     if (options.level) h["level"] = *options.level;
     if (!options.scene.empty()) h["scene"] = options.scene;
     if (options.dev) h["dev"] = true;
+    if (options.windowSize) h["window"] = {options.windowSize->first, options.windowSize->second};
     if (options.autoplay) h["autoplay"] = true;  // the bot's keys are in the frames; noted for the reader
     h["start"] = {start.year, start.month, start.day, start.hour, start.minute, start.second};
     *r.out << h.dump() << '\n';
@@ -211,6 +212,13 @@ std::optional<InputReplay> InputReplay::Load(const std::string& path, std::strin
                                         j["level"].get<int64_t>() > 100000))
                 return fail("bad level");
             if (j.contains("scene") && !j["scene"].is_string()) return fail("bad scene");
+            if (j.contains("window")) {
+                const auto& w = j["window"];
+                if (!w.is_array() || w.size() != 2 || !w[0].is_number_integer() || !w[1].is_number_integer() ||
+                    w[0].get<int64_t>() < 1 || w[1].get<int64_t>() < 1 || w[0].get<int64_t>() > 100000 ||
+                    w[1].get<int64_t>() > 100000)
+                    return fail("bad window size");
+            }
             const auto& s = j.contains("start") ? j["start"] : nlohmann::json();
             if (!s.is_array() || s.size() != 6) return fail("no start date");
             for (const auto& v : s)
@@ -255,6 +263,9 @@ Options InputReplay::RecordedOptions(const Options& given) const {
     if (header.contains("level")) o.level = header["level"].get<int>();
     if (header.contains("scene")) o.scene = header["scene"].get<std::string>();
     o.dev = header.value("dev", false);
+    if (header.contains("window"))
+        o.windowSize = std::make_pair(header["window"][0].get<int>(), header["window"][1].get<int>());
+    o.controls = given.controls;
     // As long as the recording, unless the command line says otherwise.
     if (given.frames || given.seconds || !given.untilScene.empty()) {
         o.frames = given.frames;

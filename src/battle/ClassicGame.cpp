@@ -51,7 +51,7 @@ void ClassicGame::StartLevel(Engine& engine, int num) {
     run.player1PantoneEnable = false;
     run.playerLife = 2;
     run.playerClass = run.currentStage > 1 ? 2 : 1;
-    if (sApp) engine.LoadScene("3_Game");
+    if (Modules::Of(engine).app) engine.LoadScene("3_Game");
 }
 
 void ClassicGame::DestructEagleArmor(Engine& engine) {
@@ -123,9 +123,9 @@ void ClassicGame::GameControllerTick() {
 }
 
 void ClassicGame::HandOffToScoreScene() {
-    if (AdManager::Ins) {
+    if (AdManager::Ins(engine())) {
         ComponentRef<ClassicGame> self(this);
-        AdManager::Ins->ShowFull([self] {
+        AdManager::Ins(engine())->ShowFull([self] {
             if (self) self->LoadScoreScene();
         });
     } else {

@@ -113,8 +113,7 @@ void BonusShop::BuyConsumable(const std::string& product) {
 }
 
 void BonusShop::UpdateShopBalanceValues(Engine& engine) {
-    GameObject* o = engine.Find("_UserProfile");
-    const auto* profile = o ? o->GetComponent<UserProfileModule>() : nullptr;
+    const auto* profile = Modules::Of(engine).userProfile.Get();
     if (!profile) return;
     const std::pair<const char*, int> labels[] = {{"BalanceValueCoin", profile->purchaseBalanceCoins},
                                                   {"BalanceValueLife", profile->purchaseBalanceLife},

@@ -85,13 +85,14 @@ void ClassicBonusPanel::HandleShortcuts() {
 }
 
 void ClassicBonusPanel::ActivateBonus(const std::string& bonus) {
-    if (!AdManager::Ins) return;
+    if (!AdManager::Ins(engine())) return;
     // Asking for a life while the battle is lost: should the video fail, the shop's back button
     // still continues the battle once lives are in stock.
     if (bonus == "Live" && Battle().gameOver) Run().clickOnLiveBonus = true;
-    const bool videoReady = !AdManager::Ins->curSetting.IsUseAdmob || AdManager::Ins->IsRewardVideoAvailable();
+    const bool videoReady =
+        !AdManager::Ins(engine())->curSetting.IsUseAdmob || AdManager::Ins(engine())->IsRewardVideoAvailable();
     ComponentRef<ClassicBonusPanel> self(this);
-    AdManager::Ins->ShowRewardedVideo([self, bonus, videoReady](bool rewarded) {
+    AdManager::Ins(engine())->ShowRewardedVideo([self, bonus, videoReady](bool rewarded) {
         if (!self) return;  // the battle is over; the reward has nowhere to go
         if (!rewarded) {
             self->ShowNotice(videoReady ? "WATCH TO THE END FOR THE REWARD" : "NO VIDEO READY - TRY AGAIN SOON");

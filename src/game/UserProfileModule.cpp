@@ -36,6 +36,11 @@ T StoredInRange(const KeyValueStore& store, const std::string& key, T fallback, 
 
 KeyValueStore* UserProfileModule::Store() const { return StoreSystem::Of(engine()); }
 
+void UserProfileModule::Awake() {
+    IronvaleOnline::Awake();
+    Modules::Register(&Modules::userProfile, *this);
+}
+
 void UserProfileModule::OnEnable() {
     if (started) return;  // once per run, however often the object is re-enabled
     started = true;

@@ -39,6 +39,7 @@ struct WebGame {
     // the page's clock, since the page last asked to start counting.
     std::vector<float> frameMs;
     std::string stateLine;
+    std::string controlsLine;
 };
 
 WebGame* game = nullptr;
@@ -80,6 +81,14 @@ EMSCRIPTEN_KEEPALIVE const char* ironvale_state_json() {
     j["frameP99Ms"] = sorted.empty() ? 0.0 : sorted[sorted.size() * 99 / 100];
     game->stateLine = j.dump();
     return game->stateLine.c_str();
+}
+
+// The screen's size and the hit areas of every control a finger can press on it now, in the
+// frame's pixels: {"width":W,"height":H,"controls":[{"name":..,"x":..,"y":..,"w":..,"h":..}]}.
+EMSCRIPTEN_KEEPALIVE const char* ironvale_controls_json() {
+    if (!game) return "null";
+    game->controlsLine = app::ControlsJson(*game->engine).dump();
+    return game->controlsLine.c_str();
 }
 
 // Starts the frame-time count afresh (a measurement's first frame).

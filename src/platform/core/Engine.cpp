@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 
 namespace iv {
 
@@ -19,6 +20,8 @@ Component* Resolve(Handle h) { return static_cast<Component*>(HandleTable::Insta
 
 Engine::Engine(EngineConfig config) : clock(config.clock), rng(config.seed), routineRunner(clocks) {
     startClockSeconds = lastClockSeconds = clock->Seconds();
+    // Every engine starts on the wide screen; its backend turns it when its window is tall.
+    Screen::SetPortrait(false);
 }
 
 Engine::~Engine() {
@@ -114,6 +117,7 @@ size_t Engine::PushChildren(const GameObject& o) {
 
 void Engine::OnComponentAttached(Component& component) {
     ++layoutEpoch;
+    component.attachOrder = ++attachedComponents;
     components.push_back(&component);
     if (constructionDepth > 0)
         constructed.push_back(component.selfHandle);

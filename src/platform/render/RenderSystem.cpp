@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/InsertionSort.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Painter.h"
 #include "platform/render/SpriteRenderer.h"
@@ -86,6 +87,11 @@ void RenderSystem::Render() {
 }
 
 void RenderSystem::Draw() {
+    // The window turned: the frame takes the screen's new shape and starts afresh.
+    if (fb.width != Screen::Width() || fb.height != Screen::Height()) {
+        fb.Resize(Screen::Width(), Screen::Height());
+        historyValid = false;
+    }
     DrawAll(fb, painterMode, true);
     ++framesRendered;
     lastDrawnFrame = world.FrameCount();

@@ -71,9 +71,11 @@ TEST(Log, LinesAreMadeSafeForATerminal) {
              Case{"plain text", "plain text"},
              Case{"bell\a and \x1b[2Jclear", "bell\\x07 and \\x1b[2Jclear"},
              Case{"two\nlines\r", "two\\x0alines\\x0d"},
-             Case{"caf\xc3\xa9 \xe2\x86\x92 ok", "caf\xc3\xa9 \xe2\x86\x92 ok"},       // UTF-8 stays
-             Case{"C1 \xc2\x9b" "31m", "C1 \\xc2\\x9b31m"},                        // a C1 CSI does not
-             Case{"broken \xc3 and \xff", "broken \\xc3 and \\xff"},                 // nor broken bytes
+             Case{"caf\xc3\xa9 \xe2\x86\x92 ok", "caf\xc3\xa9 \xe2\x86\x92 ok"},  // UTF-8 stays
+             Case{"C1 \xc2\x9b"
+                  "31m",
+                  "C1 \\xc2\\x9b31m"},                                // a C1 CSI does not
+             Case{"broken \xc3 and \xff", "broken \\xc3 and \\xff"},  // nor broken bytes
              Case{std::string("nul\0byte", 8), "nul\\x00byte"},
          }) {
         EXPECT_EQ(logging::Sanitise(c.given), c.written);

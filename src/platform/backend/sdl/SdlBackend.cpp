@@ -24,7 +24,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlBackendConfig& config, std
         error = "no display for a window (DISPLAY or WAYLAND_DISPLAY is not set)";
         return nullptr;
     }
-    b->window = SdlWindow::Open(config.title, error);
+    b->window = SdlWindow::Open(config.title, error, config.windowWidth, config.windowHeight);
     if (!b->window) {
         error = "cannot open a window (" + error + ")";
         return nullptr;
@@ -83,7 +83,7 @@ bool SdlBackend::HandleWindowEvent(const SDL_Event& e, InputState& state) {
                     break;
                 default: break;
             }
-            window->UpdateLetterbox(Framebuffer::kWidth, Framebuffer::kHeight);
+            window->FitScreen();
             return true;
         case SDL_KEYDOWN: {
             const auto code = e.key.keysym.scancode;
@@ -91,7 +91,7 @@ bool SdlBackend::HandleWindowEvent(const SDL_Event& e, InputState& state) {
             if (!e.key.repeat &&
                 (code == SDL_SCANCODE_F11 || (alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER)))) {
                 window->ToggleFullscreen();
-                window->UpdateLetterbox(Framebuffer::kWidth, Framebuffer::kHeight);
+                window->FitScreen();
                 // Alt+Enter is the window's; the game must not also see Enter.
                 return code != SDL_SCANCODE_F11;
             }
@@ -103,6 +103,8 @@ bool SdlBackend::HandleWindowEvent(const SDL_Event& e, InputState& state) {
 
 void SdlBackend::PumpEvents(InputState& state) {
     state.BeginFrame();
+    // The window's shape picks the screen's: a window made tall lays the game out for portrait.
+    window->FitScreen();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (HandleWindowEvent(e, state)) continue;
