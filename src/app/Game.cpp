@@ -15,6 +15,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/PngWriter.h"
@@ -35,7 +36,7 @@ bool SetUpGame(Engine& engine, const Options& options) {
     serviceOptions.windowed = !options.headless;
     serviceOptions.storePage = options.storePage;
     if (!DesktopServices::Install(engine, serviceOptions, servicesError)) {
-        std::fprintf(stderr, "ironvale: %s\n", servicesError.c_str());
+        logging::Writef(LogLevel::Error, "%s", servicesError.c_str());
         return false;
     }
     return RegisterGame(engine, options);
@@ -74,10 +75,11 @@ int FinishRun(Engine& engine, const Options& options, WallClock::time_point wall
         if (render->LastDrawnFrame() != engine.FrameCount()) render->Draw();
         std::string error;
         if (!PngWriter::Write(render->frame(), options.screenshot, error)) {
-            std::fprintf(stderr, "ironvale: screenshot: %s\n", error.c_str());
+            logging::Writef(LogLevel::Error, "screenshot: %s", error.c_str());
             status = 2;
         }
     }
+    logging::FlushRepeats();
     auto report = ReportState(engine);
     if (options.controls) report["controls"] = ControlsJson(engine);
     if (replay && !replay->IsRecording() && replay->RecordedHash())
@@ -164,7 +166,7 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
     if (options.windowSize) std::tie(config.windowWidth, config.windowHeight) = *options.windowSize;
     auto backend = SdlBackend::Open(config, error);
     if (!backend) {
-        std::fprintf(stderr, "ironvale: %s; use --headless to run without a window\n", error.c_str());
+        logging::Writef(LogLevel::Error, "%s; use --headless to run without a window", error.c_str());
         return 2;
     }
     SystemClock systemClock;
@@ -227,7 +229,7 @@ HeadlessRun::HeadlessRun(const Options& options) : parts(std::make_unique<Parts>
         std::string error;
         auto script = InputScript::Load(options.inputFile, error);
         if (!script) {
-            std::fprintf(stderr, "ironvale: %s\n", error.c_str());
+            logging::Writef(LogLevel::Error, "%s", error.c_str());
             return;
         }
         p.headless.SetScript(std::move(*script));
@@ -252,7 +254,11 @@ void HeadlessRun::Frame() {
     p.headless.Frame(p.engine, p.answerAds);
 }
 
-nlohmann::ordered_json HeadlessRun::Report() { return parts->ok ? ReportState(parts->engine) : nullptr; }
+nlohmann::ordered_json HeadlessRun::Report() {
+    if (!parts->ok) return nullptr;
+    logging::FlushRepeats();
+    return ReportState(parts->engine);
+}
 
 Engine& HeadlessRun::engine() { return parts->engine; }
 
@@ -271,7 +277,7 @@ int RunGame(const Options& given) {
     if (!given.replayFile.empty()) {
         replay = InputReplay::Load(given.replayFile, error);
         if (!replay) {
-            std::fprintf(stderr, "ironvale: %s\n", error.c_str());
+            logging::Writef(LogLevel::Error, "%s", error.c_str());
             return 2;
         }
         options = replay->RecordedOptions(given);
@@ -279,7 +285,7 @@ int RunGame(const Options& given) {
     } else if (!given.recordFile.empty()) {
         replay = InputReplay::Record(given.recordFile, given, start, error);
         if (!replay) {
-            std::fprintf(stderr, "ironvale: %s\n", error.c_str());
+            logging::Writef(LogLevel::Error, "%s", error.c_str());
             return 2;
         }
     }
@@ -287,7 +293,7 @@ int RunGame(const Options& given) {
     if (!options.inputFile.empty()) {
         script = InputScript::Load(options.inputFile, error);
         if (!script) {
-            std::fprintf(stderr, "ironvale: %s\n", error.c_str());
+            logging::Writef(LogLevel::Error, "%s", error.c_str());
             return 2;
         }
     }

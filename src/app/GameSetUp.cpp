@@ -13,6 +13,7 @@
 #include "game/GameSession.h"
 #include "game/Modules.h"
 #include "game/UserProfileModule.h"
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/TextFiles.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -109,7 +110,7 @@ bool ReadLevelFiles(const Options& options, scenes::StartRequest& request) {
         std::error_code ec;
         auto content = std::filesystem::is_regular_file(*path, ec) ? ReadTextFile(*path) : std::nullopt;
         if (!content) {
-            std::fprintf(stderr, "ironvale: cannot read level CSV %s\n", path->c_str());
+            logging::Writef(LogLevel::Error, "cannot read level CSV %s", path->c_str());
             return false;
         }
         *file = *path;
@@ -140,7 +141,7 @@ bool RegisterGame(Engine& engine, const Options& options) {
     if (!ReadLevelFiles(options, request)) return false;
     scenes::RegisterAll(engine, request);
     if (!request.scene.empty() && !engine.HasScene(request.scene)) {
-        std::fprintf(stderr, "ironvale: no scene named \"%s\"\n", request.scene.c_str());
+        logging::Writef(LogLevel::Error, "no scene named \"%s\"", request.scene.c_str());
         return false;
     }
     engine.LoadSceneNow(scenes::kStartupScene);
