@@ -36,6 +36,7 @@ struct Options {
     bool controls = false;  // --controls: the JSON line lists the screen's controls
     bool help = false;
     bool version = false;
+    bool verbose = false;  // every log line on stderr
 };
 
 // Returns the options, or nullopt with a one-line message in error.

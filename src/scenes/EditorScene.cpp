@@ -232,10 +232,9 @@ void BuildEditor(Engine& e) {
     }
 
     // Right: replace mode and leaving.
-    ObjectRef editorObject(area);
-    auto call = [editorObject](const char* operation) {
-        return [editorObject, operation] {
-            if (GameObject* o = editorObject.Get()) o->SendMessage(operation);
+    auto call = [editorRef](void (ClassicEditor::*operation)()) {
+        return [editorRef, operation] {
+            if (ClassicEditor* ed = editorRef.Get()) (ed->*operation)();
         };
     };
     TallAt(Text(e, canvas, "ReplaceCaption", "PAINT OVER", {350, 200}, {200, 16}, 2, kMuted).gameObject(),
@@ -248,19 +247,20 @@ void BuildEditor(Engine& e) {
     Block(e, canvas, "ReplaceFrame", {350, 96}, {208, 48}, kGreen).SetParent(&replaceOn, true);
     replaceOn.SetActive(false);
     editor.buttonReplace = replaceOn;
-    TallAt(
-        LabelButton(e, canvas, "Replace", "REPLACE", "select_button_wide", {350, 96}, {200, 40}, call("Button_Replace"))
-            .gameObject(),
-        {-110, -238});
-    TallAt(LabelButton(e, canvas, "Clear", "CLEAR", "select_button_wide", {350, 30}, {200, 40}, call("ClearLevel"))
+    TallAt(LabelButton(e, canvas, "Replace", "REPLACE", "select_button_wide", {350, 96}, {200, 40},
+                       call(&ClassicEditor::Button_Replace))
+               .gameObject(),
+           {-110, -238});
+    TallAt(LabelButton(e, canvas, "Clear", "CLEAR", "select_button_wide", {350, 30}, {200, 40},
+                       call(&ClassicEditor::ClearLevel))
                .gameObject(),
            {110, -238});
-    TallAt(
-        LabelButton(e, canvas, "Start", "START", "select_button_go", {350, -110}, {200, 40}, call("Button_StartGame"))
-            .gameObject(),
-        {-110, -312});
+    TallAt(LabelButton(e, canvas, "Start", "START", "select_button_go", {350, -110}, {200, 40},
+                       call(&ClassicEditor::Button_StartGame))
+               .gameObject(),
+           {-110, -312});
     TallAt(LabelButton(e, canvas, "Menu", "MENU", "select_button_wide", {350, -176}, {200, 40},
-                       call("Button_ExitToMainMenu"))
+                       call(&ClassicEditor::Button_ExitToMainMenu))
                .gameObject(),
            {110, -312});
 

@@ -108,7 +108,7 @@ TEST(PauseMenu, APadsBackOrBThePhonesBackKeyAndTheMenuButtonPauseToo) {
 TEST(PauseMenu, TheClockStopsAtOnceAndTheMenuWaitsForTheInterstitialToClose) {
     BattleWorld w;
     ClassicMenuInGame& menu = MenuOf(w);
-    ASSERT_TRUE(AdManager::Ins) << "the start-up scene's ad layer";
+    ASSERT_TRUE(AdManager::Ins(w.engine())) << "the start-up scene's ad layer";
     FakeAdNetwork& network = *w.services().ads;
     network.CompleteInitialization();
     w.Seconds(0.1);  // the layer starts and asks for its interstitial

@@ -17,6 +17,7 @@
 #include "platform/backend/web/browser/WebServices.h"
 #include "platform/core/AssetFolder.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Services.h"
@@ -108,7 +109,7 @@ EMSCRIPTEN_KEEPALIVE void ironvale_reset_frame_times() {
 int main() {
     std::string error;
     if (!AssetFolder::Check(error)) {  // a page built without its data file
-        std::fprintf(stderr, "ironvale: %s\n", error.c_str());
+        logging::Writef(LogLevel::Error, "%s", error.c_str());
         return 1;
     }
     const app::Options options;
@@ -120,7 +121,7 @@ int main() {
     game->backend = WebBackend::Open(engine.input());
     WebServices::Install(engine);
     if (!app::RegisterGame(engine, options)) {
-        std::fprintf(stderr, "ironvale: the game could not start\n");
+        LogError("the game could not start");
         return 1;
     }
     engine.GetSystem<AudioSystem>()->SetOutput(game->backend->audio());
