@@ -1,6 +1,6 @@
 #include "shell/LoadingUIController.h"
 
-#include <cmath>
+#include <cstdio>
 
 #include "ads/AdManager.h"
 #include "ads/RemoteConfigManager.h"
@@ -24,10 +24,17 @@ void LoadingUIController::SetFill(float amount) {
 float LoadingUIController::RemoteLoadingTime(float fallback) const {
     auto* services = engine().GetSystem<Services>();
     if (!services) return fallback;
-    const RemoteValue value = services->remoteConfig().GetValue(loadingTimeKey);
+    RemoteConfig& client = services->remoteConfig();
+    const RemoteValue value = client.GetValue(loadingTimeKey);
     if (value.source() == ValueSource::Static) return fallback;  // the client knows no such key
     const double seconds = value.DoubleValue();
-    return std::isfinite(seconds) && seconds >= 0 ? static_cast<float>(seconds) : fallback;
+    if (seconds >= 0 && seconds <= kMaxLoadingSeconds) return static_cast<float>(seconds);  // false for NaN too
+    // A day's loading time holds every start on this screen: the value is not taken, and not
+    // kept for the next start either.
+    std::fprintf(stderr, "ironvale: remote loading time %g s is out of range (0 ... %g s); using %g s\n", seconds,
+                 kMaxLoadingSeconds, static_cast<double>(fallback));
+    if (value.source() == ValueSource::Remote) client.Forget(loadingTimeKey);
+    return fallback;
 }
 
 void LoadingUIController::EndLoading() {
