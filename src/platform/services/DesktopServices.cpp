@@ -41,6 +41,10 @@ Services* DesktopServices::Install(Engine& engine, const DesktopServiceOptions& 
     }
     auto folder = DataFolder::Resolve(options.dataDir, error);
     if (!folder) return nullptr;
+    // Before anything in the folder is read or written.
+    auto lock = DataFolderLock::Take(*folder, error);
+    if (!lock) return nullptr;
+    engine.AddSystem(std::move(lock));
     auto adSettings = ChooseAdSettings(options.adsFile, *folder, error);
     if (!adSettings) return nullptr;
     // A file named on the command line is read now, so a wrong name or a broken file is refused
