@@ -29,6 +29,8 @@ struct Options {
     std::string replayFile;  // --replay: play a recorded run back
     std::string levelCsv;    // the level maker's level CSV
     std::string playCsv;     // a level CSV to play in battle
+    // The text of playCsv when it is already known (read for a recording, or carried by one).
+    std::optional<std::string> playCsvText;
     bool help = false;
     bool version = false;
 };
