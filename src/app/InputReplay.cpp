@@ -101,6 +101,9 @@ Json InputReplay::ToJson(const InputState& in) {
     list("mouseHeld", IndexList(in.mouseHeld));
     list("mousePressed", IndexList(in.mousePressed));
     list("mouseReleased", IndexList(in.mouseReleased));
+    if (in.appAway) j["away"] = true;
+    if (in.appWentAway) j["wentAway"] = true;
+    if (in.appCameBack) j["cameBack"] = true;
     return j;
 }
 
@@ -127,7 +130,9 @@ bool InputReplay::FromJson(const nlohmann::json& j, InputState& in, std::string&
     if (!ReadFloat(j, "wheel", in.wheel, error) || !ReadFloat(j, "padX", in.padX, error) ||
         !ReadFloat(j, "padY", in.padY, error) || !ReadBool(j, "quit", in.quitRequested, error) ||
         !ReadBool(j, "padA", in.padA, error) || !ReadBool(j, "padAPressed", in.padAPressed, error) ||
-        !ReadBool(j, "padBackPressed", in.padBackPressed, error) || !ReadBool(j, "back", in.backKeyPressed, error))
+        !ReadBool(j, "padBackPressed", in.padBackPressed, error) || !ReadBool(j, "back", in.backKeyPressed, error) ||
+        !ReadBool(j, "away", in.appAway, error) || !ReadBool(j, "wentAway", in.appWentAway, error) ||
+        !ReadBool(j, "cameBack", in.appCameBack, error))
         return false;
     if (j.contains("text")) {
         if (!j["text"].is_string()) return error = "text is not a string", false;
@@ -152,7 +157,8 @@ bool InputReplay::Same(const InputState& a, const InputState& b) {
            a.padA == b.padA && a.padAPressed == b.padAPressed && a.padBackPressed == b.padBackPressed &&
            a.padHeld == b.padHeld && a.padPressed == b.padPressed && a.padReleased == b.padReleased &&
            a.backKeyPressed == b.backKeyPressed && a.mouseHeld == b.mouseHeld && a.mousePressed == b.mousePressed &&
-           a.mouseReleased == b.mouseReleased;
+           a.mouseReleased == b.mouseReleased && a.appAway == b.appAway && a.appWentAway == b.appWentAway &&
+           a.appCameBack == b.appCameBack;
 }
 
 std::optional<InputReplay> InputReplay::Record(const std::string& path, const Options& options, DateTime start,
@@ -172,6 +178,7 @@ std::optional<InputReplay> InputReplay::Record(const std::string& path, const Op
     if (options.level) h["level"] = *options.level;
     if (!options.scene.empty()) h["scene"] = options.scene;
     if (options.dev) h["dev"] = true;
+    if (options.windowSize) h["window"] = {options.windowSize->first, options.windowSize->second};
     if (options.autoplay) h["autoplay"] = true;  // the bot's keys are in the frames; noted for the reader
     h["start"] = {start.year, start.month, start.day, start.hour, start.minute, start.second};
     // The battle of a --play-csv run is built from that file: its text goes with the recording,
@@ -221,6 +228,13 @@ std::optional<InputReplay> InputReplay::Load(const std::string& path, std::strin
                  j["play_csv"]["file"].get<std::string>().empty() || !j["play_csv"].contains("text") ||
                  !j["play_csv"]["text"].is_string()))
                 return fail("bad play_csv (an object of the CSV's file name and text)");
+            if (j.contains("window")) {
+                const auto& w = j["window"];
+                if (!w.is_array() || w.size() != 2 || !w[0].is_number_integer() || !w[1].is_number_integer() ||
+                    w[0].get<int64_t>() < 1 || w[1].get<int64_t>() < 1 || w[0].get<int64_t>() > 100000 ||
+                    w[1].get<int64_t>() > 100000)
+                    return fail("bad window size");
+            }
             const auto& s = j.contains("start") ? j["start"] : nlohmann::json();
             if (!s.is_array() || s.size() != 6) return fail("no start date");
             for (const auto& v : s)
@@ -272,6 +286,9 @@ Options InputReplay::RecordedOptions(const Options& given) const {
         o.playCsv = header["play_csv"]["file"].get<std::string>();
         o.playCsvText = header["play_csv"]["text"].get<std::string>();
     }
+    if (header.contains("window"))
+        o.windowSize = std::make_pair(header["window"][0].get<int>(), header["window"][1].get<int>());
+    o.controls = given.controls;
     // As long as the recording, unless the command line says otherwise.
     if (given.frames || given.seconds || !given.untilScene.empty()) {
         o.frames = given.frames;

@@ -31,7 +31,7 @@ void ClassicPlayerMove::Awake() {
 }
 
 void ClassicPlayerMove::Start() {
-    if (GameObject* o = engine().Find("InputManager")) inputManager = o->GetComponent<InputManager>();
+    inputManager = InputManager::Of(engine());
     spawnState = true;
     // While it appears the tank stands like a wall: an enemy driving into the spawn point stops
     // instead of shoving a tank the player cannot steer yet.
@@ -192,11 +192,7 @@ void ClassicPlayerMove::DestroyObject() {
     if (comAudioSource && sAudio) comAudioSource->clip = sAudio->sndTank_Stand;
     if (sAudio) sAudio->PlaySoundPlayer(sAudio->sndExplosion_Tank, 0.5f);
     Run().playerClass = 1;  // a lost tank loses its upgrades
-    const bool lastTank = Run().playerLife == 0;
-    if (lastTank)
-        if (GameObject* panel = engine().Find("BonusPanel_Live"))
-            if (auto* animator = panel->GetComponent<Animator>()) animator->SetInteger("animationState", 1);
-    BattleEvents::Of(engine()).playerHit.Emit({1, lastTank});
+    BattleEvents::Of(engine()).playerHit.Emit({1, Run().playerLife == 0});
     engine().Destroy(gameObject());
 }
 

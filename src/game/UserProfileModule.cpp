@@ -8,6 +8,7 @@
 #include "game/PlatformInfo.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/StoreSystem.h"
 #include "platform/storage/WriteBatch.h"
@@ -26,14 +27,19 @@ T StoredInRange(const KeyValueStore& store, const std::string& key, T fallback, 
     if (value >= low && value <= high) return value;  // false for NaN too
     const std::string shown = std::is_same_v<T, float> ? std::to_string(static_cast<double>(value))
                                                        : std::to_string(static_cast<long long>(value));
-    std::fprintf(stderr, "ironvale: stored \"%s\" %s is out of range (%s ... %s); using %s\n", key.c_str(),
-                 shown.c_str(), std::to_string(low).c_str(), std::to_string(high).c_str(),
-                 std::to_string(fallback).c_str());
+    logging::Writef(LogLevel::Warn, "stored \"%s\" %s is out of range (%s ... %s); using %s", key.c_str(),
+                    shown.c_str(), std::to_string(low).c_str(), std::to_string(high).c_str(),
+                    std::to_string(fallback).c_str());
     return fallback;
 }
 }  // namespace
 
 KeyValueStore* UserProfileModule::Store() const { return StoreSystem::Of(engine()); }
+
+void UserProfileModule::Awake() {
+    IronvaleOnline::Awake();
+    Modules::Register(&Modules::userProfile, *this);
+}
 
 void UserProfileModule::OnEnable() {
     if (started) return;  // once per run, however often the object is re-enabled

@@ -7,6 +7,7 @@
 #include "battle/ClassicGame.h"
 #include "battle/ClassicLevelText.h"
 #include "game/UserProfileModule.h"
+#include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -55,10 +56,6 @@ constexpr float kStrokeStep = 4;
 
 void ClassicEditor::Awake() {
     IronvaleOnline::Awake();
-    Bind("Button_Replace", [this] { Button_Replace(); });
-    Bind("ClearLevel", [this] { ClearLevel(); });
-    Bind("Button_StartGame", [this] { Button_StartGame(); });
-    Bind("Button_ExitToMainMenu", [this] { Button_ExitToMainMenu(); });
     Bind("Save", [this] { Save(); });
 }
 
@@ -233,8 +230,8 @@ void ClassicEditor::MakeLevel(int levelNumber) {
     // the player's other saves are not touched.
     const std::string aside = key + ".damaged";
     const bool kept = store && store->SetString(aside, stored);
-    std::fprintf(stderr, "ironvale: the stored map %s is damaged (%s); the editor opens an empty field%s\n",
-                 key.c_str(), problems.front().c_str(), kept ? (", the old text is kept as " + aside).c_str() : "");
+    logging::Writef(LogLevel::Warn, "the stored map %s is damaged (%s); the editor opens an empty field%s", key.c_str(),
+                    problems.front().c_str(), kept ? (", the old text is kept as " + aside).c_str() : "");
 }
 
 void ClassicEditor::ConstructLevel(const ClassicLevelText& level) {

@@ -37,7 +37,7 @@ void LoadingUIController::EndLoading() {
 }
 
 Routine LoadingUIController::Loading() {
-    if (RemoteConfigManager* config = RemoteConfigManager::Ins.Get()) {
+    if (RemoteConfigManager* config = RemoteConfigManager::Ins(engine()).Get()) {
         config->SetDefault(loadingTimeKey, static_cast<double>(timeLoad));
         config->WaitSetDefaultData = true;
     }
@@ -53,11 +53,12 @@ Routine LoadingUIController::Loading() {
 
     const double giveUpAt = engine().time().realtimeSinceStartup + fetchTimeoutSeconds;
     co_await WaitUntil([this, giveUpAt] {
-        const RemoteConfigManager* config = RemoteConfigManager::Ins.Get();
+        const RemoteConfigManager* config = RemoteConfigManager::Ins(engine()).Get();
         return !config || config->IsFetchComplete || engine().time().realtimeSinceStartup >= giveUpAt;
     });
-    if (RemoteConfigManager::Ins) timeLoad = RemoteLoadingTime(timeLoad);
-    if (const AdManager* ads = AdManager::Ins.Get(); ads && !ads->CanShowAds()) timeLoad = kLoadingTimeWithoutAds;
+    if (RemoteConfigManager::Ins(engine())) timeLoad = RemoteLoadingTime(timeLoad);
+    if (const AdManager* ads = AdManager::Ins(engine()).Get(); ads && !ads->CanShowAds())
+        timeLoad = kLoadingTimeWithoutAds;
 
     if (!tweens) {
         EndLoading();
@@ -69,7 +70,7 @@ Routine LoadingUIController::Loading() {
     main.ease = Ease::InOutSine;
     main.unscaledTime = true;
     main.onUpdate = [this] {
-        AdManager* ads = AdManager::Ins.Get();
+        AdManager* ads = AdManager::Ins(engine()).Get();
         if (!ads || !ads->ShowFirstOpen) return;
         loadingTween.Stop();
         loadingTween = Tween();
@@ -77,7 +78,7 @@ Routine LoadingUIController::Loading() {
     };
     // Without an ad layer there is no first-open window to close: a full bar ends the loading.
     main.onComplete = [this] {
-        if (AdManager* ads = AdManager::Ins.Get()) ads->ShowFirstOpen = true;
+        if (AdManager* ads = AdManager::Ins(engine()).Get()) ads->ShowFirstOpen = true;
         EndLoading();
     };
     loadingTween = tweens->Float(

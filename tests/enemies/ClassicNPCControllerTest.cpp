@@ -98,7 +98,7 @@ TEST_F(NPCTank, TheAnimatorValueAddsArmourBlinkTypeAndDirection) {
 }
 
 TEST_F(NPCTank, EveryValueATankCanShowHasItsPictures) {
-    auto controller = scenes::EnemyTankAnimation();
+    auto controller = scenes::EnemyTankAnimation(t.engine());
     std::vector<int> values = {0};
     for (int type = 1; type <= 4; ++type)
         for (int h = 1; h <= (type == 4 ? 4 : 1); ++h)

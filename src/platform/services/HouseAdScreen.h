@@ -22,12 +22,22 @@ struct ScreenRect {
 
 class HouseAdScreen {
 public:
-    // Logical pixels of the 960 x 540 screen.
+    // Logical pixels of the wide 960 x 540 screen.
     static constexpr ScreenRect kCard{180, 80, 600, 380};
     static constexpr ScreenRect kCloseButton{892, 16, 52, 52};
+    // The same on the tall 540 x 960 screen.
+    static constexpr ScreenRect kPortraitCard{12, 250, 516, 420};
+    static constexpr ScreenRect kPortraitCloseButton{472, 16, 52, 52};
+    // Those of the screen's shape in force.
+    static ScreenRect Card();
+    static ScreenRect CloseButton();
+    // Where a press closes: the button grown to a finger's size (62 pixels a side).
+    static ScreenRect CloseHitArea();
     // The countdown bar along the card's foot. Once it reads "Close" or "Reward earned" it is a
     // way out like the close button; before that a press on it does nothing. It is never a click.
     static constexpr ScreenRect kCountdownBar{kCard.x + (kCard.w - 360) / 2, kCard.y + kCard.h - 56, 360, 30};
+    // The bar on the card of the screen's shape in force.
+    static ScreenRect CountdownBar();
 
     enum class Action { None, Close, Click };
 

@@ -17,6 +17,8 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/core/Log.h"
+
 namespace iv {
 
 namespace {
@@ -51,25 +53,25 @@ KeyValueStore::KeyValueStore(std::string storePath) : path(std::move(storePath))
         Close();
         std::string moveWhy;
         if (!MoveAside(moveWhy)) {
-            std::fprintf(stderr,
-                         "ironvale: the saved data \"%s\" is damaged (%s) and could not be moved aside (%s); "
-                         "it is left as it is and nothing will be saved this run\n",
-                         path.c_str(), why.c_str(), moveWhy.c_str());
+            logging::Writef(LogLevel::Warn,
+                            "the saved data \"%s\" is damaged (%s) and could not be moved aside (%s); "
+                            "it is left as it is and nothing will be saved this run",
+                            path.c_str(), why.c_str(), moveWhy.c_str());
             OpenInMemory();
             return;
         }
         std::string damagedWhy = why;
         result = TryOpen(path, why);
         if (result == OpenResult::Ok)
-            std::fprintf(stderr,
-                         "ironvale: the saved data \"%s\" was damaged (%s); it was kept as \"%s\" and the "
-                         "game starts with fresh data\n",
-                         path.c_str(), damagedWhy.c_str(), movedAside.c_str());
+            logging::Writef(LogLevel::Warn,
+                            "the saved data \"%s\" was damaged (%s); it was kept as \"%s\" and the "
+                            "game starts with fresh data",
+                            path.c_str(), damagedWhy.c_str(), movedAside.c_str());
     }
     if (result != OpenResult::Ok) {
         Close();
-        std::fprintf(stderr, "ironvale: cannot open the saved data \"%s\" (%s); nothing will be saved this run\n",
-                     path.c_str(), why.c_str());
+        logging::Writef(LogLevel::Warn, "cannot open the saved data \"%s\" (%s); nothing will be saved this run",
+                        path.c_str(), why.c_str());
         OpenInMemory();
         return;
     }
@@ -179,7 +181,7 @@ void KeyValueStore::OpenInMemory() {
     std::string why;
     if (sqlite3_open(":memory:", &db) != SQLITE_OK || !Exec(kCreateTable) || !PrepareStatements(why)) {
         // Only an out-of-memory machine lands here; reads then give defaults and writes fail.
-        std::fprintf(stderr, "ironvale: cannot even keep settings in memory\n");
+        LogError("cannot even keep settings in memory");
         Close();
     }
 }
@@ -189,8 +191,8 @@ bool KeyValueStore::Exec(const char* sql) {
 }
 
 void KeyValueStore::Report(const char* action, const std::string& key) const {
-    std::fprintf(stderr, "ironvale: could not %s \"%s\" in the saved data (%s)\n", action, key.c_str(),
-                 db ? sqlite3_errmsg(db) : "no store");
+    logging::Writef(LogLevel::Warn, "could not %s \"%s\" in the saved data (%s)", action, key.c_str(),
+                    db ? sqlite3_errmsg(db) : "no store");
 }
 
 sqlite3_stmt* KeyValueStore::Lookup(const std::string& key) const {

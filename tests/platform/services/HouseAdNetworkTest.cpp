@@ -2,7 +2,11 @@
 // countdowns, rewards only for ads watched to the end, the banner strip and clicks.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ServicesRig.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/services/DesktopApplication.h"
 #include "platform/services/HouseAdNetwork.h"
 
@@ -146,6 +150,39 @@ TEST_F(HouseAds, InterstitialClosesOnlyAfterItsCountdownAndPausesTheGameMeanwhil
     EXPECT_FALSE(screen.IsOpen());
     closed.ExpectOnceProperly();
     EXPECT_EQ(rig.engine.time().timeScale, 1);
+}
+
+// The card covers the battle's sound as well as its picture: a looping engine hum falls silent
+// while it is up and is heard again after it.
+TEST_F(HouseAds, TheGamesSoundsFallSilentUnderAFullScreenCardAndComeBackAfter) {
+    auto& audio = rig.engine.AddSystem(std::make_unique<AudioSystem>(rig.engine));
+    Build();
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = "hum";
+    clip->sampleRate = AudioSystem::kSampleRate;
+    clip->samples.assign(AudioSystem::kSampleRate / 10, 0.25f);
+    auto& hum = rig.engine.CreateObject("Tank").AddComponent<AudioSource>();
+    hum.clip = clip;
+    hum.loop = true;
+    hum.Play();
+    auto peak = [&] {
+        float p = 0;
+        for (float v : audio.LastMix()) p = std::fmax(p, std::fabs(v));
+        return p;
+    };
+    auto ad = Loaded<InterstitialAd>(AdKind::Interstitial);
+    ASSERT_TRUE(ad);
+    rig.Frame();
+    ASSERT_GT(peak(), 0.2f) << "heard before the card";
+    ad->Show();
+    rig.Seconds(1);
+    EXPECT_EQ(peak(), 0.0f) << "silent under the card";
+    EXPECT_TRUE(hum.isPlaying()) << "it plays on unheard";
+    rig.Seconds(3);
+    PressClose();
+    rig.Frames(2);
+    ASSERT_FALSE(ads->screen().IsOpen());
+    EXPECT_GT(peak(), 0.2f) << "heard again after it";
 }
 
 TEST_F(HouseAds, RewardedAdRewardsOnlyWhenWatchedToTheEnd) {
