@@ -614,7 +614,7 @@ void Autoplay::AnswerFullScreenAd(InputState& input) {
     auto* services = world.GetSystem<Services>();
     const auto* house = services ? dynamic_cast<const HouseAdNetwork*>(&services->ads()) : nullptr;
     if (!house || !house->screen().IsOpen() || !house->screen().countdownDone()) return;
-    const ScreenRect& close = HouseAdScreen::kCloseButton;
+    const ScreenRect close = HouseAdScreen::CloseButton();
     input.PointerDown(kFinger, close.x + close.w / 2, close.y + close.h / 2);
     input.PointerUp(kFinger, close.x + close.w / 2, close.y + close.h / 2);
 }

@@ -87,7 +87,8 @@ void ClassicBullet::HitBrick(GameObject& piece) {
 
 void ClassicBullet::HitTarget(GameObject& target) {
     // The struck tank applies its own hit rules.
-    if (auto* rules = target.GetComponent<IBulletTarget>()) rules->OnBulletHit({shooter, bulletClass, shootDirection});
+    if (auto* rules = target.GetComponent<IBulletTarget>())
+        rules->OnBulletHit({shooter, bulletClass, shootDirection, FromPlayer() ? 1 : 0});
 }
 
 void ClassicBullet::OnTriggerEnter2D(Collider2D& other) {

@@ -1,7 +1,7 @@
 #include "battle/ClassicGerb.h"
 
-#include "battle/ClassicGame.h"
 #include "game/AudioModule.h"
+#include "game/BattleEvents.h"
 #include "platform/physics/Collision2D.h"
 
 namespace iv {
@@ -15,8 +15,7 @@ void ClassicGerb::OnCollisionEnter2D(const Collision2D& collision) {
     if (!bigExplosion.empty()) engine().Instantiate(bigExplosion, here);
     if (!brokenFlag.empty()) engine().Instantiate(brokenFlag, here);
     if (sAudio) sAudio->PlaySoundWorld(sAudio->sndExplosion_Eagle, 0.5f);
-    if (GameObject* manager = engine().Find("GameManager"))
-        if (auto* game = manager->GetComponent<ClassicGame>()) game->GameOver(4);
+    BattleEvents::Of(engine()).eagleDestroyed.Emit({});
     if (bonusPanel) bonusPanel->SetActive(false);
     gameObject().SetActive(false);
 }

@@ -10,7 +10,7 @@ namespace iv {
 
 void ClassicPlayerFire::Awake() {
     IronvaleOnline::Awake();
-    if (GameObject* o = engine().Find("InputManager")) inputManager = o->GetComponent<InputManager>();
+    inputManager = InputManager::Of(engine());
     delayBetweenShots = 0.2f;
 }
 

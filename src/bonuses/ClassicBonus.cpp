@@ -11,13 +11,6 @@
 
 namespace iv {
 
-namespace {
-ClassicGame* GameController(Engine& engine) {
-    GameObject* manager = engine.FindWithTag("GameManager");
-    return manager ? manager->GetComponent<ClassicGame>() : nullptr;
-}
-}  // namespace
-
 int ClassicBonus::TankState(const GameObject& tank) {
     const auto* animator = tank.GetComponent<Animator>();
     return animator ? animator->GetInteger("intTankState") : 0;
@@ -36,6 +29,7 @@ void ClassicBonus::OnTriggerEnter2D(Collider2D& other) {
     GameObject& taker = other.gameObject();
     if (taker.tag == "Player") {
         ApplyPlayerEffect(taker);
+        Battle().AddPoints(Run(), kPoints);
         if (!scoreLabel500.empty())
             if (GameObject* label = engine().Instantiate(scoreLabel500, Position())) engine().Destroy(*label, 0.8);
         engine().Destroy(gameObject());
@@ -46,9 +40,8 @@ void ClassicBonus::OnTriggerEnter2D(Collider2D& other) {
 }
 
 void ClassicBonus::ShowLives() {
-    if (GameObject* manager = engine().Find("GameManager"))
-        if (auto* game = manager->GetComponent<ClassicGame>(); game && game->player1LivesCounterText)
-            game->player1LivesCounterText->text = std::to_string(Run().playerLife);
+    if (ClassicGame* game = ClassicGame::Of(engine()); game && game->player1LivesCounterText)
+        game->player1LivesCounterText->text = std::to_string(Run().playerLife);
 }
 
 void ClassicBonus::ApplyPlayerEffect(GameObject& player) {
@@ -74,9 +67,9 @@ void ClassicBonus::ApplyPlayerEffect(GameObject& player) {
     } else if (kind == "Bonus_Pantone(Clone)") {
         if (move) move->PantoneEnable();
     } else if (kind == "Bonus_Shovel(Clone)") {
-        if (ClassicGame* game = GameController(engine())) game->EnableShovelBonus();
+        if (ClassicGame* game = ClassicGame::Of(engine())) game->EnableShovelBonus();
     } else if (kind == "Bonus_Time(Clone)") {
-        if (ClassicGame* game = GameController(engine())) game->EnableTimerBonus();
+        if (ClassicGame* game = ClassicGame::Of(engine())) game->EnableTimerBonus();
     } else if (kind == "Bonus_Live(Clone)") {
         Run().playerLife += 1;
         ShowLives();

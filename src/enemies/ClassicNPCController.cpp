@@ -9,6 +9,7 @@
 #include "enemies/ClassicNPCFire.h"
 #include "enemies/ClassicNPCSpawn.h"
 #include "game/AudioModule.h"
+#include "game/BattleEvents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
@@ -19,21 +20,6 @@ namespace {
 // 100-nanosecond ticks from 1 January of year 1 to 1 January 1970.
 constexpr int64_t kTicksAtUnixEpoch = 621355968000000000LL;
 constexpr int64_t kTicksPerSecond = 10000000LL;
-
-struct TypeRow {
-    const char* type;
-    int corrective;
-    int health;
-    float speedFactor;   // of the base tank speed
-    float bulletFactor;  // of the base bullet speed
-    int armour;
-};
-constexpr TypeRow kTypes[] = {
-    {"1", 10, 1, 2, 1.0f, 0},
-    {"2", 20, 1, 4, 1.0f, 0},
-    {"3", 30, 1, 2, 1.5f, 0},
-    {"4", 40, 4, 2, 1.0f, 1000},
-};
 
 // The decimal digits std::to_string gives, added to the text.
 void AppendInteger(std::string& text, int64_t value) {
@@ -80,17 +66,16 @@ void ClassicNPCController::Start() {
 }
 
 void ClassicNPCController::SetupNPC() {
-    for (const TypeRow& row : kTypes) {
-        if (typeNPC != row.type) continue;
-        correctiveValueForAnimation = row.corrective;
-        health = row.health;
-        moveSpeed = row.speedFactor * ClassicGame::baseTankSpeedValue;
-        bulletSpeed = row.bulletFactor * ClassicGame::baseBulletSpeed;
-        colorOfNPCArmor = row.armour;
+    if (const EnemyTypeRow* row = RowOfCode(typeNPC)) {
+        correctiveValueForAnimation = row->corrective;
+        health = row->health;
+        moveSpeed = row->speedFactor * ClassicGame::baseTankSpeedValue;
+        bulletSpeed = row->bulletFactor * ClassicGame::baseBulletSpeed;
+        colorOfNPCArmor = row->armour;
+        // The label only shows the points; the kill adds them (OnBulletHit).
+        const std::string* labels[] = {&scoreLabel100, &scoreLabel200, &scoreLabel300, &scoreLabel400};
+        scoreLabel = *labels[static_cast<int>(row->type) - 1];
     }
-    const std::string* labels[] = {&scoreLabel100, &scoreLabel200, &scoreLabel300, &scoreLabel400};
-    if (correctiveValueForAnimation >= 10 && correctiveValueForAnimation <= 40)
-        scoreLabel = *labels[correctiveValueForAnimation / 10 - 1];
     if (IsBonusCarrier(birthNumber)) blink = 100;
 }
 
@@ -320,7 +305,7 @@ void ClassicNPCController::PantoneEnable() {
     SetLayer("NPCPantone");
 }
 
-void ClassicNPCController::OnBulletHit(const BulletHit&) {
+void ClassicNPCController::OnBulletHit(const BulletHit& hit) {
     // A tank already destroyed by another bullet of the same step is not killed twice.
     if (gameObject().IsBeingDestroyed()) return;
     if (auto* shield = GetComponent<Shield>(); shield && shield->shieldEnable) return;
@@ -330,9 +315,9 @@ void ClassicNPCController::OnBulletHit(const BulletHit&) {
         SetLayer("NPC");
         return;
     }
+    BattleEvents& events = BattleEvents::Of(engine());
     if (blink == 100) {
-        // The bonus generator answers to its operation's name on the controller object.
-        if (GameObject* manager = engine().FindWithTag("GameManager")) manager->SendMessage("GenerateBonus");
+        events.carrierHit.Emit({hit.player});
         blink = 0;
     }
     if (--health > 0) {
@@ -340,7 +325,12 @@ void ClassicNPCController::OnBulletHit(const BulletHit&) {
         UpdateAnimation();
         return;
     }
-    Battle().CountKill(typeNPC);
+    if (const EnemyTypeRow* row = RowOfCode(typeNPC)) {
+        // The score is the kill's, not its label's: a kill scores with or without a picture.
+        Battle().CountKill(typeNPC);
+        Battle().AddPoints(Run(), row->points);
+        events.enemyKilled.Emit({row->type, row->points, hit.player});
+    }
     ClassicNPCSpawn::MoveSpawnClockForKill(engine());
     DestroyObject(false);
 }
@@ -359,9 +349,7 @@ void ClassicNPCController::DestroyObject(bool isItBomb) {
         if (!scoreLabel.empty()) engine().Instantiate(scoreLabel, {p.x, p.y, 0});
         if (sAudio) sAudio->PlaySoundWorld(sAudio->sndExplosion_Tank, 0.5f);
     }
-    if (lastOfTheWave)
-        if (GameObject* manager = engine().Find("GameManager"))
-            if (auto* game = manager->GetComponent<ClassicGame>()) game->Win();
+    if (lastOfTheWave) BattleEvents::Of(engine()).waveCleared.Emit({});
     engine().Destroy(gameObject());
 }
 

@@ -14,6 +14,7 @@ struct BulletHit {
     std::string shooter;  // "Player" or "NPC"
     int bulletClass = 1;  // the firing tank's class
     Directions flight = Directions::Up;
+    int player = 0;  // the firing player, 1 or 2; 0 for an enemy's bullet
 };
 
 class IBulletTarget {

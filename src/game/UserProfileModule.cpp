@@ -9,6 +9,7 @@
 #include "game/PlatformInfo.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/StoreSystem.h"
 #include "platform/storage/WriteBatch.h"
@@ -34,8 +35,8 @@ bool OfType(const KeyValueStore& store, const std::string& key, KeyValueStore::V
             const std::string& fallback) {
     const KeyValueStore::ValueType stored = store.TypeOf(key);
     if (stored == KeyValueStore::ValueType::None || stored == wanted) return true;
-    std::fprintf(stderr, "ironvale: stored \"%s\" is %s, not %s; using %s\n", key.c_str(), Kind(stored), Kind(wanted),
-                 fallback.c_str());
+    logging::Writef(LogLevel::Warn, "stored \"%s\" is %s, not %s; using %s", key.c_str(), Kind(stored), Kind(wanted),
+                    fallback.c_str());
     return false;
 }
 
@@ -51,9 +52,9 @@ T StoredInRange(const KeyValueStore& store, const std::string& key, T fallback,
     if (value >= low && value <= high) return value;  // false for NaN too
     const std::string shown =
         isFloat ? std::to_string(static_cast<double>(value)) : std::to_string(static_cast<long long>(value));
-    std::fprintf(stderr, "ironvale: stored \"%s\" %s is out of range (%s ... %s); using %s\n", key.c_str(),
-                 shown.c_str(), std::to_string(low).c_str(), std::to_string(high).c_str(),
-                 std::to_string(fallback).c_str());
+    logging::Writef(LogLevel::Warn, "stored \"%s\" %s is out of range (%s ... %s); using %s", key.c_str(),
+                    shown.c_str(), std::to_string(low).c_str(), std::to_string(high).c_str(),
+                    std::to_string(fallback).c_str());
     return fallback;
 }
 
@@ -63,6 +64,11 @@ std::string StoredText(const KeyValueStore& store, const std::string& key) {
 }  // namespace
 
 KeyValueStore* UserProfileModule::Store() const { return StoreSystem::Of(engine()); }
+
+void UserProfileModule::Awake() {
+    IronvaleOnline::Awake();
+    Modules::Register(&Modules::userProfile, *this);
+}
 
 void UserProfileModule::OnEnable() {
     if (started) return;  // once per run, however often the object is re-enabled

@@ -49,6 +49,7 @@ public:
     Message lastPreparedMessage;
     int preparedMessageCount = 0;
 
+    void Awake() override;
     void OnEnable() override;
     // A save asked for in the last second before the game ends is still written.
     void OnDestroy() override;

@@ -6,6 +6,7 @@
 
 #include "leveltools/LevelCsv.h"
 #include "leveltools/LevelCsvPlay.h"
+#include "platform/core/Log.h"
 #include "platform/core/TextFiles.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider2D.h"
@@ -23,11 +24,6 @@ constexpr float kBlockProbe = 1.9f;
 
 float LevelEditorNet::Nearest(float v) { return static_cast<float>(std::nearbyint(static_cast<double>(v))); }
 
-void LevelEditorNet::Awake() {
-    Bind("SaveClickButton", [this] { SaveClickButton(); });
-    Bind("PlayClickButton", [this] { PlayClickButton(); });
-}
-
 void LevelEditorNet::Start() {
     ConstructLevel();
     brush = objGrayBlock;
@@ -42,7 +38,7 @@ std::string LevelEditorNet::FilePath(const char* name) const {
 void LevelEditorNet::SetStatus(const std::string& line) {
     status = line;
     if (statusText) statusText->text = line;
-    std::fprintf(stderr, "ironvale: level editor: %s\n", line.c_str());
+    logging::Writef(LogLevel::Warn, "level editor: %s", line.c_str());
 }
 
 bool LevelEditorNet::IsTwoByTwo(const std::string& t) const {

@@ -13,8 +13,6 @@ namespace iv {
 void ClassicBuyLevelDialog::Awake() {
     IronvaleOnline::Awake();
     Bind("ShowTheDialog", [this] { ShowTheDialog(); });
-    Bind("Button_Yes", [this] { Button_Yes(); });
-    Bind("Button_No", [this] { Button_No(); });
 }
 
 void ClassicBuyLevelDialog::SetRaycaster(bool enabled) {

@@ -7,6 +7,7 @@
 #include "battle/ClassicGame.h"
 #include "battle/ClassicLevelText.h"
 #include "game/UserProfileModule.h"
+#include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -55,10 +56,6 @@ constexpr float kStrokeStep = 4;
 
 void ClassicEditor::Awake() {
     IronvaleOnline::Awake();
-    Bind("Button_Replace", [this] { Button_Replace(); });
-    Bind("ClearLevel", [this] { ClearLevel(); });
-    Bind("Button_StartGame", [this] { Button_StartGame(); });
-    Bind("Button_ExitToMainMenu", [this] { Button_ExitToMainMenu(); });
     Bind("Save", [this] { Save(); });
 }
 
@@ -102,9 +99,11 @@ void ClassicEditor::Button_Replace() {
 // ---- Painting --------------------------------------------------------------------------------
 
 Vec2 ClassicEditor::TargetCell(Vec2 world) {
-    // Nearest whole number with halves to the even neighbour, in double precision.
-    const double x = std::nearbyint(static_cast<double>(world.x) - 1) + 0.5;
-    const double y = std::nearbyint(static_cast<double>(world.y) + 1) - 0.5;
+    // A tile is drawn centred on its cell point (a half-unit point), so the cell under the finger
+    // is the unit square that holds the point: its centre is the point's whole part plus a half.
+    // A point on a line between two cells goes to the cell right of it or above it.
+    const double x = std::floor(static_cast<double>(world.x)) + 0.5;
+    const double y = std::floor(static_cast<double>(world.y)) + 0.5;
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
@@ -119,7 +118,7 @@ bool ClassicEditor::CellUnderScreenPoint(Vec2 screen, const Camera* camera, Vec2
     if (!camera) camera = Camera::Main(engine());
     if (!camera) return false;
     cell = TargetCell(camera->ScreenToWorld(screen));
-    // The half cell along the top and left edges of the area points past the grid.
+    // The area may reach past the grid's edge.
     return std::fabs(cell.x) <= levelStartPoint && std::fabs(cell.y) <= levelStartPoint;
 }
 
@@ -231,8 +230,8 @@ void ClassicEditor::MakeLevel(int levelNumber) {
     // the player's other saves are not touched.
     const std::string aside = key + ".damaged";
     const bool kept = store && store->SetString(aside, stored);
-    std::fprintf(stderr, "ironvale: the stored map %s is damaged (%s); the editor opens an empty field%s\n",
-                 key.c_str(), problems.front().c_str(), kept ? (", the old text is kept as " + aside).c_str() : "");
+    logging::Writef(LogLevel::Warn, "the stored map %s is damaged (%s); the editor opens an empty field%s", key.c_str(),
+                    problems.front().c_str(), kept ? (", the old text is kept as " + aside).c_str() : "");
 }
 
 void ClassicEditor::ConstructLevel(const ClassicLevelText& level) {

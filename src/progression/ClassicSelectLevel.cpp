@@ -22,7 +22,7 @@ void ClassicSelectLevel::Awake() {
 }
 
 void ClassicSelectLevel::OnEnable() {
-    if (AdManager::Ins) AdManager::Ins->HideBanner();
+    if (AdManager::Ins(engine())) AdManager::Ins(engine())->HideBanner();
 }
 
 void ClassicSelectLevel::Start() {

@@ -15,6 +15,7 @@
 #include "enemies/ClassicNPCSpawn.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/AssetFolder.h"
+#include "platform/core/Log.h"
 #include "platform/core/TextFiles.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -204,7 +205,7 @@ const std::vector<std::string>& BuiltInLevelTexts() {
             std::snprintf(name, sizeof name, "%02d.txt", i);
             const std::string path = AssetFolder::AssetPath(std::string("levels/") + name);
             t[static_cast<size_t>(i)] = ReadTextFile(path).value_or("");
-            if (t[static_cast<size_t>(i)].empty()) std::fprintf(stderr, "ironvale: cannot read %s\n", path.c_str());
+            if (t[static_cast<size_t>(i)].empty()) logging::Writef(LogLevel::Warn, "cannot read %s", path.c_str());
         }
         return t;
     }();

@@ -62,12 +62,12 @@ void AddSprite(GameObject& object, const std::string& spriteName, int sortingOrd
 }
 
 void RegisterBattleTemplates(Engine& engine) {
-    // The effects' and the banner's animations, made once with the first templates rather than
-    // at the first explosion of a battle.
-    static const auto bigExplosion =
+    // The effects' and the banner's animations, made once with the engine's templates rather
+    // than at the first explosion of a battle.
+    const auto bigExplosion =
         PlayOnce({"explosion_big_0", "explosion_big_1", "explosion_big_2", "explosion_big_3", "explosion_big_4"}, 12);
-    static const auto smallExplosion = PlayOnce({"explosion_small_0", "explosion_small_1", "explosion_small_2"}, 15);
-    static const auto gameOverBanner = [] {
+    const auto smallExplosion = PlayOnce({"explosion_small_0", "explosion_small_1", "explosion_small_2"}, 15);
+    const auto gameOverBanner = [] {
         auto controller = std::make_shared<AnimatorController>();
         controller->defaultState = "shown";
         controller->AddState("shown", {"gameover_banner"}, 1, true);
@@ -107,8 +107,8 @@ void RegisterBattleTemplates(Engine& engine) {
         }
     });
 
-    engine.RegisterTemplate("BigExplosion", [](GameObject& o) { Effect(o, bigExplosion, 10); });
-    engine.RegisterTemplate("SmallExplosion", [](GameObject& o) { Effect(o, smallExplosion, 10); });
+    engine.RegisterTemplate("BigExplosion", [bigExplosion](GameObject& o) { Effect(o, bigExplosion, 10); });
+    engine.RegisterTemplate("SmallExplosion", [smallExplosion](GameObject& o) { Effect(o, smallExplosion, 10); });
     // The wreck stands where the eagle stood: tanks stop at it and shots burst on it.
     engine.RegisterTemplate("BrokenFlag", [](GameObject& o) {
         o.layer = LayerIndex(o.engine(), "Gerb");
@@ -116,7 +116,7 @@ void RegisterBattleTemplates(Engine& engine) {
         AddSprite(o, "eagle_broken", 1);
     });
     // The banner rises from below the field to its middle and stays; "blnCancel" hides it.
-    engine.RegisterTemplate("GameOverText", [](GameObject& o) {
+    engine.RegisterTemplate("GameOverText", [gameOverBanner](GameObject& o) {
         AddSprite(o, "gameover_banner", 20);
         o.AddComponent<RiseInto>();
         o.AddComponent<Animator>().controller = gameOverBanner;

@@ -110,7 +110,7 @@ void BuildShop(GameObject& root) {
         const std::string tab = kind.tab;
         UIButton& button = AddButton(e, window, std::string("Tab") + kind.tab, kind.label, {x, kTabY}, [self, tab] {
             if (!self) return;
-            if (auto* audio = IronvaleOnline::sAudio.Get()) audio->PlaySoundGeneral(audio->sndMenu_1, 0.5f);
+            if (auto* audio = self->sAudio.Get()) audio->PlaySoundGeneral(audio->sndMenu_1, 0.5f);
             self->SwitchTab(tab);
         });
         AddImage(e, button.gameObject(), "Icon", std::string("shop_icon_") + kind.icon, {-50, 0}, {22, 22});

@@ -210,10 +210,9 @@ void BuildEditor(Engine& e) {
         Text(e, canvas, "Hint", hints[i], {-350, -150.0f - 16.0f * static_cast<float>(i)}, {220, 10}, 1, kMuted);
 
     // Right: replace mode and leaving.
-    ObjectRef editorObject(area);
-    auto call = [editorObject](const char* operation) {
-        return [editorObject, operation] {
-            if (GameObject* o = editorObject.Get()) o->SendMessage(operation);
+    auto call = [editorRef](void (ClassicEditor::*operation)()) {
+        return [editorRef, operation] {
+            if (ClassicEditor* ed = editorRef.Get()) (ed->*operation)();
         };
     };
     Text(e, canvas, "ReplaceCaption", "PAINT OVER", {350, 200}, {200, 16}, 2, kMuted);
@@ -223,10 +222,14 @@ void BuildEditor(Engine& e) {
     Block(e, canvas, "ReplaceFrame", {350, 96}, {208, 48}, kGreen).SetParent(&replaceOn, true);
     replaceOn.SetActive(false);
     editor.buttonReplace = replaceOn;
-    LabelButton(e, canvas, "Replace", "REPLACE", "select_button_wide", {350, 96}, {200, 40}, call("Button_Replace"));
-    LabelButton(e, canvas, "Clear", "CLEAR", "select_button_wide", {350, 30}, {200, 40}, call("ClearLevel"));
-    LabelButton(e, canvas, "Start", "START", "select_button_go", {350, -110}, {200, 40}, call("Button_StartGame"));
-    LabelButton(e, canvas, "Menu", "MENU", "select_button_wide", {350, -176}, {200, 40}, call("Button_ExitToMainMenu"));
+    LabelButton(e, canvas, "Replace", "REPLACE", "select_button_wide", {350, 96}, {200, 40},
+                call(&ClassicEditor::Button_Replace));
+    LabelButton(e, canvas, "Clear", "CLEAR", "select_button_wide", {350, 30}, {200, 40},
+                call(&ClassicEditor::ClearLevel));
+    LabelButton(e, canvas, "Start", "START", "select_button_go", {350, -110}, {200, 40},
+                call(&ClassicEditor::Button_StartGame));
+    LabelButton(e, canvas, "Menu", "MENU", "select_button_wide", {350, -176}, {200, 40},
+                call(&ClassicEditor::Button_ExitToMainMenu));
 
     // Where the brush lands.
     GameObject& ghost = e.CreateObject("BrushPreview");

@@ -275,7 +275,9 @@ void BuildMenu(Engine& e) {
     GameObject& opener = e.CreateObject("PlacementOpener");
     auto& placement = opener.AddComponent<WindowOpener>();
     placement.windowTemplate = kPlacementTemplate;
-    placement.openMessage = "LoadJoystick";
+    placement.onOpen = [](GameObject& window) {
+        if (auto* location = window.GetComponent<JoystickLocation>()) location->LoadJoystick();
+    };
 
     GameObject& canvas = MenuCanvasObject(e, "MenuCanvas", camera);
     canvas.AddComponent<Animator>().controller = OpeningController();

@@ -122,14 +122,14 @@ ClassicBuyLevelDialog& BuildDialog(Engine& e, Camera& camera, GameObject& screen
             if (auto* shop = o->GetComponent<BonusShop>()) shop->SwitchTab("Coins");
     });
 
-    ObjectRef self(dialog);
-    auto call = [self](const char* operation) {
-        return [self, operation] {
-            if (GameObject* d = self.Get()) d->SendMessage(operation);
+    auto call = [buyRef](void (ClassicBuyLevelDialog::*operation)()) {
+        return [buyRef, operation] {
+            if (ClassicBuyLevelDialog* d = buyRef.Get()) (d->*operation)();
         };
     };
-    UIButton& yes = LabelButton(e, panel, "Yes", "YES", "select_button_yes", {-84, -92}, {112, 32}, call("Button_Yes"));
-    LabelButton(e, panel, "No", "NO", "select_button", {84, -92}, {112, 32}, call("Button_No"));
+    UIButton& yes = LabelButton(e, panel, "Yes", "YES", "select_button_yes", {-84, -92}, {112, 32},
+                                call(&ClassicBuyLevelDialog::Button_Yes));
+    LabelButton(e, panel, "No", "NO", "select_button", {84, -92}, {112, 32}, call(&ClassicBuyLevelDialog::Button_No));
     buy.firstSelected = yes.gameObject();
     dialog.SetActive(false);
     return buy;

@@ -1,9 +1,8 @@
 #include "shell/LoadingUIController.h"
 
-#include <cstdio>
-
 #include "ads/AdManager.h"
 #include "ads/RemoteConfigManager.h"
+#include "platform/core/Log.h"
 #include "platform/services/Services.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UIImage.h"
@@ -31,8 +30,8 @@ float LoadingUIController::RemoteLoadingTime(float fallback) const {
     if (seconds >= 0 && seconds <= kMaxLoadingSeconds) return static_cast<float>(seconds);  // false for NaN too
     // A day's loading time holds every start on this screen: the value is not taken, and not
     // kept for the next start either.
-    std::fprintf(stderr, "ironvale: remote loading time %g s is out of range (0 ... %g s); using %g s\n", seconds,
-                 kMaxLoadingSeconds, static_cast<double>(fallback));
+    logging::Writef(LogLevel::Warn, "remote loading time %g s is out of range (0 ... %g s); using %g s", seconds,
+                    kMaxLoadingSeconds, static_cast<double>(fallback));
     if (value.source() == ValueSource::Remote) client.Forget(loadingTimeKey);
     return fallback;
 }
@@ -44,7 +43,7 @@ void LoadingUIController::EndLoading() {
 }
 
 Routine LoadingUIController::Loading() {
-    if (RemoteConfigManager* config = RemoteConfigManager::Ins.Get()) {
+    if (RemoteConfigManager* config = RemoteConfigManager::Ins(engine()).Get()) {
         config->SetDefault(loadingTimeKey, static_cast<double>(timeLoad));
         config->WaitSetDefaultData = true;
     }
@@ -60,11 +59,12 @@ Routine LoadingUIController::Loading() {
 
     const double giveUpAt = engine().time().realtimeSinceStartup + fetchTimeoutSeconds;
     co_await WaitUntil([this, giveUpAt] {
-        const RemoteConfigManager* config = RemoteConfigManager::Ins.Get();
+        const RemoteConfigManager* config = RemoteConfigManager::Ins(engine()).Get();
         return !config || config->IsFetchComplete || engine().time().realtimeSinceStartup >= giveUpAt;
     });
-    if (RemoteConfigManager::Ins) timeLoad = RemoteLoadingTime(timeLoad);
-    if (const AdManager* ads = AdManager::Ins.Get(); ads && !ads->CanShowAds()) timeLoad = kLoadingTimeWithoutAds;
+    if (RemoteConfigManager::Ins(engine())) timeLoad = RemoteLoadingTime(timeLoad);
+    if (const AdManager* ads = AdManager::Ins(engine()).Get(); ads && !ads->CanShowAds())
+        timeLoad = kLoadingTimeWithoutAds;
 
     if (!tweens) {
         EndLoading();
@@ -76,7 +76,7 @@ Routine LoadingUIController::Loading() {
     main.ease = Ease::InOutSine;
     main.unscaledTime = true;
     main.onUpdate = [this] {
-        AdManager* ads = AdManager::Ins.Get();
+        AdManager* ads = AdManager::Ins(engine()).Get();
         if (!ads || !ads->ShowFirstOpen) return;
         loadingTween.Stop();
         loadingTween = Tween();
@@ -84,7 +84,7 @@ Routine LoadingUIController::Loading() {
     };
     // Without an ad layer there is no first-open window to close: a full bar ends the loading.
     main.onComplete = [this] {
-        if (AdManager* ads = AdManager::Ins.Get()) ads->ShowFirstOpen = true;
+        if (AdManager* ads = AdManager::Ins(engine()).Get()) ads->ShowFirstOpen = true;
         EndLoading();
     };
     loadingTween = tweens->Float(

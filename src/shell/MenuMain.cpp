@@ -47,7 +47,7 @@ void MenuMain::Awake() {
 void MenuMain::OnEnable() {
     if (started) return;
     started = true;
-    if (AdManager* ads = AdManager::Ins.Get()) ads->ShowBanner();
+    if (AdManager* ads = AdManager::Ins(engine()).Get()) ads->ShowBanner();
     InvokeRepeating("UpdateScoreLine", 0.25, 1);
     Run().constructedLevel = 0;
     GameObject* canvas = engine().Find("MenuCanvas");
@@ -62,7 +62,7 @@ void MenuMain::OnEnable() {
 }
 
 void MenuMain::OnDisable() {
-    if (AdManager* ads = AdManager::Ins.Get()) ads->HideBanner();
+    if (AdManager* ads = AdManager::Ins(engine()).Get()) ads->HideBanner();
     // A volume tried on the slider and never saved is not kept.
     if (sUserProfile) sUserProfile->ApplySettings();
 }

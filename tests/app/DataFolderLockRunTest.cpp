@@ -30,8 +30,8 @@ pid_t StartGame(const std::string& folder) {
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
-        execl(IRONVALE_BINARY, IRONVALE_BINARY, "--headless", "--scene", "1_Menu", "--seconds", "100000",
-              "--data-dir", folder.c_str(), static_cast<char*>(nullptr));
+        execl(IRONVALE_BINARY, IRONVALE_BINARY, "--headless", "--scene", "1_Menu", "--seconds", "100000", "--data-dir",
+              folder.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     return child;
@@ -65,7 +65,8 @@ TEST(DataFolderLockRun, ASecondGameOnTheFolderSaysSoAndExits2AndAKilledOneLeaves
     ASSERT_GT(first, 0);
     ASSERT_TRUE(WaitFor([&] { return LockHeld(data.Path()); })) << "the first game never took its folder";
 
-    const std::string second = std::string(IRONVALE_BINARY) + " --headless --frames 30 --data-dir " + data.Path() + " 2>&1";
+    const std::string second =
+        std::string(IRONVALE_BINARY) + " --headless --frames 30 --data-dir " + data.Path() + " 2>&1";
     auto refused = test::RunCommand(second);
     EXPECT_EQ(refused.status, 2) << refused.out;
     EXPECT_NE(refused.out.find("already running"), std::string::npos) << refused.out;

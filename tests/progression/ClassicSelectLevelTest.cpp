@@ -46,7 +46,7 @@ struct Screen {
     ClassicBuyLevelDialog& dialog() {
         return *g.t->FindIncludingInactive("BuyLevelDialog")->GetComponent<ClassicBuyLevelDialog>();
     }
-    UserProfileModule& profile() { return *IronvaleOnline::sUserProfile.Get(); }
+    UserProfileModule& profile() { return *Modules::Of(g.t.engine()).userProfile; }
     KeyValueStore& store() { return *StoreSystem::Of(g.t.engine()); }
     UIButton& button(int level) { return *select().LevelButton(level)->GetComponent<UIButton>(); }
     // The levels carrying a marker made from this template, and not on their way out.
@@ -193,7 +193,7 @@ TEST(ClassicSelectLevel, OpeningTheScreenHidesTheBanner) {
         GameHarness g(o);
         g.Boot();
         g.t.RunUntil([&] { return g.t->ActiveScene() == scene; }, 10);
-        AdManager* ads = AdManager::Ins.Get();
+        AdManager* ads = AdManager::Ins(g.t.engine()).Get();
         ASSERT_NE(ads, nullptr);
         ASSERT_FALSE(ads->IsAdsInited) << "the fake network has not finished its start-up";
         EXPECT_EQ(ads->IsHideBanner, std::string(scene) == "2_SelectLevel") << scene;

@@ -57,7 +57,7 @@ struct Startup {
 TEST(LoadingScreen, TheFirstFifthThenTheLoadingTimeTheClientHolds) {
     Startup s(5.0);
     s.g.t.RunFrames(1);
-    RemoteConfigManager& config = *RemoteConfigManager::Ins;
+    RemoteConfigManager& config = *RemoteConfigManager::Ins(s.g.t.engine());
     EXPECT_TRUE(config.WaitSetDefaultData);
     ASSERT_EQ(config.defaults.count(scenes::kLoadingTimeKey), 1u);
     EXPECT_EQ(std::get<double>(config.defaults.at(scenes::kLoadingTimeKey)), 3.0) << "its default is its own time";
@@ -71,14 +71,14 @@ TEST(LoadingScreen, TheFirstFifthThenTheLoadingTimeTheClientHolds) {
     EXPECT_LT(s.Fill(), 0.75f) << "halfway through the five seconds of the earlier fetch, eased";
     EXPECT_NEAR(s.SecondsToMenu(), 2.5, 0.05);
     EXPECT_EQ(s.ends, 1);
-    ASSERT_TRUE(AdManager::Ins);
-    EXPECT_TRUE(AdManager::Ins->ShowFirstOpen) << "a full bar closes the first-open window";
+    ASSERT_TRUE(AdManager::Ins(s.g.t.engine()));
+    EXPECT_TRUE(AdManager::Ins(s.g.t.engine())->ShowFirstOpen) << "a full bar closes the first-open window";
 }
 
 TEST(LoadingScreen, AFetchThatCompletesWhileTheBarWaitsIsTakenAtOnce) {
     Startup s(4.0);
     s.g.t.RunSeconds(1.5);
-    RemoteConfigManager::Ins->IsFetchComplete = true;
+    RemoteConfigManager::Ins(s.g.t.engine())->IsFetchComplete = true;
     EXPECT_NEAR(s.SecondsToMenu(), 4.0, 0.05);
 }
 
@@ -96,7 +96,7 @@ TEST(LoadingScreen, TheFirstOpenWindowEndingEndsTheLoadingAtOnceAndOnce) {
     Startup s(8.0);
     s.g.t.RunSeconds(1.02 + s.timeout + 1);
     ASSERT_EQ(s.g.t->ActiveScene(), "0_Startup");
-    AdManager::Ins->ShowFirstOpen = true;  // an app-open ad has been shown
+    AdManager::Ins(s.g.t.engine())->ShowFirstOpen = true;  // an app-open ad has been shown
     EXPECT_NEAR(s.SecondsToMenu(), 1.0 / 60, 1e-6) << "on the next update of the bar";
     EXPECT_EQ(s.ends, 1);
 }
@@ -104,7 +104,7 @@ TEST(LoadingScreen, TheFirstOpenWindowEndingEndsTheLoadingAtOnceAndOnce) {
 TEST(LoadingScreen, WindowAndFullBarInTheSameUpdateStillEndOnce) {
     Startup s(0.0);  // the bar fills in its first update
     s.g.t.RunSeconds(1.02 + s.timeout - 0.05);
-    AdManager::Ins->ShowFirstOpen = true;
+    AdManager::Ins(s.g.t.engine())->ShowFirstOpen = true;
     EXPECT_GE(s.SecondsToMenu(), 0);
     EXPECT_EQ(s.ends, 1);
 }

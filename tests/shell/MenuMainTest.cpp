@@ -38,7 +38,7 @@ struct Menu {
         g.t.RunFrames(2);
     }
     MenuMain& menu() { return *g.t->FindObjectOfType<MenuMain>(); }
-    UserProfileModule& profile() { return *IronvaleOnline::sUserProfile.Get(); }
+    UserProfileModule& profile() { return *Modules::Of(g.t.engine()).userProfile; }
     UISlider& volume() { return *menu().volumeSliderObject->GetComponent<UISlider>(); }
     UIToggle& toggle(const ObjectRef& o) { return *o->GetComponent<UIToggle>(); }
     // Opens the settings panel as its button does.
@@ -201,7 +201,7 @@ TEST(MenuMain, TheSettingsPanelIsFilledFromTheProfile) {
     EXPECT_FLOAT_EQ(m.menu().volume, -40) << "the slider's change went through SetVolume";
     // No id: offline, then online; an id shows as it is.
     EXPECT_EQ(m.menu().userIDText->text, MenuMain::kOfflineText);
-    IronvaleOnline::sApp->internetAvailable = true;
+    Modules::Of(m.g.t.engine()).app->internetAvailable = true;
     m.menu().LoadSettings();
     EXPECT_EQ(m.menu().userIDText->text, MenuMain::kGetIdText);
     p.playerID = "G-42";
@@ -218,7 +218,7 @@ TEST(MenuMain, TheFirstMenuOfARunPlaysTheOpeningAndLaterOnesDoNot) {
     Menu m;
     Animator& opening = *m.g.t->Find("MenuCanvas")->GetComponent<Animator>();
     EXPECT_TRUE(opening.GetBool("RunAnimation"));
-    EXPECT_FALSE(IronvaleOnline::sApp->firstRunFlag);
+    EXPECT_FALSE(Modules::Of(m.g.t.engine()).app->firstRunFlag);
     EXPECT_EQ(opening.CurrentStateName(), "Opening");
     m.profile().playerScore = 7000;
     m.g.t->LoadScene("1_Menu2Players");
@@ -238,7 +238,7 @@ TEST(MenuMain, QuitWritesTheClientLogOnlyWithDebugInformation) {
         Menu m;
         m.profile().settingShowDebugInfo = debug;
         m.g.t->Find("QuitButton")->GetComponent<UIButton>()->Press();
-        EXPECT_EQ(IronvaleOnline::sApp->preparedClientLogs, debug ? 1 : 0);
+        EXPECT_EQ(Modules::Of(m.g.t.engine()).app->preparedClientLogs, debug ? 1 : 0);
         EXPECT_EQ(m.g.fakes.application->quitCalls, 1);
     }
 }

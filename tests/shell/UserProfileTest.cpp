@@ -24,13 +24,13 @@ GameHarnessOptions StayInStartup(const std::string& storePath = "") {
     return o;
 }
 
-UserProfileModule& Profile() { return *IronvaleOnline::sUserProfile.Get(); }
+UserProfileModule& Profile(GameHarness& g) { return *Modules::Of(g.t.engine()).userProfile; }
 
 TEST(UserProfile, AnEmptyStoreGivesTheDefaults) {
     GameHarness g(StayInStartup());
     g.Boot();
     g.t.RunFrames(2);
-    UserProfileModule& p = Profile();
+    UserProfileModule& p = Profile(g);
     EXPECT_EQ(p.playerNick, "");
     EXPECT_EQ(p.playerScore, 0);
     EXPECT_EQ(p.playerHiScore, 20000);
@@ -53,8 +53,8 @@ TEST(UserProfile, FlagsAreTrueOnlyForTheStoredOne) {
         StoreSystem::Of(g.t.engine())->SetInt("Vibration", stored);
         StoreSystem::Of(g.t.engine())->SetInt("ShowDebug", stored);
         g.Boot();
-        EXPECT_EQ(Profile().settingVibrationInGame, stored == 1) << stored;
-        EXPECT_EQ(Profile().settingShowDebugInfo, stored == 1) << stored;
+        EXPECT_EQ(Profile(g).settingVibrationInGame, stored == 1) << stored;
+        EXPECT_EQ(Profile(g).settingShowDebugInfo, stored == 1) << stored;
     }
 }
 
@@ -62,27 +62,27 @@ TEST(UserProfile, RequestsWithinASecondMakeOneFullSave) {
     GameHarness g(StayInStartup());
     g.Boot();
     g.t.RunFrames(1);
-    UserProfileModule& p = Profile();
+    UserProfileModule& p = Profile(g);
     for (int i = 0; i < 3; ++i) {
         p.playerScore += 100;
         p.needSaveAllTrigger = true;
         g.t.RunFrames(10);
     }
     g.t.RunSeconds(2);
-    EXPECT_EQ(IronvaleOnline::SubStringCount(IronvaleOnline::sApp->logStepInfo, "UpdateProfileComplete"), 1);
+    EXPECT_EQ(IronvaleOnline::SubStringCount(Modules::Of(g.t.engine()).app->logStepInfo, "UpdateProfileComplete"), 1);
     EXPECT_EQ(StoreSystem::Of(g.t.engine())->GetInt("PlayerScore", -1), 300);
 }
 
 TEST(UserProfile, BalanceSaveIsWrittenAtOnceWithoutARecord) {
     GameHarness g(StayInStartup());
     g.Boot();
-    Profile().purchaseBalanceCoins = 7;
-    Profile().purchaseBalanceShovels = 2;
-    Profile().SavePurchasesBalance(0, "");
+    Profile(g).purchaseBalanceCoins = 7;
+    Profile(g).purchaseBalanceShovels = 2;
+    Profile(g).SavePurchasesBalance(0, "");
     KeyValueStore other(g.storePath);  // a second reader sees the committed write
     EXPECT_EQ(other.GetInt("audioPlayer1", -1), 7);
     EXPECT_EQ(other.GetInt("audioPlayer5", -1), 2);
-    EXPECT_EQ(Profile().preparedMessageCount, 0);
+    EXPECT_EQ(Profile(g).preparedMessageCount, 0);
 }
 
 TEST(UserProfile, ASecondRunReadsBackWhatTheFirstSaved) {
@@ -91,19 +91,19 @@ TEST(UserProfile, ASecondRunReadsBackWhatTheFirstSaved) {
     {
         GameHarness g(StayInStartup(path));
         g.Boot();
-        Profile().playerNick = "Marta";
-        Profile().settingJoystickType = 3;
-        Profile().settingJoystickSize = 1.25f;
-        Profile().playerMaxOpenedLevel = 9;
-        Profile().needSaveAllTrigger = true;
+        Profile(g).playerNick = "Marta";
+        Profile(g).settingJoystickType = 3;
+        Profile(g).settingJoystickSize = 1.25f;
+        Profile(g).playerMaxOpenedLevel = 9;
+        Profile(g).needSaveAllTrigger = true;
         g.t.RunSeconds(1.1);
     }
     GameHarness g(StayInStartup(path));
     g.Boot();
-    EXPECT_EQ(Profile().playerNick, "Marta");
-    EXPECT_EQ(Profile().settingJoystickType, 3);
-    EXPECT_FLOAT_EQ(Profile().settingJoystickSize, 1.25f);
-    EXPECT_EQ(Profile().playerMaxOpenedLevel, 9);
+    EXPECT_EQ(Profile(g).playerNick, "Marta");
+    EXPECT_EQ(Profile(g).settingJoystickType, 3);
+    EXPECT_FLOAT_EQ(Profile(g).settingJoystickSize, 1.25f);
+    EXPECT_EQ(Profile(g).playerMaxOpenedLevel, 9);
 }
 
 // Values a damaged or hand-edited store may hold: each starts from its key's default, and a
@@ -134,7 +134,7 @@ TEST(UserProfile, OutOfRangeStoredValuesStartFromTheirDefaults) {
         }
         GameHarness g(StayInStartup(path));
         g.Boot();
-        const UserProfileModule& p = Profile();
+        const UserProfileModule& p = Profile(g);
         const double loaded = std::string(c.key) == "ProgressLevel"  ? p.playerMaxOpenedLevel
                               : std::string(c.key) == "JoystickSize" ? p.settingJoystickSize
                               : std::string(c.key) == "JoystickType" ? p.settingJoystickType
@@ -177,7 +177,7 @@ TEST(UserProfile, WrongTypeStoredValuesStartFromTheirDefaultsWithOneLine) {
         EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
         EXPECT_NE(told.find(std::string("stored \"") + c.key + "\""), std::string::npos) << told;
         EXPECT_NE(told.find(std::string("using ") + c.fallback), std::string::npos) << told;
-        const UserProfileModule& p = Profile();
+        const UserProfileModule& p = Profile(g);
         EXPECT_EQ(p.playerMaxOpenedLevel, 1);
         EXPECT_EQ(p.purchaseBalanceCoins, 0);
         EXPECT_EQ(p.playerHiScore, 20000);
@@ -194,7 +194,7 @@ TEST(UserProfile, ASaveTheDiskRefusedIsMadeAgainWhenItHasRoom) {
     GameHarness g(StayInStartup());
     g.Boot();
     g.t.RunFrames(1);
-    UserProfileModule& p = Profile();
+    UserProfileModule& p = Profile(g);
     KeyValueStore& store = *StoreSystem::Of(g.t.engine());
 
     disk.Set(test::FaultyDisk::Fault::Full);
@@ -209,7 +209,7 @@ TEST(UserProfile, ASaveTheDiskRefusedIsMadeAgainWhenItHasRoom) {
     ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(p.needSaveAllTrigger) << "a refused save is still asked for";
     EXPECT_TRUE(p.NeedSaveLocalProgress);
-    EXPECT_EQ(IronvaleOnline::SubStringCount(IronvaleOnline::sApp->logStepInfo, "UpdateProfileComplete"), 0);
+    EXPECT_EQ(IronvaleOnline::SubStringCount(Modules::Of(g.t.engine()).app->logStepInfo, "UpdateProfileComplete"), 0);
     EXPECT_EQ(store.GetInt("audioPlayer1", -1), -1);
 
     disk.Set(test::FaultyDisk::Fault::None);
@@ -229,18 +229,18 @@ TEST(UserProfile, ServerRecordGivesStarterBalancesOnlyToAnEmptyProfile) {
     Message record;
     record.nick = "Ola";
     record.maxOpenedLevel = 4;
-    Profile().purchaseBalanceStars = 2;
-    Profile().LocalProfileUpdateFromServer(record, true);
-    EXPECT_EQ(Profile().purchaseBalanceLife, 0);
-    EXPECT_EQ(Profile().purchaseBalanceStars, 2);
-    Profile().purchaseBalanceStars = 0;
-    Profile().purchaseBalanceCoins = 3;
-    Profile().LocalProfileUpdateFromServer(record, true);
-    EXPECT_EQ(Profile().purchaseBalanceLife, 5);
-    EXPECT_EQ(Profile().purchaseBalanceShovels, 5);
-    EXPECT_EQ(Profile().purchaseBalanceCoins, 3);
-    EXPECT_EQ(Profile().playerNick, "Ola");
-    EXPECT_TRUE(Profile().NeedSaveLocalProgress);
+    Profile(g).purchaseBalanceStars = 2;
+    Profile(g).LocalProfileUpdateFromServer(record, true);
+    EXPECT_EQ(Profile(g).purchaseBalanceLife, 0);
+    EXPECT_EQ(Profile(g).purchaseBalanceStars, 2);
+    Profile(g).purchaseBalanceStars = 0;
+    Profile(g).purchaseBalanceCoins = 3;
+    Profile(g).LocalProfileUpdateFromServer(record, true);
+    EXPECT_EQ(Profile(g).purchaseBalanceLife, 5);
+    EXPECT_EQ(Profile(g).purchaseBalanceShovels, 5);
+    EXPECT_EQ(Profile(g).purchaseBalanceCoins, 3);
+    EXPECT_EQ(Profile(g).playerNick, "Ola");
+    EXPECT_TRUE(Profile(g).NeedSaveLocalProgress);
 }
 
 }  // namespace

@@ -7,10 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/core/Log.h"
 
 namespace iv {
 
@@ -49,8 +50,8 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Take(const std::string& folder, 
     if (fd < 0) fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        std::fprintf(stderr, "ironvale: cannot lock the data folder \"%s\" (%s); make sure no other game uses it\n",
-                     folder.c_str(), std::strerror(errno));
+        logging::Writef(LogLevel::Warn, "cannot lock the data folder \"%s\" (%s); make sure no other game uses it",
+                        folder.c_str(), std::strerror(errno));
         return std::make_unique<DataFolderLock>(-1);
     }
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) return std::make_unique<DataFolderLock>(fd);
@@ -61,8 +62,8 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Take(const std::string& folder, 
                 "\"; close it first, or give this one another --data-dir";
         return nullptr;
     }
-    std::fprintf(stderr, "ironvale: cannot lock the data folder \"%s\" (%s); make sure no other game uses it\n",
-                 folder.c_str(), std::strerror(why));
+    logging::Writef(LogLevel::Warn, "cannot lock the data folder \"%s\" (%s); make sure no other game uses it",
+                    folder.c_str(), std::strerror(why));
     return std::make_unique<DataFolderLock>(-1);
 }
 

@@ -20,6 +20,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/core/Log.h"
+
 namespace iv {
 
 namespace {
@@ -89,10 +91,10 @@ KeyValueStore::KeyValueStore(std::string storePath) : path(std::move(storePath))
             result = TryOpen(path, fallbackWhy, fallback);
             if (result == OpenResult::Ok) {
                 persistent = true;
-                std::fprintf(stderr,
-                             "ironvale: the saved data \"%s\" cannot be used as usual (%s); the game plays on with "
-                             "its values and saves them when the disk takes writes again\n",
-                             path.c_str(), why.c_str());
+                logging::Writef(LogLevel::Warn,
+                                "the saved data \"%s\" cannot be used as usual (%s); the game plays on with its "
+                                "values and saves them when the disk takes writes again",
+                                path.c_str(), why.c_str());
                 return;
             }
             if (result == OpenResult::Damaged) {
@@ -105,36 +107,36 @@ KeyValueStore::KeyValueStore(std::string storePath) : path(std::move(storePath))
         Close();
         std::string moveWhy;
         if (!MoveAside(moveWhy)) {
-            std::fprintf(stderr,
-                         "ironvale: the saved data \"%s\" is damaged (%s) and could not be moved aside (%s); "
-                         "it is left as it is and nothing will be saved this run\n",
-                         path.c_str(), why.c_str(), moveWhy.c_str());
+            logging::Writef(LogLevel::Warn,
+                            "the saved data \"%s\" is damaged (%s) and could not be moved aside (%s); "
+                            "it is left as it is and nothing will be saved this run",
+                            path.c_str(), why.c_str(), moveWhy.c_str());
             OpenInMemory();
             return;
         }
         std::string damagedWhy = why;
         result = TryOpen(path, why, Locking::Shared);
         if (result == OpenResult::Ok)
-            std::fprintf(stderr,
-                         "ironvale: the saved data \"%s\" was damaged (%s); it was kept as \"%s\" and the "
-                         "game starts with fresh data\n",
-                         path.c_str(), damagedWhy.c_str(), movedAside.c_str());
+            logging::Writef(LogLevel::Warn,
+                            "the saved data \"%s\" was damaged (%s); it was kept as \"%s\" and the "
+                            "game starts with fresh data",
+                            path.c_str(), damagedWhy.c_str(), movedAside.c_str());
     }
     if (result != OpenResult::Ok) {
         Close();
-        std::fprintf(stderr,
-                     "ironvale: cannot open the saved data \"%s\" (%s); it is left as it is and nothing will be "
-                     "saved this run\n",
-                     path.c_str(), why.c_str());
+        logging::Writef(LogLevel::Warn,
+                        "cannot open the saved data \"%s\" (%s); it is left as it is and nothing will be saved "
+                        "this run",
+                        path.c_str(), why.c_str());
         OpenInMemory();
         return;
     }
     persistent = true;
     if (sqlite3_db_readonly(db, "main") == 1)
-        std::fprintf(stderr,
-                     "ironvale: the saved data \"%s\" can only be read; the game plays on with its values and saves "
-                     "them when the file can be written again\n",
-                     path.c_str());
+        logging::Writef(LogLevel::Warn,
+                        "the saved data \"%s\" can only be read; the game plays on with its values and saves them "
+                        "when the file can be written again",
+                        path.c_str());
 }
 
 KeyValueStore::~KeyValueStore() { Close(); }
@@ -252,7 +254,7 @@ void KeyValueStore::OpenInMemory() {
     int rc = SQLITE_OK;
     if (sqlite3_open(":memory:", &db) != SQLITE_OK || !Exec(kCreateTable) || !PrepareStatements(rc, why)) {
         // Only an out-of-memory machine lands here; reads then give defaults and writes fail.
-        std::fprintf(stderr, "ironvale: cannot even keep settings in memory\n");
+        LogError("cannot even keep settings in memory");
         Close();
     }
 }
@@ -264,14 +266,14 @@ bool KeyValueStore::Exec(const char* sql) {
 void KeyValueStore::Report(const char* action, const std::string& key) const {
     // A disk that stays full would otherwise say so with every retried save.
     if (writesRefused && std::string_view(action) != "read") return;
-    std::fprintf(stderr, "ironvale: could not %s \"%s\" in the saved data (%s)\n", action, key.c_str(),
-                 db ? sqlite3_errmsg(db) : "no store");
+    logging::Writef(LogLevel::Warn, "could not %s \"%s\" in the saved data (%s)", action, key.c_str(),
+                    db ? sqlite3_errmsg(db) : "no store");
 }
 
 bool KeyValueStore::Landed(bool ok) {
     if (ok) {
         ++writes;
-        if (writesRefused) std::fprintf(stderr, "ironvale: the saved data \"%s\" is written again\n", path.c_str());
+        if (writesRefused) logging::Writef(LogLevel::Warn, "the saved data \"%s\" is written again", path.c_str());
     }
     writesRefused = !ok;
     return ok;
