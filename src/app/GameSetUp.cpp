@@ -109,6 +109,11 @@ bool ReadLevelFiles(const Options& options, scenes::StartRequest& request) {
     for (auto [path, file, text] : {std::tuple{&options.levelCsv, &request.levelCsvFile, &request.levelCsvText},
                                     std::tuple{&options.playCsv, &request.playCsvFile, &request.playCsvText}}) {
         if (path->empty()) continue;
+        if (file == &request.playCsvFile && options.playCsvText) {
+            *file = *path;
+            *text = *options.playCsvText;
+            continue;
+        }
         std::error_code ec;
         auto content = std::filesystem::is_regular_file(*path, ec) ? ReadTextFile(*path) : std::nullopt;
         if (!content) {
