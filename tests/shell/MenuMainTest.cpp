@@ -8,6 +8,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
 #include "platform/render/Animator.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/StoreSystem.h"
@@ -268,8 +269,12 @@ TEST(MenuMain, RateOpensTheStorePageAndOnlyIfThereIsOne) {
     ASSERT_EQ(m.g.fakes.application->openedUrls.size(), 1u);
     EXPECT_EQ(m.g.fakes.application->openedUrls[0], m.g.fakes.application->storePage);
     m.g.fakes.application->storePage.clear();
+    std::vector<std::string> said;
+    logging::SetConsoleSink([&](LogLevel, const std::string& line) { said.push_back(line); });
     m.menu().Rate();
+    logging::SetConsoleSink(nullptr);
     EXPECT_EQ(m.g.fakes.application->openedUrls.size(), 1u);
+    EXPECT_EQ(said, std::vector<std::string>{"no store page is set (--store-page URL); nothing to open"});
     m.menu().OpenURL("https://127.0.0.1/news");
     EXPECT_EQ(m.g.fakes.application->openedUrls.back(), "https://127.0.0.1/news");
 }
