@@ -82,8 +82,15 @@ TEST(MenuMain, TheVolumeIsTakenFromTheSliderHeardAtOnceAndSavedWithoutItsFractio
         Menu m;
         m.OpenSettings();
         AudioSource& test = *m.menu().audioSource;
+        // Every case starts from a saved -30, so each (0 too) is a change that must be heard
+        // and saved.
+        m.volume().SetValue(-30);
+        m.g.t->Find("SaveButton")->GetComponent<UIButton>()->Press();
+        ASSERT_EQ(m.profile().settingVolumeLevel, -30);
+        m.OpenSettings();
+        test.Stop();
         m.volume().SetValue(slider);
-        EXPECT_TRUE(test.isPlaying() || slider == 0) << "the test sound plays on a change";
+        EXPECT_TRUE(test.isPlaying()) << "the test sound plays on a change";
         EXPECT_FLOAT_EQ(m.MasterLevel(), slider < -50 ? -80 : slider) << "heard before it is saved";
         m.g.t->Find("SaveButton")->GetComponent<UIButton>()->Press();
         EXPECT_EQ(m.profile().settingVolumeLevel, stored) << slider;
