@@ -78,7 +78,8 @@ protected:
 
     void Tap(GameHarness& g, const std::string& name) {
         const ControlArea c = Find(g, name);
-        const float x = static_cast<float>(c.area.x) + c.area.w * 0.5f, y = static_cast<float>(c.area.y) + c.area.h * 0.5f;
+        const float x = static_cast<float>(c.area.x) + c.area.w * 0.5f,
+                    y = static_cast<float>(c.area.y) + c.area.h * 0.5f;
         g.t->input().PointerDown(0, x, y);
         g.t.RunFrames(1);
         g.t->input().PointerUp(0, x, y);
@@ -127,16 +128,16 @@ protected:
 TEST_P(ScreenShapes, TheMenuSettingsAndShopHaveFingerSizedTargets) {
     GameHarness g(InScene("1_Menu"));
     Boot(g, [&] { return IsIn(g, "1_Menu"); });
-    CheckTargets(g, "menu", {"OnePlayerButton", "TwoPlayersButton", "ConstructionButton", "SettingsButton",
-                             "ShopButton", "RateButton", "QuitButton"});
+    CheckTargets(g, "menu",
+                 {"OnePlayerButton", "TwoPlayersButton", "ConstructionButton", "SettingsButton", "ShopButton",
+                  "RateButton", "QuitButton"});
     Tap(g, "SettingsButton");
-    CheckTargets(g, "settings", {"VolumeSlider", "VibrationCheckBox", "ShowDebugCheckBox", "Joystick1", "Joystick2",
-                                 "Joystick3", "JoystickSizeButton", "JoystickAppearanceButton", "NickInputField",
-                                 "UserIDButton", "SaveButton"});
+    CheckTargets(g, "settings",
+                 {"VolumeSlider", "VibrationCheckBox", "ShowDebugCheckBox", "Joystick1", "Joystick2", "Joystick3",
+                  "JoystickSizeButton", "JoystickAppearanceButton", "NickInputField", "UserIDButton", "SaveButton"});
     Tap(g, "SaveButton");
     Tap(g, "ShopButton");
-    CheckTargets(g, "shop", {"TabCoins", "TabLife", "TabStars", "TabShields", "TabShovels", "GetButton",
-                             "BackButton"});
+    CheckTargets(g, "shop", {"TabCoins", "TabLife", "TabStars", "TabShields", "TabShovels", "GetButton", "BackButton"});
 }
 
 TEST_P(ScreenShapes, LevelSelectionAndItsDialogHaveFingerSizedTargets) {
@@ -170,8 +171,9 @@ TEST_P(ScreenShapes, TheBattleItsPauseAndAMessageHaveFingerSizedTargets) {
     o.render = true;
     GameHarness g(o);
     Boot(g, [&] { return IsIn(g, "3_Game"); });
-    CheckTargets(g, "battle", {"PadUp", "PadDown", "PadLeft", "PadRight", "Fire", "GameMenuButton", "BonusPanel_Live",
-                               "BonusPanel_Live_Shop", "BonusPanel_Shovel", "BonusPanel_Shovel_Shop"});
+    CheckTargets(g, "battle",
+                 {"PadUp", "PadDown", "PadLeft", "PadRight", "Fire", "GameMenuButton", "BonusPanel_Live",
+                  "BonusPanel_Live_Shop", "BonusPanel_Shovel", "BonusPanel_Shovel_Shop"});
     if (Screen::Portrait()) {
         // The field and its border across the top: at least 90 % of the width.
         const Camera* camera = Camera::Main(g.t.engine());
