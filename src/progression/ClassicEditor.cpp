@@ -6,6 +6,7 @@
 
 #include "battle/ClassicGame.h"
 #include "battle/ClassicLevelText.h"
+#include "game/AudioModule.h"
 #include "game/UserProfileModule.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -148,6 +149,7 @@ void ClassicEditor::Paint(Vec2 cell) {
         if (brush != empty) {
             Draw(cell);
             Changed();
+            PaintSound(false);
         }
         return;
     }
@@ -155,8 +157,17 @@ void ClassicEditor::Paint(Vec2 cell) {
     if (brush == empty || replace) {
         engine().Destroy(*found);
         Changed();
+        PaintSound(brush == empty);
     }
     if (brush != empty && replace) Draw(cell);
+}
+
+void ClassicEditor::PaintSound(bool erased) {
+    // A stroke over many cells ticks at a pace the ear can follow, not once a cell.
+    const double now = engine().time().realtimeSinceStartup;
+    if (now - lastPaintSound < kPaintSoundSpacing || !sAudio) return;
+    lastPaintSound = now;
+    sAudio->PlaySoundGeneral(erased ? sAudio->sndMenu_2 : sAudio->sndMenu_Move, 0.5f);
 }
 
 void ClassicEditor::Draw(Vec2 worldCoordinates) {
