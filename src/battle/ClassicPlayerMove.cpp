@@ -5,6 +5,7 @@
 
 #include "battle/ClassicColisionDetector.h"
 #include "battle/ClassicGame.h"
+#include "battle/FieldBounds.h"
 #include "battle/InputManager.h"
 #include "battle/Shield.h"
 #include "game/AudioModule.h"
@@ -43,6 +44,14 @@ void ClassicPlayerMove::Start() {
     bulletSpeed = Run().playerClass == 1 ? ClassicGame::baseBulletSpeed : 1.5f * ClassicGame::baseBulletSpeed;
     // The pantone passes to the next tank and the next level.
     if (Run().player1PantoneEnable) PantoneEnable();
+}
+
+void ClassicPlayerMove::FixedUpdate() {
+    Rigidbody2D* body = comRigidbody2D.Get();
+    if (!body || !body->IsInWorld()) return;
+    const Vec2 v = body->Velocity();
+    const Vec2 held = FieldBounds::VelocityInside(body->BodyPosition(), v, Time::kFixedDeltaTime);
+    if (held.x != v.x || held.y != v.y) body->SetVelocity(held);
 }
 
 void ClassicPlayerMove::Update() {

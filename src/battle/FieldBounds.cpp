@@ -18,6 +18,16 @@ bool FieldBounds::KeepInside(GameObject& tank) {
     return true;
 }
 
+Vec2 FieldBounds::VelocityInside(Vec2 position, Vec2 velocity, double dt) {
+    auto axis = [dt](float p, float v, float low, float high) {
+        const double next = static_cast<double>(p) + static_cast<double>(v) * dt;
+        if (v < 0 && next < low) return std::min(0.0f, static_cast<float>((low - p) / dt));
+        if (v > 0 && next > high) return std::max(0.0f, static_cast<float>((high - p) / dt));
+        return v;
+    };
+    return {axis(position.x, velocity.x, kLeft, kRight), axis(position.y, velocity.y, kBottom, kTop)};
+}
+
 void FieldBounds::LateUpdate() {
     // Every frame of a battle, so the tanks are kept between frames: the list keeps its memory
     // and is picked again only when objects came, went or were switched on or off.

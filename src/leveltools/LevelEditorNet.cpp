@@ -136,7 +136,7 @@ void LevelEditorNet::ConstructLevel() {
         SetStatus(path.empty() ? "no data folder: the map cannot be loaded or saved" : "new map: no level.csv yet");
         return;
     }
-    auto text = ReadTextFile(path);
+    auto text = std::filesystem::is_regular_file(path, ec) ? ReadTextFile(path) : std::nullopt;
     if (!text) {
         SetStatus("cannot read " + path + "; the map starts empty and a save keeps the old file as level.bkp");
         return;
