@@ -39,12 +39,24 @@ struct TagName {
 };
 
 inline constexpr TagName kTagNames[] = {
-    {Tag::Player, "Player"},       {Tag::Player1, "Player1"},         {Tag::Player2, "Player2"},
-    {Tag::NPC, "NPC"},             {Tag::Bullet, "Bullet"},           {Tag::NPCBullet, "NPCBullet"},
-    {Tag::Brick, "Brick"},         {Tag::Armor, "Armor"},             {Tag::BlockGray, "Block_Gray"},
-    {Tag::Grass, "Grass"},         {Tag::Ice, "Ice"},                 {Tag::Water, "Water"},
-    {Tag::Gerb, "Gerb"},           {Tag::Bonus, "Bonus"},             {Tag::GameManager, "GameManager"},
-    {Tag::MainCamera, "MainCamera"}, {Tag::Lock, "Lock"},             {Tag::UI, "UI"},
+    {Tag::Player, "Player"},
+    {Tag::Player1, "Player1"},
+    {Tag::Player2, "Player2"},
+    {Tag::NPC, "NPC"},
+    {Tag::Bullet, "Bullet"},
+    {Tag::NPCBullet, "NPCBullet"},
+    {Tag::Brick, "Brick"},
+    {Tag::Armor, "Armor"},
+    {Tag::BlockGray, "Block_Gray"},
+    {Tag::Grass, "Grass"},
+    {Tag::Ice, "Ice"},
+    {Tag::Water, "Water"},
+    {Tag::Gerb, "Gerb"},
+    {Tag::Bonus, "Bonus"},
+    {Tag::GameManager, "GameManager"},
+    {Tag::MainCamera, "MainCamera"},
+    {Tag::Lock, "Lock"},
+    {Tag::UI, "UI"},
 };
 
 // The tag of a text; None for one the table does not hold ("Untagged", "").
