@@ -23,7 +23,8 @@ namespace iv {
 
 class RemoteConfigManager : public Component {
 public:
-    static inline ComponentRef<RemoteConfigManager> Ins;
+    // The live instance of this engine's run, or none.
+    static ComponentRef<RemoteConfigManager> Ins(const Engine& engine);
 
     // Real seconds between the ad layer's readiness and the dependency check.
     static constexpr double kStartDelaySeconds = 6;

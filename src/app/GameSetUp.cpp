@@ -11,7 +11,10 @@
 #include "battle/ClassicPlayerMove.h"
 #include "battle/Shield.h"
 #include "game/GameSession.h"
+#include "game/Modules.h"
 #include "game/UserProfileModule.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/core/TextFiles.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
@@ -20,6 +23,8 @@
 #include "platform/storage/StoreSystem.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/InputHint.h"
+#include "platform/ui/ScreenLayout.h"
 #include "scenes/BattleLayers.h"
 #include "scenes/LevelMakerScene.h"
 #include "scenes/Placeholder.h"
@@ -74,16 +79,27 @@ nlohmann::ordered_json ReportState(Engine& engine) {
         break;
     }
     j["profile"] = nullptr;
-    if (GameObject* o = engine.Find("_UserProfile"))
-        if (const auto* p = o->GetComponent<UserProfileModule>())
-            j["profile"] = {{"score", p->playerScore},
-                            {"hiScore", p->playerHiScore},
-                            {"maxOpened", p->playerMaxOpenedLevel},
-                            {"coins", p->purchaseBalanceCoins},
-                            {"lives", p->purchaseBalanceLife},
-                            {"stars", p->purchaseBalanceStars},
-                            {"shields", p->purchaseBalanceShields},
-                            {"shovels", p->purchaseBalanceShovels}};
+    if (const auto* p = Modules::Of(engine).userProfile.Get())
+        j["profile"] = {{"score", p->playerScore},
+                        {"hiScore", p->playerHiScore},
+                        {"maxOpened", p->playerMaxOpenedLevel},
+                        {"coins", p->purchaseBalanceCoins},
+                        {"lives", p->purchaseBalanceLife},
+                        {"stars", p->purchaseBalanceStars},
+                        {"shields", p->purchaseBalanceShields},
+                        {"shovels", p->purchaseBalanceShovels}};
+    return j;
+}
+
+nlohmann::ordered_json ControlsJson(const Engine& engine) {
+    nlohmann::ordered_json j;
+    j["width"] = Screen::Width();
+    j["height"] = Screen::Height();
+    j["controls"] = nlohmann::ordered_json::array();
+    if (const auto* events = EventSystem::Of(engine))
+        for (const ControlArea& c : events->Controls())
+            j["controls"].push_back(
+                {{"name", c.name}, {"x", c.area.x}, {"y", c.area.y}, {"w", c.area.w}, {"h", c.area.h}});
     return j;
 }
 
@@ -93,10 +109,15 @@ bool ReadLevelFiles(const Options& options, scenes::StartRequest& request) {
     for (auto [path, file, text] : {std::tuple{&options.levelCsv, &request.levelCsvFile, &request.levelCsvText},
                                     std::tuple{&options.playCsv, &request.playCsvFile, &request.playCsvText}}) {
         if (path->empty()) continue;
+        if (file == &request.playCsvFile && options.playCsvText) {
+            *file = *path;
+            *text = *options.playCsvText;
+            continue;
+        }
         std::error_code ec;
         auto content = std::filesystem::is_regular_file(*path, ec) ? ReadTextFile(*path) : std::nullopt;
         if (!content) {
-            std::fprintf(stderr, "ironvale: cannot read level CSV %s\n", path->c_str());
+            logging::Writef(LogLevel::Error, "cannot read level CSV %s", path->c_str());
             return false;
         }
         *file = *path;
@@ -117,6 +138,9 @@ bool RegisterGame(Engine& engine, const Options& options) {
     engine.AddSystem(std::make_unique<TweenSystem>(engine.time()));
     InstallAudio(engine);
     engine.AddSystem(std::make_unique<RenderSystem>(engine));
+    // Before the event system: a screen turned this frame is laid out before pointers are handled.
+    ScreenLayouts::Of(engine);
+    InputKinds::Of(engine);  // hints follow the input used last, from the first frame
     engine.AddSystem(std::make_unique<EventSystem>(engine));
     HouseAdView::Install(engine);
     engine.AddSystem(std::make_unique<PhysicsWorld>(scenes::BattleLayers()));
@@ -127,7 +151,7 @@ bool RegisterGame(Engine& engine, const Options& options) {
     if (!ReadLevelFiles(options, request)) return false;
     scenes::RegisterAll(engine, request);
     if (!request.scene.empty() && !engine.HasScene(request.scene)) {
-        std::fprintf(stderr, "ironvale: no scene named \"%s\"\n", request.scene.c_str());
+        logging::Writef(LogLevel::Error, "no scene named \"%s\"", request.scene.c_str());
         return false;
     }
     engine.LoadSceneNow(scenes::kStartupScene);

@@ -1,9 +1,12 @@
 #include "game/AudioModule.h"
 
+#include "game/Modules.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 
 namespace iv {
+
+void AudioModule::Awake() { Modules::Register(&Modules::audio, *this); }
 
 void AudioModule::Play(const std::string& channel, const ClipPtr& clip, float delay) {
     if (channel.empty() || !clip) return;

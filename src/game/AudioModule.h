@@ -11,6 +11,7 @@ namespace iv {
 
 class AudioModule : public Component {
 public:
+    void Awake() override;
     // Channel templates.
     std::string generalAudio;
     std::string musicAudio;

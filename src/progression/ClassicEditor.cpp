@@ -6,7 +6,10 @@
 
 #include "battle/ClassicGame.h"
 #include "battle/ClassicLevelText.h"
+#include "battle/TileTemplates.h"
+#include "game/Tags.h"
 #include "game/UserProfileModule.h"
+#include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -22,26 +25,13 @@ namespace iv {
 
 namespace {
 
-// The placed tiles by object name, with the tile each is in the stored text.
-struct TileName {
-    const char* name;
-    ClassicTile tile;
-};
-constexpr TileName kTileNames[] = {
-    {"Block_Brick(Clone)", ClassicTile::Brick},       {"Block_Armor(Clone)", ClassicTile::Armor},
-    {"Block_Grass(Clone)", ClassicTile::Grass},       {"Block_Ice(Clone)", ClassicTile::Ice},
-    {"Block_Water(Clone)", ClassicTile::Water},       {"Block_Gray(Clone)", ClassicTile::GrayBlock},
-    {"Block_IceWater(Clone)", ClassicTile::IceWater},
-};
-
 // Tags of what the brush may paint over or erase; the eagle and the spawn points carry none.
-bool IsTileTag(const std::string& tag) {
-    return tag == "Brick" || tag == "Armor" || tag == "Grass" || tag == "Ice" || tag == "Water" || tag == "Block_Gray";
-}
+bool IsTileTag(const std::string& tag) { return IsOneOf(tag, kTileTags); }
 
 ClassicTile TileOfObject(const GameObject& o) {
-    for (const TileName& t : kTileNames)
-        if (o.name == t.name) return t.tile;
+    // The placed tiles by object name, with the tile each is in the stored text.
+    for (const TileTemplate& t : kTileTemplates)
+        if (o.name == t.instance) return t.tile;
     // The eagle, a spawn point or anything else in the cell: an empty cell, so the row keeps
     // its 26 cells.
     return ClassicTile::None;
@@ -55,10 +45,6 @@ constexpr float kStrokeStep = 4;
 
 void ClassicEditor::Awake() {
     IronvaleOnline::Awake();
-    Bind("Button_Replace", [this] { Button_Replace(); });
-    Bind("ClearLevel", [this] { ClearLevel(); });
-    Bind("Button_StartGame", [this] { Button_StartGame(); });
-    Bind("Button_ExitToMainMenu", [this] { Button_ExitToMainMenu(); });
     Bind("Save", [this] { Save(); });
 }
 
@@ -102,9 +88,11 @@ void ClassicEditor::Button_Replace() {
 // ---- Painting --------------------------------------------------------------------------------
 
 Vec2 ClassicEditor::TargetCell(Vec2 world) {
-    // Nearest whole number with halves to the even neighbour, in double precision.
-    const double x = std::nearbyint(static_cast<double>(world.x) - 1) + 0.5;
-    const double y = std::nearbyint(static_cast<double>(world.y) + 1) - 0.5;
+    // A tile is drawn centred on its cell point (a half-unit point), so the cell under the finger
+    // is the unit square that holds the point: its centre is the point's whole part plus a half.
+    // A point on a line between two cells goes to the cell right of it or above it.
+    const double x = std::floor(static_cast<double>(world.x)) + 0.5;
+    const double y = std::floor(static_cast<double>(world.y)) + 0.5;
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
@@ -119,7 +107,7 @@ bool ClassicEditor::CellUnderScreenPoint(Vec2 screen, const Camera* camera, Vec2
     if (!camera) camera = Camera::Main(engine());
     if (!camera) return false;
     cell = TargetCell(camera->ScreenToWorld(screen));
-    // The half cell along the top and left edges of the area points past the grid.
+    // The area may reach past the grid's edge.
     return std::fabs(cell.x) <= levelStartPoint && std::fabs(cell.y) <= levelStartPoint;
 }
 
@@ -187,8 +175,8 @@ void ClassicEditor::OnDrag(const PointerEventData& eventData) { Stroke(eventData
 
 void ClassicEditor::ClearLevel() {
     // At once, so that the cells read as empty right away.
-    for (const TileName& t : kTileNames)
-        while (GameObject* tile = engine().Find(t.name)) engine().DestroyImmediate(*tile);
+    for (const TileTemplate& t : kTileTemplates)
+        while (GameObject* tile = engine().Find(t.instance)) engine().DestroyImmediate(*tile);
     Changed();
 }
 
@@ -231,8 +219,8 @@ void ClassicEditor::MakeLevel(int levelNumber) {
     // the player's other saves are not touched.
     const std::string aside = key + ".damaged";
     const bool kept = store && store->SetString(aside, stored);
-    std::fprintf(stderr, "ironvale: the stored map %s is damaged (%s); the editor opens an empty field%s\n",
-                 key.c_str(), problems.front().c_str(), kept ? (", the old text is kept as " + aside).c_str() : "");
+    logging::Writef(LogLevel::Warn, "the stored map %s is damaged (%s); the editor opens an empty field%s", key.c_str(),
+                    problems.front().c_str(), kept ? (", the old text is kept as " + aside).c_str() : "");
 }
 
 void ClassicEditor::ConstructLevel(const ClassicLevelText& level) {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Application.h"
 #include "platform/services/MainThreadQueue.h"
@@ -63,6 +64,8 @@ void HouseAdNetwork::Present(FullScreenAd& ad) {
         pausedTimeScale = engine.time().timeScale;
         engine.SetTimeScale(0);
     }
+    // The card covers the game, and so does its silence: the battle's sounds wait for its end.
+    if (auto* audio = engine.GetSystem<AudioSystem>()) audio->SetSilenced(true);
     ad.RaiseOpened();
 }
 
@@ -75,6 +78,7 @@ void HouseAdNetwork::ResumeApp() {
 
 void HouseAdNetwork::CloseScreen() {
     fullScreen.Close();
+    if (auto* audio = engine.GetSystem<AudioSystem>()) audio->SetSilenced(false);
     ResumeApp();
 }
 

@@ -1,5 +1,5 @@
 // What the house banner shows: a strip as wide as the screen at its bottom, present while a
-// loaded banner is shown.
+// loaded banner is shown. Its PLAY pill is where a finger aims; the whole strip answers.
 #pragma once
 
 #include <memory>
@@ -13,9 +13,6 @@ class BannerView;
 
 class HouseBannerStrip {
 public:
-    static constexpr float kScreenWidth = 960;
-    static constexpr float kScreenHeight = 540;
-
     void Track(const std::shared_ptr<BannerView>& banner) { tracked = banner; }
     void Forget(const BannerView& banner);
     std::shared_ptr<BannerView> banner() const { return tracked.lock(); }

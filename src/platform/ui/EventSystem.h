@@ -15,6 +15,7 @@
 // UI under it does not also react to the presses meant for it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -22,8 +23,10 @@
 #include "platform/core/Refs.h"
 #include "platform/input/InputState.h"
 #include "platform/render/Painter.h"
+#include "platform/ui/ControlArea.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/UIEventHandlers.h"
+#include "platform/ui/UIFrame.h"
 
 namespace iv {
 
@@ -42,7 +45,11 @@ public:
     // Any object may be selected (a tank, so that keys go back to the game); null clears it.
     void SetSelectedGameObject(GameObject* object);
 
-    // The topmost raycast target under a screen point (and its canvas), or null.
+    // The topmost raycast target under a screen point (and its canvas), or null. A point on no
+    // control but within a control's hit area (see minimumTarget) reaches that control, the
+    // nearest one when the areas of several hold it, as long as it is drawn over what the point
+    // is on.
+
     GameObject* RaycastTop(Vec2 screen, Canvas** canvas = nullptr) const;
     // Every raycast target under the point, topmost first.
     std::vector<GameObject*> RaycastAll(Vec2 screen) const;
@@ -52,6 +59,19 @@ public:
     UISelectable* FirstSelectable() const;
     // The event data of a pointer being tracked, or null.
     const PointerEventData* Pointer(int pointerId) const;
+
+    // Every control a pointer can press now with the area it answers in: on the canvases that
+    // take input, and what the platform draws over them (extraControls).
+    std::vector<ControlArea> Controls() const;
+    // The screen area in which a pointer reaches the control on `object` (a selectable).
+    PixelRect HitArea(const GameObject& object, const UIFrame& frame) const;
+    // Controls drawn over the canvases by the platform (a full-screen ad's close button).
+    std::vector<std::function<void(std::vector<ControlArea>&)>> extraControls;
+
+    // The least width and height of a control's hit area, in screen pixels: 44 CSS pixels (a
+    // finger, about 9 mm) on a phone that shows the screen at 0.72 of its pixels (844 x 390 or
+    // 390 x 844). A control's picture may be smaller; its hit area is grown about its centre.
+    float minimumTarget = 62;
 
     // With nothing selected, a move selects FirstSelectable (so every screen is reachable by keys).
     bool selectFirstWhenNone = true;
