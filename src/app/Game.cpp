@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/core/TextFiles.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderSystem.h"
@@ -66,8 +68,14 @@ bool IsLastFrame(const Options& o, Engine& engine, double elapsedSeconds) {
 // Writes --screenshot, closes a recording and writes the run's JSON line; returns the exit status.
 int FinishRun(Engine& engine, const Options& options, WallClock::time_point wallStart, InputReplay* replay) {
     int status = 0;
-    if (replay && replay->IsRecording())
-        replay->Finish(engine.FrameCount(), BattleStateHash::Of(engine) ? BattleStateHash::Of(engine)->Text() : "");
+    if (replay && replay->IsRecording()) {
+        std::string error;
+        if (!replay->Finish(engine.FrameCount(), BattleStateHash::Of(engine) ? BattleStateHash::Of(engine)->Text() : "",
+                            error)) {
+            logging::Writef(LogLevel::Error, "%s", error.c_str());
+            status = 2;
+        }
+    }
     auto* render = engine.GetSystem<RenderSystem>();
     if (!options.screenshot.empty() && render) {
         // A run of zero frames still has a picture, and so does one whose last frame came sooner
@@ -280,10 +288,24 @@ int RunGame(const Options& given) {
             logging::Writef(LogLevel::Error, "%s", error.c_str());
             return 2;
         }
+        if (!replay->Accepts(given, error)) {
+            logging::Writef(LogLevel::Error, "%s", error.c_str());
+            return 2;
+        }
         options = replay->RecordedOptions(given);
         start = replay->StartDate();
     } else if (!given.recordFile.empty()) {
-        replay = InputReplay::Record(given.recordFile, given, start, error);
+        if (!options.playCsv.empty()) {
+            // Read once, here: the recording keeps the text the battle is built from.
+            std::error_code ec;
+            options.playCsvText =
+                std::filesystem::is_regular_file(options.playCsv, ec) ? ReadTextFile(options.playCsv) : std::nullopt;
+            if (!options.playCsvText) {
+                logging::Writef(LogLevel::Error, "cannot read level CSV %s", options.playCsv.c_str());
+                return 2;
+            }
+        }
+        replay = InputReplay::Record(given.recordFile, options, start, error);
         if (!replay) {
             logging::Writef(LogLevel::Error, "%s", error.c_str());
             return 2;

@@ -23,6 +23,8 @@
 #include "platform/storage/StoreSystem.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/InputHint.h"
+#include "platform/ui/ScreenLayout.h"
 #include "scenes/BattleLayers.h"
 #include "scenes/LevelMakerScene.h"
 #include "scenes/Placeholder.h"
@@ -107,6 +109,11 @@ bool ReadLevelFiles(const Options& options, scenes::StartRequest& request) {
     for (auto [path, file, text] : {std::tuple{&options.levelCsv, &request.levelCsvFile, &request.levelCsvText},
                                     std::tuple{&options.playCsv, &request.playCsvFile, &request.playCsvText}}) {
         if (path->empty()) continue;
+        if (file == &request.playCsvFile && options.playCsvText) {
+            *file = *path;
+            *text = *options.playCsvText;
+            continue;
+        }
         std::error_code ec;
         auto content = std::filesystem::is_regular_file(*path, ec) ? ReadTextFile(*path) : std::nullopt;
         if (!content) {
@@ -131,6 +138,9 @@ bool RegisterGame(Engine& engine, const Options& options) {
     engine.AddSystem(std::make_unique<TweenSystem>(engine.time()));
     InstallAudio(engine);
     engine.AddSystem(std::make_unique<RenderSystem>(engine));
+    // Before the event system: a screen turned this frame is laid out before pointers are handled.
+    ScreenLayouts::Of(engine);
+    InputKinds::Of(engine);  // hints follow the input used last, from the first frame
     engine.AddSystem(std::make_unique<EventSystem>(engine));
     HouseAdView::Install(engine);
     engine.AddSystem(std::make_unique<PhysicsWorld>(scenes::BattleLayers()));

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "game/Tags.h"
 #include "leveltools/LevelCsv.h"
 #include "leveltools/LevelCsvPlay.h"
 #include "platform/core/Log.h"
@@ -23,11 +24,6 @@ constexpr float kBlockProbe = 1.9f;
 }  // namespace
 
 float LevelEditorNet::Nearest(float v) { return static_cast<float>(std::nearbyint(static_cast<double>(v))); }
-
-void LevelEditorNet::Awake() {
-    Bind("SaveClickButton", [this] { SaveClickButton(); });
-    Bind("PlayClickButton", [this] { PlayClickButton(); });
-}
 
 void LevelEditorNet::Start() {
     ConstructLevel();
@@ -85,7 +81,7 @@ void LevelEditorNet::Paint(Vec2 p) {
 }
 
 void LevelEditorNet::Erase(GameObject& hit) {
-    if (hit.tag == "UI") return;
+    if (TagOf(hit.tag) == Tag::UI) return;
     // A brick is four quarter pieces under one parent: a quarter takes the whole brick with it.
     if (hit.name.find("Brick") != std::string::npos && hit.Parent()) {
         engine().Destroy(*hit.Parent());
@@ -140,7 +136,7 @@ void LevelEditorNet::ConstructLevel() {
         SetStatus(path.empty() ? "no data folder: the map cannot be loaded or saved" : "new map: no level.csv yet");
         return;
     }
-    auto text = ReadTextFile(path);
+    auto text = std::filesystem::is_regular_file(path, ec) ? ReadTextFile(path) : std::nullopt;
     if (!text) {
         SetStatus("cannot read " + path + "; the map starts empty and a save keeps the old file as level.bkp");
         return;

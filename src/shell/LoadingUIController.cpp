@@ -1,9 +1,8 @@
 #include "shell/LoadingUIController.h"
 
-#include <cmath>
-
 #include "ads/AdManager.h"
 #include "ads/RemoteConfigManager.h"
+#include "platform/core/Log.h"
 #include "platform/services/Services.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UIImage.h"
@@ -24,10 +23,17 @@ void LoadingUIController::SetFill(float amount) {
 float LoadingUIController::RemoteLoadingTime(float fallback) const {
     auto* services = engine().GetSystem<Services>();
     if (!services) return fallback;
-    const RemoteValue value = services->remoteConfig().GetValue(loadingTimeKey);
+    RemoteConfig& client = services->remoteConfig();
+    const RemoteValue value = client.GetValue(loadingTimeKey);
     if (value.source() == ValueSource::Static) return fallback;  // the client knows no such key
     const double seconds = value.DoubleValue();
-    return std::isfinite(seconds) && seconds >= 0 ? static_cast<float>(seconds) : fallback;
+    if (seconds >= 0 && seconds <= kMaxLoadingSeconds) return static_cast<float>(seconds);  // false for NaN too
+    // A day's loading time holds every start on this screen: the value is not taken, and not
+    // kept for the next start either.
+    logging::Writef(LogLevel::Warn, "remote loading time %g s is out of range (0 ... %g s); using %g s", seconds,
+                    kMaxLoadingSeconds, static_cast<double>(fallback));
+    if (value.source() == ValueSource::Remote) client.Forget(loadingTimeKey);
+    return fallback;
 }
 
 void LoadingUIController::EndLoading() {

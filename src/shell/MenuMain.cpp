@@ -15,6 +15,7 @@
 #include "platform/ui/UISlider.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/UIToggle.h"
+#include "shell/MessageBox.h"
 
 namespace iv {
 
@@ -81,10 +82,8 @@ void MenuMain::ApplicationQuit() {
 }
 
 void MenuMain::Rate() {
-    auto* services = engine().GetSystem<Services>();
-    if (!services) return;
-    const std::string page = services->application().StorePage();
-    if (!page.empty()) OpenURL(page);
+    // Without a store page it says so, as the update message's UPDATE does.
+    MessageBox::OpenStorePage(engine());
 }
 
 void MenuMain::OpenURL(const std::string& addressURL) {

@@ -40,11 +40,10 @@ TEST(ControlSounds, MovesAndPressesOfEveryScreenAnswerWithTheInterfaceSounds) {
     for (const Case& c : {
              Case{"1_Menu", nothing, Key::Down, "sndMenu_Move"},
              Case{"1_Menu", nothing, Key::Enter, "sndMenu_1"},  // 1 PLAYER
-             Case{"1_Menu", settings, Key::Down, "sndMenu_Move"},
-             Case{"1_Menu", settings, Key::Enter, "sndMenu_1"},
+             Case{"1_Menu", settings, Key::Down, "sndMenu_Move"}, Case{"1_Menu", settings, Key::Enter, "sndMenu_1"},
              Case{"2_SelectLevel", nothing, Key::Right, "sndMenu_Move"},
              Case{"2_SelectLevel", nothing, Key::Enter, "sndMenu_1"},  // level 1
-             Case{"5_Editor", nothing, Key::Enter, "sndMenu_Move"},  // a brick painted under the cursor
+             Case{"5_Editor", nothing, Key::Enter, "sndMenu_Move"},    // a brick painted under the cursor
          }) {
         SCOPED_TRACE(std::string(c.scene) + " " + KeyName(c.key) + " " + c.clip);
         GameHarnessOptions o;

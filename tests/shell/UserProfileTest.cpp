@@ -1,10 +1,14 @@
 // The player profile: defaults, stored forms, the save tick, the balance save and restarts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+
 #include "game/AppModule.h"
 #include "game/UserProfileModule.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/StoreSystem.h"
+#include "support/FaultyDisk.h"
 #include "support/GameHarness.h"
 
 namespace iv {
@@ -137,6 +141,86 @@ TEST(UserProfile, OutOfRangeStoredValuesStartFromTheirDefaults) {
                                                                      : p.settingJoystickAppearance;
         EXPECT_DOUBLE_EQ(loaded, c.loaded);
     }
+}
+
+// A value of another type than its key's is as unusable as one out of range, and says so the
+// same way: one line naming the key and the default taken.
+TEST(UserProfile, WrongTypeStoredValuesStartFromTheirDefaultsWithOneLine) {
+    struct Case {
+        const char* key;
+        void (*store)(KeyValueStore&, const char* key);
+        const char* fallback;
+    };
+    const Case cases[] = {
+        {"ProgressLevel", [](KeyValueStore& s, const char* k) { s.SetString(k, "12"); }, "1"},
+        {"audioPlayer1", [](KeyValueStore& s, const char* k) { s.SetString(k, "77"); }, "0"},
+        {"PlayerHiScore", [](KeyValueStore& s, const char* k) { s.SetFloat(k, 30000.5f); }, "20000"},
+        {"JoystickSize", [](KeyValueStore& s, const char* k) { s.SetInt(k, 1); }, "1.0"},
+        {"Nick", [](KeyValueStore& s, const char* k) { s.SetInt(k, 5); }, "\"\""},
+        {"JoystickType", [](KeyValueStore& s, const char* k) { s.SetInt(k, 9); }, "2"},  // out of range, for the form
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        test::TempDir dir;
+        const std::string path = dir.File("profile.db");
+        {
+            KeyValueStore store(path);
+            c.store(store, c.key);
+        }
+        GameHarness g(StayInStartup(path));
+        ::testing::internal::CaptureStderr();
+        g.Boot();
+        std::string told;  // the lines about stored values (the start-up says more)
+        std::istringstream all(::testing::internal::GetCapturedStderr());
+        for (std::string line; std::getline(all, line);)
+            if (line.find("ironvale: stored") == 0) told += line + "\n";
+        EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+        EXPECT_NE(told.find(std::string("stored \"") + c.key + "\""), std::string::npos) << told;
+        EXPECT_NE(told.find(std::string("using ") + c.fallback), std::string::npos) << told;
+        const UserProfileModule& p = Profile(g);
+        EXPECT_EQ(p.playerMaxOpenedLevel, 1);
+        EXPECT_EQ(p.purchaseBalanceCoins, 0);
+        EXPECT_EQ(p.playerHiScore, 20000);
+        EXPECT_FLOAT_EQ(p.settingJoystickSize, 1.0f);
+        EXPECT_EQ(p.playerNick, "");
+        EXPECT_EQ(p.settingJoystickType, 2);
+    }
+}
+
+// A save the disk refuses (it is full) is not served: the full save stays asked for, a refused
+// balance save or progress save asks for one, and the next tick with room writes them all.
+TEST(UserProfile, ASaveTheDiskRefusedIsMadeAgainWhenItHasRoom) {
+    test::FaultyDisk disk(test::FaultyDisk::Fault::None);
+    GameHarness g(StayInStartup());
+    g.Boot();
+    g.t.RunFrames(1);
+    UserProfileModule& p = Profile(g);
+    KeyValueStore& store = *StoreSystem::Of(g.t.engine());
+
+    disk.Set(test::FaultyDisk::Fault::Full);
+    ::testing::internal::CaptureStderr();
+    p.purchaseBalanceCoins = 9;
+    p.SavePurchasesBalance(0, "");
+    p.playerMaxOpenedLevel = 5;
+    p.SaveLocalProgress();
+    p.playerScore = 500;
+    p.needSaveAllTrigger = true;
+    g.t.RunSeconds(2.5);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(p.needSaveAllTrigger) << "a refused save is still asked for";
+    EXPECT_TRUE(p.NeedSaveLocalProgress);
+    EXPECT_EQ(IronvaleOnline::SubStringCount(Modules::Of(g.t.engine()).app->logStepInfo, "UpdateProfileComplete"), 0);
+    EXPECT_EQ(store.GetInt("audioPlayer1", -1), -1);
+
+    disk.Set(test::FaultyDisk::Fault::None);
+    ::testing::internal::CaptureStderr();
+    g.t.RunSeconds(1.1);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(p.needSaveAllTrigger);
+    EXPECT_FALSE(p.NeedSaveLocalProgress);
+    EXPECT_EQ(store.GetInt("audioPlayer1", -1), 9);
+    EXPECT_EQ(store.GetInt("ProgressLevel", -1), 5);
+    EXPECT_EQ(store.GetInt("PlayerScore", -1), 500);
 }
 
 TEST(UserProfile, ServerRecordGivesStarterBalancesOnlyToAnEmptyProfile) {

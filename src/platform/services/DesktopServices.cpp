@@ -42,6 +42,11 @@ Services* DesktopServices::Install(Engine& engine, const DesktopServiceOptions& 
     }
     auto folder = DataFolder::Resolve(options.dataDir, error);
     if (!folder) return nullptr;
+    // Before anything in the folder is read or written, the log file included: a second game
+    // on the folder would start it afresh over the first one's.
+    auto lock = DataFolderLock::Take(*folder, error);
+    if (!lock) return nullptr;
+    engine.AddSystem(std::move(lock));
     // The game's log lines, as desktop games keep them: beside the saved data.
     std::string logError;
     if (!logging::OpenFile(*folder + "/ironvale.log", logError))

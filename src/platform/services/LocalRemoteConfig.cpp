@@ -174,4 +174,12 @@ RemoteValue LocalRemoteConfig::GetValue(const std::string& key) const {
     return RemoteValue();
 }
 
+void LocalRemoteConfig::Forget(const std::string& key) {
+    fetched.erase(key);
+    if (active.erase(key) == 0) return;
+    std::string error;
+    if (!SaveActive(error))
+        logging::Writef(LogLevel::Warn, "activated remote configuration not kept: %s", error.c_str());
+}
+
 }  // namespace iv

@@ -371,7 +371,10 @@ TEST(HouseAdSettingsFile, ReadsMembersAndRejectsBadOnesByName) {
     for (Bad b : {Bad{"{", "JSON"}, Bad{"[]", "JSON object"}, Bad{R"({"fil": 1})", "\"fil\""},
                   Bad{R"({"banner": {"fill": 2}})", "banner.fill"},
                   Bad{R"({"appOpen": {"failFirst": -1}})", "appOpen.failFirst"},
-                  Bad{R"({"loadDelaySeconds": "soon"})", "loadDelaySeconds"}, Bad{R"({"clickUrl": 5})", "clickUrl"}}) {
+                  Bad{R"({"loadDelaySeconds": "soon"})", "loadDelaySeconds"}, Bad{R"({"clickUrl": 5})", "clickUrl"},
+                  Bad{R"({"clickUrl": "javascript:void"})", "clickUrl"},
+                  Bad{R"({"clickUrl": "file:///etc/passwd"})", "clickUrl"},
+                  Bad{R"({"clickUrl": "http://x.org/a b"})", "clickUrl"}}) {
         SCOPED_TRACE(b.text);
         error.clear();
         EXPECT_FALSE(HouseAdSettings::Parse(b.text, error));
