@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "game/Tags.h"
 #include "leveltools/LevelCsv.h"
 #include "leveltools/LevelCsvPlay.h"
 #include "platform/core/Log.h"
@@ -80,7 +81,7 @@ void LevelEditorNet::Paint(Vec2 p) {
 }
 
 void LevelEditorNet::Erase(GameObject& hit) {
-    if (hit.tag == "UI") return;
+    if (TagOf(hit.tag) == Tag::UI) return;
     // A brick is four quarter pieces under one parent: a quarter takes the whole brick with it.
     if (hit.name.find("Brick") != std::string::npos && hit.Parent()) {
         engine().Destroy(*hit.Parent());

@@ -11,6 +11,7 @@
 #include "battle/ClassicPlayerSpawn.h"
 #include "battle/FieldBounds.h"
 #include "battle/InputManager.h"
+#include "battle/TileTemplates.h"
 #include "bonuses/ClassicBonusGenerator.h"
 #include "enemies/ClassicNPCSpawn.h"
 #include "platform/audio/AudioSystem.h"
@@ -140,8 +141,8 @@ void BuildBattle(Engine& e) {
     GameObject& manager = e.CreateObject("GameManager");
     manager.tag = "GameManager";
     auto& game = manager.AddComponent<ClassicGame>();
-    game.brickBlock = "Block_Brick";
-    game.armorBlock = "Block_Armor";
+    game.brickBlock = TileTemplateName(ClassicTile::Brick);
+    game.armorBlock = TileTemplateName(ClassicTile::Armor);
     game.gameOverText = "GameOverText";
     auto& playerSpawn = manager.AddComponent<ClassicPlayerSpawn>();
     playerSpawn.SetEnabled(false);
@@ -159,13 +160,13 @@ void BuildBattle(Engine& e) {
     auto& generator = generatorObject.AddComponent<ClassicGameLevelGenerator>();
     generator.offset = {-13.5f, -0.5f};
     generator.levels = BuiltInLevelTexts();
-    generator.grayBlock = "Block_Gray";
-    generator.brick = "Block_Brick";
-    generator.armor = "Block_Armor";
-    generator.grass = "Block_Grass";
-    generator.water = "Block_Water";
-    generator.iceWater = "Block_IceWater";
-    generator.ice = "Block_Ice";
+    generator.grayBlock = TileTemplateName(ClassicTile::GrayBlock);
+    generator.brick = TileTemplateName(ClassicTile::Brick);
+    generator.armor = TileTemplateName(ClassicTile::Armor);
+    generator.grass = TileTemplateName(ClassicTile::Grass);
+    generator.water = TileTemplateName(ClassicTile::Water);
+    generator.iceWater = TileTemplateName(ClassicTile::IceWater);
+    generator.ice = TileTemplateName(ClassicTile::Ice);
     generator.spawnSpots = {kPlayerSpawnSpot, kEnemySpawnSpots[0], kEnemySpawnSpots[1], kEnemySpawnSpots[2]};
 
     // World and tank sounds stay silent while the level-start tune plays.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "battle/TileTemplates.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
@@ -42,19 +43,21 @@ const Color kBrushFrame = Color::FromBytes(156, 200, 255);
 // The editor's own tiles: one object and one collider a cell, so a cell reads as one name.
 void RegisterEditorTiles(Engine& engine) {
     struct Tile {
-        const char* name;
-        const char* tag;
+        ClassicTile tile;
         const char* sprite;
     };
-    for (const Tile& t : {Tile{"Block_Brick", "Brick", "editor_brick"}, Tile{"Block_Armor", "Armor", "tile_armor"},
-                          Tile{"Block_Grass", "Grass", "tile_grass"}, Tile{"Block_Ice", "Ice", "tile_ice"},
-                          Tile{"Block_Water", "Water", "tile_water_0"}, Tile{"Block_Gray", "Block_Gray", "tile_gray"},
-                          Tile{"Block_IceWater", "Water", "tile_icewater"}})
-        engine.RegisterSceneTemplate(kEditorScene, t.name, [t](GameObject& root) {
-            root.tag = t.tag;
-            root.AddComponent<BoxCollider2D>(Vec2{1, 1});
-            AddSprite(root, t.sprite);
-        });
+    for (const Tile& t : {Tile{ClassicTile::Brick, "editor_brick"}, Tile{ClassicTile::Armor, "tile_armor"},
+                          Tile{ClassicTile::Grass, "tile_grass"}, Tile{ClassicTile::Ice, "tile_ice"},
+                          Tile{ClassicTile::Water, "tile_water_0"}, Tile{ClassicTile::GrayBlock, "tile_gray"},
+                          Tile{ClassicTile::IceWater, "tile_icewater"}}) {
+        const TileTemplate& row = TileTemplateOf(t.tile);
+        engine.RegisterSceneTemplate(kEditorScene, std::string(row.name),
+                                     [tag = std::string(row.tag), t](GameObject& root) {
+                                         root.tag = tag;
+                                         root.AddComponent<BoxCollider2D>(Vec2{1, 1});
+                                         AddSprite(root, t.sprite);
+                                     });
+    }
 }
 
 // Shows where the next paint lands: a ghost of the brush on the cell under the mouse or finger
@@ -184,14 +187,14 @@ void BuildEditor(Engine& e) {
     editor.drawArea = &areaImage;
     editor.levelMap = levelMap;
     editor.recycleImage = recycle;
-    editor.brick = "Block_Brick";
-    editor.armor = "Block_Armor";
-    editor.grass = "Block_Grass";
-    editor.water = "Block_Water";
-    editor.ice = "Block_Ice";
+    editor.brick = TileTemplateName(ClassicTile::Brick);
+    editor.armor = TileTemplateName(ClassicTile::Armor);
+    editor.grass = TileTemplateName(ClassicTile::Grass);
+    editor.water = TileTemplateName(ClassicTile::Water);
+    editor.ice = TileTemplateName(ClassicTile::Ice);
     editor.empty = "Eraser";
-    editor.grayBlock = "Block_Gray";
-    editor.iceWater = "Block_IceWater";
+    editor.grayBlock = TileTemplateName(ClassicTile::GrayBlock);
+    editor.iceWater = TileTemplateName(ClassicTile::IceWater);
     auto& cursor = area.AddComponent<ClassicEditorCursor>();
     cursor.editor = &editor;
     cursor.selectedColor = Color::White();
