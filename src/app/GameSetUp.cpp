@@ -1,7 +1,6 @@
 #include "app/GameSetUp.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <tuple>
 
 #include "app/AudioSetup.h"
@@ -12,7 +11,7 @@
 #include "battle/Shield.h"
 #include "game/GameSession.h"
 #include "game/UserProfileModule.h"
-#include "platform/core/TextFiles.h"
+#include "leveltools/LevelCsv.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/HouseAdView.h"
@@ -93,10 +92,14 @@ bool ReadLevelFiles(const Options& options, scenes::StartRequest& request) {
     for (auto [path, file, text] : {std::tuple{&options.levelCsv, &request.levelCsvFile, &request.levelCsvText},
                                     std::tuple{&options.playCsv, &request.playCsvFile, &request.playCsvText}}) {
         if (path->empty()) continue;
-        std::error_code ec;
-        auto content = std::filesystem::is_regular_file(*path, ec) ? ReadTextFile(*path) : std::nullopt;
-        if (!content) {
-            std::fprintf(stderr, "ironvale: cannot read level CSV %s\n", path->c_str());
+        std::string error;
+        auto content = LevelCsv::ReadFile(*path, error);
+        if (content) {
+            error = LevelCsv::CheckBounds(*content);
+            if (!error.empty()) error = *path + ": " + error;
+        }
+        if (!error.empty()) {
+            std::fprintf(stderr, "ironvale: %s\n", error.c_str());
             return false;
         }
         *file = *path;
