@@ -1,5 +1,6 @@
 #include "app/GameSetUp.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <tuple>
@@ -18,6 +19,7 @@
 #include "platform/core/TextFiles.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/HouseAdNetwork.h"
 #include "platform/services/HouseAdView.h"
 #include "platform/services/Services.h"
 #include "platform/storage/StoreSystem.h"
@@ -25,6 +27,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputHint.h"
 #include "platform/ui/ScreenLayout.h"
+#include "progression/ClassicSelectLevel.h"
 #include "scenes/BattleLayers.h"
 #include "scenes/LevelMakerScene.h"
 #include "scenes/Placeholder.h"
@@ -129,6 +132,29 @@ bool ReadLevelFiles(const Options& options, scenes::StartRequest& request) {
     return true;
 }
 
+// The house ads are the game's own: they promote the player's next level (the highest opened,
+// which level selection opens on) and a click on one takes the player to level selection, on
+// that level's page, except in the middle of a battle (which it would throw away).
+void PromoteTheNextLevel(Engine& engine) {
+    auto* services = engine.GetSystem<Services>();
+    auto* house = services ? dynamic_cast<HouseAdNetwork*>(&services->ads()) : nullptr;
+    if (!house) return;
+    Engine* e = &engine;
+    HousePromotion promotion;
+    promotion.nextLevel = [e] {
+        const UserProfileModule* profile = Modules::Of(*e).userProfile.Get();
+        return std::clamp(profile ? profile->playerMaxOpenedLevel : 1, 1, ClassicSelectLevel::kLevelCount);
+    };
+    promotion.canOpen = [e] {
+        const std::string& scene = e->ActiveScene();
+        return scene != "3_Game" && scene != scenes::kStartupScene && e->PendingScene().empty();
+    };
+    promotion.open = [e](int) {
+        GameSession::Of(*e).run.constructedLevel = 0;  // the editor's pending map is not chosen here
+        e->LoadScene("2_SelectLevel");
+    };
+    house->SetPromotion(std::move(promotion));
+}
 }  // namespace
 
 bool RegisterGame(Engine& engine, const Options& options) {
@@ -143,6 +169,7 @@ bool RegisterGame(Engine& engine, const Options& options) {
     InputKinds::Of(engine);  // hints follow the input used last, from the first frame
     engine.AddSystem(std::make_unique<EventSystem>(engine));
     HouseAdView::Install(engine);
+    PromoteTheNextLevel(engine);
     engine.AddSystem(std::make_unique<PhysicsWorld>(scenes::BattleLayers()));
     engine.AddSystem(std::make_unique<BattleStateHash>(engine));  // after the physics: folds each step's result
     // Every run comes up through the start-up scene, so the long-lived modules exist wherever
