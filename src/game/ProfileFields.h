@@ -31,7 +31,7 @@ struct ProfileField {
     int UserProfileModule::*integer = nullptr;
     float UserProfileModule::*number = nullptr;
     bool UserProfileModule::*flag = nullptr;
-    double fallback = 0;  // numbers and flags (a flag is stored 1 or 0 and is true only for 1)
+    double fallback = 0;         // numbers and flags (a flag is stored 1 or 0 and is true only for 1)
     double low = -2147483648.0;  // the range a stored number must lie in
     double high = 2147483647.0;
     unsigned saves = kFullSave;
