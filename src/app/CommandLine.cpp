@@ -34,8 +34,11 @@ const char* UsageText() {
            "  --store-page URL      the game's page in the app store (http or https)\n"
            "  --level-csv FILE      build this level CSV in the level maker (scene LevelMaker)\n"
            "  --play-csv FILE       play the 26 x 26 field of this level CSV in battle\n"
+           "  --window-size WxH     the window's size; taller than wide lays the game out for portrait\n"
+           "  --controls            the JSON line lists the pressable controls of the last screen\n"
            "  --record FILE         record the run (options and every frame's input) for --replay\n"
            "  --replay FILE         play a recorded run back (headless or in a window)\n"
+           "  --verbose             every log line on stderr, not only warnings and errors\n"
            "  --version             print the version and exit\n"
            "  --help                print this and exit\n";
 }
@@ -132,15 +135,24 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
              o.playCsv = v;
              return !v.empty();
          }},
+        {"--window-size",
+         [&](const std::string& v) {
+             const size_t x = v.find_first_of("xX");
+             int64_t w, h;
+             if (x == std::string::npos || !ToInt64(v.substr(0, x), w) || !ToInt64(v.substr(x + 1), h)) return false;
+             if (w < 1 || h < 1 || w > 100000 || h > 100000) return false;
+             o.windowSize = std::make_pair(static_cast<int>(w), static_cast<int>(h));
+             return true;
+         }},
         {"--store-page",
          [&](const std::string& v) {
              o.storePage = v;
              return DesktopApplication::IsSafeWebAddress(v);
          }},
     };
-    const std::map<std::string, bool*> flags = {{"--headless", &o.headless}, {"--autoplay", &o.autoplay},
-                                                {"--dev", &o.dev},           {"--help", &o.help},
-                                                {"--version", &o.version},   {"-h", &o.help}};
+    const std::map<std::string, bool*> flags = {
+        {"--headless", &o.headless}, {"--autoplay", &o.autoplay}, {"--dev", &o.dev},         {"--help", &o.help},
+        {"--controls", &o.controls}, {"--version", &o.version},   {"--verbose", &o.verbose}, {"-h", &o.help}};
 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

@@ -1,6 +1,9 @@
 #include "app/InputReplay.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "platform/core/JsonText.h"
@@ -99,6 +102,9 @@ Json InputReplay::ToJson(const InputState& in) {
     list("mouseHeld", IndexList(in.mouseHeld));
     list("mousePressed", IndexList(in.mousePressed));
     list("mouseReleased", IndexList(in.mouseReleased));
+    if (in.appAway) j["away"] = true;
+    if (in.appWentAway) j["wentAway"] = true;
+    if (in.appCameBack) j["cameBack"] = true;
     return j;
 }
 
@@ -125,7 +131,9 @@ bool InputReplay::FromJson(const nlohmann::json& j, InputState& in, std::string&
     if (!ReadFloat(j, "wheel", in.wheel, error) || !ReadFloat(j, "padX", in.padX, error) ||
         !ReadFloat(j, "padY", in.padY, error) || !ReadBool(j, "quit", in.quitRequested, error) ||
         !ReadBool(j, "padA", in.padA, error) || !ReadBool(j, "padAPressed", in.padAPressed, error) ||
-        !ReadBool(j, "padBackPressed", in.padBackPressed, error) || !ReadBool(j, "back", in.backKeyPressed, error))
+        !ReadBool(j, "padBackPressed", in.padBackPressed, error) || !ReadBool(j, "back", in.backKeyPressed, error) ||
+        !ReadBool(j, "away", in.appAway, error) || !ReadBool(j, "wentAway", in.appWentAway, error) ||
+        !ReadBool(j, "cameBack", in.appCameBack, error))
         return false;
     if (j.contains("text")) {
         if (!j["text"].is_string()) return error = "text is not a string", false;
@@ -150,7 +158,8 @@ bool InputReplay::Same(const InputState& a, const InputState& b) {
            a.padA == b.padA && a.padAPressed == b.padAPressed && a.padBackPressed == b.padBackPressed &&
            a.padHeld == b.padHeld && a.padPressed == b.padPressed && a.padReleased == b.padReleased &&
            a.backKeyPressed == b.backKeyPressed && a.mouseHeld == b.mouseHeld && a.mousePressed == b.mousePressed &&
-           a.mouseReleased == b.mouseReleased;
+           a.mouseReleased == b.mouseReleased && a.appAway == b.appAway && a.appWentAway == b.appWentAway &&
+           a.appCameBack == b.appCameBack;
 }
 
 std::optional<InputReplay> InputReplay::Record(const std::string& path, const Options& options, DateTime start,
@@ -158,6 +167,7 @@ std::optional<InputReplay> InputReplay::Record(const std::string& path, const Op
     InputReplay r;
     r.recording = true;
     r.startDate = start;
+    r.path = path;
     r.out = std::make_shared<std::ofstream>(path, std::ios::binary | std::ios::trunc);
     if (!*r.out) {
         error = "cannot write the recording " + path;
@@ -169,10 +179,18 @@ std::optional<InputReplay> InputReplay::Record(const std::string& path, const Op
     if (options.level) h["level"] = *options.level;
     if (!options.scene.empty()) h["scene"] = options.scene;
     if (options.dev) h["dev"] = true;
+    if (options.windowSize) h["window"] = {options.windowSize->first, options.windowSize->second};
     if (options.autoplay) h["autoplay"] = true;  // the bot's keys are in the frames; noted for the reader
     h["start"] = {start.year, start.month, start.day, start.hour, start.minute, start.second};
+    // The battle of a --play-csv run is built from that file: its text goes with the recording,
+    // so the replay needs no file and cannot be given a changed one.
+    if (!options.playCsv.empty() && options.playCsvText)
+        h["play_csv"] = {{"file", options.playCsv}, {"text", *options.playCsvText}};
     *r.out << h.dump() << '\n';
-    r.out->flush();
+    if (!r.out->flush()) {
+        error = "cannot write the recording " + path + " (" + std::strerror(errno) + ")";
+        return std::nullopt;
+    }
     return r;
 }
 
@@ -209,6 +227,18 @@ std::optional<InputReplay> InputReplay::Load(const std::string& path, std::strin
                                         j["level"].get<int64_t>() > 100000))
                 return fail("bad level");
             if (j.contains("scene") && !j["scene"].is_string()) return fail("bad scene");
+            if (j.contains("play_csv") &&
+                (!j["play_csv"].is_object() || !j["play_csv"].contains("file") || !j["play_csv"]["file"].is_string() ||
+                 j["play_csv"]["file"].get<std::string>().empty() || !j["play_csv"].contains("text") ||
+                 !j["play_csv"]["text"].is_string()))
+                return fail("bad play_csv (an object of the CSV's file name and text)");
+            if (j.contains("window")) {
+                const auto& w = j["window"];
+                if (!w.is_array() || w.size() != 2 || !w[0].is_number_integer() || !w[1].is_number_integer() ||
+                    w[0].get<int64_t>() < 1 || w[1].get<int64_t>() < 1 || w[0].get<int64_t>() > 100000 ||
+                    w[1].get<int64_t>() > 100000)
+                    return fail("bad window size");
+            }
             const auto& s = j.contains("start") ? j["start"] : nlohmann::json();
             if (!s.is_array() || s.size() != 6) return fail("no start date");
             for (const auto& v : s)
@@ -220,13 +250,16 @@ std::optional<InputReplay> InputReplay::Load(const std::string& path, std::strin
             continue;
         }
         if (j.contains("end")) {
-            if (!j["end"].is_number_unsigned()) return fail("bad end frame");
+            if (!j["end"].is_number_unsigned() || j["end"].get<uint64_t>() > static_cast<uint64_t>(kMaxFrames))
+                return fail("bad end frame (a whole number up to " + std::to_string(kMaxFrames) + ")");
             r.header["end"] = j["end"];
             if (j.contains("state_hash") && j["state_hash"].is_string()) r.endHash = j["state_hash"].get<std::string>();
             continue;
         }
-        if (!j.contains("f") || !j["f"].is_number_unsigned() || j["f"].get<int64_t>() <= lastFrame)
-            return fail("a frame line needs \"f\", a frame number after the one before");
+        if (!j.contains("f") || !j["f"].is_number_unsigned() ||
+            j["f"].get<uint64_t>() > static_cast<uint64_t>(kMaxFrames) || j["f"].get<int64_t>() <= lastFrame)
+            return fail("a frame line needs \"f\", a frame number after the one before, up to " +
+                        std::to_string(kMaxFrames));
         lastFrame = j["f"].get<int64_t>();
         InputState state;
         why.clear();
@@ -253,6 +286,13 @@ Options InputReplay::RecordedOptions(const Options& given) const {
     if (header.contains("level")) o.level = header["level"].get<int>();
     if (header.contains("scene")) o.scene = header["scene"].get<std::string>();
     o.dev = header.value("dev", false);
+    if (header.contains("play_csv")) {
+        o.playCsv = header["play_csv"]["file"].get<std::string>();
+        o.playCsvText = header["play_csv"]["text"].get<std::string>();
+    }
+    if (header.contains("window"))
+        o.windowSize = std::make_pair(header["window"][0].get<int>(), header["window"][1].get<int>());
+    o.controls = given.controls;
     // As long as the recording, unless the command line says otherwise.
     if (given.frames || given.seconds || !given.untilScene.empty()) {
         o.frames = given.frames;
@@ -262,6 +302,26 @@ Options InputReplay::RecordedOptions(const Options& given) const {
         o.frames = header["end"].get<int64_t>();
     }
     return o;
+}
+
+bool InputReplay::Accepts(const Options& given, std::string& error) const {
+    if (given.playCsv.empty()) return true;
+    if (!header.contains("play_csv")) {
+        error = "the recording was made without --play-csv; it does not replay " + given.playCsv;
+        return false;
+    }
+    std::error_code ec;
+    auto text = std::filesystem::is_regular_file(given.playCsv, ec) ? ReadTextFile(given.playCsv) : std::nullopt;
+    if (!text) {
+        error = "cannot read level CSV " + given.playCsv;
+        return false;
+    }
+    if (*text != header["play_csv"]["text"].get<std::string>()) {
+        error = given.playCsv + " is not the level CSV the recording was made with (" +
+                header["play_csv"]["file"].get<std::string>() + "); replay without --play-csv to play the recorded one";
+        return false;
+    }
+    return true;
 }
 
 void InputReplay::Frame(int64_t frame, InputState& input) {
@@ -285,10 +345,15 @@ void InputReplay::Frame(int64_t frame, InputState& input) {
     input.quitRequested = input.quitRequested || closeAsked;
 }
 
-void InputReplay::Finish(int64_t frameCount, const std::string& stateHash) {
-    if (!recording || !out) return;
+bool InputReplay::Finish(int64_t frameCount, const std::string& stateHash, std::string& error) {
+    if (!recording || !out) return true;
     *out << Json{{"end", frameCount}, {"state_hash", stateHash}}.dump() << '\n';
     out->flush();
+    const int cause = errno;
+    out->close();
+    if (!out->fail()) return true;
+    error = "the recording " + path + " could not be written whole (" + std::strerror(cause ? cause : EIO) + ")";
+    return false;
 }
 
 }  // namespace iv::app

@@ -1,22 +1,21 @@
 #include "battle/ClassicGerb.h"
 
-#include "battle/ClassicGame.h"
 #include "game/AudioModule.h"
+#include "game/BattleEvents.h"
+#include "game/Tags.h"
 #include "platform/physics/Collision2D.h"
 
 namespace iv {
 
 void ClassicGerb::OnCollisionEnter2D(const Collision2D& collision) {
-    const std::string& otherTag = collision.tag;
-    if (otherTag != "Bullet" && otherTag != "NPCBullet") return;
+    if (!IsOneOf(collision.tag, Tag::Bullet | Tag::NPCBullet)) return;
     // A second bullet in the same step finds the eagle already gone.
     if (!gameObject().activeSelf()) return;
     Vec3 here = Position();
     if (!bigExplosion.empty()) engine().Instantiate(bigExplosion, here);
     if (!brokenFlag.empty()) engine().Instantiate(brokenFlag, here);
     if (sAudio) sAudio->PlaySoundWorld(sAudio->sndExplosion_Eagle, 0.5f);
-    if (GameObject* manager = engine().Find("GameManager"))
-        if (auto* game = manager->GetComponent<ClassicGame>()) game->GameOver(4);
+    BattleEvents::Of(engine()).eagleDestroyed.Emit({});
     if (bonusPanel) bonusPanel->SetActive(false);
     gameObject().SetActive(false);
 }

@@ -28,6 +28,8 @@ void ClassicMenuInGame::Start() {
 }
 
 void ClassicMenuInGame::Update() {
+    const InputState& input = engine().input();
+    if (input.appAway || input.appWentAway) PauseWhileAway();
     // Escape stands for a pad's Back or B and the phone's back key too. Under a full-screen ad
     // the key is the ad's (it closes it), not the battle's.
     const EventSystem* events = EventSystem::Of(engine());
@@ -52,10 +54,10 @@ void ClassicMenuInGame::Pause(bool pauseBonusShop) {
     if (waitingForAd) return;
     if (t.timeScale != 0) {
         engine().SetTimeScale(0);
-        if (AdManager::Ins) {
+        if (AdManager::Ins(engine())) {
             waitingForAd = true;
             ComponentRef<ClassicMenuInGame> self(this);
-            AdManager::Ins->ShowFull([self, pauseBonusShop] {
+            AdManager::Ins(engine())->ShowFull([self, pauseBonusShop] {
                 if (!self || !self->waitingForAd) return;
                 self->waitingForAd = false;
                 self->PauseSteps(pauseBonusShop);
@@ -66,6 +68,16 @@ void ClassicMenuInGame::Pause(bool pauseBonusShop) {
     } else {
         Resume(pauseBonusShop);
     }
+    pauseDelayTime = static_cast<float>(t.realtimeSinceStartup);
+}
+
+void ClassicMenuInGame::PauseWhileAway() {
+    const Time& t = engine().time();
+    // Already standing (paused, its interstitial or the shop up, a full-screen ad), or too early.
+    if (t.timeScale == 0 || waitingForAd || t.timeSinceLevelLoad() < kSecondsBeforeFirstPause) return;
+    if (engine().Find("BonusShop(Clone)")) return;
+    engine().SetTimeScale(0);
+    PauseSteps(false);
     pauseDelayTime = static_cast<float>(t.realtimeSinceStartup);
 }
 
@@ -103,7 +115,9 @@ void ClassicMenuInGame::Resume(bool pauseBonusShop) {
 void ClassicMenuInGame::ExitToMainMenuButton() {
     waitingForAd = false;
     Resume(false);
-    Battle().gameOver = true;
+    // Leaving counts as a lost level, unless the last enemy has already gone: a won level stays
+    // won (the next level is open and saved, and the tally pays its coin).
+    if (!Battle().gameWin) Battle().gameOver = true;
     engine().LoadScene("4_Score");
 }
 

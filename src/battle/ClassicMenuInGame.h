@@ -30,6 +30,9 @@ public:
     // place of the menu, and its closing resumes even within half a second of the pause.
     void Pause(bool pauseBonusShop);
     void ExitToMainMenuButton();
+    // The window lost the focus or was minimised: the battle stands in its pause menu (from the
+    // level's second 2 on) and waits there for the player. No interstitial: nobody would see it.
+    void PauseWhileAway();
 
 private:
     ComponentRef<AudioSource> silencedEngine;  // the tank's engine sound, off while paused

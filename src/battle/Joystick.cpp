@@ -4,7 +4,7 @@
 
 #include "game/UserProfileModule.h"
 #include "game/Vibration.h"
-#include "platform/render/Framebuffer.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIRawImage.h"
@@ -12,7 +12,9 @@
 namespace iv {
 
 namespace {
-constexpr float kHalfScreen = static_cast<float>(Framebuffer::kWidth / 2);  // whole pixels
+
+// Half the screen's width in whole pixels: the line between the stick's half and fire's.
+float HalfScreen() { return static_cast<float>(Screen::Width() / 2); }
 
 Vec2 SizeOf(const GameObject* o) {
     const RectTransform* rt = o ? o->GetComponent<RectTransform>() : nullptr;
@@ -93,11 +95,34 @@ void Joystick::SetupJoystick() {
         for (const ObjectRef* arm : {&joystickKnob, &joystickKnob2, &joystickKnob3, &joystickKnob4})
             if (*arm) SetAlpha((*arm)->GetComponent<UIRawImage>(), a);
     ShowPresses();
+    UpdateLimits();
+}
+
+void Joystick::UpdateLimits() {
     // Both limits come from the area's width.
     const float areaWidth = leftArea ? SizeOf(&leftArea->gameObject()).x : 0;
     const Vec2 base = joystickBackgroundImage ? SizeOf(&joystickBackgroundImage->gameObject()) : Vec2{};
     deltaX = static_cast<int>(areaWidth * 0.5f - base.x / 1.5f);
     deltaY = static_cast<int>(areaWidth * 0.5f - base.y * 0.5f);
+}
+
+void Joystick::ListControls(std::vector<ControlArea>& out) const {
+    if (IsStick()) {
+        if (leftArea) out.push_back({"Stick", RectTransform::FrameOf(leftArea->gameObject()).ScreenRect()});
+    } else if (joystickBackground) {
+        const UIFrame f = RectTransform::FrameOf(*joystickBackground);
+        const Vec2 c = UIFrame::CanvasToScreen(f.CanvasCenter());
+        const float half = (f.Right() - f.Left()) * 0.5f * padReach;
+        auto box = [](float x0, float y0, float x1, float y1) {
+            const int l = static_cast<int>(std::lround(x0)), t = static_cast<int>(std::lround(y0));
+            return PixelRect{l, t, static_cast<int>(std::lround(x1)) - l, static_cast<int>(std::lround(y1)) - t};
+        };
+        out.push_back({"PadUp", box(c.x - half, c.y - half, c.x + half, c.y)});
+        out.push_back({"PadDown", box(c.x - half, c.y, c.x + half, c.y + half)});
+        out.push_back({"PadLeft", box(c.x - half, c.y - half, c.x, c.y + half)});
+        out.push_back({"PadRight", box(c.x, c.y - half, c.x + half, c.y + half)});
+    }
+    if (rightArea) out.push_back({"Fire", RectTransform::FrameOf(rightArea->gameObject()).ScreenRect()});
 }
 
 void Joystick::FixedUpdate() {
@@ -172,7 +197,7 @@ void Joystick::OnPointerDown(const PointerEventData& ped) {
 }
 
 void Joystick::OnDrag(const PointerEventData& ped) {
-    if (ped.position.x > kHalfScreen) return;
+    if (ped.position.x > HalfScreen()) return;
     Vec2 p;
     if (!LocalIn(leftArea.Get(), ped.position, localCoordinatesOnTheLeftSide) ||
         !LocalIn(joystickBackgroundImage.Get(), ped.position, p))
@@ -243,7 +268,7 @@ void Joystick::FollowThumb() {
 }
 
 void Joystick::OnPointerUp(const PointerEventData& ped) {
-    if (ped.position.x < kHalfScreen) {
+    if (ped.position.x < HalfScreen()) {
         ClearDirections();
         stickHeld = false;
         padFinger = kNoFinger;
@@ -252,7 +277,7 @@ void Joystick::OnPointerUp(const PointerEventData& ped) {
             Show(joystickKnobImage.Get(), false);
         }
         if (IsStick()) MoveTo(joystickKnob, {0, 0});
-    } else if (ped.position.x > kHalfScreen) {
+    } else if (ped.position.x > HalfScreen()) {
         statusFire = false;
         if (joystickType == 1) Show(joystickButtonImage.Get(), false);
     }

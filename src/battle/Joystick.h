@@ -12,13 +12,18 @@
 
 #include "game/IronvaleOnline.h"
 #include "platform/core/Vec.h"
+#include "platform/ui/ControlArea.h"
 #include "platform/ui/UIEventHandlers.h"
 
 namespace iv {
 
 class UIRawImage;
 
-class Joystick : public IronvaleOnline, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
+class Joystick : public IronvaleOnline,
+                 public IPointerDownHandler,
+                 public IDragHandler,
+                 public IPointerUpHandler,
+                 public IControlSource {
 public:
     static constexpr int kDefaultType = 2;  // until a profile says otherwise
     static constexpr float kDefaultSize = 1.0f;
@@ -75,6 +80,11 @@ public:
 
     void SetMainCamera();
     void SetupJoystick();
+    // The floating base's limits (deltaX, deltaY) from its area, again when the screen turned.
+    void UpdateLimits();
+    // The pad's four directions (each the part of the pad's answering square nearer its arm),
+    // or the stick's area, and the fire area.
+    void ListControls(std::vector<ControlArea>& out) const override;
 
     // The pad's direction for a point p from its centre (y up) on a pad of that half width:
     // the nearest of the four by angle (a tie goes to the vertical one, as the tank prefers),

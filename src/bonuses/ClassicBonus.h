@@ -14,6 +14,7 @@ public:
     static constexpr double kSecondsOnTheField = 30;
     static constexpr float kUpgradedBulletSpeed = 25.5f;
     static constexpr int kFirstStageForEnemies = 5;
+    static constexpr int kPoints = 500;  // a player's pick-up of any kind; the label only shows them
 
     std::string scoreLabel500;  // template of the label that carries the points
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "game/BattleEvents.h"
+
 namespace iv {
 
 void ClassicBonusGenerator::Awake() {
     IronvaleOnline::Awake();
-    Bind("GenerateBonus", [this] { GenerateBonus(); });
+    BattleEvents::Of(engine()).carrierHit.Connect(*this, [this](const CarrierHit&) { GenerateBonus(); });
 }
 
 int ClassicBonusGenerator::LastEntryForStage(int stage) {

@@ -9,6 +9,7 @@
 #include "enemies/ClassicNPCFire.h"
 #include "enemies/ClassicNPCSpawn.h"
 #include "game/AudioModule.h"
+#include "game/BattleEvents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
@@ -19,21 +20,6 @@ namespace {
 // 100-nanosecond ticks from 1 January of year 1 to 1 January 1970.
 constexpr int64_t kTicksAtUnixEpoch = 621355968000000000LL;
 constexpr int64_t kTicksPerSecond = 10000000LL;
-
-struct TypeRow {
-    const char* type;
-    int corrective;
-    int health;
-    float speedFactor;   // of the base tank speed
-    float bulletFactor;  // of the base bullet speed
-    int armour;
-};
-constexpr TypeRow kTypes[] = {
-    {"1", 10, 1, 2, 1.0f, 0},
-    {"2", 20, 1, 4, 1.0f, 0},
-    {"3", 30, 1, 2, 1.5f, 0},
-    {"4", 40, 4, 2, 1.0f, 1000},
-};
 
 // The decimal digits std::to_string gives, added to the text.
 void AppendInteger(std::string& text, int64_t value) {
@@ -80,17 +66,15 @@ void ClassicNPCController::Start() {
 }
 
 void ClassicNPCController::SetupNPC() {
-    for (const TypeRow& row : kTypes) {
-        if (typeNPC != row.type) continue;
-        correctiveValueForAnimation = row.corrective;
-        health = row.health;
-        moveSpeed = row.speedFactor * ClassicGame::baseTankSpeedValue;
-        bulletSpeed = row.bulletFactor * ClassicGame::baseBulletSpeed;
-        colorOfNPCArmor = row.armour;
-    }
+    const EnemyTypeRow& row = RowOf(typeNPC);
+    correctiveValueForAnimation = row.corrective;
+    health = row.health;
+    moveSpeed = row.speedFactor * ClassicGame::baseTankSpeedValue;
+    bulletSpeed = row.bulletFactor * ClassicGame::baseBulletSpeed;
+    colorOfNPCArmor = row.armour;
+    // The label only shows the points; the kill adds them (OnBulletHit).
     const std::string* labels[] = {&scoreLabel100, &scoreLabel200, &scoreLabel300, &scoreLabel400};
-    if (correctiveValueForAnimation >= 10 && correctiveValueForAnimation <= 40)
-        scoreLabel = *labels[correctiveValueForAnimation / 10 - 1];
+    scoreLabel = *labels[static_cast<int>(row.type) - 1];
     if (IsBonusCarrier(birthNumber)) blink = 100;
 }
 
@@ -105,7 +89,7 @@ void ClassicNPCController::Update() {
     if (Run().pause) return;
 
     if (spawnState && !spawnAnimationEnabled && SpawnIsAviable()) {
-        SetLayer("NPC");
+        SetLayer(Layer::NPC);
         spawnState = false;
         if (Battle().timerBonusEnable)
             UpdateAnimation();
@@ -130,7 +114,7 @@ bool ClassicNPCController::SpawnIsAviable() {
     auto* physics = engine().GetSystem<PhysicsWorld>();
     if (!physics) return true;
     const Vec3 p = Position();
-    return physics->OverlapBox({p.x, p.y}, {1, 1}, 0, physics->LayerMask("NPC")) == nullptr;
+    return physics->OverlapBox({p.x, p.y}, {1, 1}, 0, MaskOf(physics->Layers(), {Layer::NPC})) == nullptr;
 }
 
 // ---- Tactics ---------------------------------------------------------------------------------
@@ -201,13 +185,13 @@ void ClassicNPCController::MoveToTarget() {
     if (Draw(1, 9) != 1) return;
     const float now = static_cast<float>(engine().time().fixedUnscaledTime);
     if (!(now - lastChangeDirectionTime > 0.5f)) return;
-    if (lastMoveVector == "Up" || lastMoveVector == "Down") {
+    if (lastMoveVector == Directions::Up || lastMoveVector == Directions::Down) {
         if (!WallAt(Directions::Left) && p.x > q.x)
             MoveLeft();
         else if (!WallAt(Directions::Right) && p.x < q.x)
             MoveRight();
     }
-    if (lastMoveVector == "Left" || lastMoveVector == "Right") {
+    if (lastMoveVector == Directions::Left || lastMoveVector == Directions::Right) {
         if (!WallAt(Directions::Up) && p.y < q.y)
             MoveUp();
         else if (!WallAt(Directions::Down) && p.y > q.y)
@@ -278,14 +262,14 @@ void ClassicNPCController::ContinueMove() {
     }
 }
 
-void ClassicNPCController::MoveUp() { Move(possibleMoveUp, "Up", {0, moveSpeed}, Directions::Up); }
-void ClassicNPCController::MoveDown() { Move(possibleMoveDown, "Down", {0, -moveSpeed}, Directions::Down); }
-void ClassicNPCController::MoveLeft() { Move(possibleMoveLeft, "Left", {-moveSpeed, 0}, Directions::Left); }
-void ClassicNPCController::MoveRight() { Move(possibleMoveRight, "Right", {moveSpeed, 0}, Directions::Right); }
+void ClassicNPCController::MoveUp() { Move(possibleMoveUp, {0, moveSpeed}, Directions::Up); }
+void ClassicNPCController::MoveDown() { Move(possibleMoveDown, {0, -moveSpeed}, Directions::Down); }
+void ClassicNPCController::MoveLeft() { Move(possibleMoveLeft, {-moveSpeed, 0}, Directions::Left); }
+void ClassicNPCController::MoveRight() { Move(possibleMoveRight, {moveSpeed, 0}, Directions::Right); }
 
-void ClassicNPCController::Move(int weight, const char* name, Vec2 vector, Directions direction) {
+void ClassicNPCController::Move(int weight, Vec2 vector, Directions direction) {
     if (weight != 1 && Draw(1, weight - 1) != 1) return;
-    lastMoveVector = name;
+    lastMoveVector = direction;
     curentVector = vector;
     SetVelocity(curentVector);
     currentDirection = direction;
@@ -317,22 +301,22 @@ void ClassicNPCController::UpdateAnimation() {
 void ClassicNPCController::PantoneEnable() {
     pantoneEnable = true;
     if (pantonedObject) pantonedObject->SetActive(true);
-    SetLayer("NPCPantone");
+    SetLayer(Layer::NPCPantone);
 }
 
-void ClassicNPCController::OnBulletHit(const BulletHit&) {
+void ClassicNPCController::OnBulletHit(const BulletHit& hit) {
     // A tank already destroyed by another bullet of the same step is not killed twice.
     if (gameObject().IsBeingDestroyed()) return;
     if (auto* shield = GetComponent<Shield>(); shield && shield->shieldEnable) return;
     if (pantoneEnable) {
         pantoneEnable = false;
         if (pantonedObject) pantonedObject->SetActive(false);
-        SetLayer("NPC");
+        SetLayer(Layer::NPC);
         return;
     }
+    BattleEvents& events = BattleEvents::Of(engine());
     if (blink == 100) {
-        // The bonus generator answers to its operation's name on the controller object.
-        if (GameObject* manager = engine().FindWithTag("GameManager")) manager->SendMessage("GenerateBonus");
+        events.carrierHit.Emit({hit.player});
         blink = 0;
     }
     if (--health > 0) {
@@ -340,7 +324,11 @@ void ClassicNPCController::OnBulletHit(const BulletHit&) {
         UpdateAnimation();
         return;
     }
+    // The score is the kill's, not its label's: a kill scores with or without a picture.
+    const int points = RowOf(typeNPC).points;
     Battle().CountKill(typeNPC);
+    Battle().AddPoints(Run(), points);
+    events.enemyKilled.Emit({typeNPC, points, hit.player});
     ClassicNPCSpawn::MoveSpawnClockForKill(engine());
     DestroyObject(false);
 }
@@ -359,9 +347,7 @@ void ClassicNPCController::DestroyObject(bool isItBomb) {
         if (!scoreLabel.empty()) engine().Instantiate(scoreLabel, {p.x, p.y, 0});
         if (sAudio) sAudio->PlaySoundWorld(sAudio->sndExplosion_Tank, 0.5f);
     }
-    if (lastOfTheWave)
-        if (GameObject* manager = engine().Find("GameManager"))
-            if (auto* game = manager->GetComponent<ClassicGame>()) game->Win();
+    if (lastOfTheWave) BattleEvents::Of(engine()).waveCleared.Emit({});
     engine().Destroy(gameObject());
 }
 
@@ -371,9 +357,9 @@ void ClassicNPCController::SetVelocity(Vec2 v) {
     if (comRigidbody2D) comRigidbody2D->SetVelocity(v);
 }
 
-void ClassicNPCController::SetLayer(const char* layerName) {
+void ClassicNPCController::SetLayer(Layer layerOf) {
     auto* physics = engine().GetSystem<PhysicsWorld>();
-    const int layer = physics ? physics->Layers().NameToLayer(layerName) : -1;
+    const int layer = physics ? IndexOf(physics->Layers(), layerOf) : -1;
     if (layer >= 0) gameObject().layer = layer;
 }
 

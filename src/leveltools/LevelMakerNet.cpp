@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "leveltools/LevelCsv.h"
+#include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace iv {
@@ -40,7 +41,7 @@ void LevelMakerNet::ConstructLevel() {
     auto* physics = e.GetSystem<PhysicsWorld>();
     GameObject& world = e.CreateObject("World");
     if (std::string problem = LevelCsv::CheckBounds(txtLevel); !problem.empty()) {
-        std::fprintf(stderr, "ironvale: level CSV: %s; nothing built\n", problem.c_str());
+        logging::Writef(LogLevel::Error, "level CSV: %s; nothing built", problem.c_str());
         world.SetPosition({0.5f, 0.5f, 0});
         return;
     }
@@ -79,7 +80,7 @@ void LevelMakerNet::ConstructLevel() {
     }
     world.SetPosition({0.5f, 0.5f, 0});
     if (auto strays = LevelCsv::FindStrays(lines); strays.count > 0)
-        std::fprintf(stderr, "ironvale: level CSV: %s\n", strays.Describe().c_str());
+        logging::Writef(LogLevel::Warn, "level CSV: %s", strays.Describe().c_str());
 }
 
 }  // namespace iv

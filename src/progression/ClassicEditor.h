@@ -63,8 +63,7 @@ public:
     void Button_ExitToMainMenu();
     void MakeLevel(int levelNumber);
 
-    // The cell centre a pointer at this world point paints: the cell under the point half a cell
-    // to the left of and above it.
+    // The cell centre a pointer at this world point paints: the cell under the point.
     static Vec2 TargetCell(Vec2 world);
     static Vec2 CellCentre(int row, int column);
     // The cell a pointer at this screen point paints, seen through this camera (the main one when
@@ -81,6 +80,9 @@ public:
     std::string LevelText() const;
 
 private:
+    static constexpr double kPaintSoundSpacing = 0.06;  // real seconds between two paint ticks
+    double lastPaintSound = -1;
+    void PaintSound(bool erased);
     void Save();
     void ConstructLevel(const ClassicLevelText& level);
     void Draw(Vec2 worldCoordinates);

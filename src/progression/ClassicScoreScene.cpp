@@ -37,8 +37,14 @@ void ClassicScoreScene::Awake() {
     Bind("OnButtonRetry", [this] { OnButtonRetry(); });
 }
 
+bool ClassicScoreScene::Lost() const {
+    // A win stands even when a game over came after it (the eagle hit in the seconds before the
+    // hand-off): the next level is already open and saved.
+    return Battle().gameOver && !Battle().gameWin;
+}
+
 void ClassicScoreScene::Start() {
-    if (Battle().gameOver)
+    if (Lost())
         CheckNeedHiScoreAnimation();
     else
         CheckGameComplete();
@@ -151,7 +157,8 @@ void ClassicScoreScene::CalculateValues() {
 
 void ClassicScoreScene::ButtonsActivate() {
     EventSystem* events = EventSystem::Of(engine());
-    if (Battle().gameOver) {
+    if (Lost()) {
+        Run().coinShow = false;  // shown or not, a coin is paid by the tally of its own win only
         Activate(retryButton);
         Activate(backButton);
         if (events && backButton) events->SetSelectedGameObject(backButton.Get());

@@ -67,6 +67,8 @@ public:
     static int PointsOfType(int type) { return 100 * type; }
 
 private:
+    // The battle was lost: a game over and no win (leaving through the pause menu is one).
+    bool Lost() const;
     void ButtonsActivate();
     void CalculateValues();
     void EnableCalculateTimer() { calculateTimerEnable = true; }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/AudioModule.h"
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Canvas.h"
@@ -46,6 +47,12 @@ void MessageBox::SetType(MessageTypes type, const std::string& message) {
             SetText(invitationText, "PLAYER " + message + " INVITES YOU TO PLAY");
             ShowPage(invitationContainer, engine());
             break;
+        default:
+            // A type this build does not know (a newer caller, a stored number): its text on the
+            // plain page, whose OK closes it, rather than a panel with no way out.
+            SetText(standartText, message);
+            ShowPage(standartContainer, engine());
+            break;
     }
 }
 
@@ -75,7 +82,7 @@ bool MessageBox::OpenStorePage(Engine& engine) {
     if (!services) return false;
     const std::string page = services->application().StorePage();
     if (page.empty()) {
-        std::fprintf(stderr, "ironvale: no store page is set (--store-page URL); nothing to open\n");
+        LogWarn("no store page is set (--store-page URL); nothing to open");
         return false;
     }
     return services->application().OpenURL(page);

@@ -1,5 +1,6 @@
 #include "shell/MessageInvitation.h"
 
+#include "game/AudioModule.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIText.h"
@@ -17,6 +18,12 @@ void MessageInvitation::OnEnable() {
 void MessageInvitation::SetMessageCaption(const std::string& nick) {
     if (!messageCaption) return;
     if (auto* text = messageCaption->GetComponent<UIText>()) text->text = "PLAYER " + nick + " INVITES YOU TO PLAY";
+}
+
+void MessageInvitation::Dismiss() {
+    if (gameObject().IsBeingDestroyed()) return;  // already answered this frame
+    if (sAudio) sAudio->PlaySoundGeneral(sAudio->sndMenu_1, 0.5f);
+    engine().Destroy(gameObject());
 }
 
 }  // namespace iv

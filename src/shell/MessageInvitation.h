@@ -1,5 +1,5 @@
 // MessageInvitation: the two-player invitation dialog. There is no two-player game to start, so
-// its buttons answer nothing yet.
+// either button only closes it.
 #pragma once
 
 #include <string>
@@ -14,10 +14,11 @@ public:
 
     void OnEnable() override;
     void SetMessageCaption(const std::string& nick);
-    void Button_Start() {}
-    void Button_Cancel() {}
+    void Button_Start() { Dismiss(); }
+    void Button_Cancel() { Dismiss(); }
 
 private:
+    void Dismiss();
     bool pointedAtCamera = false;
 };
 

@@ -10,6 +10,7 @@
 #include "battle/Shield.h"
 #include "enemies/ClassicNPCController.h"
 #include "enemies/ClassicNPCSpawn.h"
+#include "game/BattleEvents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "scenes/PlayerTemplates.h"
 
@@ -24,12 +25,12 @@ std::set<std::string> PiecesLeft(const ObjectRef& tile) {
     return names;
 }
 
-// Counts the calls of the bonus generator's operation on the controller object.
+// Counts the bonuses that the battle's carriers make due, as the bonus generator hears them.
 class BonusCounter : public Component {
 public:
     int calls = 0;
     void Awake() override {
-        Bind("GenerateBonus", [this] { ++calls; });
+        BattleEvents::Of(engine()).carrierHit.Connect(*this, [this](const CarrierHit&) { ++calls; });
     }
 };
 }  // namespace
@@ -146,6 +147,42 @@ TEST(Bullet, PlayerBulletsApplyTheEnemyHitRules) {
     EXPECT_EQ(carrier->GetComponent<ClassicNPCController>()->blink, 0);
     EXPECT_EQ(carrier->GetComponent<ClassicNPCController>()->health, 1);
     EXPECT_EQ(w.battle().numberOfNPCsDestroyedType1 + w.battle().numberOfNPCsDestroyedType3, 0);
+}
+
+TEST(Bullet, AKillScoresTheTypesPointsWithOrWithoutALabel) {
+    // The points are the kill's: a tank without any label template scores the same, and the
+    // kill is told with its type, points and player.
+    for (bool labels : {true, false}) {
+        BattleWorld w;
+        w.ClearMap();
+        std::vector<EnemyKilled> kills;
+        auto& listener = w->FindWithTag("GameManager")->AddComponent<BonusCounter>();
+        BattleEvents::Of(w.engine()).enemyKilled.Connect(listener, [&](const EnemyKilled& k) { kills.push_back(k); });
+        ObjectRef fast = w.PlaceEnemy({-4, -6}, 1, "2");
+        ObjectRef heavy = w.PlaceEnemy({4, -6}, 1, "4");
+        // The test tanks carry no label template; the real ones are given here.
+        if (labels) {
+            fast->GetComponent<ClassicNPCController>()->scoreLabel = "ScoreLabel200";
+            heavy->GetComponent<ClassicNPCController>()->scoreLabel = "ScoreLabel400";
+        }
+        const int before = w.run().playerSessionScore;
+        w.Shoot(scenes::kBulletUp, {-4, -12}, "Player", 1);
+        w.Shoot(scenes::kBulletUp, {4, -12}, "Player", 1);
+        w.Seconds(0.6);
+        EXPECT_FALSE(fast) << labels;
+        EXPECT_FALSE(heavy) << labels;
+        EXPECT_EQ(w->Find("ScoreLabel400(Clone)") != nullptr, labels);
+        EXPECT_EQ(w.battle().playerScoreAtThisLevel, 600) << labels;
+        EXPECT_EQ(w.run().playerSessionScore - before, 600) << labels;
+        ASSERT_EQ(kills.size(), 2u) << labels;
+        int points = 0;
+        for (const EnemyKilled& k : kills) {
+            points += k.points;
+            EXPECT_EQ(k.player, 1);
+            EXPECT_EQ(k.points, RowOf(k.type).points);
+        }
+        EXPECT_EQ(points, 600) << labels;
+    }
 }
 
 TEST(Bullet, EnemyBulletsSpareEnemies) {

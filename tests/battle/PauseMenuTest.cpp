@@ -108,7 +108,7 @@ TEST(PauseMenu, APadsBackOrBThePhonesBackKeyAndTheMenuButtonPauseToo) {
 TEST(PauseMenu, TheClockStopsAtOnceAndTheMenuWaitsForTheInterstitialToClose) {
     BattleWorld w;
     ClassicMenuInGame& menu = MenuOf(w);
-    ASSERT_TRUE(AdManager::Ins) << "the start-up scene's ad layer";
+    ASSERT_TRUE(AdManager::Ins(w.engine())) << "the start-up scene's ad layer";
     FakeAdNetwork& network = *w.services().ads;
     network.CompleteInitialization();
     w.Seconds(0.1);  // the layer starts and asks for its interstitial
@@ -215,7 +215,7 @@ TEST(PauseMenu, NothingFiresWhileTheGameStandsAndALostBattleKeepsItsControlsHidd
     w.WaitForActivePlayer();
     w.ClearMap();
     GameObject& enemy = w.Place(scenes::kEnemyTankTemplate, {0, -6});
-    enemy.GetComponent<ClassicNPCController>()->typeNPC = "3";
+    enemy.GetComponent<ClassicNPCController>()->typeNPC = EnemyType::FastBullet;
     w.battle().nowNPCOnTheMap += 1;
     w.Seconds(1.5);                                            // past its spawn phase
     enemy.GetComponent<ClassicNPCController>()->classNPC = 3;  // no one-bullet limit
@@ -241,6 +241,46 @@ TEST(PauseMenu, NothingFiresWhileTheGameStandsAndALostBattleKeepsItsControlsHidd
     ASSERT_TRUE(Running(w));
     EXPECT_FALSE(menu.activeJoystick->activeSelf()) << "the lost tank answers no controls";
     EXPECT_TRUE(menu.gameMenuButton->activeSelf());
+}
+
+// The window losing the focus (or being minimised) is the desktop's going to the background: the
+// battle stands in its menu while the player is away and after they come back, until they resume.
+TEST(PauseMenu, LosingTheFocusPausesWithoutAnInterstitialAndTheBattleWaitsForThePlayer) {
+    struct Case {
+        const char* name;
+        double awayAt;  // level time
+        bool interstitialLoaded;
+    };
+    for (const Case& c : {Case{"in the first two seconds: as soon as a pause may come", 1, false},
+                          Case{"mid-battle, an interstitial loaded", 4, true}}) {
+        SCOPED_TRACE(c.name);
+        BattleWorld w;
+        ClassicMenuInGame& menu = MenuOf(w);
+        FakeAdNetwork& network = *w.services().ads;
+        network.CompleteInitialization();
+        w.Seconds(0.1);
+        if (c.interstitialLoaded) {
+            ASSERT_TRUE(network.Fill<InterstitialAd>(AdKind::Interstitial));
+        }
+        UntilLevelTime(w, c.awayAt);
+        w->input().AppAway();
+        w.Frame();
+        UntilLevelTime(w, 2.05);
+        w.Frame();
+        ASSERT_TRUE(Paused(w)) << "away";
+        EXPECT_EQ(network.Showing(), nullptr) << "no ad for an empty room";
+        EXPECT_TRUE(menu.menuCanvas->activeSelf());
+        const double stoppedAt = w->time().time;
+        w.Seconds(10);
+        w->input().AppBack();
+        w.Seconds(5);
+        EXPECT_TRUE(Paused(w)) << "back: the battle waits in its menu";
+        EXPECT_EQ(w->time().time, stoppedAt) << "the game clock stood all along";
+        Tap(w, Key::Escape);
+        EXPECT_TRUE(Running(w)) << "the player resumes";
+        w.Seconds(1);
+        EXPECT_TRUE(Running(w)) << "the focus is back: nothing pauses again";
+    }
 }
 
 }  // namespace iv::test

@@ -168,7 +168,7 @@ TEST(FieldBonus, ABombSparesTanksShowingOneAndCountsNoKills) {
     w.ClearMap();
     GameObject& spared = w.PlaceEnemy({-8, -6});
     auto& animator = spared.AddComponent<Animator>();
-    animator.controller = scenes::EnemyTankAnimation();
+    animator.controller = scenes::EnemyTankAnimation(w.engine());
     animator.SetInteger("intTankState", 1);
     ObjectRef sparedRef(spared), goneRef(w.PlaceEnemy({8, -6}));
     w.battle().nowNPCOnTheMap = 2;
@@ -177,7 +177,7 @@ TEST(FieldBonus, ABombSparesTanksShowingOneAndCountsNoKills) {
     EXPECT_TRUE(sparedRef);
     EXPECT_FALSE(goneRef);
     EXPECT_EQ(w.battle().KillsOfType(1), 0);
-    EXPECT_EQ(w.battle().playerScoreAtThisLevel, 500) << "the label's points only";
+    EXPECT_EQ(w.battle().playerScoreAtThisLevel, 500) << "the pick-up's points only";
     EXPECT_EQ(Playing(w, "sndExplosion_Tank"), 1);
     EXPECT_EQ(Playing(w, "sndTank_Upgrade"), 1);
 

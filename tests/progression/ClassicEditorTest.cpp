@@ -251,27 +251,56 @@ TEST(ClassicEditor, APaintedMapIsKeptASecondAfterTheLastChange) {
     EXPECT_EQ(ClassicLevelText::ParseUserLevel(e.store().GetString("UserLevel1")).TileAt(8, 8), ClassicTile::Brick);
 }
 
-TEST(ClassicEditor, ThePointerPaintsTheCellHalfACellUpAndLeftOfIt) {
-    struct Case {
-        Vec2 world, cell;
-    };
-    for (const Case& c : {Case{{0.3f, 0.3f}, {-0.5f, 0.5f}}, Case{{0.7f, 0.7f}, {0.5f, 1.5f}},
-                          Case{{0.5f, 0.5f}, {0.5f, 1.5f}},  // halves go to the even neighbour
-                          Case{{1.5f, -0.5f}, {0.5f, -0.5f}}, Case{{2.5f, -1.5f}, {2.5f, -0.5f}},
-                          Case{{-12.9f, 12.9f}, {-13.5f, 13.5f}}})
-        EXPECT_EQ(ClassicEditor::TargetCell(c.world), c.cell) << c.world.x << "," << c.world.y;
+TEST(ClassicEditor, ThePointerPaintsTheCellUnderIt) {
+    // Every cell, at its centre and near each of its corners: the cell the tile covers.
+    for (int r = 0; r < 26; ++r)
+        for (int c = 0; c < 26; ++c) {
+            const Vec2 centre = ClassicEditor::CellCentre(r, c);
+            for (Vec2 d :
+                 {Vec2{0, 0}, Vec2{-0.45f, 0.45f}, Vec2{0.45f, 0.45f}, Vec2{-0.45f, -0.45f}, Vec2{0.45f, -0.45f}})
+                ASSERT_EQ(ClassicEditor::TargetCell(centre + d), centre)
+                    << "row " << r << " column " << c << " at " << d.x << "," << d.y;
+        }
+    // A point on the line between two cells goes to the one right of it or above it.
+    EXPECT_EQ(ClassicEditor::TargetCell({0, 0}), (Vec2{0.5f, 0.5f}));
+    EXPECT_EQ(ClassicEditor::TargetCell({-13, 13}), (Vec2{-12.5f, 13.5f}));
 }
 
-// Through the screen: a fast finger drag paints every cell it crosses, the half cell past the
+// The field spans screen x 272 ... 688 and y 62 ... 478, 16 pixels a cell.
+float CellLeft(int column) { return 272.0f + 16.0f * static_cast<float>(column); }
+float CellTop(int row) { return 62.0f + 16.0f * static_cast<float>(row); }
+
+// Through the screen: a tap at a cell's centre or just inside any of its corners paints that
+// cell, along the edges of the grid as well as inside it.
+TEST(ClassicEditor, ATapPaintsTheCellUnderTheFinger) {
+    Editor e(1, "", true);
+    InputState& in = e.g.t->input();
+    // Top row, left column, right column, bottom corners and the middle (the spawn points hold
+    // the top row's corners and middle).
+    const std::pair<int, int> cells[] = {{0, 5}, {0, 20}, {6, 0}, {20, 0}, {10, 10}, {13, 25}, {25, 0}, {25, 25}};
+    const std::pair<float, float> spots[] = {{8, 8}, {1, 1}, {15, 1}, {1, 15}, {15, 15}};
+    for (auto [row, column] : cells)
+        for (auto [dx, dy] : spots) {
+            const float x = CellLeft(column) + dx, y = CellTop(row) + dy;
+            in.PointerDown(1, x, y);
+            e.g.t.RunFrames(1);
+            in.PointerUp(1, x, y);
+            e.g.t.RunFrames(1);
+            EXPECT_EQ(e.Tiles(), 1) << "row " << row << " column " << column << " at +" << dx << ",+" << dy;
+            EXPECT_EQ(e.At(row, column), "Block_Brick(Clone)")
+                << "row " << row << " column " << column << " at +" << dx << ",+" << dy;
+            e.editor().ClearLevel();
+        }
+}
+
+// Through the screen: a fast finger drag paints every cell it crosses, a tap just past the
 // grid's top edge paints nothing, and keys move the cursor, paint, and leave the grid for the
 // brush buttons beside it.
 TEST(ClassicEditor, FingersAndKeysPaintThroughTheScreen) {
     Editor e(1, "", true);
     InputState& in = e.g.t->input();
-    // The field spans screen x 272 ... 688 and y 62 ... 478, 16 pixels a cell; the pointer paints
-    // the cell half a cell up and left of it, so 14 pixels in from a cell's top-left corner.
-    auto screenX = [](int column) { return 272.0f + 16.0f * static_cast<float>(column) + 14; };
-    const float y = 62 + 16 * 10 + 14;
+    auto screenX = [](int column) { return CellLeft(column) + 8; };
+    const float y = CellTop(10) + 8;
     // Row 10, from column 3 to 23, in four moves of 80 pixels (five cells each).
     in.PointerDown(1, screenX(3), y);
     e.g.t.RunFrames(1);
@@ -283,9 +312,9 @@ TEST(ClassicEditor, FingersAndKeysPaintThroughTheScreen) {
     e.g.t.RunFrames(1);
     for (int c = 0; c < 26; ++c)
         EXPECT_EQ(e.At(10, c), c >= 3 && c <= 23 ? "Block_Brick(Clone)" : "") << "column " << c;
-    in.PointerDown(1, screenX(12), 62 + 3);  // the top half of the top row points past the grid
+    in.PointerDown(1, screenX(12), 62 - 3);  // just above the top row
     e.g.t.RunFrames(1);
-    in.PointerUp(1, screenX(12), 62 + 3);
+    in.PointerUp(1, screenX(12), 62 - 3);
     e.g.t.RunFrames(1);
     EXPECT_EQ(e.Tiles(), 21);
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "battle/ClassicGame.h"
+#include "battle/ClassicMenuInGame.h"
 #include "game/UserProfileModule.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/storage/KeyValueStore.h"
@@ -29,7 +30,7 @@ GameHarnessOptions TallyOptions(bool render = false) {
     return o;
 }
 
-UserProfileModule& Profile() { return *IronvaleOnline::sUserProfile.Get(); }
+UserProfileModule& Profile(GameHarness& g) { return *Modules::Of(g.t.engine()).userProfile; }
 
 // How a battle ended, as the tally finds it.
 struct Ending {
@@ -56,7 +57,7 @@ ClassicScoreScene& EnterTally(GameHarness& g, const Ending& end) {
     b.numberOfNPCsDestroyedType2 = end.kills[1];
     b.numberOfNPCsDestroyedType3 = end.kills[2];
     b.numberOfNPCsDestroyedType4 = end.kills[3];
-    Profile().playerHiScore = end.hiScore;
+    Profile(g).playerHiScore = end.hiScore;
     g.t.RunFrames(2);
     EXPECT_EQ(g.t->ActiveScene(), "4_Score");
     return *g.t->Find("Score")->GetComponent<ClassicScoreScene>();
@@ -118,11 +119,11 @@ TEST(ScoreTally, TheLevelsPointsJoinTheProfileAfterAWinAndAfterAGameOver) {
     for (bool gameOver : {false, true}) {
         GameHarness g(TallyOptions());
         g.Boot();
-        Profile().playerScore = 5000;
+        Profile(g).playerScore = 5000;
         Ending end;
         end.gameOver = gameOver;
         EnterTally(g, end);
-        EXPECT_EQ(Profile().playerScore, 6700) << (gameOver ? "game over" : "win");
+        EXPECT_EQ(Profile(g).playerScore, 6700) << (gameOver ? "game over" : "win");
         g.t.RunSeconds(1.1);  // the profile's save tick
         EXPECT_EQ(KeyValueStore(g.storePath).GetInt("PlayerScore"), 6700);
     }
@@ -138,7 +139,7 @@ TEST(ScoreTally, ANewBestAfterAGameOverIsShownForEightSecondsThenTheRowsCount) {
     EXPECT_TRUE(Active(tally.hiScoreContainer));
     auto* music = tally.hiScoreMusicContainer->GetComponent<AudioSource>();
     EXPECT_TRUE(music->enabled() && music->isPlaying());
-    EXPECT_EQ(Profile().playerHiScore, 25000);
+    EXPECT_EQ(Profile(g).playerHiScore, 25000);
     EXPECT_EQ(tally.hiSessionScoreText->text, "25000");
     // Five digits 4 units apart, the first 5.5 units left of the anchor.
     std::vector<std::pair<std::string, float>> digits;
@@ -186,7 +187,7 @@ TEST(ScoreTally, NoDisplayWithoutANewBestAndTheBackButtonIsSelected) {
         ClassicScoreScene& tally = EnterTally(g, end);
         EXPECT_FALSE(Active(tally.hiScoreContainer));
         EXPECT_FALSE(tally.hiScoreMusicContainer->GetComponent<AudioSource>()->enabled());
-        EXPECT_EQ(Profile().playerHiScore, c.hiScore);
+        EXPECT_EQ(Profile(g).playerHiScore, c.hiScore);
         g.t.RunSeconds(0.9);
         EXPECT_NE(Shown(tally.quantityPlayer1Tank1Text), "-") << "counting at once";
         EXPECT_FALSE(Active(tally.backButton));
@@ -203,8 +204,8 @@ TEST(ScoreTally, AFirstWinGivesOneCoinOnceAndAnOlderLevelNone) {
     for (int maxOpened : {4, 6}) {
         GameHarness g(GameHarnessOptions::Level(4));
         ASSERT_TRUE(g.BootIntoBattle());
-        Profile().playerMaxOpenedLevel = maxOpened;
-        Profile().purchaseBalanceCoins = 7;
+        Profile(g).playerMaxOpenedLevel = maxOpened;
+        Profile(g).purchaseBalanceCoins = 7;
         g.t->Find("GameManager")->GetComponent<ClassicGame>()->Win();
         ASSERT_TRUE(g.t.RunUntil([&] { return g.t->ActiveScene() == "4_Score"; }, 60 * 4));
         const bool first = maxOpened == 4;
@@ -212,11 +213,53 @@ TEST(ScoreTally, AFirstWinGivesOneCoinOnceAndAnOlderLevelNone) {
         EXPECT_EQ(g.t->Find("CoinUp(Clone)") != nullptr, first);
         g.t.RunSeconds(2);
         EXPECT_EQ(g.t->Find("CoinUp(Clone)"), nullptr) << "the coin flies once and goes";
-        EXPECT_EQ(Profile().purchaseBalanceCoins, first ? 8 : 7);
+        EXPECT_EQ(Profile(g).purchaseBalanceCoins, first ? 8 : 7);
         EXPECT_EQ(KeyValueStore(g.storePath).GetInt("audioPlayer1"), first ? 8 : 7) << "the balance is saved";
         EXPECT_FALSE(g.run().coinShow);
-        EXPECT_EQ(Profile().playerMaxOpenedLevel, first ? 5 : 6);
+        EXPECT_EQ(Profile(g).playerMaxOpenedLevel, first ? 5 : 6);
     }
+}
+
+// The last enemy gone, the player pauses before the hand-off and leaves through EXIT LEVEL: the
+// level is won (the next one is open and saved), so the tally shows NEXT and pays the coin, and
+// no coin is left over for the tally of some later battle.
+TEST(ScoreTally, AWonLevelLeftThroughThePauseMenuIsTalliedAsWonAndItsCoinPaidOnce) {
+    GameHarness g(GameHarnessOptions::Level(4));
+    ASSERT_TRUE(g.BootIntoBattle());
+    Profile(g).playerMaxOpenedLevel = 4;
+    Profile(g).purchaseBalanceCoins = 7;
+    g.t.RunSeconds(2.5);  // a pause is taken from 2 s into the level
+    g.t->Find("GameManager")->GetComponent<ClassicGame>()->Win();
+    g.t->input().PressKey(Key::Escape);
+    g.t.RunFrames(1);
+    g.t->input().ReleaseKey(Key::Escape);
+    g.t.RunFrames(2);  // the ad layer answers a frame later, then the menu is up
+    ASSERT_TRUE(g.run().pause);
+    g.t->Find("GameManager")->GetComponent<ClassicMenuInGame>()->ExitToMainMenuButton();
+    ASSERT_TRUE(g.t.RunUntil([&] { return g.t->ActiveScene() == "4_Score"; }, 10));
+    ClassicScoreScene& tally = *g.t->Find("Score")->GetComponent<ClassicScoreScene>();
+    g.t.RunSeconds(1.25);
+    EXPECT_TRUE(Active(tally.nextButton));
+    EXPECT_FALSE(Active(tally.retryButton));
+    EXPECT_NE(g.t->Find("CoinUp(Clone)"), nullptr);
+    EXPECT_EQ(Profile(g).purchaseBalanceCoins, 8);
+    EXPECT_EQ(KeyValueStore(g.storePath).GetInt("ProgressLevel"), 5);
+    EXPECT_FALSE(g.run().coinShow);
+}
+
+// A coin noted by a win and never paid (a tally that found the battle lost) goes with that
+// tally: the next one, of an older level, pays none.
+TEST(ScoreTally, ACoinNotPaidByItsOwnTallyIsNotPaidByALaterOne) {
+    GameHarness g(TallyOptions());
+    Ending lost;
+    lost.gameOver = true;
+    lost.coin = true;
+    g.Boot();
+    Profile(g).purchaseBalanceCoins = 7;
+    EnterTally(g, lost);
+    g.t.RunSeconds(1.25);
+    EXPECT_FALSE(g.run().coinShow);
+    EXPECT_EQ(Profile(g).purchaseBalanceCoins, 7);
 }
 
 TEST(ScoreTally, TheLastLevelCountsOnlyOnceItsMessageIsClosed) {
@@ -327,13 +370,14 @@ TEST(ScoreTallyButtons, TwoPressesInOneFrameLeaveOnce) {
     EXPECT_EQ(p.g.run().currentLevelNumber, 8);
 }
 
-TEST(ScoreLabels, ALabelAddsItsPointsWhenItAppearsAndGoesAfterItsFlight) {
+TEST(ScoreLabels, ALabelOnlyShowsPointsAndGoesAfterItsFlight) {
+    // The kill or the pick-up adds the points; a label made on its own adds none.
     GameHarness g(GameHarnessOptions::Level(1));
     ASSERT_TRUE(g.BootIntoBattle());
     g.run().playerSessionScore = 1000;
     ObjectRef label(*g.t->Instantiate("ScoreLabel300", Vec3{0, -10, 0}));
-    EXPECT_EQ(g.battle().playerScoreAtThisLevel, 300);
-    EXPECT_EQ(g.run().playerSessionScore, 1300);
+    EXPECT_EQ(g.battle().playerScoreAtThisLevel, 0);
+    EXPECT_EQ(g.run().playerSessionScore, 1000);
     g.t.RunSeconds(0.55);
     EXPECT_TRUE(label);
     g.t.RunSeconds(0.1);

@@ -35,7 +35,7 @@ void BootInto(GameHarness& g) {
 
 // Opens a box the way the game does.
 MessageBox& Open(GameHarness& g, MessageTypes type, const std::string& text) {
-    IronvaleOnline::sApp->ShowMessage(type, text);
+    Modules::Of(g.t.engine()).app->ShowMessage(type, text);
     GameObject* box = nullptr;
     for (auto& o : g.t->Objects())
         if (o && o->name == "MessageBox(Clone)" && !o->IsBeingDestroyed()) box = o.get();
@@ -56,11 +56,11 @@ int Boxes(GameHarness& g) {
 TEST(MessageBoxes, EachTypeShowsItsOwnPageOnly) {
     struct Case {
         MessageTypes type;
-        const char* page;  // "" for none
+        const char* page;
     };
     for (Case c : {Case{MessageTypes::Standart, "standart"}, Case{MessageTypes::ClassicGameComplete, "complete"},
                    Case{MessageTypes::Update, "update"}, Case{MessageTypes::Invitation2Players, "invitation"},
-                   Case{static_cast<MessageTypes>(9), ""}}) {
+                   Case{static_cast<MessageTypes>(9), "standart"}}) {  // unknown: the plain page
         GameHarness g(InScene("1_Menu"));
         BootInto(g);
         MessageBox& box = Open(g, c.type, "Ann");
@@ -71,6 +71,13 @@ TEST(MessageBoxes, EachTypeShowsItsOwnPageOnly) {
         EXPECT_EQ(Shows(box.invitationContainer), page == "invitation") << static_cast<int>(c.type);
         if (page == "standart") {
             EXPECT_EQ(TextOf(box.standartText), "Ann");
+            // Its button is the way out.
+            ObjectRef object(box.gameObject());
+            auto* ok = box.standartContainer->GetComponentInChildren<UIButton>();
+            ASSERT_NE(ok, nullptr);
+            ok->onClick.Invoke();
+            g.t.RunFrames(1);
+            EXPECT_FALSE(object) << static_cast<int>(c.type);
         }
         if (page == "invitation") {
             EXPECT_EQ(TextOf(box.invitationText), "PLAYER Ann INVITES YOU TO PLAY");
@@ -148,6 +155,21 @@ TEST(MessageBoxes, TheUpdateDialogStaysAfterOkAndGoesOnCancel) {
     auto* invite = invitation->GetComponent<MessageInvitation>();
     invite->SetMessageCaption("Ann");
     EXPECT_EQ(TextOf(invite->messageCaption), "PLAYER Ann INVITES YOU TO PLAY");
+
+    // Both of the invitation's buttons close it: there is no two-player game to go to.
+    for (const char* name : {"ButtonStart", "ButtonCancel"}) {
+        GameObject* shown = g.t->Instantiate(scenes::kMessageInvitationTemplate);
+        ASSERT_NE(shown, nullptr);
+        ObjectRef ref(*shown);
+        g.t.RunFrames(1);
+        UIButton* button = nullptr;
+        for (auto* b : shown->GetComponentsInChildren<UIButton>())
+            if (b->gameObject().name == name) button = b;
+        ASSERT_NE(button, nullptr) << name;
+        button->onClick.Invoke();
+        g.t.RunFrames(1);
+        EXPECT_FALSE(ref) << name;
+    }
 }
 
 TEST(MessageBoxes, ABoxTakesKeysAndPointersUntilItIsClosed) {

@@ -17,16 +17,24 @@
 #include "platform/backend/web/browser/WebServices.h"
 #include "platform/core/AssetFolder.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Services.h"
 #include "platform/storage/StoreSystem.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/InputHint.h"
 
 namespace {
 
 using namespace iv;
 
 EM_JS(void, MarkFirstFrame, (), { Module.ivFirstFrame(); });
+// The page's size, for the screen's shape: a phone held upright lays the game out for portrait.
+EM_JS(int, PageWidth, (), { return window.innerWidth | 0; });
+EM_JS(int, PageHeight, (), { return window.innerHeight | 0; });
+// A phone's or tablet's screen: hints speak of touch until a key, pad or mouse is used.
+EM_JS(int, TouchScreen, (), { return window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0; });
 
 struct WebGame {
     SystemClock clock;
@@ -38,6 +46,7 @@ struct WebGame {
     // the page's clock, since the page last asked to start counting.
     std::vector<float> frameMs;
     std::string stateLine;
+    std::string controlsLine;
 };
 
 WebGame* game = nullptr;
@@ -46,6 +55,7 @@ void Tick(void*) {
     WebGame& g = *game;
     const double start = emscripten_get_now();
     g.backend->PollGamepads();
+    Screen::FitWindow(PageWidth(), PageHeight());
     g.engine->Frame();
     if (auto* render = g.engine->GetSystem<RenderSystem>()) g.backend->Present(render->frame());
     g.frameMs.push_back(static_cast<float>(emscripten_get_now() - start));
@@ -81,6 +91,14 @@ EMSCRIPTEN_KEEPALIVE const char* ironvale_state_json() {
     return game->stateLine.c_str();
 }
 
+// The screen's size and the hit areas of every control a finger can press on it now, in the
+// frame's pixels: {"width":W,"height":H,"controls":[{"name":..,"x":..,"y":..,"w":..,"h":..}]}.
+EMSCRIPTEN_KEEPALIVE const char* ironvale_controls_json() {
+    if (!game) return "null";
+    game->controlsLine = app::ControlsJson(*game->engine).dump();
+    return game->controlsLine.c_str();
+}
+
 // Starts the frame-time count afresh (a measurement's first frame).
 EMSCRIPTEN_KEEPALIVE void ironvale_reset_frame_times() {
     if (game) game->frameMs.clear();
@@ -91,26 +109,29 @@ EMSCRIPTEN_KEEPALIVE void ironvale_reset_frame_times() {
 int main() {
     std::string error;
     if (!AssetFolder::Check(error)) {  // a page built without its data file
-        std::fprintf(stderr, "ironvale: %s\n", error.c_str());
+        logging::Writef(LogLevel::Error, "%s", error.c_str());
         return 1;
     }
     const app::Options options;
     game = new WebGame();  // lives as long as the page
+    InputKinds::touchScreen = TouchScreen() != 0;
     game->engine = std::make_unique<Engine>(EngineConfig{&game->clock, options.seed});
+    Screen::FitWindow(PageWidth(), PageHeight());
     Engine& engine = *game->engine;
     game->backend = WebBackend::Open(engine.input());
     WebServices::Install(engine);
     if (!app::RegisterGame(engine, options)) {
-        std::fprintf(stderr, "ironvale: the game could not start\n");
+        LogError("the game could not start");
         return 1;
     }
     engine.GetSystem<AudioSystem>()->SetOutput(game->backend->audio());
     // The page hidden or shown is the phone's going to the background and back.
+    // It is marked in the input, which the battle (its pause) and the ad network read.
     game->backend->AddAppEventListener([&engine](AppEvent event) {
-        if (auto* services = engine.GetSystem<Services>())
-            services->ads().AppStateChanged(event == AppEvent::FocusGained || event == AppEvent::EnteredForeground
-                                                ? AppState::Foreground
-                                                : AppState::Background);
+        if (event == AppEvent::FocusGained || event == AppEvent::EnteredForeground)
+            engine.input().AppBack();
+        else
+            engine.input().AppAway();
     });
     emscripten_set_main_loop_arg(Tick, nullptr, 0, false);
     return 0;

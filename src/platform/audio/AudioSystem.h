@@ -53,6 +53,10 @@ public:
     // Whether anyone hears the mix: without a device, and when off, each source only moves on
     // through its clip (it ends when it would have) and nothing is mixed; LastMix stays empty.
     void SetListened(bool value) { listened = value; }
+    // While silenced (a full-screen ad covers the game) every source plays on unheard, so a
+    // looping one is heard again, where it has got to, once the silence ends.
+    void SetSilenced(bool value) { silenced = value; }
+    bool Silenced() const { return silenced; }
     const MasterLimiter& masterLimiter() const { return limiter; }
     size_t PlayingCount() const;
 
@@ -72,6 +76,7 @@ private:
     AudioOutput* device = nullptr;
     std::vector<float> block;
     bool listened = true;
+    bool silenced = false;
     double realSeconds = 0;
     int64_t samplesMixed = 0;
     // The background synthesis; it stops after the clip in hand when the system goes.

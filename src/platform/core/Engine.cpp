@@ -4,6 +4,9 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+
 namespace iv {
 
 size_t detail::NextSystemSlot() {
@@ -17,6 +20,8 @@ Component* Resolve(Handle h) { return static_cast<Component*>(HandleTable::Insta
 
 Engine::Engine(EngineConfig config) : clock(config.clock), rng(config.seed), routineRunner(clocks) {
     startClockSeconds = lastClockSeconds = clock->Seconds();
+    // Every engine starts on the wide screen; its backend turns it when its window is tall.
+    Screen::SetPortrait(false);
 }
 
 Engine::~Engine() {
@@ -60,7 +65,7 @@ const TemplateBuilder* Engine::FindTemplate(const std::string& templateName) con
 GameObject* Engine::InstantiateInternal(const std::string& templateName, const Vec3* position, GameObject* parent) {
     const TemplateBuilder* builder = FindTemplate(templateName);
     if (!builder) {
-        std::fprintf(stderr, "ironvale: no template named \"%s\"\n", templateName.c_str());
+        logging::Writef(LogLevel::Error, "no template named \"%s\"", templateName.c_str());
         return nullptr;
     }
     BeginConstruction();
@@ -123,6 +128,7 @@ void Engine::TakeMovedObjects(std::vector<GameObject*>& out) {
 void Engine::OnComponentAttached(Component& component) {
     ++layoutEpoch;
     component.listIndex = components.size();
+    component.attachOrder = ++attachedComponents;
     components.push_back(&component);
     if (constructionDepth > 0)
         constructed.push_back(component.selfHandle);
@@ -352,7 +358,7 @@ void Engine::RegisterScene(const std::string& sceneName, SceneBuilder builder) {
 
 bool Engine::LoadScene(const std::string& sceneName) {
     if (!HasScene(sceneName)) {
-        std::fprintf(stderr, "ironvale: no scene named \"%s\"\n", sceneName.c_str());
+        logging::Writef(LogLevel::Error, "no scene named \"%s\"", sceneName.c_str());
         return false;
     }
     pendingScene = sceneName;

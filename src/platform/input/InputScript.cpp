@@ -106,6 +106,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             if (!ReadNumber(in, amount)) return fail("wheel needs an amount (within +-1000000)");
             e.amount = static_cast<float>(amount);
             e.kind = InputEvent::Kind::Wheel;
+        } else if (kind == "focus-lost" || kind == "focus-gained") {
+            e.kind = kind == "focus-lost" ? InputEvent::Kind::FocusLost : InputEvent::Kind::FocusGained;
         } else if (kind == "quit") {
             e.kind = InputEvent::Kind::Quit;
         } else {
@@ -148,6 +150,8 @@ void InputScript::ApplyUntil(double realTime, InputState& input) {
             case InputEvent::Kind::MouseUp: input.MouseUp(e.button, e.x, e.y); break;
             case InputEvent::Kind::MouseMove: input.PointerMove(Pointer::kMouseId, e.x, e.y); break;
             case InputEvent::Kind::Wheel: input.wheel += e.amount; break;
+            case InputEvent::Kind::FocusLost: input.AppAway(); break;
+            case InputEvent::Kind::FocusGained: input.AppBack(); break;
             case InputEvent::Kind::Quit: input.quitRequested = true; break;
         }
     }

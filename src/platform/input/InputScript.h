@@ -3,7 +3,9 @@
 // One event per line: "<seconds> <event> <args>", seconds of real time since start.
 //   press <key> | release <key> | pointer-down <id> <x> <y> | pointer-move <id> <x> <y> |
 //   pointer-up <id> <x> <y> | mouse-down <button> <x> <y> | mouse-up <button> <x> <y> |
-//   mouse-move <x> <y> | wheel <amount> | quit
+//   mouse-move <x> <y> | wheel <amount> | focus-lost | focus-gained | quit
+// focus-lost is the window losing the focus or being minimised (the app going to the
+// background), focus-gained its coming back.
 // Buttons are left, right and middle; the left one is also the pointer of id -1.
 // "#" starts a comment; blank lines are ignored. Pressing a letter, a digit or Space also types
 // its character (a capital letter while LeftShift is held), as a keyboard does.
@@ -18,7 +20,20 @@
 namespace iv {
 
 struct InputEvent {
-    enum class Kind { Press, Release, PointerDown, PointerMove, PointerUp, MouseDown, MouseUp, MouseMove, Wheel, Quit };
+    enum class Kind {
+        Press,
+        Release,
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        MouseDown,
+        MouseUp,
+        MouseMove,
+        Wheel,
+        FocusLost,
+        FocusGained,
+        Quit
+    };
     double time = 0;
     Kind kind = Kind::Press;
     Key key = Key::Up;

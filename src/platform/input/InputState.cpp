@@ -34,6 +34,7 @@ void InputState::BeginFrame() {
     backKeyPressed = false;
     mousePressed.fill(false);
     mouseReleased.fill(false);
+    appWentAway = appCameBack = false;
     std::erase_if(pointers, [](const Pointer& p) { return !p.down && p.id != Pointer::kMouseId; });
     for (auto& p : pointers) p.pressed = p.released = false;
 }
@@ -138,6 +139,16 @@ void InputState::MouseUp(MouseButton b, float x, float y) {
         PointerUp(Pointer::kMouseId, x, y);
     else
         PointerMove(Pointer::kMouseId, x, y);
+}
+
+void InputState::AppAway() {
+    if (!appAway) appWentAway = true;
+    appAway = true;
+}
+
+void InputState::AppBack() {
+    if (appAway) appCameBack = true;
+    appAway = false;
 }
 
 }  // namespace iv

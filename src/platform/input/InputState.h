@@ -132,6 +132,11 @@ struct InputState {
     std::array<bool, static_cast<size_t>(MouseButton::Count)> mouseHeld{};
     std::array<bool, static_cast<size_t>(MouseButton::Count)> mousePressed{};
     std::array<bool, static_cast<size_t>(MouseButton::Count)> mouseReleased{};
+    // The app is away (its window lost the focus or was minimised, the page was hidden), and
+    // the edges of this frame: it went away, it came back.
+    bool appAway = false;
+    bool appWentAway = false;
+    bool appCameBack = false;
 
     bool Held(Key k) const { return held[static_cast<size_t>(k)]; }
     bool Pressed(Key k) const { return pressed[static_cast<size_t>(k)]; }
@@ -158,6 +163,9 @@ struct InputState {
     // Mouse buttons at (x, y) in logical pixels; the left button also moves pointer kMouseId.
     void MouseDown(MouseButton b, float x, float y);
     void MouseUp(MouseButton b, float x, float y);
+    // The window lost the focus or was minimised / got it back; repeats change nothing.
+    void AppAway();
+    void AppBack();
 };
 
 }  // namespace iv

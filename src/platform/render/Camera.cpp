@@ -5,27 +5,27 @@
 
 #include "platform/core/EnabledComponents.h"
 #include "platform/core/Engine.h"
-#include "platform/render/Framebuffer.h"
+#include "platform/core/Screen.h"
 
 namespace iv {
 
 Vec2 Camera::WorldToScreen(Vec2 world) const {
     Vec3 c = Position();
-    return {Framebuffer::kWidth * 0.5f + (world.x - c.x) * pixelsPerUnit,
-            Framebuffer::kHeight * 0.5f - (world.y - c.y) * pixelsPerUnit};
+    return {Screen::Width() * 0.5f + (world.x - c.x) * pixelsPerUnit,
+            Screen::Height() * 0.5f - (world.y - c.y) * pixelsPerUnit};
 }
 
 Vec2 Camera::ScreenToWorld(Vec2 screen) const {
     Vec3 c = Position();
-    return {c.x + (screen.x - Framebuffer::kWidth * 0.5f) / pixelsPerUnit,
-            c.y - (screen.y - Framebuffer::kHeight * 0.5f) / pixelsPerUnit};
+    return {c.x + (screen.x - Screen::Width() * 0.5f) / pixelsPerUnit,
+            c.y - (screen.y - Screen::Height() * 0.5f) / pixelsPerUnit};
 }
 
-float Camera::OrthographicSize() const { return Framebuffer::kHeight * 0.5f / pixelsPerUnit; }
+float Camera::OrthographicSize() const { return Screen::Height() * 0.5f / pixelsPerUnit; }
 
 void Camera::SetOrthographicSize(float size) {
     if (!(size > 0) || !std::isfinite(size)) return;
-    pixelsPerUnit = Framebuffer::kHeight * 0.5f / size;
+    pixelsPerUnit = Screen::Height() * 0.5f / size;
 }
 
 void Camera::OnEnable() { EnabledComponents<Camera>::Of(engine()).Add(*this); }

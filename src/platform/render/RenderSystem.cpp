@@ -8,6 +8,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/InsertionSort.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Painter.h"
 #include "platform/render/SpriteRenderer.h"
@@ -22,7 +24,7 @@ RenderSystem::RenderSystem(Engine& engine, RenderConfig config) : world(engine) 
         textFont = PixelFont::LoadFile(config.assetsDir + "/font.txt", error);
         if (!textFont) loadErrors.push_back(error + " (text will not be drawn)");
     }
-    for (auto& e : loadErrors) std::fprintf(stderr, "ironvale: %s\n", e.c_str());
+    for (auto& e : loadErrors) logging::Writef(LogLevel::Warn, "%s", e.c_str());
 }
 
 RenderSystem* RenderSystem::Of(const Engine& engine) { return engine.GetSystem<RenderSystem>(); }
@@ -85,6 +87,11 @@ void RenderSystem::Render() {
 }
 
 void RenderSystem::Draw() {
+    // The window turned: the frame takes the screen's new shape and starts afresh.
+    if (fb.width != Screen::Width() || fb.height != Screen::Height()) {
+        fb.Resize(Screen::Width(), Screen::Height());
+        historyValid = false;
+    }
     DrawAll(fb, painterMode, true);
     ++framesRendered;
     lastDrawnFrame = world.FrameCount();

@@ -1,8 +1,10 @@
 // Full-screen house-ad state.
 #include "platform/services/HouseAdScreen.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/core/Screen.h"
 #include "platform/input/InputState.h"
 #include "platform/services/FullScreenAd.h"
 
@@ -18,6 +20,22 @@ void HouseAdScreen::Open(std::shared_ptr<FullScreenAd> ad, double countdownSecon
 
 void HouseAdScreen::Close() { current.reset(); }
 
+ScreenRect HouseAdScreen::Card() { return Screen::Portrait() ? kPortraitCard : kCard; }
+
+ScreenRect HouseAdScreen::CloseButton() { return Screen::Portrait() ? kPortraitCloseButton : kCloseButton; }
+
+ScreenRect HouseAdScreen::CountdownBar() {
+    const ScreenRect card = Card();
+    return {card.x + (card.w - 360) / 2, card.y + card.h - 56, 360, 30};
+}
+
+ScreenRect HouseAdScreen::CloseHitArea() {
+    constexpr float kFinger = 62;
+    const ScreenRect b = CloseButton();
+    const float grow = std::max(0.0f, (kFinger - b.w) * 0.5f);
+    return {b.x - grow, b.y - grow, b.w + 2 * grow, b.h + 2 * grow};
+}
+
 bool HouseAdScreen::Advance(double realSeconds) {
     if (!IsOpen() || remaining <= 0) return false;
     remaining -= realSeconds;
@@ -31,8 +49,9 @@ HouseAdScreen::Action HouseAdScreen::HandleInput(const InputState& input, int64_
     if (closeEnabled() && (input.Pressed(Key::Escape) || input.padBackPressed)) return Action::Close;
     for (const Pointer& p : input.pointers) {
         if (!p.pressed) continue;
-        if (kCloseButton.Contains(p.x, p.y)) return closeEnabled() ? Action::Close : Action::None;
-        if (kCard.Contains(p.x, p.y)) return Action::Click;
+        if (CloseHitArea().Contains(p.x, p.y)) return closeEnabled() ? Action::Close : Action::None;
+        if (CountdownBar().Contains(p.x, p.y)) return closeEnabled() && countdownDone() ? Action::Close : Action::None;
+        if (Card().Contains(p.x, p.y)) return Action::Click;
     }
     return Action::None;
 }
@@ -46,7 +65,7 @@ std::string HouseAdScreen::Headline() const {
 }
 
 std::string HouseAdScreen::Body() const {
-    return "Brick, steel and water: hold the eagle on level " + std::to_string(level) + " of 35.";
+    return "Brick, steel and water: hold the eagle on level " + std::to_string(level) + " of 175.";
 }
 
 std::string HouseAdScreen::CountdownText() const {

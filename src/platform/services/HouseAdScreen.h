@@ -22,9 +22,22 @@ struct ScreenRect {
 
 class HouseAdScreen {
 public:
-    // Logical pixels of the 960 x 540 screen.
+    // Logical pixels of the wide 960 x 540 screen.
     static constexpr ScreenRect kCard{180, 80, 600, 380};
     static constexpr ScreenRect kCloseButton{892, 16, 52, 52};
+    // The same on the tall 540 x 960 screen.
+    static constexpr ScreenRect kPortraitCard{12, 250, 516, 420};
+    static constexpr ScreenRect kPortraitCloseButton{472, 16, 52, 52};
+    // Those of the screen's shape in force.
+    static ScreenRect Card();
+    static ScreenRect CloseButton();
+    // Where a press closes: the button grown to a finger's size (62 pixels a side).
+    static ScreenRect CloseHitArea();
+    // The countdown bar along the card's foot. Once it reads "Close" or "Reward earned" it is a
+    // way out like the close button; before that a press on it does nothing. It is never a click.
+    static constexpr ScreenRect kCountdownBar{kCard.x + (kCard.w - 360) / 2, kCard.y + kCard.h - 56, 360, 30};
+    // The bar on the card of the screen's shape in force.
+    static ScreenRect CountdownBar();
 
     enum class Action { None, Close, Click };
 
@@ -39,9 +52,10 @@ public:
     double countdownRemaining() const { return remaining; }
     bool countdownDone() const { return remaining <= 0; }
     bool closeEnabled() const { return IsOpen() && (adKind == AdKind::Rewarded || countdownDone()); }
-    // A press on the close button (or Escape, or the pad's Back) closes when allowed; a press on
-    // the card is a click. Input of the frame in which the ad opened is not the player's answer
-    // to it, so it is ignored.
+    // A press on the close button (or Escape, or the pad's Back) closes when allowed, and so does
+    // one on the countdown bar once its countdown has run out; a press on the rest of the card is
+    // a click. Input of the frame in which the ad opened is not the player's answer to it, so it
+    // is ignored.
     Action HandleInput(const InputState& input, int64_t frame) const;
 
     int promotedLevel() const { return level; }

@@ -77,7 +77,22 @@ HouseAdView* HouseAdView::Install(Engine& engine) {
     auto* services = engine.GetSystem<Services>();
     auto* house = services ? dynamic_cast<const HouseAdNetwork*>(&services->ads()) : nullptr;
     if (!house || !RenderSystem::Of(engine)) return nullptr;
-    return &engine.AddSystem(std::make_unique<HouseAdView>(engine, *house));
+    auto& view = engine.AddSystem(std::make_unique<HouseAdView>(engine, *house));
+    if (auto* events = EventSystem::Of(engine)) {
+        // For the controls list: what a finger presses on the card and the strip.
+        events->extraControls.push_back([house](std::vector<ControlArea>& out) {
+            auto pixels = [](const ScreenRect& r) { return ToPixels(r); };
+            if (house->screen().IsOpen()) {
+                // The card covers every other control (the view claims the input).
+                out.clear();
+                if (house->screen().closeEnabled()) out.push_back({"AdClose", pixels(HouseAdScreen::CloseHitArea())});
+                out.push_back({"AdCard", pixels(HouseAdScreen::Card())});
+            } else if (house->bannerStrip().Visible()) {
+                out.push_back({"Banner", pixels(house->bannerStrip().Rect())});
+            }
+        });
+    }
+    return &view;
 }
 
 void HouseAdView::FrameEnd() {
@@ -114,14 +129,14 @@ void HouseAdView::Draw(Painter& painter) const {
 
 void HouseAdView::DrawFullScreen(Painter& painter) const {
     painter.FillRect({0, 0, painter.frame().width, painter.frame().height}, kDim);
-    const PixelRect card = ToPixels(HouseAdScreen::kCard);
+    const PixelRect card = ToPixels(HouseAdScreen::Card());
     painter.FillRect({card.x + 8, card.y + 8, card.w, card.h}, kShadow);
     painter.FillRect(card, kDeepGold);
     painter.FillRect(Inset(card, 4), kBrown);
     painter.FillRect(Inset(card, 6), kCardGround);
     DrawCardTexts(painter, card);
     DrawBattlePicture(painter, {card.x + 100, card.y + 98, card.w - 200, 112});
-    DrawCountdown(painter, card);
+    DrawCountdown(painter);
     DrawCloseButton(painter);
 }
 
@@ -180,9 +195,9 @@ void HouseAdView::DrawBattlePicture(Painter& painter, const PixelRect& area) con
 }
 
 // A bar that fills as the countdown runs, with the countdown's words on it.
-void HouseAdView::DrawCountdown(Painter& painter, const PixelRect& card) const {
+void HouseAdView::DrawCountdown(Painter& painter) const {
     const HouseAdScreen& screen = network.screen();
-    const PixelRect bar{card.x + (card.w - 360) / 2, card.y + card.h - 56, 360, 30};
+    const PixelRect bar = ToPixels(HouseAdScreen::CountdownBar());
     painter.FillRect(bar, kDeepGold);
     const PixelRect inside = Inset(bar, 2);
     painter.FillRect(inside, kBarGround);
@@ -193,7 +208,7 @@ void HouseAdView::DrawCountdown(Painter& painter, const PixelRect& card) const {
 }
 
 void HouseAdView::DrawCloseButton(Painter& painter) const {
-    const PixelRect button = ToPixels(HouseAdScreen::kCloseButton);
+    const PixelRect button = ToPixels(HouseAdScreen::CloseButton());
     const bool enabled = network.screen().closeEnabled();
     const Color ink = FromRgba(enabled ? kCloseEnabledInk : kCloseDisabledInk);
     painter.FillRect(button, enabled ? kBrown : kCardGround);
@@ -219,15 +234,21 @@ void HouseAdView::DrawBanner(Painter& painter) const {
         DrawArt(painter, "player_c1_up_0", x, r.y + (r.h - 32) / 2, 1, 1);
         x += 44;
     }
-    // The game's name in gold, the rest of the line in white.
-    const std::string line = strip.Text();
-    const size_t split = std::min(line.find(' '), line.size());
-    Text(painter, line.substr(0, split), x, textY, kGold, scale);
     const int advance = font ? font->Advance() * scale : 6 * scale;
-    Text(painter, line.substr(split), x + static_cast<int>(split) * advance, textY, Color::White(), scale);
-
     const int pillW = 4 * advance + 14, pillH = textHeight + 10;
     const PixelRect pill{r.x + r.w - 12 - pillW, r.y + (r.h - pillH) / 2, pillW, pillH};
+    // The game's name in gold, the rest of the line in white, cut at a word where the strip is
+    // too narrow for it (the tall screen).
+    std::string line = strip.Text();
+    const size_t room = static_cast<size_t>(std::max(0, (pill.x - 12 - x) / std::max(1, advance)));
+    if (line.size() > room) {
+        const size_t cut = line.rfind(' ', room);
+        line.resize(cut == std::string::npos ? room : cut);
+    }
+    const size_t split = std::min(line.find(' '), line.size());
+    Text(painter, line.substr(0, split), x, textY, kGold, scale);
+    Text(painter, line.substr(split), x + static_cast<int>(split) * advance, textY, Color::White(), scale);
+
     painter.FillRect(pill, kGold);
     Text(painter, "PLAY", pill.x + pill.w / 2, textY, kBattleGround, scale, TextAlign::Center);
 }

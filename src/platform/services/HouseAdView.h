@@ -40,7 +40,7 @@ private:
     void DrawFullScreen(Painter& painter) const;
     void DrawCardTexts(Painter& painter, const PixelRect& card) const;
     void DrawBattlePicture(Painter& painter, const PixelRect& area) const;
-    void DrawCountdown(Painter& painter, const PixelRect& card) const;
+    void DrawCountdown(Painter& painter) const;
     void DrawCloseButton(Painter& painter) const;
     void DrawBanner(Painter& painter) const;
     // The named sprite scaled by a whole factor with its top-left at (x, y); nothing when missing.

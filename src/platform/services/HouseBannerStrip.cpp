@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Screen.h"
 #include "platform/services/BannerView.h"
 
 namespace iv {
@@ -19,8 +20,8 @@ bool HouseBannerStrip::Visible() const {
 ScreenRect HouseBannerStrip::Rect() const {
     auto b = tracked.lock();
     float h = b ? static_cast<float>(std::clamp(b->size().height, 1, 200)) : 50.0f;
-    float y = b && b->position() == AdPosition::Top ? 0 : kScreenHeight - h;
-    return ScreenRect{0, y, kScreenWidth, h};
+    float y = b && b->position() == AdPosition::Top ? 0 : static_cast<float>(Screen::Height()) - h;
+    return ScreenRect{0, y, static_cast<float>(Screen::Width()), h};
 }
 
 }  // namespace iv

@@ -1,5 +1,5 @@
 // What the house banner shows: a strip as wide as the screen at its bottom, present while a
-// loaded banner is shown.
+// loaded banner is shown. Its PLAY pill is where a finger aims; the whole strip answers.
 #pragma once
 
 #include <memory>
@@ -13,20 +13,23 @@ class BannerView;
 
 class HouseBannerStrip {
 public:
-    static constexpr float kScreenWidth = 960;
-    static constexpr float kScreenHeight = 540;
-
     void Track(const std::shared_ptr<BannerView>& banner) { tracked = banner; }
     void Forget(const BannerView& banner);
     std::shared_ptr<BannerView> banner() const { return tracked.lock(); }
     // Shown, loaded and not destroyed.
     bool Visible() const;
     ScreenRect Rect() const;
-    std::string Text() const { return "IRONVALE  -  35 battlefields, one eagle. Play the next level!"; }
+    // The level the strip promotes: the player's next one.
+    void SetPromotedLevel(int level) { promoted = level; }
+    int promotedLevel() const { return promoted; }
+    std::string Text() const {
+        return "IRONVALE  -  175 levels, one eagle. Level " + std::to_string(promoted) + " is next!";
+    }
     bool HitBy(float x, float y) const { return Visible() && Rect().Contains(x, y); }
 
 private:
     std::weak_ptr<BannerView> tracked;
+    int promoted = 1;
 };
 
 }  // namespace iv

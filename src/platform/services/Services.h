@@ -50,7 +50,8 @@ public:
     void LateFrame() override;
 
 private:
-    // Declared first, so it is destroyed last: services post to it until they are gone.
+    Engine& world;
+    // Declared before the set, so it is destroyed after it: services post to it until they are gone.
     MainThreadQueue mainQueue;
     Set installed;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
@@ -60,17 +61,49 @@ std::vector<GameObject*> Ancestry(GameObject* o) {
 }
 
 // The last raycast target under the point in drawing order (the topmost), walking in place:
-// a hit test changes no widget.
-void TopHit(GameObject& o, const UIFrame& frame, Vec2 point, GameObject*& top) {
+// a hit test changes no widget. `order` counts the objects walked; topOrder is the top's.
+void TopHit(GameObject& o, const UIFrame& frame, Vec2 point, GameObject*& top, int& order, int& topOrder) {
+    ++order;
     for (const auto& c : o.Components())
         if (auto* g = dynamic_cast<UIGraphic*>(c.get());
             g && g->enabled() && g->raycastTarget && g->Hit(frame, point)) {
             top = &o;
+            topOrder = order;
             break;
         }
     for (GameObject* child : o.Children())
-        if (child->activeSelf()) TopHit(*child, RectTransform::ChildFrame(frame, *child), point, top);
+        if (child->activeSelf()) TopHit(*child, RectTransform::ChildFrame(frame, *child), point, top, order, topOrder);
 }
+
+// A control: an interactable selectable on an object with a graphic that catches pointers.
+const UISelectable* ControlOn(const GameObject& o) {
+    const auto* s = o.GetComponent<UISelectable>();
+    if (!s || !s->IsActiveAndEnabled() || !s->Interactable()) return nullptr;
+    for (const auto& c : o.Components())
+        if (auto* g = dynamic_cast<UIGraphic*>(c.get()); g && g->enabled() && g->raycastTarget) return s;
+    return nullptr;
+}
+
+bool UnderControl(const GameObject* o) {
+    for (; o; o = o->Parent())
+        if (ControlOn(*o)) return true;
+    return false;
+}
+
+const IControlSource* ControlSourceOn(const GameObject& o) {
+    for (const auto& c : o.Components())
+        if (auto* source = dynamic_cast<const IControlSource*>(c.get()); source && c->IsActiveAndEnabled())
+            return source;
+    return nullptr;
+}
+
+float DistanceSquared(const PixelRect& r, Vec2 p) {
+    const float dx = p.x < r.x ? r.x - p.x : p.x >= r.x + r.w ? p.x - (r.x + r.w) : 0;
+    const float dy = p.y < r.y ? r.y - p.y : p.y >= r.y + r.h ? p.y - (r.y + r.h) : 0;
+    return dx * dx + dy * dy;
+}
+
+bool Holds(const PixelRect& r, Vec2 p) { return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h; }
 
 Vec2 DirectionVector(MoveDirection d) {
     switch (d) {
@@ -112,10 +145,38 @@ std::vector<GameObject*> EventSystem::RaycastAll(Vec2 screen) const {
 GameObject* EventSystem::RaycastTop(Vec2 screen, Canvas** canvasOut) const {
     const Vec2 point = UIFrame::ScreenToCanvas(screen);
     GameObject* top = nullptr;
+    int order = 0, topOrder = 0;
     Canvas::InputCanvases(world, canvasScratch);
     for (Canvas* canvas : canvasScratch) {
         GameObject& root = canvas->gameObject();
-        if (root.activeInHierarchy()) TopHit(root, RectTransform::FrameOf(root), point, top);
+        if (root.activeInHierarchy()) TopHit(root, RectTransform::FrameOf(root), point, top, order, topOrder);
+    }
+    // Near a control but on none: the nearest control whose hit area holds the point, of those
+    // drawn over what the point is on.
+    if (!UnderControl(top)) {
+        // One capture, so the visitor needs no memory of its own (a finger on the pad asks this
+        // every frame).
+        struct Search {
+            const EventSystem& events;
+            Vec2 screen;
+            int topOrder;
+            int walked = 0;
+            GameObject* nearest = nullptr;
+            float best = 0;
+        } search{*this, screen, topOrder};
+        for (Canvas* canvas : canvasScratch) {
+            if (!canvas->gameObject().activeInHierarchy()) continue;
+            canvas->Visit([&search](GameObject& o, const UIFrame& frame) {
+                if (++search.walked <= search.topOrder || !ControlOn(o)) return;
+                if (!Holds(search.events.HitArea(o, frame), search.screen)) return;
+                const float d = DistanceSquared(frame.ScreenRect(), search.screen);
+                if (!search.nearest || d <= search.best) {
+                    search.nearest = &o;
+                    search.best = d;
+                }
+            });
+        }
+        if (search.nearest) top = search.nearest;
     }
     if (canvasOut) {
         *canvasOut = nullptr;
@@ -123,6 +184,55 @@ GameObject* EventSystem::RaycastTop(Vec2 screen, Canvas** canvasOut) const {
             if (auto* c = o->GetComponent<Canvas>()) *canvasOut = c;  // the outermost one
     }
     return top;
+}
+
+PixelRect EventSystem::HitArea(const GameObject& object, const UIFrame& frame) const {
+    float left = frame.Left(), right = frame.Right(), bottom = frame.Bottom(), top = frame.Top();
+    if (const auto* s = object.GetComponent<UISelectable>(); s && s->customHitArea) {
+        left = frame.origin.x + frame.scale.x * s->hitMin.x;
+        right = frame.origin.x + frame.scale.x * s->hitMax.x;
+        bottom = frame.origin.y + frame.scale.y * s->hitMin.y;
+        top = frame.origin.y + frame.scale.y * s->hitMax.y;
+    }
+    if (right - left < minimumTarget) {
+        const float grow = (minimumTarget - (right - left)) * 0.5f;
+        left -= grow;
+        right += grow;
+    }
+    if (top - bottom < minimumTarget) {
+        const float grow = (minimumTarget - (top - bottom)) * 0.5f;
+        bottom -= grow;
+        top += grow;
+    }
+    const int x0 = static_cast<int>(std::floor(left)), x1 = static_cast<int>(std::ceil(right));
+    const int y0 = static_cast<int>(std::floor(Screen::Height() - top));
+    const int y1 = static_cast<int>(std::ceil(Screen::Height() - bottom));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+std::vector<ControlArea> EventSystem::Controls() const {
+    std::vector<ControlArea> out;
+    if (!inputCaptured) {
+        for (Canvas* canvas : Canvas::InputCanvases(world)) {
+            if (!canvas->gameObject().activeInHierarchy()) continue;
+            // The widgets under a control source are its own business.
+            std::vector<const GameObject*> sources;
+            canvas->Visit([&](GameObject& o, const UIFrame& frame) {
+                for (const GameObject* p = o.Parent(); p; p = p->Parent())
+                    if (std::find(sources.begin(), sources.end(), p) != sources.end()) return;
+                if (const IControlSource* source = ControlSourceOn(o)) {
+                    sources.push_back(&o);
+                    source->ListControls(out);
+                    return;
+                }
+                if (!ControlOn(o)) return;
+                const PixelRect area = HitArea(o, frame);
+                if (!InCapturedArea({area.x + area.w * 0.5f, area.y + area.h * 0.5f})) out.push_back({o.name, area});
+            });
+        }
+    }
+    for (const auto& extra : extraControls) extra(out);
+    return out;
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* object) {
@@ -257,9 +367,11 @@ void EventSystem::Release(Track& t, GameObject* hit) {
     Execute<IPointerUpHandler>(d.pointerPress.Get(), UIEventKind::PointerUp,
                                [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
     GameObject* click = t.clickTarget.Get();
-    if (click && FindHandler<IPointerClickHandler>(hit, UIEventKind::PointerClick) == click)
+    if (click && FindHandler<IPointerClickHandler>(hit, UIEventKind::PointerClick) == click) {
         Execute<IPointerClickHandler>(click, UIEventKind::PointerClick,
                                       [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+        TellPressed(click);
+    }
     if (d.dragging)
         Execute<IEndDragHandler>(d.pointerDrag.Get(), UIEventKind::EndDrag,
                                  [&](IEndDragHandler& h) { h.OnEndDrag(d); });
@@ -422,15 +534,30 @@ void EventSystem::ProcessKeys() {
         UISelectable* current = sel ? sel->GetComponent<UISelectable>() : nullptr;
         if (current) {
             if (!current->OnMove(dir))
-                if (UISelectable* next = FindSelectable(*current, dir)) SetSelectedGameObject(&next->gameObject());
+                if (UISelectable* next = FindSelectable(*current, dir)) {
+                    SetSelectedGameObject(&next->gameObject());
+                    if (onSelectionMoved) onSelectionMoved(next->gameObject());
+                }
         } else if (!sel && selectFirstWhenNone) {
-            if (UISelectable* first = FirstSelectable()) SetSelectedGameObject(&first->gameObject());
+            if (UISelectable* first = FirstSelectable()) {
+                SetSelectedGameObject(&first->gameObject());
+                if (onSelectionMoved) onSelectionMoved(first->gameObject());
+            }
         }
     }
     sel = KeyTarget();
     const bool space = in.Pressed(Key::Space) && !typing && SpaceSubmits(sel);
-    if (sel && (in.Pressed(Key::Enter) || in.padAPressed || space))
+    if (sel && (in.Pressed(Key::Enter) || in.padAPressed || space)) {
         Execute<ISubmitHandler>(sel, UIEventKind::Submit, [](ISubmitHandler& h) { h.OnSubmit(); });
+        TellPressed(sel);
+    }
+}
+
+void EventSystem::TellPressed(GameObject* control) const {
+    if (!onControlPressed || !control) return;
+    // A control that cannot be pressed (a locked level) was not pressed.
+    if (auto* s = control->GetComponent<UISelectable>(); s && !s->Interactable()) return;
+    onControlPressed(*control);
 }
 
 }  // namespace iv

@@ -15,6 +15,7 @@
 // UI under it does not also react to the presses meant for it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -22,8 +23,10 @@
 #include "platform/core/Refs.h"
 #include "platform/input/InputState.h"
 #include "platform/render/Painter.h"
+#include "platform/ui/ControlArea.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/UIEventHandlers.h"
+#include "platform/ui/UIFrame.h"
 
 namespace iv {
 
@@ -42,7 +45,11 @@ public:
     // Any object may be selected (a tank, so that keys go back to the game); null clears it.
     void SetSelectedGameObject(GameObject* object);
 
-    // The topmost raycast target under a screen point (and its canvas), or null.
+    // The topmost raycast target under a screen point (and its canvas), or null. A point on no
+    // control but within a control's hit area (see minimumTarget) reaches that control, the
+    // nearest one when the areas of several hold it, as long as it is drawn over what the point
+    // is on.
+
     GameObject* RaycastTop(Vec2 screen, Canvas** canvas = nullptr) const;
     // Every raycast target under the point, topmost first.
     std::vector<GameObject*> RaycastAll(Vec2 screen) const;
@@ -52,6 +59,19 @@ public:
     UISelectable* FirstSelectable() const;
     // The event data of a pointer being tracked, or null.
     const PointerEventData* Pointer(int pointerId) const;
+
+    // Every control a pointer can press now with the area it answers in: on the canvases that
+    // take input, and what the platform draws over them (extraControls).
+    std::vector<ControlArea> Controls() const;
+    // The screen area in which a pointer reaches the control on `object` (a selectable).
+    PixelRect HitArea(const GameObject& object, const UIFrame& frame) const;
+    // Controls drawn over the canvases by the platform (a full-screen ad's close button).
+    std::vector<std::function<void(std::vector<ControlArea>&)>> extraControls;
+
+    // The least width and height of a control's hit area, in screen pixels: 44 CSS pixels (a
+    // finger, about 9 mm) on a phone that shows the screen at 0.72 of its pixels (844 x 390 or
+    // 390 x 844). A control's picture may be smaller; its hit area is grown about its centre.
+    float minimumTarget = 62;
 
     // With nothing selected, a move selects FirstSelectable (so every screen is reachable by keys).
     bool selectFirstWhenNone = true;
@@ -65,6 +85,12 @@ public:
     // Screen areas (pixels, top-left origin) covered the same way: a pointer over one is over no
     // widget, so a press there starts nothing and a release there clicks nothing.
     std::vector<PixelRect> capturedAreas;
+
+    // Told, after the control's own handlers ran, of every press of an interactable control (a
+    // click or a submit) and of every move of the selection by keys or pad: the interface's
+    // sounds hang on these. Null for none.
+    std::function<void(GameObject& control)> onControlPressed;
+    std::function<void(GameObject& control)> onSelectionMoved;
 
     static EventSystem* Of(const Engine& engine);
 
@@ -86,6 +112,7 @@ private:
     GameObject* KeyTarget() const;
     bool NavigationDirection(MoveDirection& dir);
     std::vector<UISelectable*> Candidates() const;
+    void TellPressed(GameObject* control) const;
 
     Engine& world;
     // Kept for their memory: a frame with pointers or a selection allocates nothing.

@@ -19,7 +19,6 @@ class UISelectable : public Component,
                      public ISelectHandler,
                      public IDeselectHandler {
 public:
-    UISelectable();
     ComponentRef<UIGraphic> targetGraphic;  // tinted by state; the object's own graphic when unset
     Color normalColor = Color::White();
     Color highlightedColor = Color::FromBytes(235, 235, 235);
@@ -27,13 +26,18 @@ public:
     Color selectedColor = Color::FromBytes(255, 220, 110);
     Color disabledColor = Color::FromBytes(160, 160, 160, 128);
     bool navigable = true;  // reachable with arrow keys and pad
+    // Where a pointer presses it, from hitMin to hitMax in its own units from its pivot (y up),
+    // when that is not its rectangle (a small picture with room beside it). Either way the event
+    // system grows the area to its minimumTarget.
+    bool customHitArea = false;
+    Vec2 hitMin, hitMax;
 
     bool Interactable() const { return interactable; }
     void SetInteractable(bool value);
     bool IsSelected() const { return selected; }
     bool IsPressed() const { return pressCount > 0; }
     bool IsHovered() const { return hoverCount > 0; }
-    uint64_t CreationOrder() const { return serial; }
+    uint64_t CreationOrder() const { return AttachOrder(); }
 
     // Arrow key or pad move while selected; true when the widget used it itself (a slider
     // changing its value), false to let the selection move on.
@@ -57,7 +61,6 @@ private:
     bool selected = false;
     int hoverCount = 0;  // pointers over it
     int pressCount = 0;  // pointers holding it
-    uint64_t serial;
 };
 
 }  // namespace iv

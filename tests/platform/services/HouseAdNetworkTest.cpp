@@ -2,7 +2,11 @@
 // countdowns, rewards only for ads watched to the end, the banner strip and clicks.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ServicesRig.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/services/DesktopApplication.h"
 #include "platform/services/HouseAdNetwork.h"
 
@@ -148,6 +152,39 @@ TEST_F(HouseAds, InterstitialClosesOnlyAfterItsCountdownAndPausesTheGameMeanwhil
     EXPECT_EQ(rig.engine.time().timeScale, 1);
 }
 
+// The card covers the battle's sound as well as its picture: a looping engine hum falls silent
+// while it is up and is heard again after it.
+TEST_F(HouseAds, TheGamesSoundsFallSilentUnderAFullScreenCardAndComeBackAfter) {
+    auto& audio = rig.engine.AddSystem(std::make_unique<AudioSystem>(rig.engine));
+    Build();
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = "hum";
+    clip->sampleRate = AudioSystem::kSampleRate;
+    clip->samples.assign(AudioSystem::kSampleRate / 10, 0.25f);
+    auto& hum = rig.engine.CreateObject("Tank").AddComponent<AudioSource>();
+    hum.clip = clip;
+    hum.loop = true;
+    hum.Play();
+    auto peak = [&] {
+        float p = 0;
+        for (float v : audio.LastMix()) p = std::fmax(p, std::fabs(v));
+        return p;
+    };
+    auto ad = Loaded<InterstitialAd>(AdKind::Interstitial);
+    ASSERT_TRUE(ad);
+    rig.Frame();
+    ASSERT_GT(peak(), 0.2f) << "heard before the card";
+    ad->Show();
+    rig.Seconds(1);
+    EXPECT_EQ(peak(), 0.0f) << "silent under the card";
+    EXPECT_TRUE(hum.isPlaying()) << "it plays on unheard";
+    rig.Seconds(3);
+    PressClose();
+    rig.Frames(2);
+    ASSERT_FALSE(ads->screen().IsOpen());
+    EXPECT_GT(peak(), 0.2f) << "heard again after it";
+}
+
 TEST_F(HouseAds, RewardedAdRewardsOnlyWhenWatchedToTheEnd) {
     Build();
     for (bool watchToTheEnd : {false, true}) {
@@ -192,6 +229,54 @@ TEST_F(HouseAds, AClickOpensTheAddressAndTheAdStaysUp) {
     EXPECT_FALSE(ads->screen().IsOpen());
     EXPECT_TRUE(second->CanShowAd());
     EXPECT_EQ(failed.count, 0);
+}
+
+// The countdown bar reads "Close" or "Reward earned" at its end: a press on it then closes the
+// ad, as its words say. Before that it does nothing. It is never a click, so it neither opens the
+// click address nor counts toward the click caps that stop the loads for the run.
+TEST_F(HouseAds, TheCountdownBarClosesOnceItsCountdownIsOverAndIsNeverAClick) {
+    Build();
+    const float barX = HouseAdScreen::kCountdownBar.x + 30, barY = HouseAdScreen::kCountdownBar.y + 15;
+    for (AdKind kind : {AdKind::Interstitial, AdKind::Rewarded, AdKind::AppOpen}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        std::shared_ptr<FullScreenAd> ad;
+        Probe clicked, closed, reward;
+        auto hook = [&](auto shown) {
+            if constexpr (requires { shown->onAdClicked; }) shown->onAdClicked = [&] { clicked.Hit(rig); };
+            shown->onAdFullScreenContentClosed = [&] { closed.Hit(rig); };
+            ad = shown;
+        };
+        if (kind == AdKind::Interstitial) {
+            auto a = Loaded<InterstitialAd>(kind);
+            ASSERT_TRUE(a);
+            hook(a);
+            a->Show();
+        } else if (kind == AdKind::Rewarded) {
+            auto a = Loaded<RewardedAd>(kind);
+            ASSERT_TRUE(a);
+            hook(a);
+            a->Show([&](const Reward&) { reward.Hit(rig); });
+        } else {
+            auto a = Loaded<AppOpenAd>(kind);
+            ASSERT_TRUE(a);
+            hook(a);
+            a->Show();
+        }
+        const HouseAdScreen& screen = ads->screen();
+        ASSERT_TRUE(screen.IsOpen());
+        Press(barX, barY);  // "Close in 3", "Reward in 4": not yet a way out, and not the ad
+        rig.Frames(2);
+        EXPECT_TRUE(screen.IsOpen());
+        rig.Seconds(5.2);
+        EXPECT_EQ(screen.CountdownText(), kind == AdKind::Rewarded ? "Reward earned" : "Close");
+        Press(barX, barY);
+        rig.Frames(2);
+        EXPECT_FALSE(screen.IsOpen());
+        closed.ExpectOnceProperly();
+        EXPECT_EQ(clicked.count, 0);
+        EXPECT_EQ(reward.count, kind == AdKind::Rewarded ? 1 : 0);
+        EXPECT_TRUE(app->openedUrls().empty());  // an app-open ad's click shows only here
+    }
 }
 
 TEST_F(HouseAds, TheInputOfTheFrameThatShowedTheAdIsNotAClick) {
@@ -253,6 +338,53 @@ TEST_F(HouseAds, BannerIsAStripAtTheBottomWhileShownAndLoaded) {
     EXPECT_EQ(app->openedUrls().size(), 1u);
 }
 
+// The game's own ads lead into the game: they promote the player's next level and a click
+// takes the player to it, never to a browser, and not out of a battle.
+TEST_F(HouseAds, CardsAndTheBannerPromoteTheNextLevelAndAClickOpensItInTheGame) {
+    Build();
+    int next = 12;
+    bool inBattle = false;
+    std::vector<int> opened;
+    ads->SetPromotion(
+        HousePromotion{[&] { return next; }, [&] { return !inBattle; }, [&](int level) { opened.push_back(level); }});
+    auto ad = Loaded<InterstitialAd>(AdKind::Interstitial);
+    ASSERT_TRUE(ad);
+    Probe clicked, closed;
+    ad->onAdClicked = [&] { clicked.Hit(rig); };
+    ad->onAdFullScreenContentClosed = [&] { closed.Hit(rig); };
+    ad->Show();
+    EXPECT_EQ(ads->screen().promotedLevel(), 12);
+    EXPECT_EQ(ads->screen().Body().find("of 35"), std::string::npos);
+    EXPECT_NE(ads->screen().Body().find("level 12 of 175"), std::string::npos) << ads->screen().Body();
+
+    inBattle = true;
+    PressCard();
+    EXPECT_TRUE(ads->screen().IsOpen()) << "a battle is not thrown away for an ad";
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(clicked.count, 0) << "nor is the press counted as a click";
+    inBattle = false;
+    PressCard();
+    rig.Frames(2);
+    EXPECT_EQ(opened, std::vector<int>{12});
+    EXPECT_FALSE(ads->screen().IsOpen()) << "the card gives way to the level's page";
+    clicked.ExpectOnceProperly();
+    closed.ExpectOnceProperly();
+    EXPECT_TRUE(app->openedUrls().empty()) << "never a browser";
+
+    next = 40;
+    auto banner = ads->CreateBanner("banner", AdSize::AnchoredAdaptive(960, 540, ScreenOrientation::Landscape),
+                                    AdPosition::Bottom);
+    banner->LoadAd({});
+    banner->Show();
+    rig.Seconds(0.6);
+    const HouseBannerStrip& strip = ads->bannerStrip();
+    ASSERT_TRUE(strip.Visible());
+    EXPECT_EQ(strip.Text(), "IRONVALE  -  175 levels, one eagle. Level 40 is next!");
+    Press(480, 540 - strip.Rect().h / 2);
+    EXPECT_EQ(opened, (std::vector<int>{12, 40}));
+    EXPECT_TRUE(app->openedUrls().empty());
+}
+
 TEST_F(HouseAds, InitialisationAndInspectorAnswerLater) {
     Build();
     Probe init, inspector;
@@ -286,7 +418,10 @@ TEST(HouseAdSettingsFile, ReadsMembersAndRejectsBadOnesByName) {
     for (Bad b : {Bad{"{", "JSON"}, Bad{"[]", "JSON object"}, Bad{R"({"fil": 1})", "\"fil\""},
                   Bad{R"({"banner": {"fill": 2}})", "banner.fill"},
                   Bad{R"({"appOpen": {"failFirst": -1}})", "appOpen.failFirst"},
-                  Bad{R"({"loadDelaySeconds": "soon"})", "loadDelaySeconds"}, Bad{R"({"clickUrl": 5})", "clickUrl"}}) {
+                  Bad{R"({"loadDelaySeconds": "soon"})", "loadDelaySeconds"}, Bad{R"({"clickUrl": 5})", "clickUrl"},
+                  Bad{R"({"clickUrl": "javascript:void"})", "clickUrl"},
+                  Bad{R"({"clickUrl": "file:///etc/passwd"})", "clickUrl"},
+                  Bad{R"({"clickUrl": "http://x.org/a b"})", "clickUrl"}}) {
         SCOPED_TRACE(b.text);
         error.clear();
         EXPECT_FALSE(HouseAdSettings::Parse(b.text, error));

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/core/Log.h"
+
 namespace iv {
 
 std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlBackendConfig& config, std::string& error) {
@@ -22,7 +24,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlBackendConfig& config, std
         error = "no display for a window (DISPLAY or WAYLAND_DISPLAY is not set)";
         return nullptr;
     }
-    b->window = SdlWindow::Open(config.title, error);
+    b->window = SdlWindow::Open(config.title, error, config.windowWidth, config.windowHeight);
     if (!b->window) {
         error = "cannot open a window (" + error + ")";
         return nullptr;
@@ -30,11 +32,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlBackendConfig& config, std
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         if (!config.controllerMappings.empty()) b->input.LoadMappings(config.controllerMappings.c_str());
     } else {
-        std::fprintf(stderr, "ironvale: game pads unavailable: %s\n", SDL_GetError());
+        logging::Writef(LogLevel::Warn, "game pads unavailable: %s", SDL_GetError());
     }
     SDL_InitSubSystem(SDL_INIT_HAPTIC);
     b->audioOut = SdlAudioOutput::Open(config.audioSampleRate, b->audioError);
-    if (!b->audioOut) std::fprintf(stderr, "ironvale: no sound device (%s); playing silent\n", b->audioError.c_str());
+    if (!b->audioOut) logging::Writef(LogLevel::Warn, "no sound device (%s); playing silent", b->audioError.c_str());
     SDL_StartTextInput();
     return b;
 }
@@ -52,20 +54,36 @@ void SdlBackend::Raise(AppEvent event) {
 bool SdlBackend::HandleWindowEvent(const SDL_Event& e, InputState& state) {
     switch (e.type) {
         case SDL_QUIT: state.quitRequested = true; return true;
-        case SDL_APP_WILLENTERBACKGROUND: Raise(AppEvent::EnteredBackground); return true;
-        case SDL_APP_DIDENTERFOREGROUND: Raise(AppEvent::EnteredForeground); return true;
+        case SDL_APP_WILLENTERBACKGROUND:
+            state.AppAway();
+            Raise(AppEvent::EnteredBackground);
+            return true;
+        case SDL_APP_DIDENTERFOREGROUND:
+            state.AppBack();
+            Raise(AppEvent::EnteredForeground);
+            return true;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: Raise(AppEvent::FocusGained); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    state.AppBack();
+                    Raise(AppEvent::FocusGained);
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     input.ReleaseAll(state);
+                    state.AppAway();
                     Raise(AppEvent::FocusLost);
                     break;
-                case SDL_WINDOWEVENT_MINIMIZED: Raise(AppEvent::EnteredBackground); break;
-                case SDL_WINDOWEVENT_RESTORED: Raise(AppEvent::EnteredForeground); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    state.AppAway();
+                    Raise(AppEvent::EnteredBackground);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    state.AppBack();
+                    Raise(AppEvent::EnteredForeground);
+                    break;
                 default: break;
             }
-            window->UpdateLetterbox(Framebuffer::kWidth, Framebuffer::kHeight);
+            window->FitScreen();
             return true;
         case SDL_KEYDOWN: {
             const auto code = e.key.keysym.scancode;
@@ -73,7 +91,7 @@ bool SdlBackend::HandleWindowEvent(const SDL_Event& e, InputState& state) {
             if (!e.key.repeat &&
                 (code == SDL_SCANCODE_F11 || (alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER)))) {
                 window->ToggleFullscreen();
-                window->UpdateLetterbox(Framebuffer::kWidth, Framebuffer::kHeight);
+                window->FitScreen();
                 // Alt+Enter is the window's; the game must not also see Enter.
                 return code != SDL_SCANCODE_F11;
             }
@@ -85,6 +103,8 @@ bool SdlBackend::HandleWindowEvent(const SDL_Event& e, InputState& state) {
 
 void SdlBackend::PumpEvents(InputState& state) {
     state.BeginFrame();
+    // The window's shape picks the screen's: a window made tall lays the game out for portrait.
+    window->FitScreen();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (HandleWindowEvent(e, state)) continue;

@@ -19,7 +19,8 @@ namespace iv {
 struct SdlBackendConfig {
     std::string title = "Ironvale";
     int audioSampleRate = 44100;
-    std::string controllerMappings;  // optional extra mapping file
+    std::string controllerMappings;         // optional extra mapping file
+    int windowWidth = 0, windowHeight = 0;  // the window's first size; 0: a whole multiple of the frame
 };
 
 class SdlBackend {

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/core/Screen.h"
+
 namespace iv {
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string& error) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string& error, int width, int height) {
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     // Start at the largest whole multiple of the frame that fits comfortably on the desktop.
     int scale = 1;
@@ -16,14 +18,18 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
         scale =
             std::max(1, std::min((mode.w * 8 / 10) / Framebuffer::kWidth, (mode.h * 8 / 10) / Framebuffer::kHeight));
-    w->window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Framebuffer::kWidth * scale,
-                         Framebuffer::kHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (width <= 0 || height <= 0) {
+        width = Framebuffer::kWidth * scale;
+        height = Framebuffer::kHeight * scale;
+    }
+    w->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window) {
         error = SDL_GetError();
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(w->window, Framebuffer::kWidth / 2, Framebuffer::kHeight / 2);
+    // Small enough to be made tall (the portrait layout) as well as wide.
+    SDL_SetWindowMinimumSize(w->window, Framebuffer::kHeight / 2, Framebuffer::kHeight / 2);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // A render driver named by the player (or one the machine needs) takes SDL's renderer;
     // else the window's surface, which SDL must not back with a GL texture of its own.
@@ -35,7 +41,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string
     } else if (!w->OpenRenderer(error)) {
         return nullptr;
     }
-    w->UpdateLetterbox(Framebuffer::kWidth, Framebuffer::kHeight);
+    w->FitScreen();
     return w;
 }
 
@@ -61,6 +67,13 @@ SdlWindow::~SdlWindow() {
 }
 
 unsigned int SdlWindow::windowId() const { return SDL_GetWindowID(window); }
+
+void SdlWindow::FitScreen() {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    Screen::FitWindow(ww, wh);
+    UpdateLetterbox(Screen::Width(), Screen::Height());
+}
 
 void SdlWindow::UpdateLetterbox(int frameW, int frameH) {
     int ww = 0, wh = 0, ow = 0, oh = 0;

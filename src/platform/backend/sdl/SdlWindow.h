@@ -25,7 +25,7 @@ namespace iv {
 class SdlWindow {
 public:
     // Needs SDL's video subsystem initialised. Null, with the reason in error, on failure.
-    static std::unique_ptr<SdlWindow> Open(const std::string& title, std::string& error);
+    static std::unique_ptr<SdlWindow> Open(const std::string& title, std::string& error, int width = 0, int height = 0);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -37,6 +37,8 @@ public:
     bool VsyncOn() const { return vsync; }
     // Mapping of window points to logical pixels for the current window size.
     const Letterbox& letterbox() const { return box; }
+    // Takes the screen's shape from the window's (taller than wide: portrait) and maps its points.
+    void FitScreen();
     // Recomputes the mapping after a resize (the window calls it itself before each present).
     void UpdateLetterbox(int frameW, int frameH);
     unsigned int windowId() const;

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/Framebuffer.h"
+#include "platform/core/Screen.h"
 
 namespace iv {
 
 bool CanvasPoint::ToLogical(double x, double y, double cssW, double cssH, float& lx, float& ly) {
     lx = ly = 0;
     if (!(cssW > 0) || !(cssH > 0) || !std::isfinite(x) || !std::isfinite(y)) return false;
-    const double w = Framebuffer::kWidth, h = Framebuffer::kHeight;
+    const double w = Screen::Width(), h = Screen::Height();
     // The last pixel's far edge belongs to no pixel: stay just inside it.
     const bool inside = x >= 0 && y >= 0 && x < cssW && y < cssH;
     lx = static_cast<float>(std::clamp(x * w / cssW, 0.0, w - 0.001));
