@@ -114,7 +114,7 @@ bool ReadLevelFiles(const Options& options, scenes::StartRequest& request) {
         std::string error;
         // A replay brings the text it was recorded with; it is held to the same bounds.
         auto content = file == &request.playCsvFile && options.playCsvText ? options.playCsvText
-                                                                            : LevelCsv::ReadFile(*path, error);
+                                                                           : LevelCsv::ReadFile(*path, error);
         if (content) {
             error = LevelCsv::CheckBounds(*content);
             if (!error.empty()) error = *path + ": " + error;
