@@ -139,7 +139,15 @@ KeyValueStore::KeyValueStore(std::string storePath) : path(std::move(storePath))
                         path.c_str());
 }
 
-KeyValueStore::~KeyValueStore() { Close(); }
+KeyValueStore::~KeyValueStore() {
+    // Closing is no success: the player hears that the latest changes were never written.
+    if (writesRefused)
+        logging::Writef(LogLevel::Warn,
+                        "the saved data \"%s\" took no write since the disk refused one; the latest "
+                        "changes of this run are not saved",
+                        path.c_str());
+    Close();
+}
 
 KeyValueStore::OpenResult KeyValueStore::TryOpen(const std::string& file, std::string& why, Locking locking) {
     const bool existed = Exists(file);
