@@ -10,6 +10,7 @@
 #include "game/AudioModule.h"
 #include "game/BattleEvents.h"
 #include "game/IEnemyTank.h"
+#include "game/Tags.h"
 #include "game/UserProfileModule.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider2D.h"
@@ -68,8 +69,9 @@ void ClassicGame::DestructEagleArmor(Engine& engine) {
     // centres, so they were left behind under every new ring; the neighbouring cells only touch
     // this box and stay.
     for (Collider2D* c : physics->OverlapBoxAll({0, -24.5f}, {4, 3}, 0)) {
-        const std::string& t = c->gameObject().tag;
-        if (t == "Brick" || t == "Armor" || t == "Grass" || t == "Ice" || t == "Water") engine.Destroy(c->gameObject());
+        // Every tile but the gray blocks.
+        if (IsOneOf(c->gameObject().tag, Tag::Brick | Tag::Armor | Tag::Grass | Tag::Ice | Tag::Water))
+            engine.Destroy(c->gameObject());
     }
 }
 

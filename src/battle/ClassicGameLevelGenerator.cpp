@@ -31,7 +31,7 @@ ClassicLevelText ClassicGameLevelGenerator::GetLevel(int levelNumber) {
     const std::string& text = position < levels.size() ? levels[position] : empty;
     if (text.empty()) logging::Writef(LogLevel::Warn, "built-in map %zu is missing", position);
     ClassicLevelText builtIn = ClassicLevelText::ParseBuiltIn(text);
-    Battle().typesNPCForThisLevel = builtIn.roster;
+    Battle().typesNPCForThisLevel = builtIn.Types();
     levelName = "built-in map " + std::to_string(position);
     rosterProblems.clear();
 

@@ -10,6 +10,7 @@
 #include "battle/Shield.h"
 #include "game/AudioModule.h"
 #include "game/BattleEvents.h"
+#include "game/Layers.h"
 #include "game/UserProfileModule.h"
 #include "game/Vibration.h"
 #include "platform/audio/AudioSource.h"
@@ -143,7 +144,7 @@ void ClassicPlayerMove::PantoneEnable() {
     pantoneEnable = true;
     if (pantonedObject) pantonedObject->SetActive(true);
     if (auto* physics = engine().GetSystem<PhysicsWorld>()) {
-        const int layer = physics->Layers().NameToLayer("Pantone");
+        const int layer = IndexOf(physics->Layers(), Layer::Pantone);
         if (layer >= 0) gameObject().layer = layer;
     }
 }
@@ -158,7 +159,7 @@ void ClassicPlayerMove::CheckGround() {
     auto* physics = engine().GetSystem<PhysicsWorld>();
     if (!physics) return;
     const Vec3 p = Position();
-    if (physics->OverlapBox({p.x, p.y}, {1, 1}, 0, physics->LayerMask("Ice"))) {
+    if (physics->OverlapBox({p.x, p.y}, {1, 1}, 0, MaskOf(physics->Layers(), {Layer::Ice}))) {
         playerOnTheIce = true;
     } else if (playerOnTheIce) {
         playerOnTheIce = false;
@@ -175,7 +176,7 @@ void ClassicPlayerMove::OnBulletHit(const BulletHit&) {
         pantoneEnable = false;
         if (pantonedObject) pantonedObject->SetActive(false);
         if (auto* physics = engine().GetSystem<PhysicsWorld>()) {
-            const int layer = physics->Layers().NameToLayer("Player");
+            const int layer = IndexOf(physics->Layers(), Layer::Player);
             if (layer >= 0) gameObject().layer = layer;
         }
         return;

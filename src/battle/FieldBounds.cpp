@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/Tags.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace iv {
@@ -33,7 +34,7 @@ void FieldBounds::LateUpdate() {
     if (engine().LayoutEpoch() != pickedAt) {
         tanks.clear();
         for (const auto& o : engine().Objects())
-            if (o && (o->tag == "Player" || o->tag == "NPC") && o->activeInHierarchy()) tanks.push_back(o.get());
+            if (o && IsOneOf(o->tag, kTankTags) && o->activeInHierarchy()) tanks.push_back(o.get());
         pickedAt = engine().LayoutEpoch();
     }
     for (GameObject* tank : tanks) KeepInside(*tank);

@@ -5,6 +5,7 @@
 #include "battle/Shield.h"
 #include "enemies/ClassicNPCController.h"
 #include "game/AudioModule.h"
+#include "game/Tags.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/UIText.h"
@@ -27,13 +28,14 @@ void ClassicBonus::OnTriggerEnter2D(Collider2D& other) {
     // A bonus is taken once, even when two tanks reach it in the same step.
     if (gameObject().IsBeingDestroyed()) return;
     GameObject& taker = other.gameObject();
-    if (taker.tag == "Player") {
+    const Tag takerTag = TagOf(taker.tag);
+    if (takerTag == Tag::Player) {
         ApplyPlayerEffect(taker);
         Battle().AddPoints(Run(), kPoints);
         if (!scoreLabel500.empty())
             if (GameObject* label = engine().Instantiate(scoreLabel500, Position())) engine().Destroy(*label, 0.8);
         engine().Destroy(gameObject());
-    } else if (taker.tag == "NPC" && Run().currentStage >= kFirstStageForEnemies) {
+    } else if (takerTag == Tag::NPC && Run().currentStage >= kFirstStageForEnemies) {
         ApplyEnemyEffect(taker);
         engine().Destroy(gameObject());
     }

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "game/Tags.h"
 #include "leveltools/LevelCsv.h"
 #include "leveltools/LevelCsvPlay.h"
 #include "platform/core/Log.h"
-#include "platform/core/TextFiles.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -80,7 +80,7 @@ void LevelEditorNet::Paint(Vec2 p) {
 }
 
 void LevelEditorNet::Erase(GameObject& hit) {
-    if (hit.tag == "UI") return;
+    if (TagOf(hit.tag) == Tag::UI) return;
     // A brick is four quarter pieces under one parent: a quarter takes the whole brick with it.
     if (hit.name.find("Brick") != std::string::npos && hit.Parent()) {
         engine().Destroy(*hit.Parent());
@@ -135,9 +135,12 @@ void LevelEditorNet::ConstructLevel() {
         SetStatus(path.empty() ? "no data folder: the map cannot be loaded or saved" : "new map: no level.csv yet");
         return;
     }
-    auto text = ReadTextFile(path);
-    if (!text) {
-        SetStatus("cannot read " + path + "; the map starts empty and a save keeps the old file as level.bkp");
+    std::string error;
+    auto text = LevelCsv::ReadFile(path, error);
+    if (text) error = LevelCsv::CheckBounds(*text);
+    if (!error.empty()) {
+        SetStatus((text ? path + ": " + error : error) +
+                  "; the map starts empty and a save keeps the old file as level.bkp");
         return;
     }
     auto* physics = engine().GetSystem<PhysicsWorld>();

@@ -6,6 +6,9 @@
 
 #include "battle/ClassicGame.h"
 #include "battle/ClassicLevelText.h"
+#include "battle/TileTemplates.h"
+#include "game/AudioModule.h"
+#include "game/Tags.h"
 #include "game/UserProfileModule.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -23,26 +26,13 @@ namespace iv {
 
 namespace {
 
-// The placed tiles by object name, with the tile each is in the stored text.
-struct TileName {
-    const char* name;
-    ClassicTile tile;
-};
-constexpr TileName kTileNames[] = {
-    {"Block_Brick(Clone)", ClassicTile::Brick},       {"Block_Armor(Clone)", ClassicTile::Armor},
-    {"Block_Grass(Clone)", ClassicTile::Grass},       {"Block_Ice(Clone)", ClassicTile::Ice},
-    {"Block_Water(Clone)", ClassicTile::Water},       {"Block_Gray(Clone)", ClassicTile::GrayBlock},
-    {"Block_IceWater(Clone)", ClassicTile::IceWater},
-};
-
 // Tags of what the brush may paint over or erase; the eagle and the spawn points carry none.
-bool IsTileTag(const std::string& tag) {
-    return tag == "Brick" || tag == "Armor" || tag == "Grass" || tag == "Ice" || tag == "Water" || tag == "Block_Gray";
-}
+bool IsTileTag(const std::string& tag) { return IsOneOf(tag, kTileTags); }
 
 ClassicTile TileOfObject(const GameObject& o) {
-    for (const TileName& t : kTileNames)
-        if (o.name == t.name) return t.tile;
+    // The placed tiles by object name, with the tile each is in the stored text.
+    for (const TileTemplate& t : kTileTemplates)
+        if (o.name == t.instance) return t.tile;
     // The eagle, a spawn point or anything else in the cell: an empty cell, so the row keeps
     // its 26 cells.
     return ClassicTile::None;
@@ -144,6 +134,7 @@ void ClassicEditor::Paint(Vec2 cell) {
         if (brush != empty) {
             Draw(cell);
             Changed();
+            PaintSound(false);
         }
         return;
     }
@@ -151,8 +142,17 @@ void ClassicEditor::Paint(Vec2 cell) {
     if (brush == empty || replace) {
         engine().Destroy(*found);
         Changed();
+        PaintSound(brush == empty);
     }
     if (brush != empty && replace) Draw(cell);
+}
+
+void ClassicEditor::PaintSound(bool erased) {
+    // A stroke over many cells ticks at a pace the ear can follow, not once a cell.
+    const double now = engine().time().realtimeSinceStartup;
+    if (now - lastPaintSound < kPaintSoundSpacing || !sAudio) return;
+    lastPaintSound = now;
+    sAudio->PlaySoundGeneral(erased ? sAudio->sndMenu_2 : sAudio->sndMenu_Move, 0.5f);
 }
 
 void ClassicEditor::Draw(Vec2 worldCoordinates) {
@@ -186,8 +186,8 @@ void ClassicEditor::OnDrag(const PointerEventData& eventData) { Stroke(eventData
 
 void ClassicEditor::ClearLevel() {
     // At once, so that the cells read as empty right away.
-    for (const TileName& t : kTileNames)
-        while (GameObject* tile = engine().Find(t.name)) engine().DestroyImmediate(*tile);
+    for (const TileTemplate& t : kTileTemplates)
+        while (GameObject* tile = engine().Find(t.instance)) engine().DestroyImmediate(*tile);
     Changed();
 }
 

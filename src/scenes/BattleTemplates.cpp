@@ -4,6 +4,7 @@
 
 #include "battle/AnimationController.h"
 #include "battle/ClassicBrickController.h"
+#include "battle/TileTemplates.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Animator.h"
@@ -76,20 +77,25 @@ void RegisterBattleTemplates(Engine& engine) {
         controller->MapBool("blnCancel", "hidden", "shown");
         return std::shared_ptr<const AnimatorController>(controller);
     }();
-    engine.RegisterTemplate("Block_Gray", [](GameObject& o) { Tile(o, "Block_Gray", "Tile", "tile_gray", false); });
-    engine.RegisterTemplate("Block_Armor", [](GameObject& o) { Tile(o, "Armor", "Tile", "tile_armor", false); });
-    engine.RegisterTemplate("Block_Water", [](GameObject& o) {
+    engine.RegisterTemplate(TileTemplateName(ClassicTile::GrayBlock),
+                            [](GameObject& o) { Tile(o, "Block_Gray", "Tile", "tile_gray", false); });
+    engine.RegisterTemplate(TileTemplateName(ClassicTile::Armor),
+                            [](GameObject& o) { Tile(o, "Armor", "Tile", "tile_armor", false); });
+    engine.RegisterTemplate(TileTemplateName(ClassicTile::Water), [](GameObject& o) {
         Tile(o, "Water", "Water", "tile_water_0", false);
         auto controller = std::make_shared<AnimatorController>();
         controller->defaultState = "ripple";
         controller->AddState("ripple", {"tile_water_0", "tile_water_1"}, 1.5f, true);
         o.AddComponent<Animator>().controller = controller;
     });
-    engine.RegisterTemplate("Block_IceWater", [](GameObject& o) { Tile(o, "Water", "Water", "tile_icewater", false); });
-    engine.RegisterTemplate("Block_Ice", [](GameObject& o) { Tile(o, "Ice", "Ice", "tile_ice", true); });
-    engine.RegisterTemplate("Block_Grass", [](GameObject& o) { Tile(o, "Grass", "Grass", "tile_grass", true); });
+    engine.RegisterTemplate(TileTemplateName(ClassicTile::IceWater),
+                            [](GameObject& o) { Tile(o, "Water", "Water", "tile_icewater", false); });
+    engine.RegisterTemplate(TileTemplateName(ClassicTile::Ice),
+                            [](GameObject& o) { Tile(o, "Ice", "Ice", "tile_ice", true); });
+    engine.RegisterTemplate(TileTemplateName(ClassicTile::Grass),
+                            [](GameObject& o) { Tile(o, "Grass", "Grass", "tile_grass", true); });
     // Four pieces: 1 and 2 the upper row, 3 and 4 the lower; 1 and 3 the left column.
-    engine.RegisterTemplate("Block_Brick", [](GameObject& o) {
+    engine.RegisterTemplate(TileTemplateName(ClassicTile::Brick), [](GameObject& o) {
         o.tag = "Untagged";
         o.AddComponent<ClassicBrickController>();
         const Vec3 at[] = {{-0.25f, 0.25f, 0}, {0.25f, 0.25f, 0}, {-0.25f, -0.25f, 0}, {0.25f, -0.25f, 0}};

@@ -215,7 +215,7 @@ TEST(PauseMenu, NothingFiresWhileTheGameStandsAndALostBattleKeepsItsControlsHidd
     w.WaitForActivePlayer();
     w.ClearMap();
     GameObject& enemy = w.Place(scenes::kEnemyTankTemplate, {0, -6});
-    enemy.GetComponent<ClassicNPCController>()->typeNPC = "3";
+    enemy.GetComponent<ClassicNPCController>()->typeNPC = EnemyType::FastBullet;
     w.battle().nowNPCOnTheMap += 1;
     w.Seconds(1.5);                                            // past its spawn phase
     enemy.GetComponent<ClassicNPCController>()->classNPC = 3;  // no one-bullet limit

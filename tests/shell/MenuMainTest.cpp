@@ -8,6 +8,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
 #include "platform/render/Animator.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/StoreSystem.h"
@@ -81,8 +82,15 @@ TEST(MenuMain, TheVolumeIsTakenFromTheSliderHeardAtOnceAndSavedWithoutItsFractio
         Menu m;
         m.OpenSettings();
         AudioSource& test = *m.menu().audioSource;
+        // Every case starts from a saved -30, so each (0 too) is a change that must be heard
+        // and saved.
+        m.volume().SetValue(-30);
+        m.g.t->Find("SaveButton")->GetComponent<UIButton>()->Press();
+        ASSERT_EQ(m.profile().settingVolumeLevel, -30);
+        m.OpenSettings();
+        test.Stop();
         m.volume().SetValue(slider);
-        EXPECT_TRUE(test.isPlaying() || slider == 0) << "the test sound plays on a change";
+        EXPECT_TRUE(test.isPlaying()) << "the test sound plays on a change";
         EXPECT_FLOAT_EQ(m.MasterLevel(), slider < -50 ? -80 : slider) << "heard before it is saved";
         m.g.t->Find("SaveButton")->GetComponent<UIButton>()->Press();
         EXPECT_EQ(m.profile().settingVolumeLevel, stored) << slider;
@@ -111,7 +119,7 @@ TEST(MenuMain, TheStoredVolumeDrivesTheSoundFromStartAndAnUnsavedTryIsDropped) {
     EXPECT_FLOAT_EQ(level, -30);
 }
 
-TEST(MenuMain, SizeAndOpacityCycleFromTheTextShown) {
+TEST(MenuMain, SizeAndOpacityCycleFromTheProfilesValueNotTheLabel) {
     Menu m;
     m.OpenSettings();
     UIText& look = *m.menu().joystickAppearanceText;
@@ -129,18 +137,20 @@ TEST(MenuMain, SizeAndOpacityCycleFromTheTextShown) {
         EXPECT_EQ(size.text, text);
         EXPECT_FLOAT_EQ(m.profile().settingJoystickSize, value);
     }
-    // A label the cycle does not know stays as it is and changes nothing.
+    // The label only shows the value: whatever it reads, a press steps on from the profile's
+    // value and shows the new one.
     size.text = look.text = "?";
-    m.profile().settingJoystickSize = 1;
+    m.profile().settingJoystickSize = 0.75f;
+    m.profile().settingJoystickAppearance = 30;
     m.menu().SetJoystickSize();
     m.menu().SetJoystickAppearance();
-    EXPECT_EQ(size.text, "?");
-    EXPECT_EQ(look.text, "?");
+    EXPECT_EQ(size.text, "x1");
+    EXPECT_EQ(look.text, "60%");
     EXPECT_FLOAT_EQ(m.profile().settingJoystickSize, 1);
-    EXPECT_EQ(m.profile().settingJoystickAppearance, 100);
+    EXPECT_EQ(m.profile().settingJoystickAppearance, 60);
 }
 
-TEST(MenuMain, StoredSettingsOutsideTheKnownValuesLeaveTheLabels) {
+TEST(MenuMain, StoredSettingsOutsideTheCyclesShowTheirFirstStep) {
     GameHarness g(InMenu());
     StoreSystem::Of(g.t.engine())->SetFloat("JoystickSize", 2.0f);
     StoreSystem::Of(g.t.engine())->SetInt("JoystickAppearance", 45);
@@ -268,8 +278,12 @@ TEST(MenuMain, RateOpensTheStorePageAndOnlyIfThereIsOne) {
     ASSERT_EQ(m.g.fakes.application->openedUrls.size(), 1u);
     EXPECT_EQ(m.g.fakes.application->openedUrls[0], m.g.fakes.application->storePage);
     m.g.fakes.application->storePage.clear();
+    std::vector<std::string> said;
+    logging::SetConsoleSink([&](LogLevel, const std::string& line) { said.push_back(line); });
     m.menu().Rate();
+    logging::SetConsoleSink(nullptr);
     EXPECT_EQ(m.g.fakes.application->openedUrls.size(), 1u);
+    EXPECT_EQ(said, std::vector<std::string>{"no store page is set (--store-page URL); nothing to open"});
     m.menu().OpenURL("https://127.0.0.1/news");
     EXPECT_EQ(m.g.fakes.application->openedUrls.back(), "https://127.0.0.1/news");
 }

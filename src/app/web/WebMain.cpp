@@ -18,16 +18,23 @@
 #include "platform/core/AssetFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Services.h"
 #include "platform/storage/StoreSystem.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/InputHint.h"
 
 namespace {
 
 using namespace iv;
 
 EM_JS(void, MarkFirstFrame, (), { Module.ivFirstFrame(); });
+// The page's size, for the screen's shape: a phone held upright lays the game out for portrait.
+EM_JS(int, PageWidth, (), { return window.innerWidth | 0; });
+EM_JS(int, PageHeight, (), { return window.innerHeight | 0; });
+// A phone's or tablet's screen: hints speak of touch until a key, pad or mouse is used.
+EM_JS(int, TouchScreen, (), { return window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0; });
 
 struct WebGame {
     SystemClock clock;
@@ -48,6 +55,7 @@ void Tick(void*) {
     WebGame& g = *game;
     const double start = emscripten_get_now();
     g.backend->PollGamepads();
+    Screen::FitWindow(PageWidth(), PageHeight());
     g.engine->Frame();
     if (auto* render = g.engine->GetSystem<RenderSystem>()) g.backend->Present(render->frame());
     g.frameMs.push_back(static_cast<float>(emscripten_get_now() - start));
@@ -106,7 +114,9 @@ int main() {
     }
     const app::Options options;
     game = new WebGame();  // lives as long as the page
+    InputKinds::touchScreen = TouchScreen() != 0;
     game->engine = std::make_unique<Engine>(EngineConfig{&game->clock, options.seed});
+    Screen::FitWindow(PageWidth(), PageHeight());
     Engine& engine = *game->engine;
     game->backend = WebBackend::Open(engine.input());
     WebServices::Install(engine);

@@ -7,7 +7,9 @@
 #include <set>
 #include <sstream>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/TextFiles.h"
+#include "platform/services/Application.h"
 
 namespace iv {
 
@@ -73,11 +75,13 @@ const HouseAdKindSettings& HouseAdSettings::For(AdKind kind) const {
 }
 
 std::optional<HouseAdSettings> HouseAdSettings::Parse(const std::string& text, std::string& error) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    auto parsed = JsonText::Parse(text, error);
+    if (!parsed) return std::nullopt;
+    if (!parsed->is_object()) {
         error = "not a JSON object";
         return std::nullopt;
     }
+    json& j = *parsed;
     if (!KnownMembers(j,
                       {"initDelaySeconds", "loadDelaySeconds", "seed", "clickUrl", "interstitial", "rewarded",
                        "appOpen", "banner"},
@@ -100,6 +104,12 @@ std::optional<HouseAdSettings> HouseAdSettings::Parse(const std::string& text, s
             return std::nullopt;
         }
         s.clickUrl = j["clickUrl"].get<std::string>();
+        // Checked here, as --store-page is on the command line: an address the game would
+        // refuse to open is a bad file at start, not a silent no-op at the player's click.
+        if (!Application::IsSafeWebAddress(s.clickUrl)) {
+            error = "clickUrl must be a plain http or https address";
+            return std::nullopt;
+        }
     }
     if (!ReadKind(j, "interstitial", s.interstitial, error) || !ReadKind(j, "rewarded", s.rewarded, error) ||
         !ReadKind(j, "appOpen", s.appOpen, error) || !ReadKind(j, "banner", s.banner, error))
