@@ -259,6 +259,9 @@ SettingsParts BuildSettingsPanel(Engine& e, GameObject& canvas, MenuMain& menu) 
 void BuildPlacementScreen(GameObject& root) {
     Engine& e = root.engine();
     auto& location = root.AddComponent<JoystickLocation>();
+    // Tall: the field at the top and the controls under it, where the tall battle has them (the
+    // menu's camera shows 16 pixels a unit, centred on the screen).
+    TallAt(root, {0, 13});
     auto art = [&](const char* name) { return MenuArt(e, name); };
     for (int i = 0; i < 28; ++i)
         for (float y : {13.5f, -13.5f}) {
@@ -282,11 +285,13 @@ void BuildPlacementScreen(GameObject& root) {
     // Each preview grows away from its corner of the screen, as a larger control needs room.
     GameObject& leftCorner = e.CreateObject("LeftCorner", &root);
     leftCorner.SetLocalPosition({-30, -16.875f, 0});
+    TallAt(leftCorner, {-15.4f, -44.3f});
     GameObject& stick = e.CreateObject("JoystickLocationBG", &leftCorner);
     stick.SetLocalPosition({7, 8.75f, 0});
     AddSprite(stick, "menu_preview_stick", 5);
     GameObject& rightCorner = e.CreateObject("RightCorner", &root);
     rightCorner.SetLocalPosition({30, -16.875f, 0});
+    TallAt(rightCorner, {15.3f, -43});
     GameObject& fire = e.CreateObject("JoystickLocationFireButton", &rightCorner);
     fire.SetLocalPosition({-5.625f, 7.5f, 0});
     AddSprite(fire, "menu_preview_fire", 5);
@@ -303,12 +308,15 @@ void BuildPlacementScreen(GameObject& root) {
     auto& c = canvas.AddComponent<Canvas>();
     c.worldCamera = camera;
     c.submitOnSpace = true;
-    ShadowLabel(canvas, "Header", "JOYSTICK PLACEMENT", {-300, 238}, {340, 30}, 2, menu::kGold);
+    TallAt(ShadowLabel(canvas, "Header", "JOYSTICK PLACEMENT", {-300, 238}, {340, 30}, 2, menu::kGold).gameObject(),
+           {-80, 452}, {300, 30});
     UIText& hint = ShadowLabel(canvas, "Hint", "Your controls in battle, at the size and opacity you chose.",
                                {-346, 150}, {236, 80}, 2, menu::kDim, TextAlign::Left);
     hint.wrap = true;
+    TallAt(hint.gameObject(), {0, -70}, {480, 60});
     UIButton& back = MenuButton(canvas, "BackButton", "BACK", {384, 238}, Plate::Medium);
     back.onClick.AddOperation(ObjectRef(e.Find("PlacementOpener")), "CloseWindow");
+    TallAt(back.gameObject(), {180, 452});
     back.gameObject().AddComponent<EscapeButton>();
 }
 
