@@ -74,6 +74,8 @@ struct MainPanel {
     GameObject* panel;
     UIButton* onePlayer;
     UIButton* settings;
+    UIButton* twoPlayers = nullptr;
+    UIButton* construction = nullptr;
 };
 
 MainPanel BuildMainPanel(Engine& e, GameObject& canvas, MenuMain& menu, MenuOpening& opening) {
@@ -110,6 +112,8 @@ MainPanel BuildMainPanel(Engine& e, GameObject& canvas, MenuMain& menu, MenuOpen
         TallAt(b.gameObject(), {0, 160.0f - 72.0f * i});
         enter(b.gameObject(), {i % 2 ? 720.0f : -720.0f, 0}, 0.25f + 0.08f * i, 0.6f + 0.08f * i);
         if (i == 0) out.onePlayer = &b;
+        if (i == 1) out.twoPlayers = &b;
+        if (i == 2) out.construction = &b;
     }
 
     const float rowY = -136, xs[] = {-297, -99, 99, 297};  // gaps wide enough for the cursor
@@ -366,7 +370,10 @@ void BuildMenu(Engine& e) {
     tread->AddState("Roll", {"player_c1_right_0", "player_c1_right_1"}, 6);
     cursor.gameObject().AddComponent<Animator>().controller = tread;
 
-    canvas.AddComponent<InitialSelection>().select = main.onePlayer->gameObject();
+    auto& initial = canvas.AddComponent<InitialSelection>();
+    initial.select = main.onePlayer->gameObject();
+    initial.fromScene = {{"1_Menu2Players", ObjectRef(main.twoPlayers->gameObject())},
+                         {"5_Editor", ObjectRef(main.construction->gameObject())}};
     AddTesterConsoleLauncher(e);
 }
 }  // namespace
