@@ -79,6 +79,9 @@ public:
 
     // Tiles painted by the last Paint, of ScreenTiles() (for the benchmarks and tests).
     int TilesPainted() const { return tilesPainted; }
+    // The tiles the last Paint painted: a word for each of TileRows() rows, a bit a column.
+    const uint64_t* ChangedRows() const { return changedRows; }
+    int TileRows() const { return rows; }
     // Drawings recorded since Begin.
     size_t Drawings() const { return used; }
 

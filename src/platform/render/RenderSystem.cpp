@@ -112,11 +112,17 @@ void RenderSystem::DrawAll(Framebuffer& target, PainterMode mode, bool kept) {
     for (auto& draw : overlays) draw(painter);
     if (!record) {
         if (kept) historyValid = false;
+        target.MarkAllChanged();
         return;
     }
     painter.Record(nullptr);
-    recorded.Paint(painter, background, historyValid);
+    const bool fromLast = historyValid;
+    recorded.Paint(painter, background, fromLast);
     historyValid = true;
+    if (fromLast)
+        target.MarkChanged(recorded.ChangedRows(), recorded.TileRows());
+    else
+        target.MarkAllChanged();
 }
 
 }  // namespace iv

@@ -83,6 +83,8 @@ bool SdlBackend::HandleWindowEvent(const SDL_Event& e, InputState& state) {
                     break;
                 default: break;
             }
+            // Shown, moved, resized or uncovered: the window system may need the whole picture.
+            window->RepaintAll();
             window->FitScreen();
             return true;
         case SDL_KEYDOWN: {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -100,6 +101,56 @@ void SdlWindow::Present(const Framebuffer& frame) {
     PresentWithRenderer(frame);
 }
 
+namespace {
+// The surface's 32-bit format, with the two byte orders window systems use spelled out so their
+// loops are plain shifts and masks over whole pixels (the compiler runs them several at a time).
+struct SurfaceFormat {
+    enum class Order { Rgba, Bgra, Other } order;
+    uint32_t rs, gs, bs, opaque;
+    explicit SurfaceFormat(const SDL_PixelFormat& f)
+        : order(Order::Other), rs(f.Rshift), gs(f.Gshift), bs(f.Bshift), opaque(f.Amask) {
+        const bool little = std::endian::native == std::endian::little;
+        if (little && rs == 0 && gs == 8 && bs == 16) order = Order::Rgba;
+        if (little && rs == 16 && gs == 8 && bs == 0) order = Order::Bgra;
+    }
+    uint32_t Pixel(const uint8_t* p) const {
+        return uint32_t{p[0]} << rs | uint32_t{p[1]} << gs | uint32_t{p[2]} << bs | opaque;
+    }
+};
+
+// `count` frame pixels into as many surface pixels, one pass.
+void ConvertRun(const uint8_t* src, int count, uint32_t* out, const SurfaceFormat& f) {
+    const uint32_t opaque = f.opaque;
+    switch (f.order) {
+        case SurfaceFormat::Order::Rgba:
+            // The frame's own byte order: a copy that sets the alpha bits the surface wants.
+            for (int x = 0; x < count; ++x) {
+                uint32_t in;
+                std::memcpy(&in, src + static_cast<size_t>(x) * 4, 4);
+                out[x] = (in & 0x00ffffffu) | opaque;
+            }
+            break;
+        case SurfaceFormat::Order::Bgra:
+            for (int x = 0; x < count; ++x) {
+                uint32_t in;
+                std::memcpy(&in, src + static_cast<size_t>(x) * 4, 4);
+                out[x] = (in & 0xffu) << 16 | (in & 0xff00u) | ((in >> 16) & 0xffu) | opaque;
+            }
+            break;
+        case SurfaceFormat::Order::Other:
+            for (int x = 0; x < count; ++x) out[x] = f.Pixel(src + static_cast<size_t>(x) * 4);
+            break;
+    }
+}
+
+// The first of `d` output lines that shows each of `n` frame lines, and d at the end: line x
+// shows frame line x * n / d, so frame line s covers [ceil(s * d / n), ceil((s + 1) * d / n)).
+void Edges(std::vector<int>& edges, int n, int d) {
+    edges.resize(static_cast<size_t>(n) + 1);
+    for (int s = 0; s <= n; ++s) edges[s] = static_cast<int>((static_cast<int64_t>(s) * d + n - 1) / n);
+}
+}  // namespace
+
 bool SdlWindow::PresentOnSurface(const Framebuffer& frame) {
     // Asked again every frame: a resize makes a new one.
     SDL_Surface* surface = SDL_GetWindowSurface(window);
@@ -109,41 +160,10 @@ bool SdlWindow::PresentOnSurface(const Framebuffer& frame) {
     box = Letterbox(ww, wh, surface->w, surface->h, frame.width, frame.height);
     const PixelRect d = box.Destination();
     const SDL_PixelFormat* format = surface->format;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-    // The bars, then the picture: nearest sampling, each frame pixel turned into the surface's
-    // format once and each frame row's line copied to the rows that repeat it.
-    const SDL_Rect bars[] = {{0, 0, surface->w, d.y},
-                             {0, d.y + d.h, surface->w, surface->h - d.y - d.h},
-                             {0, d.y, d.x, d.h},
-                             {d.x + d.w, d.y, surface->w - d.x - d.w, d.h}};
-    for (const SDL_Rect& bar : bars)
-        if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, SDL_MapRGB(format, 0, 0, 0));
-    if (format->BytesPerPixel == 4) {
-        columns.resize(static_cast<size_t>(d.w));
-        for (int x = 0; x < d.w; ++x) columns[x] = static_cast<int>(static_cast<int64_t>(x) * frame.width / d.w);
-        const uint32_t rs = format->Rshift, gs = format->Gshift, bs = format->Bshift, opaque = format->Amask;
-        auto* pixels = static_cast<uint8_t*>(surface->pixels);
-        int lastSource = -1;
-        const uint32_t* lastRow = nullptr;
-        for (int y = 0; y < d.h; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(d.y + y) * surface->pitch) + d.x;
-            const int sy = static_cast<int>(static_cast<int64_t>(y) * frame.height / d.h);
-            if (sy == lastSource) {
-                std::memcpy(row, lastRow, static_cast<size_t>(d.w) * 4);
-                continue;
-            }
-            const uint8_t* src = &frame.rgba[static_cast<size_t>(sy) * frame.width * 4];
-            for (int x = 0; x < d.w; ++x) {
-                const uint8_t* p = src + static_cast<size_t>(columns[x]) * 4;
-                row[x] = uint32_t{p[0]} << rs | uint32_t{p[1]} << gs | uint32_t{p[2]} << bs | opaque;
-            }
-            lastSource = sy;
-            lastRow = row;
-        }
-        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    } else {
-        // A surface of another depth: SDL converts and stretches.
-        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (format->BytesPerPixel != 4) {
+        // A surface of another depth: SDL converts and stretches, the whole picture every time.
+        shown.valid = false;
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(format, 0, 0, 0));
         SDL_Surface* source =
             SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(frame.rgba.data()), frame.width, frame.height, 32,
                                                frame.width * 4, SDL_PIXELFORMAT_RGBA32);
@@ -151,8 +171,97 @@ bool SdlWindow::PresentOnSurface(const Framebuffer& frame) {
         SDL_Rect dst{d.x, d.y, d.w, d.h};
         SDL_BlitScaled(source, nullptr, surface, &dst);
         SDL_FreeSurface(source);
+        return SDL_UpdateWindowSurface(window) == 0;
     }
-    return SDL_UpdateWindowSurface(window) == 0;
+    // Only the tiles the frame's last drawing changed, when the surface shows the drawing before
+    // in the same place; else all of it.
+    const bool same = shown.valid && shown.frame == &frame && shown.surface == surface &&
+                      shown.surfaceW == surface->w && shown.surfaceH == surface->h && shown.windowW == ww &&
+                      shown.windowH == wh && shown.frameW == frame.width && shown.frameH == frame.height;
+    if (same && frame.drawings == shown.drawings) {
+        rects.clear();
+        return true;  // nothing drawn since: the window shows it already
+    }
+    const bool whole = !same || frame.changedAll || frame.drawings != shown.drawings + 1;
+    if (!same) {
+        Edges(edgesX, frame.width, d.w);
+        Edges(edgesY, frame.height, d.h);
+    }
+    if (whole) {
+        const SDL_Rect bars[] = {{0, 0, surface->w, d.y},
+                                 {0, d.y + d.h, surface->w, surface->h - d.y - d.h},
+                                 {0, d.y, d.x, d.h},
+                                 {d.x + d.w, d.y, surface->w - d.x - d.w, d.h}};
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, SDL_MapRGB(format, 0, 0, 0));
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    const SurfaceFormat f(*format);
+    auto* pixels = static_cast<uint8_t*>(surface->pixels);
+    const auto surfaceRow = [&](int y) {
+        return reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(d.y + y) * surface->pitch) + d.x;
+    };
+    const bool oneToOne = d.w == frame.width;
+    // A whole scale, each way: each frame pixel repeated so many times along the line.
+    const int wholeScale = d.w % frame.width == 0 && d.h % frame.height == 0 && d.w / frame.width == d.h / frame.height
+                               ? d.w / frame.width
+                               : 0;
+    line.resize(static_cast<size_t>(frame.width));
+    // Frame columns [x0, x1) of rows [y0, y1): each frame row converted once, into the first
+    // surface row that shows it, and that row's line copied to the rows that repeat it.
+    const auto copy = [&](int x0, int y0, int x1, int y1) {
+        const int dx0 = edgesX[x0], dx1 = edgesX[x1], dy0 = edgesY[y0], dy1 = edgesY[y1];
+        if (dx0 >= dx1 || dy0 >= dy1) return;
+        for (int sy = y0; sy < y1; ++sy) {
+            const int from = edgesY[sy], to = edgesY[sy + 1];
+            if (from == to) continue;
+            uint32_t* out = surfaceRow(from);
+            const uint8_t* src = &frame.rgba[static_cast<size_t>(sy) * frame.width * 4];
+            if (oneToOne) {
+                ConvertRun(src + static_cast<size_t>(x0) * 4, x1 - x0, out + x0, f);
+            } else if (wholeScale == 2) {
+                ConvertRun(src + static_cast<size_t>(x0) * 4, x1 - x0, line.data(), f);
+                for (int i = 0; i < x1 - x0; ++i) out[dx0 + 2 * i] = out[dx0 + 2 * i + 1] = line[i];
+            } else if (wholeScale > 2) {
+                ConvertRun(src + static_cast<size_t>(x0) * 4, x1 - x0, line.data(), f);
+                for (int i = 0; i < x1 - x0; ++i) std::fill_n(out + dx0 + wholeScale * i, wholeScale, line[i]);
+            } else {
+                for (int sx = x0; sx < x1; ++sx) {
+                    const int a = edgesX[sx], b = edgesX[sx + 1];
+                    if (a == b) continue;
+                    uint32_t v = 0;
+                    ConvertRun(src + static_cast<size_t>(sx) * 4, 1, &v, f);
+                    std::fill(out + a, out + b, v);
+                }
+            }
+            for (int y = from + 1; y < to; ++y)
+                std::memcpy(surfaceRow(y) + dx0, out + dx0, static_cast<size_t>(dx1 - dx0) * 4);
+        }
+        rects.push_back(SDL_Rect{d.x + dx0, d.y + dy0, dx1 - dx0, dy1 - dy0});
+    };
+    rects.clear();
+    if (whole) {
+        copy(0, 0, frame.width, frame.height);
+    } else {
+        // Runs of changed tiles along each row of tiles, one rectangle each.
+        constexpr int kTile = Framebuffer::kChangeTile;
+        const int tileRows = std::min(static_cast<int>(frame.changedTiles.size()), (frame.height + kTile - 1) / kTile);
+        for (int ty = 0; ty < tileRows; ++ty) {
+            uint64_t mask = frame.changedTiles[ty];
+            while (mask) {
+                const int from = std::countr_zero(mask);
+                const int length = std::countr_one(mask >> from);
+                const int x0 = std::min(from * kTile, frame.width), x1 = std::min((from + length) * kTile, frame.width);
+                copy(x0, ty * kTile, x1, std::min((ty + 1) * kTile, frame.height));
+                mask = from + length >= 64 ? 0 : mask & (~0ull << (from + length));
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    shown = Shown{true, &frame, frame.drawings, surface, surface->w, surface->h, ww, wh, frame.width, frame.height};
+    if (whole) return SDL_UpdateWindowSurface(window) == 0;
+    if (rects.empty()) return true;
+    return SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size())) == 0;
 }
 
 void SdlWindow::PresentWithRenderer(const Framebuffer& frame) {

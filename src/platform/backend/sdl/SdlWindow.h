@@ -6,8 +6,14 @@
 // time and tens of megabytes to copy one picture). Naming a render driver (SDL_RENDER_DRIVER,
 // e.g. opengl for vsync), or a video driver without window surfaces, takes SDL's renderer with
 // a streaming texture instead, with vsync where the driver offers it.
+//
+// On the surface only what changed is uploaded: the frame says which of its tiles its last
+// drawing painted, so when the window showed the drawing before, only those tiles are scaled
+// into the surface and handed to the window system; anything else (the first frame, a resize,
+// a new shape, a skipped drawing, a window event) takes the whole picture once.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +25,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace iv {
 
@@ -42,6 +49,11 @@ public:
     // Recomputes the mapping after a resize (the window calls it itself before each present).
     void UpdateLetterbox(int frameW, int frameH);
     unsigned int windowId() const;
+    // The next present uploads the whole picture (the window system may have lost what it showed).
+    void RepaintAll() { shown.valid = false; }
+    // Rectangles of the surface the last present handed to the window system (tests, benchmarks).
+    const std::vector<SDL_Rect>& LastUpload() const { return rects; }
+    SDL_Window* sdlWindow() const { return window; }
     const std::string& rendererName() const { return renderer; }
 
 private:
@@ -52,7 +64,19 @@ private:
     void PresentWithRenderer(const Framebuffer& frame);
     SDL_Window* window = nullptr;
     bool useSurface = false;
-    std::vector<int> columns;  // the frame's column for each column of the picture on the surface
+    // The scaled picture's geometry and what the surface shows of which frame.
+    struct Shown {
+        bool valid = false;
+        const Framebuffer* frame = nullptr;
+        uint64_t drawings = 0;
+        const SDL_Surface* surface = nullptr;
+        int surfaceW = 0, surfaceH = 0, windowW = 0, windowH = 0, frameW = 0, frameH = 0;
+    } shown;
+    // For each column (row) of the frame, the first surface column (row) it lands on, one past
+    // the last at the end: nearest sampling, x on the surface showing frame column x * w / d.w.
+    std::vector<int> edgesX, edgesY;
+    std::vector<SDL_Rect> rects;  // the surface's rectangles to upload
+    std::vector<uint32_t> line;   // a frame line in the surface's format, before it is scaled
     SDL_Renderer* sdlRenderer = nullptr;
     SDL_Texture* texture = nullptr;
     int textureW = 0, textureH = 0;
