@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "battle/Shield.h"
 #include "game/Layers.h"
@@ -57,8 +59,22 @@ int DirectionOf(Vec2 v) {
     return v.y > 0 ? 0 : 1;
 }
 
-// Dijkstra over the tank's whole-unit places from start; stepCost(x, y, k) prices the step onto
-// (x, y) in direction k (a whole number, at most maxStep), or is negative where the tank cannot
+// The places next to each place, up, down, left and right; -1 off the table.
+struct Neighbours {
+    std::array<std::array<int16_t, 4>, kNodes> of{};
+    Neighbours() {
+        for (int i = 0; i < kNodes; ++i)
+            for (int k = 0; k < 4; ++k) {
+                const int nx = NodeX(i) + static_cast<int>(kStep[k].x), ny = NodeY(i) + static_cast<int>(kStep[k].y);
+                of[static_cast<size_t>(i)][static_cast<size_t>(k)] =
+                    static_cast<int16_t>(InTable(nx, ny) ? Index(nx, ny) : -1);
+            }
+    }
+};
+const Neighbours kNeighbours;
+
+// Dijkstra over the tank's whole-unit places from start; stepCost(j, k) prices the step onto
+// place j in direction k (a whole number, at most maxStep), or is negative where the tank cannot
 // go. Places come out cheapest first and, at one cost, lowest index first, as from a binary heap
 // of (cost, index): so the ways chosen between equal ones are those a heap would choose.
 template <class StepCost>
@@ -81,12 +97,12 @@ void ShortestWays(int start, StepCost stepCost, int maxStep, std::vector<float>&
             const int i = here[n];
             --waiting;
             if (static_cast<float>(cost) > dist[static_cast<size_t>(i)]) continue;
+            const auto& next = kNeighbours.of[static_cast<size_t>(i)];
             for (int k = 0; k < 4; ++k) {
-                const int nx = NodeX(i) + static_cast<int>(kStep[k].x), ny = NodeY(i) + static_cast<int>(kStep[k].y);
-                if (nx < -12 || nx > 12 || ny < -25 || ny > -1) continue;
-                const float step = stepCost(nx, ny, k);
+                const int j = next[static_cast<size_t>(k)];
+                if (j < 0) continue;
+                const float step = stepCost(j, k);
                 if (step < 0) continue;
-                const int j = Index(nx, ny);
                 const float reach = static_cast<float>(cost) + step;
                 if (reach < dist[static_cast<size_t>(j)]) {
                     dist[static_cast<size_t>(j)] = reach;
@@ -123,6 +139,13 @@ void Autoplay::LookAtTiles() {
             for (int b = -2 * y - 2; b <= -2 * y + 1; ++b)
                 if (cells[static_cast<size_t>(b * kCells + a)] != Solid::Open) fit = false;
         fits[static_cast<size_t>(i)] = fit;
+        // Bricks can be shot through on the way, never the ones around the eagle.
+        bool hard = false;
+        for (int a = 2 * x + 24; a <= 2 * x + 27; ++a)
+            for (int b = -2 * y - 2; b <= -2 * y + 1; ++b)
+                hard |= cells[static_cast<size_t>(b * kCells + a)] != Solid::Open &&
+                        cells[static_cast<size_t>(b * kCells + a)] != Solid::Brick;
+        shootThrough[static_cast<size_t>(i)] = !fit && !hard && y >= -21;
     }
     lanes.fill(-1);
     WayHome();
@@ -217,8 +240,8 @@ void Autoplay::QueryTiles() {
 void Autoplay::WayHome() {
     std::vector<int> homeFrom;
     ShortestWays(
-        Index(kGuardX, kGuardY), [this](int x, int y, int) { return TankFits(x, y) ? 1.0f : 12.0f; }, 12, homeDist,
-        homeFrom, ways.buckets);
+        Index(kGuardX, kGuardY), [this](int j, int) { return fits[static_cast<size_t>(j)] ? 1.0f : 12.0f; }, 12,
+        homeDist, homeFrom, ways.buckets);
 }
 
 float Autoplay::LaneRange(int x, int y, int d) const {
@@ -361,24 +384,36 @@ const Autoplay::Tank* Autoplay::OurShot(Vec2 p, int d) const {
     return nullptr;
 }
 
-int Autoplay::ExposedFacings(Vec2 p) const {
-    int facings = 0;
+namespace {
+// The whole-unit coordinates from `low` to `high` that lie within `reach` of v, with a margin
+// either side (the caller's test decides); all of them for a v that is nowhere.
+std::pair<int, int> Near(float v, float reach, int low, int high) {
+    if (!std::isfinite(v)) return {low, high};
+    const float l = static_cast<float>(low), h = static_cast<float>(high);
+    return {static_cast<int>(std::clamp(std::floor(v - reach) - 1, l, h)),
+            static_cast<int>(std::clamp(std::ceil(v + reach) + 1, l, h))};
+}
+}  // namespace
+
+void Autoplay::MarkExposed() {
+    exposed.fill(0);
     for (const Tank& e : enemies) {
         if (e.spawning) continue;
-        const Vec2 rel{p.x - e.at.x, p.y - e.at.y};
-        const float along = Along(rel, e.facing), across = Across(rel, e.facing);
-        if (along < 1 || std::fabs(across) >= kReach) continue;
-        if (e.range < along - kHalf) continue;
-        // Facing it square in its lane, we meet its shots.
-        facings |= std::fabs(across) < kSquare ? 0xf & ~(1 << Opposite(e.facing)) : 0xf;
+        // Only places near its line can be hit by it: those within a margin either side are
+        // tested (every place, for an enemy nowhere on the field).
+        const bool upDown = e.facing < 2;
+        const auto [from, to] = Near(upDown ? e.at.x : e.at.y, kReach, upDown ? -12 : -25, upDown ? 12 : -1);
+        for (int c = from; c <= to; ++c)
+            for (int a = upDown ? -25 : -12; a <= (upDown ? -1 : 12); ++a) {
+                const int x = upDown ? c : a, y = upDown ? a : c;
+                const Vec2 rel{static_cast<float>(x) - e.at.x, static_cast<float>(y) - e.at.y};
+                const float along = Along(rel, e.facing), across = Across(rel, e.facing);
+                if (along < 1 || std::fabs(across) >= kReach) continue;
+                if (e.range < along - kHalf) continue;
+                exposed[static_cast<size_t>(Index(x, y))] |=
+                    static_cast<int8_t>(std::fabs(across) < kSquare ? 0xf & ~(1 << Opposite(e.facing)) : 0xf);
+            }
     }
-    return facings;
-}
-
-bool Autoplay::ExposedAt(int x, int y, int facingThere) {
-    int8_t& known = exposed[static_cast<size_t>(Index(x, y))];
-    if (known < 0) known = static_cast<int8_t>(ExposedFacings({static_cast<float>(x), static_cast<float>(y)}));
-    return (known >> facingThere) & 1;
 }
 
 float Autoplay::ThreatSeconds(const Tank& t) const {
@@ -472,35 +507,54 @@ std::optional<int> Autoplay::Evade() {
     return std::nullopt;
 }
 
+void Autoplay::PriceSteps() {
+    // A step onto open ground costs a unit, one through bricks twelve (the shots on the way);
+    // where an enemy stands, or bricks cannot be shot through, no step goes.
+    for (size_t i = 0; i < static_cast<size_t>(kNodes); ++i) stepBase[i] = fits[i] ? 1 : shootThrough[i] ? 12 : -1;
+    for (const Tank& e : enemies) {
+        const auto [x0, x1] = Near(e.at.x, 2 * kHalf, -12, 12);
+        const auto [y0, y1] = Near(e.at.y, 2 * kHalf, -25, -1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (std::fabs(e.at.x - static_cast<float>(x)) < 2 * kHalf &&
+                    std::fabs(e.at.y - static_cast<float>(y)) < 2 * kHalf)
+                    stepBase[static_cast<size_t>(Index(x, y))] = -1;
+    }
+    // Thirty more for each enemy shot whose way it lies in: its lane ahead of it.
+    for (const Shot& s : shots) {
+        const int d = DirectionOf(s.velocity);
+        const bool upDown = d < 2;
+        const auto [c0, c1] = Near(upDown ? s.at.x : s.at.y, kReach, upDown ? -12 : -25, upDown ? 12 : -1);
+        for (int c = c0; c <= c1; ++c)
+            for (int a = upDown ? -25 : -12; a <= (upDown ? -1 : 12); ++a) {
+                const int x = upDown ? c : a, y = upDown ? a : c;
+                const Vec2 rel{static_cast<float>(x) - s.at.x, static_cast<float>(y) - s.at.y};
+                float& base = stepBase[static_cast<size_t>(Index(x, y))];
+                if (base > 0 && Along(rel, d) > -kHalf && std::fabs(Across(rel, d)) < kReach) base += 30;
+            }
+    }
+}
+
 std::optional<int> Autoplay::Manoeuvre(bool* fire) {
     const int sx = Round(me.x), sy = Round(me.y);
     if (!InTable(sx, sy)) return std::nullopt;  // off the field: no way from here is known
-    exposed.fill(-1);
-    ShortestWays(
-        Index(sx, sy),
-        [this](int nx, int ny, int k) {
-            if (Occupied(nx, ny)) return -1.0f;
-            float step = 1;
-            if (!TankFits(nx, ny)) {
-                // Bricks can be shot through on the way, never the ones around the eagle.
-                bool hard = false;
-                for (int i2 = 2 * nx + 24; i2 <= 2 * nx + 27; ++i2)
-                    for (int j = -2 * ny - 2; j <= -2 * ny + 1; ++j)
-                        hard |= cells[static_cast<size_t>(j * kCells + i2)] != Solid::Open &&
-                                cells[static_cast<size_t>(j * kCells + i2)] != Solid::Brick;
-                if (hard || ny < -21) return -1.0f;
-                step = 12;
-            }
-            const Vec2 n{static_cast<float>(nx), static_cast<float>(ny)};
-            if (ExposedAt(nx, ny, k)) step += 6;
-            for (const Shot& s : shots) {
-                const int d = DirectionOf(s.velocity);
-                const Vec2 rel{n.x - s.at.x, n.y - s.at.y};
-                if (Along(rel, d) > -kHalf && std::fabs(Across(rel, d)) < kReach) step += 30;
-            }
-            return step;
-        },
-        12 + 6 + 30 * static_cast<int>(shots.size()), dist, from, ways.buckets);
+    MarkExposed();
+    PriceSteps();
+    // A place costs the same from every side but for the danger in the way the tank faces there.
+    const int start = Index(sx, sy);
+    if (ways.start != start || ways.stepBase != stepBase || ways.exposed != exposed) {
+        ShortestWays(
+            start,
+            [this](int j, int k) {
+                const float base = stepBase[static_cast<size_t>(j)];
+                if (base < 0) return -1.0f;
+                return ExposedAt(j, k) ? base + 6 : base;
+            },
+            12 + 6 + 30 * static_cast<int>(shots.size()), dist, from, ways.buckets);
+        ways.start = start;
+        ways.stepBase = stepBase;
+        ways.exposed = exposed;
+    }
 
     // The best place to shoot from, weighing the way there against how soon the enemy shot at
     // could fire on the eagle; or the guard post over the eagle's column.
@@ -536,7 +590,7 @@ std::optional<int> Autoplay::Manoeuvre(bool* fire) {
             if (lane < 0 && (critical || t.at.y < kHeadOffBelow)) block = BlockingFacing(NodeX(i), NodeY(i), t);
             if (lane < 0 && block < 0) continue;
             const int face = lane >= 0 ? lane : block;
-            float extra = ExposedAt(NodeX(i), NodeY(i), face) ? 8.0f : 0.0f;
+            float extra = ExposedAt(i, face) ? 8.0f : 0.0f;
             if (lane < 0) extra += 4;
             extra += kHomePerUnit * std::max(0.0f, homeDist[static_cast<size_t>(i)] - kHomeFree);
             if (d + threat + extra < best) {

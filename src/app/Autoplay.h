@@ -46,6 +46,11 @@ private:
     // places wait in buckets by cost.
     struct Ways {
         std::vector<std::vector<int>> buckets;
+        // What the tank's ways (dist, from) were last worked out from: the same again gives the
+        // same ways, and the enemies often move without changing any of it.
+        int start = -1;
+        std::array<float, kNodes> stepBase{};
+        std::array<int8_t, kNodes> exposed{};
     };
     struct Tank {
         Vec2 at, velocity;
@@ -71,6 +76,8 @@ private:
     Solid SolidAt(Vec2 p) const;
     bool TankFits(int x, int y) const;
     bool Occupied(int x, int y) const;
+    // Fills stepBase for this frame.
+    void PriceSteps();
     // A tank's body at p overlaps nothing solid.
     bool BodyFits(Vec2 p) const;
     void PlotCourse(Tank& t) const;
@@ -81,13 +88,14 @@ private:
     const Tank* OurShot(Vec2 p, int d) const;
     // How far a shot from `from` towards d flies before something stops it.
     float ShotRange(Vec2 from, int d, bool* eagle) const;
-    // The facings (a bit for each) in which a tank standing at p could be hit by an enemy: all
-    // of them for an enemy that could hit it, but the one square on against an enemy whose
-    // shots it would meet.
-    int ExposedFacings(Vec2 p) const;
-    // Whether a tank at a whole-unit place facing so could be hit; each place worked out once a
-    // frame.
-    bool ExposedAt(int x, int y, int facingThere);
+    // For every whole-unit place, into `exposed`, once a frame: the facings (a bit for each) in
+    // which a tank standing there could be hit by an enemy: all of them for an enemy that could
+    // hit it, but the one square on against an enemy whose shots it would meet.
+    void MarkExposed();
+    // Whether a tank at the place of that index facing so could be hit.
+    bool ExposedAt(int place, int facingThere) const {
+        return (exposed[static_cast<size_t>(place)] >> facingThere) & 1;
+    }
     // Seconds until the enemy could open fire on the eagle (0: it can now).
     float ThreatSeconds(const Tank& t) const;
     // From the whole-unit point (x, y), the direction of a sure shot at an enemy at `at` facing
@@ -104,12 +112,17 @@ private:
     Engine& world;
     std::array<Solid, kCells * kCells> cells{};
     int64_t tilesSeenFrame = -1000;
-    std::array<bool, kNodes> fits{};                // TankFits by place
+    std::array<bool, kNodes> fits{};  // TankFits by place
+    // Where a tank that does not fit can shoot its way on: bricks alone, away from the eagle's.
+    std::array<bool, kNodes> shootThrough{};
+    // The price of a step onto each place this frame but for the danger in the way it faces
+    // there; -1 where no step goes.
+    std::array<float, kNodes> stepBase{};
     mutable std::array<float, kNodes * 4> lanes{};  // LaneRange by place and way; < 0 not yet
     std::vector<float> homeDist;
     std::vector<float> dist;  // the way from the tank to every place, this frame
     std::vector<int> from;
-    std::array<int8_t, kNodes> exposed{};  // ExposedFacings by place this frame; -1 not yet
+    std::array<int8_t, kNodes> exposed{};  // MarkExposed's facings by place this frame
     Ways ways;
     std::vector<Tank> enemies;
     std::vector<Shot> shots;

@@ -85,8 +85,7 @@ protected:
             for (int y = ty * kTile; y < std::min((ty + 1) * kTile, frame.height); ++y)
                 for (int x = tx * kTile; x < std::min((tx + 1) * kTile, frame.width); ++x)
                     for (int c = 0; c < 4; ++c)
-                        frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4 + c] =
-                            static_cast<uint8_t>(random());
+                        frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4 + c] = static_cast<uint8_t>(random());
         }
         return marks;
     }
