@@ -52,13 +52,16 @@ void AudioSource::Detach() {
 void AudioSource::Advance(float* out, size_t count, float gain) {
     size_t done = 0;
     while (playing && done < count) {
-        const auto& s = playingClip->Samples();
-        size_t n = std::min(count - done, s.size() - position);
-        if (out && gain > 0)
+        // Unheard, the clip only runs its course: its samples need not be made at all.
+        const size_t length = playingClip->sampleCount();
+        size_t n = std::min(count - done, length - position);
+        if (out && gain > 0) {
+            const auto& s = playingClip->Samples();
             for (size_t i = 0; i < n; ++i) out[done + i] += s[position + i] * gain;
+        }
         done += n;
         position += n;
-        if (position >= s.size()) {
+        if (position >= length) {
             if (loop)
                 position = 0;
             else

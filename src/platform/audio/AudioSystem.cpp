@@ -58,19 +58,27 @@ size_t AudioSystem::LoadClips(const std::string& folder, std::vector<std::string
         AddClip(std::make_shared<const AudioClip>(std::move(*clip)));
         ++made;
     }
-    if (toMake.empty()) return made;
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    // A page has no worker threads here: the frames make the samples, a clip at the end of each.
     waitingSynthesis.insert(waitingSynthesis.end(), toMake.begin(), toMake.end());
-#else
-    synthesisers.emplace_back([this, toMake = std::move(toMake)] {
+    if (device) SynthesiseAhead();
+    return made;
+}
+
+void AudioSystem::SetOutput(AudioOutput* output) {
+    device = output;
+    if (device) SynthesiseAhead();
+}
+
+void AudioSystem::SynthesiseAhead() {
+#if !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
+    if (waitingSynthesis.empty()) return;
+    synthesisers.emplace_back([this, toMake = std::move(waitingSynthesis)] {
         for (const auto& samples : toMake) {
             if (stopSynthesis) return;
             samples->Get();
         }
     });
+    waitingSynthesis.clear();
 #endif
-    return made;
 }
 
 size_t AudioSystem::PlayingCount() const {
@@ -85,11 +93,14 @@ void AudioSystem::Register(AudioSource& source) {
 void AudioSystem::Unregister(AudioSource& source) { std::erase(sources, &source); }
 
 void AudioSystem::FrameEnd() {
-    // After the first frame, so the first picture does not wait for a sound.
-    if (!waitingSynthesis.empty() && world.FrameCount() > 1) {
+    // After the first frame, so the first picture does not wait for a sound; only where
+    // there are no threads and someone hears them.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    if (device && !waitingSynthesis.empty() && world.FrameCount() > 1) {
         waitingSynthesis.front()->Get();
         waitingSynthesis.erase(waitingSynthesis.begin());
     }
+#endif
     // Counting from the summed frame times rather than per frame keeps rounding from drifting.
     realSeconds += world.time().unscaledDeltaTime;
     const auto target = static_cast<int64_t>(std::llround(realSeconds * kSampleRate));

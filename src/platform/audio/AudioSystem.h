@@ -39,15 +39,16 @@ public:
     bool HasClip(const std::string& name) const { return clips.count(name) > 0; }
     // Every "<name>.txt" of a folder as clip <name>. A broken file is reported in `errors` and
     // skipped; returns the number of clips made. Each file is read and checked now and its clip
-    // known at once; the samples are synthesised by a worker thread in the background (in the
-    // browser build, which has no threads, by the frames: a clip at the end of each), or when
-    // first played, whichever comes first (start-up does not wait for them).
+    // known at once; the samples are made when a clip is first mixed, or, once there is an
+    // output to hear them, ahead of that by a worker thread in the background (in the browser
+    // build, which has no threads, by the frames: a clip at the end of each). Start-up does not
+    // wait for them, and a run nobody hears (headless) never makes them.
     size_t LoadClips(const std::string& folder, std::vector<std::string>& errors);
     const std::map<std::string, ClipPtr>& Clips() const { return clips; }
 
     // ---- Output ------------------------------------------------------------------------------
     // Not owned; null for none.
-    void SetOutput(AudioOutput* output) { device = output; }
+    void SetOutput(AudioOutput* output);
     // The samples mixed at the end of the latest frame, as the output gets them.
     const std::vector<float>& LastMix() const { return block; }
     // Whether anyone hears the mix: without a device, and when off, each source only moves on
@@ -82,8 +83,10 @@ private:
     // The background synthesis; it stops after the clip in hand when the system goes.
     std::vector<std::thread> synthesisers;
     std::atomic<bool> stopSynthesis{false};
-    // Where there are no threads (the browser build): the samples still to make, a clip a frame.
+    // The samples to make ahead once there is an output; where there are no threads (the
+    // browser build), a clip a frame from then on.
     std::vector<std::shared_ptr<ClipSamples>> waitingSynthesis;
+    void SynthesiseAhead();
 };
 
 }  // namespace iv

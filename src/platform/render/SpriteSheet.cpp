@@ -1,10 +1,11 @@
 // Sprite sheet text parser.
 #include "platform/render/SpriteSheet.h"
 
+#include <array>
 #include <cctype>
-#include <fstream>
-#include <map>
-#include <sstream>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/core/TextFiles.h"
 #include "platform/core/TextNumbers.h"
@@ -15,11 +16,24 @@ namespace {
 
 constexpr double kPivotLimit = 64, kLeastPpu = 1, kMostPpu = 256;
 
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// The line's words, split at white space (as a stream reads them, without building one).
 std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
     std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
+    for (size_t i = 0; i < line.size();) {
+        while (i < line.size() && Blank(line[i])) ++i;
+        const size_t start = i;
+        while (i < line.size() && !Blank(line[i])) ++i;
+        if (i > start) out.emplace_back(line, start, i - start);
+    }
     return out;
+}
+
+bool HasWords(const std::string& line) {
+    for (char c : line)
+        if (!Blank(c)) return true;
+    return false;
 }
 
 std::optional<Rgba> ParseHex(const std::string& hex) {
@@ -46,9 +60,13 @@ std::string StripCr(std::string line) {
 class SheetParser {
 public:
     SheetParser(const std::string& text, const std::string& source) : source(source) {
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) lines.push_back(StripCr(line));
-        palette['.'] = Rgba{0, 0, 0, 0};
+        for (size_t at = 0; at < text.size();) {
+            size_t end = text.find('\n', at);
+            if (end == std::string::npos) end = text.size();
+            lines.push_back(StripCr(text.substr(at, end - at)));
+            at = end + 1;
+        }
+        Set('.', Rgba{0, 0, 0, 0});
     }
 
     std::optional<std::vector<Sprite>> Run(std::string& error) {
@@ -80,7 +98,7 @@ private:
     }
 
     bool Palette() {
-        for (; next < lines.size() && !Words(lines[next]).empty(); ++next) {
+        for (; next < lines.size() && HasWords(lines[next]); ++next) {
             const std::string& line = lines[next];
             // The key is the line's first non-blank character, which may itself be '#'.
             size_t keyAt = line.find_first_not_of(" \t");
@@ -92,7 +110,7 @@ private:
             if (hexWords.size() != 1) return Fail(next, "palette line must be <char> <RRGGBB or RRGGBBAA>");
             auto colour = ParseHex(hexWords[0]);
             if (!colour) return Fail(next, "bad colour \"" + hexWords[0] + "\"");
-            palette[key] = *colour;
+            Set(key, *colour);
         }
         return true;
     }
@@ -117,16 +135,18 @@ private:
                 return Fail(at, "unexpected \"" + w[i] + "\" after the sprite name");
             }
         }
-        for (; next < lines.size() && !Words(lines[next]).empty(); ++next) {
+        for (; next < lines.size() && HasWords(lines[next]); ++next) {
             const std::string& row = lines[next];
             if (s.height > 0 && static_cast<int>(row.size()) != s.width)
                 return Fail(next, "row is " + std::to_string(row.size()) + " wide, expected " +
                                       std::to_string(s.width) + " (a grid ends at a blank line)");
             s.width = static_cast<int>(row.size());
-            for (char c : row) {
-                auto it = palette.find(c);
-                if (it == palette.end()) return Fail(next, std::string("character '") + c + "' is not in the palette");
-                s.pixels.push_back(it->second);
+            const size_t at = s.pixels.size();
+            s.pixels.resize(at + row.size());
+            for (size_t x = 0; x < row.size(); ++x) {
+                const Rgba* colour = Colour(row[x]);
+                if (!colour) return Fail(next, std::string("character '") + row[x] + "' is not in the palette");
+                s.pixels[at + x] = *colour;
             }
             ++s.height;
         }
@@ -150,21 +170,21 @@ private:
         std::vector<std::pair<Rgba, Rgba>> swaps;
         for (size_t i = 3; i < w.size(); ++i) {
             if (w[i].size() != 2) return Fail(at, "swap pairs are two palette characters, got \"" + w[i] + "\"");
-            auto a = palette.find(w[i][0]), b = palette.find(w[i][1]);
-            if (a == palette.end() || b == palette.end()) return Fail(at, "swap uses a character not in the palette");
-            swaps.push_back({a->second, b->second});
+            const Rgba *a = Colour(w[i][0]), *b = Colour(w[i][1]);
+            if (!a || !b) return Fail(at, "swap uses a character not in the palette");
+            swaps.push_back({*a, *b});
         }
         return Add(from->Recoloured(swaps, w[1]), at);
     }
 
     const Sprite* Find(const std::string& name) const {
-        for (auto& s : sprites)
-            if (s.name == name) return &s;
-        return nullptr;
+        auto it = byName.find(name);
+        return it == byName.end() ? nullptr : &sprites[it->second];
     }
 
     bool Add(Sprite s, size_t at) {
-        if (Find(s.name)) return Fail(at, "sprite \"" + s.name + "\" is defined twice");
+        if (!byName.emplace(s.name, sprites.size()).second)
+            return Fail(at, "sprite \"" + s.name + "\" is defined twice");
         sprites.push_back(std::move(s));
         return true;
     }
@@ -172,8 +192,19 @@ private:
     std::string source;
     std::vector<std::string> lines;
     size_t next = 0;
-    std::map<char, Rgba> palette;
+    // The palette by character: looked up for every pixel.
+    std::array<Rgba, 256> palette{};
+    std::array<bool, 256> inPalette{};
+    void Set(char key, Rgba colour) {
+        palette[static_cast<unsigned char>(key)] = colour;
+        inPalette[static_cast<unsigned char>(key)] = true;
+    }
+    const Rgba* Colour(char key) const {
+        const auto k = static_cast<unsigned char>(key);
+        return inPalette[k] ? &palette[k] : nullptr;
+    }
     std::vector<Sprite> sprites;
+    std::unordered_map<std::string, size_t> byName;  // index in sprites
     size_t errorLine = 0;
     std::string message;
 };

@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/Engine.h"
@@ -85,6 +89,65 @@ TEST(SynthesisModes, TheCatalogueIsReadyBeforeItsSamplesAndGoesWithoutWaitingFor
             EXPECT_EQ(music->Samples().size(), music->sampleCount());
         }
         // Leaving at once: the background synthesis stops after the clip in hand.
+    }
+}
+
+struct NullOutput : AudioOutput {
+    void Write(const float*, size_t) override {}
+};
+
+// Nobody hears a headless run: its sounds play their course (and end when they would) without
+// one sample made. Mixed, a sound's samples are the ones made at once from its file; and once
+// there is an output every sound is made ahead, to the same samples.
+TEST(SynthesisModes, SoundsAreMadeWhenHeardAndSoundTheSame) {
+    const std::string folder = std::string(IRONVALE_SOURCE_ASSETS) + "/sounds";
+    std::map<std::string, std::vector<float>> madeAtOnce;
+    for (const auto& f : ShippedSounds()) {
+        std::string error;
+        auto clip = SoundSynth::Load(f.string(), AudioSystem::kSampleRate, error);
+        ASSERT_TRUE(clip) << error;
+        madeAtOnce[clip->name] = clip->samples;
+    }
+    ManualClock clock;
+    const auto frames = [&clock](Engine& engine, int n) {
+        for (int i = 0; i < n; ++i) {
+            clock.Advance(1.0 / 60);
+            engine.Frame();
+        }
+    };
+    {
+        Engine engine(EngineConfig{&clock, 1});
+        auto& audio = engine.AddSystem(std::make_unique<AudioSystem>(engine));
+        audio.SetListened(false);
+        std::vector<std::string> errors;
+        ASSERT_EQ(audio.LoadClips(folder, errors), madeAtOnce.size());
+        auto& source = engine.CreateObject("shot").AddComponent<AudioSource>();
+        source.clip = audio.Clip("sndTank_Shoot");
+        ASSERT_TRUE(source.clip);
+        source.Play();
+        const int length = static_cast<int>(std::ceil(source.clip->length() * 60));
+        frames(engine, length - 1);
+        EXPECT_TRUE(source.isPlaying());
+        frames(engine, 1);
+        EXPECT_FALSE(source.isPlaying()) << "it ended when it would have";
+        for (const auto& [name, clip] : audio.Clips()) EXPECT_FALSE(clip->later && clip->later->Made()) << name;
+
+        // Heard: the clip is made as it is mixed.
+        audio.SetListened(true);
+        source.Play();
+        frames(engine, 2);
+        EXPECT_TRUE(source.clip->later->Made());
+        EXPECT_EQ(source.clip->Samples(), madeAtOnce["sndTank_Shoot"]);
+    }
+    {
+        Engine engine(EngineConfig{&clock, 1});
+        auto& audio = engine.AddSystem(std::make_unique<AudioSystem>(engine));
+        NullOutput output;
+        std::vector<std::string> errors;
+        ASSERT_EQ(audio.LoadClips(folder, errors), madeAtOnce.size());
+        audio.SetOutput(&output);
+        for (const auto& [name, clip] : audio.Clips()) EXPECT_EQ(clip->Samples(), madeAtOnce[name]) << name;
+        audio.SetOutput(nullptr);
     }
 }
 
