@@ -114,8 +114,11 @@ void ClassicGame::ResetStatisticValues() {
 void ClassicGame::Start() {
     Invoke("ActivateScripts", 1.5);
     InvokeRepeating("GameControllerTick", 1.5, 0.05);
-    if (startLevelNumberText) startLevelNumberText->text = "STAGE " + std::to_string(Run().currentLevelNumber);
-    if (panelLevelNumberText) panelLevelNumberText->text = std::to_string(Run().currentLevelNumber);
+    // The player's own map is theirs, whichever level lends it its enemies.
+    const bool ownMap = Run().constructedLevel > 0;
+    if (startLevelNumberText)
+        startLevelNumberText->text = ownMap ? "YOUR MAP" : "STAGE " + std::to_string(Run().currentLevelNumber);
+    if (panelLevelNumberText) panelLevelNumberText->text = ownMap ? "MAP" : std::to_string(Run().currentLevelNumber);
     if (player1LivesCounterText) player1LivesCounterText->text = std::to_string(Run().playerLife);
     if (sAudio) sAudio->PlayStartLevelMusic();
 }

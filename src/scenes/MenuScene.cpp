@@ -310,7 +310,7 @@ void BuildPlacementScreen(GameObject& root) {
     c.submitOnSpace = true;
     TallAt(ShadowLabel(canvas, "Header", "JOYSTICK PLACEMENT", {-300, 238}, {340, 30}, 2, menu::kGold).gameObject(),
            {-80, 452}, {300, 30});
-    UIText& hint = ShadowLabel(canvas, "Hint", "Your controls in battle, at the size and opacity you chose.",
+    UIText& hint = ShadowLabel(canvas, "Hint", "YOUR CONTROLS IN BATTLE, AT THE SIZE AND OPACITY YOU CHOSE.",
                                {-346, 150}, {236, 80}, 2, menu::kDim, TextAlign::Left);
     hint.wrap = true;
     TallAt(hint.gameObject(), {0, -70}, {480, 60});
