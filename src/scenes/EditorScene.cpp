@@ -229,7 +229,7 @@ void BuildEditor(Engine& e) {
             Text(e, canvas, "Hint", hints[i], {-360, -146.0f - 20.0f * static_cast<float>(i)}, {230, 16}, 2, kMuted);
         TallAt(hint.gameObject(), {0, -372.0f - 20.0f * static_cast<float>(i)});
         if (i == 0)
-            TouchHint(hint, "DRAG A FINGER TO PAINT");
+            TouchHint(hint, "DRAG TO PAINT");
         else
             KeysOnlyHint(hint);
     }
@@ -255,7 +255,7 @@ void BuildEditor(Engine& e) {
                .gameObject(),
            {-110, -238});
     TallAt(LabelButton(e, canvas, "Clear", "CLEAR", "select_button_wide", {350, 30}, {200, 40},
-                       call(&ClassicEditor::ClearLevel))
+                       call(&ClassicEditor::AskToClear))
                .gameObject(),
            {110, -238});
     TallAt(LabelButton(e, canvas, "Start", "START", "select_button_go", {350, -110}, {200, 40},

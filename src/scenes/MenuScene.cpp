@@ -124,7 +124,7 @@ MainPanel BuildMainPanel(Engine& e, GameObject& canvas, MenuMain& menu, MenuOpen
     UIButton& rate = MenuButton(panel, "RateButton", "RATE", {xs[2], rowY}, Plate::Medium);
     Bind(rate, menuObject, "Rate");
     UIButton& quit = MenuButton(panel, "QuitButton", "QUIT", {xs[3], rowY}, Plate::Medium);
-    Bind(quit, menuObject, "ApplicationQuit");
+    Bind(quit, menuObject, "AskToQuit");
     quit.gameObject().AddComponent<EscapeButton>().selectFirst = true;
     int i = 0;
     for (UIButton* b : {&settings, &shop, &rate, &quit}) {
