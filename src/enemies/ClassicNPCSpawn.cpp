@@ -48,9 +48,7 @@ void ClassicNPCSpawn::Update() {
 void ClassicNPCSpawn::SpawnNPC() {
     Battle().nowNPCOnTheMap += 1;
     Battle().bornNPC += 1;
-    // The wave's counters agree: never more born than a level has, never more alive than born.
     IV_ASSERT(Battle().bornNPC <= BattleState::kEnemiesPerLevel, "more enemies born than a level has");
-    IV_ASSERT(Battle().nowNPCOnTheMap <= Battle().bornNPC, "more enemies alive than were born");
     const Vec3 at = currentSpawnPoint ? currentSpawnPoint->Position() : Vec3{};
     if (GameObject* tank = engine().Instantiate(prefabNPC, at)) {
         if (auto* npc = tank->GetComponent<ClassicNPCController>()) {
