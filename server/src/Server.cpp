@@ -853,6 +853,9 @@ struct Server::Impl {
 
 namespace {
 
+tcp::socket& RawSocket(tcp::socket& s) { return s; }
+tcp::socket& RawSocket(beast::ssl_stream<beast::tcp_stream>& s) { return beast::get_lowest_layer(s).socket(); }
+
 template <class Next>
 class WsSession final : public Conn, public std::enable_shared_from_this<WsSession<Next>> {
 public:
@@ -880,7 +883,8 @@ public:
             // It reads nothing: no close handshake either, the socket goes.
             closing = true;
             ++node.metrics.closedByServer;
-            beast::get_lowest_layer(ws).socket().close();
+            beast::error_code ec;
+            RawSocket(ws.next_layer()).close(ec);
             return;
         }
         queue.push_back({std::move(data), binary, relayStart, false, {}, {}});
@@ -995,8 +999,15 @@ private:
             if (req.target() != "/" && req.target() != "/play")
                 return Respond(req, http::status::not_found, "no such endpoint\n");
             beast::get_lowest_layer(stream).expires_never();
-            auto ws = std::make_shared<WsSession<Stream>>(node, std::move(stream), peer);
-            ws->Run(std::move(req));
+            if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
+                // A plain connection plays on the bare socket: the timed stream's executor costs
+                // show in every relayed input, and the WebSocket keeps its own timer.
+                auto ws = std::make_shared<WsSession<tcp::socket>>(node, stream.release_socket(), peer);
+                ws->Run(std::move(req));
+            } else {
+                auto ws = std::make_shared<WsSession<Stream>>(node, std::move(stream), peer);
+                ws->Run(std::move(req));
+            }
             return;
         }
         if (req.method() != http::verb::get) return Respond(req, http::status::method_not_allowed, "GET only\n");
