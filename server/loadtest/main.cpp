@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "LoadPlayers.h"
@@ -11,11 +13,14 @@ namespace {
 
 const char* kUsage =
     "usage: ironvale-loadtest [--host 127.0.0.1] --port PORT [--players N] [--seconds S] [--rate N]\n"
-    "                         [--threads N] [--setup-seconds S] [--connect-rate N]\n"
+    "                         [--threads N] [--setup-seconds S] [--connect-rate N] [--reconnect on]\n"
+    "                         [--ratings K --recording FILE --level N --score N]\n"
     "  N players (even) on the loopback address sign in, befriend, invite and play N/2 matches,\n"
     "  each side sending --rate inputs a second for S seconds; prints connections held, relay\n"
     "  latency p50 / p99 / max and lost, duplicated and reordered inputs. Exit status 1 when an\n"
-    "  input was lost or a match did not start.\n";
+    "  input was lost or a match did not start. --reconnect on makes lost connections again and\n"
+    "  signs them in with their secrets; --ratings K has the first K players submit the recording's\n"
+    "  score.\n";
 
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "ironvale-loadtest: %s\n%s", message.c_str(), kUsage);
@@ -61,6 +66,20 @@ int main(int argc, char** argv) {
             o.threads = int(Number(a, v, 1, 64));
         } else if (a == "--setup-seconds") {
             o.setupSeconds = Number(a, v, 1, 3600);
+        } else if (a == "--reconnect") {
+            o.reconnect = std::string(v) == "on";
+        } else if (a == "--ratings") {
+            o.ratings = int(Number(a, v, 0, 100000));
+        } else if (a == "--recording") {
+            std::ifstream in(v);
+            std::stringstream text;
+            text << in.rdbuf();
+            if (!in) Fail(std::string("cannot read the recording ") + v);
+            o.recording = text.str();
+        } else if (a == "--level") {
+            o.level = int64_t(Number(a, v, 0, 9999));
+        } else if (a == "--score") {
+            o.score = int64_t(Number(a, v, 0, 1e9));
         } else if (a == "--connect-rate") {
             o.connectPerSecond = Number(a, v, 1, 1e6);
         } else {
