@@ -373,7 +373,8 @@ LoadReport RunLoad(const LoadOptions& options) {
                 pair->Play(offset, frames, options.rate, hashFrames);
         });
     }
-    std::this_thread::sleep_for(std::chrono::duration<double>(options.seconds + 1.0 / options.rate + 1.0));
+    std::this_thread::sleep_for(
+        std::chrono::duration<double>(options.seconds + 1.0 / options.rate + options.graceSeconds));
     report.playSeconds = std::chrono::duration<double>(Clock::now() - p0).count();
 
     // Count on each io thread, then close.

@@ -21,6 +21,7 @@ struct LoadOptions {
     double setupSeconds = 60;        // sign-up, friends, invitations and joins must be done by then
     double hashEvery = 1;            // seconds between state hashes (the same on both sides)
     double connectPerSecond = 2000;  // how fast the connections are opened
+    double graceSeconds = 1;         // after the last input, for those still on their way
     bool reconnect = false;          // a lost connection is made again (a node restarted under load)
     int ratings = 0;                 // the first so many players submit this recording's score
     std::string recording;
