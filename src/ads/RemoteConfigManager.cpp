@@ -55,9 +55,15 @@ RemoteValue RemoteConfigManager::GetValue(const std::string& key) const {
 Routine RemoteConfigManager::Configure() {
     AdLog& log = AdLog::Of(engine());
     current = Stage::WaitingForAds;
-    co_await WaitUntil([this] { return AdManager::Ins(engine()) && AdManager::Ins(engine())->CanInitFirebase; });
-    current = Stage::Pausing;
-    co_await WaitRealtime(kStartDelaySeconds);
+    // A configuration read from this machine waits for nothing: the ad layer's readiness and
+    // the pause before asking are there for a network service. Its fetch is complete as soon
+    // as the file is read, so the loading screen has it before its first part ends.
+    const bool local = Client() && Client()->ReadsLocally();
+    if (!local) {
+        co_await WaitUntil([this] { return AdManager::Ins(engine()) && AdManager::Ins(engine())->CanInitFirebase; });
+        current = Stage::Pausing;
+        co_await WaitRealtime(kStartDelaySeconds);
+    }
 
     current = Stage::CheckingDependencies;
     RemoteConfig* client = Client();

@@ -1,7 +1,7 @@
 #include "app/GameSetUp.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <tuple>
 
 #include "app/AudioSetup.h"
@@ -13,11 +13,12 @@
 #include "game/GameSession.h"
 #include "game/Modules.h"
 #include "game/UserProfileModule.h"
+#include "leveltools/LevelCsv.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
-#include "platform/core/TextFiles.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/HouseAdNetwork.h"
 #include "platform/services/HouseAdView.h"
 #include "platform/services/Services.h"
 #include "platform/storage/StoreSystem.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputHint.h"
 #include "platform/ui/ScreenLayout.h"
+#include "progression/ClassicSelectLevel.h"
 #include "scenes/BattleLayers.h"
 #include "scenes/LevelMakerScene.h"
 #include "scenes/Placeholder.h"
@@ -109,15 +111,16 @@ bool ReadLevelFiles(const Options& options, scenes::StartRequest& request) {
     for (auto [path, file, text] : {std::tuple{&options.levelCsv, &request.levelCsvFile, &request.levelCsvText},
                                     std::tuple{&options.playCsv, &request.playCsvFile, &request.playCsvText}}) {
         if (path->empty()) continue;
-        if (file == &request.playCsvFile && options.playCsvText) {
-            *file = *path;
-            *text = *options.playCsvText;
-            continue;
+        std::string error;
+        // A replay brings the text it was recorded with; it is held to the same bounds.
+        auto content = file == &request.playCsvFile && options.playCsvText ? options.playCsvText
+                                                                           : LevelCsv::ReadFile(*path, error);
+        if (content) {
+            error = LevelCsv::CheckBounds(*content);
+            if (!error.empty()) error = *path + ": " + error;
         }
-        std::error_code ec;
-        auto content = std::filesystem::is_regular_file(*path, ec) ? ReadTextFile(*path) : std::nullopt;
-        if (!content) {
-            logging::Writef(LogLevel::Error, "cannot read level CSV %s", path->c_str());
+        if (!error.empty()) {
+            logging::Write(LogLevel::Error, error);
             return false;
         }
         *file = *path;
@@ -129,6 +132,29 @@ bool ReadLevelFiles(const Options& options, scenes::StartRequest& request) {
     return true;
 }
 
+// The house ads are the game's own: they promote the player's next level (the highest opened,
+// which level selection opens on) and a click on one takes the player to level selection, on
+// that level's page, except in the middle of a battle (which it would throw away).
+void PromoteTheNextLevel(Engine& engine) {
+    auto* services = engine.GetSystem<Services>();
+    auto* house = services ? dynamic_cast<HouseAdNetwork*>(&services->ads()) : nullptr;
+    if (!house) return;
+    Engine* e = &engine;
+    HousePromotion promotion;
+    promotion.nextLevel = [e] {
+        const UserProfileModule* profile = Modules::Of(*e).userProfile.Get();
+        return std::clamp(profile ? profile->playerMaxOpenedLevel : 1, 1, ClassicSelectLevel::kLevelCount);
+    };
+    promotion.canOpen = [e] {
+        const std::string& scene = e->ActiveScene();
+        return scene != "3_Game" && scene != scenes::kStartupScene && e->PendingScene().empty();
+    };
+    promotion.open = [e](int) {
+        GameSession::Of(*e).run.constructedLevel = 0;  // the editor's pending map is not chosen here
+        e->LoadScene("2_SelectLevel");
+    };
+    house->SetPromotion(std::move(promotion));
+}
 }  // namespace
 
 bool RegisterGame(Engine& engine, const Options& options) {
@@ -143,6 +169,7 @@ bool RegisterGame(Engine& engine, const Options& options) {
     InputKinds::Of(engine);  // hints follow the input used last, from the first frame
     engine.AddSystem(std::make_unique<EventSystem>(engine));
     HouseAdView::Install(engine);
+    PromoteTheNextLevel(engine);
     engine.AddSystem(std::make_unique<PhysicsWorld>(scenes::BattleLayers()));
     engine.AddSystem(std::make_unique<BattleStateHash>(engine));  // after the physics: folds each step's result
     // Every run comes up through the start-up scene, so the long-lived modules exist wherever

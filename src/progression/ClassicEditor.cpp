@@ -7,6 +7,7 @@
 #include "battle/ClassicGame.h"
 #include "battle/ClassicLevelText.h"
 #include "battle/TileTemplates.h"
+#include "game/AudioModule.h"
 #include "game/Tags.h"
 #include "game/UserProfileModule.h"
 #include "platform/core/Log.h"
@@ -133,6 +134,7 @@ void ClassicEditor::Paint(Vec2 cell) {
         if (brush != empty) {
             Draw(cell);
             Changed();
+            PaintSound(false);
         }
         return;
     }
@@ -140,8 +142,17 @@ void ClassicEditor::Paint(Vec2 cell) {
     if (brush == empty || replace) {
         engine().Destroy(*found);
         Changed();
+        PaintSound(brush == empty);
     }
     if (brush != empty && replace) Draw(cell);
+}
+
+void ClassicEditor::PaintSound(bool erased) {
+    // A stroke over many cells ticks at a pace the ear can follow, not once a cell.
+    const double now = engine().time().realtimeSinceStartup;
+    if (now - lastPaintSound < kPaintSoundSpacing || !sAudio) return;
+    lastPaintSound = now;
+    sAudio->PlaySoundGeneral(erased ? sAudio->sndMenu_2 : sAudio->sndMenu_Move, 0.5f);
 }
 
 void ClassicEditor::Draw(Vec2 worldCoordinates) {

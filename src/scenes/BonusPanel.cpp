@@ -84,7 +84,7 @@ void BuildBonusPanel(Engine& e, Camera& camera, ClassicGame& game, ClassicMenuIn
         const std::string bonus = c.bonus;
         const float y = kTopRowY - kRowStep * static_cast<float>(i);
         // Tall: a row of four slots under the HUD strip.
-        const float slot = -202.5f + 135.0f * static_cast<float>(i);
+        const float slot = -208.5f + 135.0f * static_cast<float>(i);
         UIImage& face = AddImage(e, root, c.object, c.sprite, {kColumnX - 30, y}, kRoundSize);
         TallAt(face.gameObject(), {slot - 22, kTallConsumablesY});
         face.raycastTarget = true;

@@ -172,6 +172,7 @@ void BuildShop(GameObject& root) {
     UIText& hint = AddLabel(e, window, "Hint", {0, kHintY}, {700, 10}, 1);
     hint.text = "ARROWS CHOOSE   ENTER GETS A PACK   ESC GOES BACK";
     hint.color = kMuted;
+    hint.raycastTarget = false;  // a finger under the back button means the button
     TallAt(hint.gameObject(), {0, kTallHintY}, {500, 10});
     KeysOnlyHint(hint);
 }

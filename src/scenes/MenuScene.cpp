@@ -74,6 +74,8 @@ struct MainPanel {
     GameObject* panel;
     UIButton* onePlayer;
     UIButton* settings;
+    UIButton* twoPlayers = nullptr;
+    UIButton* construction = nullptr;
 };
 
 MainPanel BuildMainPanel(Engine& e, GameObject& canvas, MenuMain& menu, MenuOpening& opening) {
@@ -105,11 +107,13 @@ MainPanel BuildMainPanel(Engine& e, GameObject& canvas, MenuMain& menu, MenuOpen
                           {"ConstructionButton", "CONSTRUCTION", "ConstructionButton"}};
     MainPanel out{&panel, nullptr, nullptr};
     for (int i = 0; i < 3; ++i) {
-        UIButton& b = MenuButton(panel, ways[i].name, ways[i].label, {0, 52.0f - 56.0f * i}, Plate::Large, 3);
+        UIButton& b = MenuButton(panel, ways[i].name, ways[i].label, {0, 58.0f - 62.0f * i}, Plate::Large, 3);
         Bind(b, menuObject, ways[i].operation);
         TallAt(b.gameObject(), {0, 160.0f - 72.0f * i});
         enter(b.gameObject(), {i % 2 ? 720.0f : -720.0f, 0}, 0.25f + 0.08f * i, 0.6f + 0.08f * i);
         if (i == 0) out.onePlayer = &b;
+        if (i == 1) out.twoPlayers = &b;
+        if (i == 2) out.construction = &b;
     }
 
     const float rowY = -136, xs[] = {-297, -99, 99, 297};  // gaps wide enough for the cursor
@@ -155,19 +159,20 @@ struct SettingsParts {
 };
 
 SettingsParts BuildSettingsPanel(Engine& e, GameObject& canvas, MenuMain& menu) {
-    GameObject& panel = Panel(canvas, "SettingsPanel", {0, 18}, {780, 468});
+    GameObject& panel = Panel(canvas, "SettingsPanel", {0, 28}, {780, 462});
     // Tall: one control a row at the right, a finger's height apart; the labels at the left.
     TallAt(panel, {0, 30}, {520, 800});
     GameObject& m = menu.gameObject();
-    TallAt(ShadowLabel(panel, "Header", "SETTINGS", {0, 204}, {400, 30}, 3, menu::kGold).gameObject(), {0, 362});
-    // Labels at the left; controls in two columns (centres x -80 and 300) or across both (the
-    // span -140 ... 360), lined up so that arrows and the stick go straight from row to row.
+    TallAt(ShadowLabel(panel, "Header", "SETTINGS", {0, 210}, {400, 30}, 3, menu::kGold).gameObject(), {0, 362});
+    // Rows a finger's height (62 pixels) apart, SAVE clear of the banner at the foot. Labels at the left; controls in
+    // two columns (centres x -80 and 300) or across both (the span -140 ... 360), lined up so that arrows and the stick
+    // go straight from row to row.
     const float labelX = -370, left = -80, right = 300, across = 110, width = 500;
 
-    RowLabel(panel, "VolumeLabel", "VOLUME", labelX, 150);
+    RowLabel(panel, "VolumeLabel", "VOLUME", labelX, 162);
     TallRow(panel, "VolumeLabel", kTallRows[0]);
     UISlider& volume =
-        MenuSlider(panel, "VolumeSlider", {across, 150}, {width, 18}, Color::FromBytes(110, 180, 255), true);
+        MenuSlider(panel, "VolumeSlider", {across, 162}, {width, 18}, Color::FromBytes(110, 180, 255), true);
     volume.minValue = -80;
     volume.maxValue = 0;
     volume.SetValue(0, false);
@@ -189,7 +194,7 @@ SettingsParts BuildSettingsPanel(Engine& e, GameObject& canvas, MenuMain& menu) 
     TallAt(debug.gameObject(), {kTallControlX, kTallRows[2]});
     menu.showDebugCheckBox = debug.gameObject();
 
-    RowLabel(panel, "JoystickLabel", "JOYSTICK", labelX, 50);
+    RowLabel(panel, "JoystickLabel", "JOYSTICK", labelX, 38);
     TallRow(panel, "JoystickLabel", kTallRows[3]);
     GameObject& types = Group(panel, "JoystickTypes");
     auto& group = types.AddComponent<UIToggleGroup>();
@@ -198,41 +203,41 @@ SettingsParts BuildSettingsPanel(Engine& e, GameObject& canvas, MenuMain& menu) 
     ComponentRef<MenuMain> menuRef(menu);
     for (int t = 1; t <= 3; ++t) {
         UIToggle& toggle = ChoiceToggle(types, std::string("Joystick") + std::to_string(t), typeNames[t - 1],
-                                        {left + 128.0f * (t - 1), 50}, group);
+                                        {left + 128.0f * (t - 1), 38}, group);
         toggle.onValueChanged.AddListener([menuRef, t](bool on) {
             if (on && menuRef) menuRef->SetJoystickType(t);
         });
         *slots[t - 1] = toggle.gameObject();
         TallAt(toggle.gameObject(), {-150.0f + 150.0f * (t - 1), kTallRows[4]});
     }
-    UIButton& place = MenuButton(panel, "LocatePositionButton", "PLACE", {right, 50}, Plate::Small);
+    UIButton& place = MenuButton(panel, "LocatePositionButton", "PLACE", {right, 38}, Plate::Small);
     Bind(place, m, "SetJoystickLocation");
     place.onClick.AddOperation(ObjectRef(e.Find("PlacementOpener")), "OpenWindow");
     menu.locatePositionButton = place.gameObject();
     TallAt(place.gameObject(), {kTallControlX, kTallRows[3]});
 
-    RowLabel(panel, "SizeLabel", "SIZE", labelX, 0);
+    RowLabel(panel, "SizeLabel", "SIZE", labelX, -24);
     TallRow(panel, "SizeLabel", kTallRows[5]);
-    UIButton& size = MenuButton(panel, "JoystickSizeButton", "x1", {left, 0}, Plate::Small);
+    UIButton& size = MenuButton(panel, "JoystickSizeButton", "x1", {left, -24}, Plate::Small);
     Bind(size, m, "SetJoystickSize");
     menu.joystickSizeText = &LabelOf(size);
     TallAt(size.gameObject(), {kTallControlX, kTallRows[5]});
-    TallAt(ShadowLabel(panel, "AppearanceLabel", "OPACITY", {170, 0}, {120, 24}, 2, menu::kText, TextAlign::Left)
+    TallAt(ShadowLabel(panel, "AppearanceLabel", "OPACITY", {170, -24}, {120, 24}, 2, menu::kText, TextAlign::Left)
                .gameObject(),
            {-180, kTallRows[6]});
-    UIButton& look = MenuButton(panel, "JoystickAppearanceButton", "100%", {right, 0}, Plate::Small);
+    UIButton& look = MenuButton(panel, "JoystickAppearanceButton", "100%", {right, -24}, Plate::Small);
     Bind(look, m, "SetJoystickAppearance");
     menu.joystickAppearanceText = &LabelOf(look);
     TallAt(look.gameObject(), {kTallControlX, kTallRows[6]});
 
-    RowLabel(panel, "NickLabel", "NICKNAME", labelX, -50);
-    menu.nickInputField = &TextField(panel, "NickInputField", {across, -50}, {width, 36}, "TYPE A NAME", 16);
+    RowLabel(panel, "NickLabel", "NICKNAME", labelX, -86);
+    menu.nickInputField = &TextField(panel, "NickInputField", {across, -86}, {width, 36}, "TYPE A NAME", 16);
     TallRow(panel, "NickLabel", kTallRows[7]);
     TallAt(menu.nickInputField->gameObject(), {0, kTallRows[8]}, {440, 36});
 
-    RowLabel(panel, "UserIDLabel", "USER ID", labelX, -100);
+    RowLabel(panel, "UserIDLabel", "USER ID", labelX, -148);
     TallRow(panel, "UserIDLabel", kTallRows[9]);
-    UIButton& id = MenuButton(panel, "UserIDButton", "", {across, -100}, Plate::Wide);
+    UIButton& id = MenuButton(panel, "UserIDButton", "", {across, -148}, Plate::Wide);
     Bind(id, m, "GetIDButton");
     menu.userIDText = &LabelOf(id);
     // The widest plate does not fit the tall panel: the large one, and its label with it.
@@ -241,7 +246,7 @@ SettingsParts BuildSettingsPanel(Engine& e, GameObject& canvas, MenuMain& menu) 
             image->sprite = MenuArt(o.engine(), tall ? "menu_plate_l" : "menu_plate_xl");
     });
 
-    UIButton& save = MenuButton(panel, "SaveButton", "SAVE", {0, -176}, Plate::Medium);
+    UIButton& save = MenuButton(panel, "SaveButton", "SAVE", {0, -210}, Plate::Medium);
     TallAt(save.gameObject(), {0, kTallRows[11]});
     Bind(save, m, "SaveSettingsButton");
     save.gameObject().AddComponent<EscapeButton>();
@@ -254,6 +259,9 @@ SettingsParts BuildSettingsPanel(Engine& e, GameObject& canvas, MenuMain& menu) 
 void BuildPlacementScreen(GameObject& root) {
     Engine& e = root.engine();
     auto& location = root.AddComponent<JoystickLocation>();
+    // Tall: the field at the top and the controls under it, where the tall battle has them (the
+    // menu's camera shows 16 pixels a unit, centred on the screen).
+    TallAt(root, {0, 13});
     auto art = [&](const char* name) { return MenuArt(e, name); };
     for (int i = 0; i < 28; ++i)
         for (float y : {13.5f, -13.5f}) {
@@ -277,11 +285,13 @@ void BuildPlacementScreen(GameObject& root) {
     // Each preview grows away from its corner of the screen, as a larger control needs room.
     GameObject& leftCorner = e.CreateObject("LeftCorner", &root);
     leftCorner.SetLocalPosition({-30, -16.875f, 0});
+    TallAt(leftCorner, {-15.4f, -44.3f});
     GameObject& stick = e.CreateObject("JoystickLocationBG", &leftCorner);
     stick.SetLocalPosition({7, 8.75f, 0});
     AddSprite(stick, "menu_preview_stick", 5);
     GameObject& rightCorner = e.CreateObject("RightCorner", &root);
     rightCorner.SetLocalPosition({30, -16.875f, 0});
+    TallAt(rightCorner, {15.3f, -43});
     GameObject& fire = e.CreateObject("JoystickLocationFireButton", &rightCorner);
     fire.SetLocalPosition({-5.625f, 7.5f, 0});
     AddSprite(fire, "menu_preview_fire", 5);
@@ -298,12 +308,15 @@ void BuildPlacementScreen(GameObject& root) {
     auto& c = canvas.AddComponent<Canvas>();
     c.worldCamera = camera;
     c.submitOnSpace = true;
-    ShadowLabel(canvas, "Header", "JOYSTICK PLACEMENT", {-300, 238}, {340, 30}, 2, menu::kGold);
+    TallAt(ShadowLabel(canvas, "Header", "JOYSTICK PLACEMENT", {-300, 238}, {340, 30}, 2, menu::kGold).gameObject(),
+           {-80, 452}, {300, 30});
     UIText& hint = ShadowLabel(canvas, "Hint", "Your controls in battle, at the size and opacity you chose.",
                                {-346, 150}, {236, 80}, 2, menu::kDim, TextAlign::Left);
     hint.wrap = true;
+    TallAt(hint.gameObject(), {0, -70}, {480, 60});
     UIButton& back = MenuButton(canvas, "BackButton", "BACK", {384, 238}, Plate::Medium);
     back.onClick.AddOperation(ObjectRef(e.Find("PlacementOpener")), "CloseWindow");
+    TallAt(back.gameObject(), {180, 452});
     back.gameObject().AddComponent<EscapeButton>();
 }
 
@@ -357,7 +370,10 @@ void BuildMenu(Engine& e) {
     tread->AddState("Roll", {"player_c1_right_0", "player_c1_right_1"}, 6);
     cursor.gameObject().AddComponent<Animator>().controller = tread;
 
-    canvas.AddComponent<InitialSelection>().select = main.onePlayer->gameObject();
+    auto& initial = canvas.AddComponent<InitialSelection>();
+    initial.select = main.onePlayer->gameObject();
+    initial.fromScene = {{"1_Menu2Players", ObjectRef(main.twoPlayers->gameObject())},
+                         {"5_Editor", ObjectRef(main.construction->gameObject())}};
     AddTesterConsoleLauncher(e);
 }
 }  // namespace

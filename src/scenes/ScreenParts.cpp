@@ -46,7 +46,7 @@ void TallPanel(GameObject& panel, Vec2 at, Vec2 size) {
     const std::pair<const char*, Vec2> parts[] = {{"Rim", {6, 6}}, {"RimShade", {8, 8}}, {"Face", {12, 12}}};
     for (const auto& [name, inset] : parts)
         if (GameObject* o = panel.FindChild(name))
-            TallLayout(*o, [size, inset](ScreenLayout::Place& p) { p.size = size - inset; });
+            TallLayout(*o, [size, inset = inset](ScreenLayout::Place& p) { p.size = size - inset; });
 }
 
 UIButton& AddButton(Engine& e, GameObject& parent, const std::string& name, const std::string& label, Vec2 at,

@@ -119,7 +119,7 @@ TEST(MenuMain, TheStoredVolumeDrivesTheSoundFromStartAndAnUnsavedTryIsDropped) {
     EXPECT_FLOAT_EQ(level, -30);
 }
 
-TEST(MenuMain, SizeAndOpacityCycleFromTheTextShown) {
+TEST(MenuMain, SizeAndOpacityCycleFromTheProfilesValueNotTheLabel) {
     Menu m;
     m.OpenSettings();
     UIText& look = *m.menu().joystickAppearanceText;
@@ -137,18 +137,20 @@ TEST(MenuMain, SizeAndOpacityCycleFromTheTextShown) {
         EXPECT_EQ(size.text, text);
         EXPECT_FLOAT_EQ(m.profile().settingJoystickSize, value);
     }
-    // A label the cycle does not know stays as it is and changes nothing.
+    // The label only shows the value: whatever it reads, a press steps on from the profile's
+    // value and shows the new one.
     size.text = look.text = "?";
-    m.profile().settingJoystickSize = 1;
+    m.profile().settingJoystickSize = 0.75f;
+    m.profile().settingJoystickAppearance = 30;
     m.menu().SetJoystickSize();
     m.menu().SetJoystickAppearance();
-    EXPECT_EQ(size.text, "?");
-    EXPECT_EQ(look.text, "?");
+    EXPECT_EQ(size.text, "x1");
+    EXPECT_EQ(look.text, "60%");
     EXPECT_FLOAT_EQ(m.profile().settingJoystickSize, 1);
-    EXPECT_EQ(m.profile().settingJoystickAppearance, 100);
+    EXPECT_EQ(m.profile().settingJoystickAppearance, 60);
 }
 
-TEST(MenuMain, StoredSettingsOutsideTheKnownValuesLeaveTheLabels) {
+TEST(MenuMain, StoredSettingsOutsideTheCyclesShowTheirFirstStep) {
     GameHarness g(InMenu());
     StoreSystem::Of(g.t.engine())->SetFloat("JoystickSize", 2.0f);
     StoreSystem::Of(g.t.engine())->SetInt("JoystickAppearance", 45);

@@ -30,6 +30,15 @@ std::vector<I*> HandlersOn(GameObject& o, UIEventKind kind) {
     return out;
 }
 
+// Every component of the object that takes the event, whether the object is shown or not.
+template <class I, class Call>
+void TellEvenHidden(GameObject& o, Call call) {
+    std::vector<I*> handlers;
+    for (auto& c : o.Components())
+        if (auto* h = dynamic_cast<I*>(c.get())) handlers.push_back(h);
+    for (I* h : handlers) call(*h);
+}
+
 // The object itself or its nearest ancestor with a component taking the event.
 template <class I>
 GameObject* FindHandler(GameObject* start, UIEventKind kind) {
@@ -239,8 +248,10 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
     GameObject* old = selected.Get();
     if (old == object) return;
     selected = object;
-    Execute<IDeselectHandler>(old, UIEventKind::Deselect, [](IDeselectHandler& h) { h.OnDeselect(); });
-    Execute<ISelectHandler>(object, UIEventKind::Select, [](ISelectHandler& h) { h.OnSelect(); });
+    // A hidden widget is told too: shown again later it must look as it is, selected or not,
+    // never selected while another one has the keys.
+    if (old) TellEvenHidden<IDeselectHandler>(*old, [](IDeselectHandler& h) { h.OnDeselect(); });
+    if (object) TellEvenHidden<ISelectHandler>(*object, [](ISelectHandler& h) { h.OnSelect(); });
 }
 
 void EventSystem::LateFrame() {
@@ -298,6 +309,7 @@ void EventSystem::ProcessPointer(const iv::Pointer& p) {
         t.data.position = position;
     }
     t.data.delta = position - t.data.position;
+    t.data.moved = isNew || t.data.delta.x != 0 || t.data.delta.y != 0;
     t.data.position = position;
     Canvas* canvas = nullptr;
     GameObject* hit = inputCaptured || InCapturedArea(position) ? nullptr : RaycastTop(position, &canvas);
@@ -367,9 +379,11 @@ void EventSystem::Release(Track& t, GameObject* hit) {
     Execute<IPointerUpHandler>(d.pointerPress.Get(), UIEventKind::PointerUp,
                                [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
     GameObject* click = t.clickTarget.Get();
-    if (click && FindHandler<IPointerClickHandler>(hit, UIEventKind::PointerClick) == click)
+    if (click && FindHandler<IPointerClickHandler>(hit, UIEventKind::PointerClick) == click) {
         Execute<IPointerClickHandler>(click, UIEventKind::PointerClick,
                                       [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+        TellPressed(click);
+    }
     if (d.dragging)
         Execute<IEndDragHandler>(d.pointerDrag.Get(), UIEventKind::EndDrag,
                                  [&](IEndDragHandler& h) { h.OnEndDrag(d); });
@@ -532,15 +546,30 @@ void EventSystem::ProcessKeys() {
         UISelectable* current = sel ? sel->GetComponent<UISelectable>() : nullptr;
         if (current) {
             if (!current->OnMove(dir))
-                if (UISelectable* next = FindSelectable(*current, dir)) SetSelectedGameObject(&next->gameObject());
+                if (UISelectable* next = FindSelectable(*current, dir)) {
+                    SetSelectedGameObject(&next->gameObject());
+                    if (onSelectionMoved) onSelectionMoved(next->gameObject());
+                }
         } else if (!sel && selectFirstWhenNone) {
-            if (UISelectable* first = FirstSelectable()) SetSelectedGameObject(&first->gameObject());
+            if (UISelectable* first = FirstSelectable()) {
+                SetSelectedGameObject(&first->gameObject());
+                if (onSelectionMoved) onSelectionMoved(first->gameObject());
+            }
         }
     }
     sel = KeyTarget();
     const bool space = in.Pressed(Key::Space) && !typing && SpaceSubmits(sel);
-    if (sel && (in.Pressed(Key::Enter) || in.padAPressed || space))
+    if (sel && (in.Pressed(Key::Enter) || in.padAPressed || space)) {
         Execute<ISubmitHandler>(sel, UIEventKind::Submit, [](ISubmitHandler& h) { h.OnSubmit(); });
+        TellPressed(sel);
+    }
+}
+
+void EventSystem::TellPressed(GameObject* control) const {
+    if (!onControlPressed || !control) return;
+    // A control that cannot be pressed (a locked level) was not pressed.
+    if (auto* s = control->GetComponent<UISelectable>(); s && !s->Interactable()) return;
+    onControlPressed(*control);
 }
 
 }  // namespace iv
