@@ -386,6 +386,7 @@ void Engine::LoadPendingScene() {
     name.swap(pendingScene);
     ForEachSystem([](EngineSystem& s) { s.SceneUnloading(); });
     UnloadSceneObjects();
+    previousScene = std::move(activeScene);
     activeScene = name;
     clocks.levelStartTime = clocks.time;
     sceneLoadedFrame = clocks.frameCount;

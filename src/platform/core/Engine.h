@@ -117,6 +117,8 @@ public:
     // Loads now, outside the frame loop (start-up and tests).
     bool LoadSceneNow(const std::string& sceneName);
     const std::string& ActiveScene() const { return activeScene; }
+    // The scene that was active before this one; empty for the first.
+    const std::string& PreviousScene() const { return previousScene; }
     // The scene LoadScene asked for, which loads at the end of this frame; empty for none.
     const std::string& PendingScene() const { return pendingScene; }
     // Frame number in which the active scene was loaded.
@@ -221,6 +223,7 @@ private:
     std::map<std::pair<std::string, std::string>, TemplateBuilder> sceneTemplates;  // (scene, template)
     std::map<std::string, SceneBuilder> scenes;
     std::string activeScene;
+    std::string previousScene;
     std::string pendingScene;
     int64_t sceneLoadedFrame = -1;
 
