@@ -247,6 +247,51 @@ TEST(MenuScreens, EscapeGoesBackOneStepAtATime) {
     EXPECT_EQ(g.fakes.application->quitCalls, 1);
 }
 
+// The selected look is one widget's at a time, the focus comes back to the button that left
+// the menu, and a pointer resting where the opening slides the buttons in takes nothing.
+TEST(MenuScreens, OneHighlightAtATimeTheFocusComesBackAndARestingPointerStealsNothing) {
+    auto looksSelected = [](Engine& e) {
+        std::vector<std::string> out;
+        for (UISelectable* s : e.FindObjectsOfType<UISelectable>())
+            if (s->IsSelected()) out.push_back(s->name());
+        return out;
+    };
+    {
+        GameHarness g(Drawn());
+        BootToMenu(g);
+        Engine& e = g.t.engine();
+        Act(g, Tap(e, "SettingsButton"));
+        Act(g, Tap(e, "LocatePositionButton"));
+        Act(g, Keys({"Escape", "Escape"}));
+        ASSERT_EQ(Selected(e), "SettingsButton");
+        Act(g, Keys({"Enter", "Down"}));
+        EXPECT_EQ(Selected(e), "VibrationCheckBox");
+        EXPECT_EQ(looksSelected(e), std::vector<std::string>{"VibrationCheckBox"}) << "PLACE keeps no selected look";
+    }
+    {
+        GameHarness g(Drawn());
+        BootToMenu(g);
+        Engine& e = g.t.engine();
+        Act(g, Keys({"Down", "Enter"}));
+        ASSERT_EQ(e.ActiveScene(), "1_Menu2Players");
+        Act(g, Keys({"Escape"}));
+        g.t.RunFrames(2);
+        ASSERT_EQ(e.ActiveScene(), "1_Menu");
+        EXPECT_EQ(Selected(e), "TwoPlayersButton") << "back on the button that led there";
+    }
+    {
+        GameHarness g(Drawn());
+        g.Boot();
+        ASSERT_TRUE(g.t.RunUntil([&] { return g.t->ActiveScene() == "1_Menu"; }, 60 * 8));
+        // The mouse came to rest where 2 PLAYERS will stand, before the buttons slide in.
+        const PixelRect two = RectTransform::FrameOf(*g.t->Find("TwoPlayersButton")).ScreenRect();
+        Act(g, {"mouse-move " + std::to_string(two.x + two.w / 2) + " " + std::to_string(two.y + two.h / 2)});
+        g.t.RunSeconds(scenes::kMenuOpeningSeconds + 0.2);
+        EXPECT_EQ(Selected(g.t.engine()), "OnePlayerButton");
+        EXPECT_EQ(looksSelected(g.t.engine()), std::vector<std::string>{"OnePlayerButton"});
+    }
+}
+
 TEST(MenuScreens, ThePlacementPreviewShowsTheChosenControls) {
     struct Case {
         int type;
