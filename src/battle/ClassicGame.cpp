@@ -13,6 +13,7 @@
 #include "game/Tags.h"
 #include "game/UserProfileModule.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Assert.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -83,7 +84,11 @@ void ClassicGame::Awake() {
     ResetStatisticValues();
     // The battle's ends come as events from the rules where they happen.
     BattleEvents& events = BattleEvents::Of(engine());
-    events.waveCleared.Connect(*this, [this](const WaveCleared&) { Win(); });
+    events.waveCleared.Connect(*this, [this](const WaveCleared&) {
+        IV_ASSERT(Battle().bornNPC == BattleState::kEnemiesPerLevel && Battle().nowNPCOnTheMap == 0,
+                  "the wave is cleared only once all of it came and went");
+        Win();
+    });
     events.eagleDestroyed.Connect(*this, [this](const EagleDestroyed&) { GameOver(4); });
     events.playerHit.Connect(*this, [this](const PlayerHit& hit) {
         if (!hit.lastTank) return;
