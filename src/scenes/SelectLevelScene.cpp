@@ -122,12 +122,16 @@ ClassicBuyLevelDialog& BuildDialog(Engine& e, Camera& camera, GameObject& screen
     buy.buyLevelCoinsBalanceText = &row("Balance", "YOUR COINS", -32, Color::White());
     // The shop's door beside the balance: more coins, over the dialog, which shows them on return.
     ComponentRef<ClassicBuyLevelDialog> buyRef(&buy);
-    LabelButton(e, panel, "ShopButton", "", "button_plus", {186, -32}, {28, 28}, [buyRef] {
+    buy.openShop = [buyRef] {
         ClassicBuyLevelDialog* d = buyRef.Get();
         if (!d || d->engine().Find(d->bonusShop + "(Clone)")) return;
         if (GameObject* o = d->engine().Instantiate(d->bonusShop))
             if (auto* shop = o->GetComponent<BonusShop>()) shop->SwitchTab("Coins");
+    };
+    LabelButton(e, panel, "ShopButton", "", "button_plus", {186, -32}, {28, 28}, [buyRef] {
+        if (ClassicBuyLevelDialog* d = buyRef.Get(); d && d->openShop) d->openShop();
     });
+    buy.shortOfCoinsText = &Text(e, panel, "ShortOfCoins", "", {0, -60}, {420, 16}, 2, Color::FromBytes(240, 96, 64));
 
     auto call = [buyRef](void (ClassicBuyLevelDialog::*operation)()) {
         return [buyRef, operation] {
@@ -136,6 +140,7 @@ ClassicBuyLevelDialog& BuildDialog(Engine& e, Camera& camera, GameObject& screen
     };
     UIButton& yes = LabelButton(e, panel, "Yes", "YES", "select_button_yes", {-84, -92}, {112, 32},
                                 call(&ClassicBuyLevelDialog::Button_Yes));
+    if (GameObject* label = yes.gameObject().FindChild("Label")) buy.yesLabelText = label->GetComponent<UIText>();
     LabelButton(e, panel, "No", "NO", "select_button", {84, -92}, {112, 32}, call(&ClassicBuyLevelDialog::Button_No));
     buy.firstSelected = yes.gameObject();
     dialog.SetActive(false);
