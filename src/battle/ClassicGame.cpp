@@ -124,6 +124,10 @@ void ClassicGame::Start() {
     if (startLevelNumberText)
         startLevelNumberText->text = ownMap ? "YOUR MAP" : "STAGE " + std::to_string(Run().currentLevelNumber);
     if (panelLevelNumberText) panelLevelNumberText->text = ownMap ? "MAP" : std::to_string(Run().currentLevelNumber);
+    // New players lost the eagle without knowing it mattered: until the first win, say so.
+    if (goalText)
+        goalText->text =
+            sUserProfile && sUserProfile->playerMaxOpenedLevel <= 1 ? "PROTECT THE EAGLE AND DESTROY 20 TANKS" : "";
     if (player1LivesCounterText) player1LivesCounterText->text = std::to_string(Run().playerLife);
     if (sAudio) sAudio->PlayStartLevelMusic();
 }

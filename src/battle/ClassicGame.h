@@ -34,6 +34,7 @@ public:
     float timeCounter = 0;           // seconds of level time
     float shovelBonusStartTime = 0;  // seconds of level time
     ComponentRef<UIText> startLevelNumberText;
+    ComponentRef<UIText> goalText;  // the goal, told to a player who has won no level yet
     ComponentRef<UIText> player1LivesCounterText;
     ComponentRef<UIText> panelLevelNumberText;
     std::string brickBlock;    // template

@@ -82,7 +82,7 @@ UIImage& Icon(Engine& e, GameObject& parent, const std::string& name, const std:
 }
 
 struct Hud {
-    ComponentRef<UIText> banner, lives, level;
+    ComponentRef<UIText> banner, goal, lives, level;
 };
 
 // Canvas pixels: origin at the screen's centre, y up. The field spans x -208 ... 208; on the tall
@@ -121,6 +121,14 @@ Hud BuildHud(Engine& e, Camera& camera) {
     hud.banner = &banner;
     // The banner is shown while the field fills and the first tanks arrive.
     e.Destroy(banner.gameObject(), 3.0);
+    // Under it, for a player who has won no level yet, what the battle is about.
+    // As wide as its first line, so the goal reads in two.
+    UIText& goal = AddLabel(e, canvasObject, "GoalText", {0, -56}, {250, 40}, 2);
+    TallAt(goal.gameObject(), {0, kTallFieldCentreY - 56});
+    goal.color = Color::FromBytes(255, 210, 90);
+    goal.wrap = true;
+    hud.goal = &goal;
+    e.Destroy(goal.gameObject(), 5.0);
     return hud;
 }
 
@@ -200,6 +208,7 @@ void BuildBattle(Engine& e) {
 
     Hud hud = BuildHud(e, camera);
     game.startLevelNumberText = hud.banner;
+    game.goalText = hud.goal;
     game.panelLevelNumberText = hud.level;
     game.player1LivesCounterText = hud.lives;
     playerSpawn.player1LivesCounterText = hud.lives;
