@@ -10,6 +10,8 @@
 #include "platform/render/AnimatorController.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/services/Application.h"
+#include "platform/services/Services.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
@@ -97,20 +99,29 @@ MainPanel BuildMainPanel(Engine& e, GameObject& canvas, MenuMain& menu, MenuOpen
         if (i == 0) out.onePlayer = &b;
     }
 
-    const float rowY = -136, xs[] = {-297, -99, 99, 297};  // gaps wide enough for the cursor
-    UIButton& settings = MenuButton(panel, "SettingsButton", "SETTINGS", {xs[0], rowY}, Plate::Medium);
-    // The shop, and every four hours a free coin on the way in.
-    UIButton& shop = MenuButton(panel, "ShopButton", "SHOP", {xs[1], rowY}, Plate::Medium);
-    AttachShopButton(shop);
-    UIButton& rate = MenuButton(panel, "RateButton", "RATE", {xs[2], rowY}, Plate::Medium);
-    Bind(rate, menuObject, "Rate");
-    UIButton& quit = MenuButton(panel, "QuitButton", "QUIT", {xs[3], rowY}, Plate::Medium);
-    Bind(quit, menuObject, "ApplicationQuit");
-    quit.gameObject().AddComponent<EscapeButton>().selectFirst = true;
+    // RATE only where there is a store page to open, QUIT only where the game can end itself (not
+    // in a browser's page): no button that does nothing. The row stays centred, its gaps wide
+    // enough for the cursor.
+    const Application* app = e.GetSystem<Services>() ? &e.GetSystem<Services>()->application() : nullptr;
+    const bool rate = !app || !app->StorePage().empty(), quit = !app || app->CanQuit();
+    const int count = 2 + (rate ? 1 : 0) + (quit ? 1 : 0);
+    const float rowY = -136, step = 198;
     int i = 0;
-    for (UIButton* b : {&settings, &shop, &rate, &quit}) {
-        enter(b->gameObject(), {0, -240}, 0.5f + 0.06f * i, 0.82f + 0.06f * i);
+    auto rowButton = [&](const char* name, const char* label) -> UIButton& {
+        UIButton& b = MenuButton(panel, name, label, {step * (static_cast<float>(i) - (count - 1) * 0.5f), rowY},
+                                 Plate::Medium);
+        enter(b.gameObject(), {0, -240}, 0.5f + 0.06f * i, 0.82f + 0.06f * i);
         ++i;
+        return b;
+    };
+    UIButton& settings = rowButton("SettingsButton", "SETTINGS");
+    // The shop, and every four hours a free coin on the way in.
+    AttachShopButton(rowButton("ShopButton", "SHOP"));
+    if (rate) Bind(rowButton("RateButton", "RATE"), menuObject, "Rate");
+    if (quit) {
+        UIButton& b = rowButton("QuitButton", "QUIT");
+        Bind(b, menuObject, "ApplicationQuit");
+        b.gameObject().AddComponent<EscapeButton>().selectFirst = true;
     }
     out.settings = &settings;
 
@@ -123,7 +134,6 @@ MainPanel BuildMainPanel(Engine& e, GameObject& canvas, MenuMain& menu, MenuOpen
                 Picture(scenery, "Brick", "tile_brick_piece", {-24.0f + 16 * c, -8.0f - 16 * r}, {16, 16});
         enter(scenery, {side * 260.0f, 0}, 0.2f, 0.7f);
     }
-    (void)e;
     return out;
 }
 

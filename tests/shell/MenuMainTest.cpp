@@ -11,6 +11,7 @@
 #include "platform/render/Animator.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/StoreSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIInputField.h"
 #include "platform/ui/UISlider.h"
@@ -301,3 +302,35 @@ TEST(MenuMain, TheWaysOnLoadTheirScenes) {
 
 }  // namespace
 }  // namespace iv
+
+// A page cannot quit and a build may have no store page: those buttons are not offered, and the
+// row they leave is centred again.
+TEST(MenuMain, TheMenuOffersOnlyTheWaysThatLeadSomewhere) {
+    struct Case {
+        bool canQuit;
+        const char* storePage;
+        std::vector<std::string> row;
+    };
+    const Case cases[] = {{true, "https://127.0.0.1/store", {"SettingsButton", "ShopButton", "RateButton", "QuitButton"}},
+                          {false, "https://127.0.0.1/store", {"SettingsButton", "ShopButton", "RateButton"}},
+                          {true, "", {"SettingsButton", "ShopButton", "QuitButton"}},
+                          {false, "", {"SettingsButton", "ShopButton"}}};
+    for (const Case& c : cases) {
+        GameHarness g{InMenu()};
+        g.fakes.application->canQuit = c.canQuit;
+        g.fakes.application->storePage = c.storePage;
+        g.Boot();
+        g.t.RunSeconds(2);  // past the menu's opening
+        EXPECT_EQ(g.t->Find("QuitButton") != nullptr, c.canQuit);
+        EXPECT_EQ(g.t->Find("RateButton") != nullptr, *c.storePage != 0);
+        float left = 1e9f, right = -1e9f;
+        for (const std::string& name : c.row) {
+            GameObject* b = g.t->Find(name);
+            ASSERT_NE(b, nullptr) << name;
+            const PixelRect r = RectTransform::FrameOf(*b).ScreenRect();
+            left = std::min(left, r.x);
+            right = std::max(right, r.x + r.w);
+        }
+        EXPECT_NEAR((left + right) / 2, 480, 1) << c.row.size() << " buttons";
+    }
+}

@@ -1,9 +1,11 @@
 // ironvale in the browser: the composition root of the web build. The frame loop runs on the
-// page's animation frame; the page reads the game's state line and frame times through the two
-// exported calls below (the browser test and the page's own clock use them).
+// page's animation frame; the page reads the game's state line, its controls and frame times
+// through the exported calls below (the browser test and the page's own clock use them), and
+// reaches the game through the others (its text box, its being closed).
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -15,8 +17,12 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/web/browser/WebBackend.h"
 #include "platform/backend/web/browser/WebServices.h"
+#include "platform/backend/web/browser/WebTextEntry.h"
 #include "platform/core/AssetFolder.h"
 #include "platform/core/Engine.h"
+#include "game/IronvaleOnline.h"
+#include "game/UserProfileModule.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Services.h"
 #include "platform/storage/StoreSystem.h"
@@ -27,12 +33,18 @@ namespace {
 using namespace iv;
 
 EM_JS(void, MarkFirstFrame, (), { Module.ivFirstFrame(); });
+// The screen is kept awake while a battle runs (the page asks for a wake lock).
+EM_JS(void, BattleRunning, (int running), { Module.ivBattleRunning(!!running); });
+
+constexpr const char* kBattleScene = "3_Game";
 
 struct WebGame {
     SystemClock clock;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<WebBackend> backend;
+    std::unique_ptr<WebTextEntry> textEntry;
     uint64_t flushedWrites = 0;
+    int battleShown = -1;
     bool firstFrameShown = false;
     // The cost of each frame (the game's update and the canvas's picture) in milliseconds, by
     // the page's clock, since the page last asked to start counting.
@@ -41,15 +53,27 @@ struct WebGame {
     std::string controlsLine;
 };
 
+// Writes what the profile would write at its next save tick (the files are copied out after
+// it): the page is going away or out of sight, and may never run another frame.
+void SaveNow() {
+    if (UserProfileModule* profile = IronvaleOnline::sUserProfile.Get()) profile->WritePendingSaves();
+}
+
 WebGame* game = nullptr;
 
 void Tick(void*) {
     WebGame& g = *game;
     const double start = emscripten_get_now();
+    WebBackend::FitViewport();
     g.backend->PollGamepads();
     g.engine->Frame();
     if (auto* render = g.engine->GetSystem<RenderSystem>()) g.backend->Present(render->frame());
+    g.textEntry->Update();
     g.frameMs.push_back(static_cast<float>(emscripten_get_now() - start));
+    if (const int battle = g.engine->ActiveScene() == kBattleScene ? 1 : 0; battle != g.battleShown) {
+        g.battleShown = battle;
+        BattleRunning(battle);
+    }
     if (!g.firstFrameShown) {
         g.firstFrameShown = true;
         MarkFirstFrame();
@@ -83,11 +107,39 @@ EMSCRIPTEN_KEEPALIVE const char* ironvale_state_json() {
 }
 
 // The screen's size and the hit areas of every control a finger can press on it now, in the
-// frame's pixels: {"width":W,"height":H,"controls":[{"name":..,"x":..,"y":..,"w":..,"h":..}]}.
+// frame's pixels: {"width":W,"height":H,"controls":[{"name":..,"x":..,"y":..,"w":..,"h":..}]};
+// in a battle also "field": the 26 x 26 playfield's rectangle on the screen.
 EMSCRIPTEN_KEEPALIVE const char* ironvale_controls_json() {
     if (!game) return "null";
-    game->controlsLine = app::ControlsJson(*game->engine).dump();
+    auto j = app::ControlsJson(*game->engine);
+    if (const Camera* camera = Camera::Main(*game->engine); camera && game->engine->ActiveScene() == kBattleScene) {
+        const Vec2 a = camera->WorldToScreen({-13, 0}), b = camera->WorldToScreen({13, -26});
+        j["field"] = {{"x", std::min(a.x, b.x)},
+                      {"y", std::min(a.y, b.y)},
+                      {"w", std::abs(b.x - a.x)},
+                      {"h", std::abs(b.y - a.y)}};
+    }
+    game->controlsLine = j.dump();
     return game->controlsLine.c_str();
+}
+
+// The page's text box took (1) or lost (0) the focus.
+EMSCRIPTEN_KEEPALIVE void ironvale_text_focus(int focused) {
+    if (game) game->textEntry->Focus(focused != 0);
+}
+
+// The page's text box holds `value`; returns the field's text (what the field kept of it).
+EMSCRIPTEN_KEEPALIVE const char* ironvale_text_value(const char* value) {
+    static const std::string none;
+    return game ? game->textEntry->SetValue(value ? value : "").c_str() : none.c_str();
+}
+
+// The page is being closed or left (pagehide): the saves the profile has waiting are written and
+// copied out now.
+EMSCRIPTEN_KEEPALIVE void ironvale_page_hidden() {
+    if (!game) return;
+    SaveNow();
+    WebBackend::FlushFiles();
 }
 
 // Starts the frame-time count afresh (a measurement's first frame).
@@ -108,6 +160,7 @@ int main() {
     game->engine = std::make_unique<Engine>(EngineConfig{&game->clock, options.seed});
     Engine& engine = *game->engine;
     game->backend = WebBackend::Open(engine.input());
+    game->textEntry = std::make_unique<WebTextEntry>(engine);
     WebServices::Install(engine);
     if (!app::RegisterGame(engine, options)) {
         std::fprintf(stderr, "ironvale: the game could not start\n");
@@ -121,6 +174,9 @@ int main() {
             engine.input().AppBack();
         else
             engine.input().AppAway();
+        // Hidden, a page may be closed at any moment: a save waiting for its tick goes out now
+        // (the backend copies the files out after this).
+        if (event == AppEvent::EnteredBackground) SaveNow();
     });
     emscripten_set_main_loop_arg(Tick, nullptr, 0, false);
     return 0;

@@ -1,6 +1,7 @@
 // WebBackend: the browser page as the game's platform. The page's events (touch, mouse, keys,
-// focus, the page hidden or shown) land in the InputState as they come; game pads are read once
-// a frame; the framebuffer is put on the page's canvas; the mixed sound goes to Web Audio.
+// focus, the page hidden or shown) land in the InputState as they come; game pads and the page's
+// shape are read once a frame; the framebuffer is put on the page's canvas; the mixed sound goes
+// to Web Audio.
 // Built only for the browser (Emscripten).
 #pragma once
 
@@ -35,6 +36,9 @@ public:
 
     // The pads' state of this frame; call before the frame runs.
     void PollGamepads();
+    // The screen's shape (Screen) from the page's visible part: tall on a phone held upright.
+    // Call before the frame runs.
+    static void FitViewport();
     void Present(const Framebuffer& frame);
     AudioOutput* audio() { return &sound; }
     void AddAppEventListener(AppEventListener listener) { listeners.push_back(std::move(listener)); }
