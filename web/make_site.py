@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Lays out the page's site from what the compiler made: the script, the wasm and the data file
-under names that carry their content's hash (ironvale.0123456789.wasm), so a host may keep them
-for a year and a browser never mixes two builds; the page, its service worker and the manifest,
-which name those files; the icons; and beside every file but the pictures its brotli and gzip
-copies, which the host sends instead to a browser that takes them.
+"""Lays out the page's site from what the compiler made: the wasm and the data file under names
+that carry their content's hash (ironvale.0123456789.wasm), so a host may keep them for a year and
+a browser never mixes two builds; the page, with the game's script in it (it comes in while the
+wasm and the data are on their way, with no answer of its own to wait for), and its service worker
+and manifest; the icons; and beside every file but the pictures its brotli and gzip copies, which
+the host sends instead to a browser that takes them.
 
     make_site.py --built DIR --web DIR --out SITE [--versions FILE]
 
@@ -21,7 +22,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_icon  # noqa: E402
 
-PARTS = ("ironvale.js", "ironvale.wasm", "ironvale.data")
+PARTS = ("ironvale.wasm", "ironvale.data")
 COMPRESSED = (".html", ".js", ".wasm", ".data", ".webmanifest", ".txt")
 
 
@@ -84,10 +85,14 @@ def main():
     icons = make_icon.write_icons(args.out)
     with open(os.path.join(args.web, "index.html"), encoding="utf-8") as f:
         page = f.read()
+    with open(os.path.join(args.built, "ironvale.js"), encoding="utf-8") as f:
+        script = f.read()
+    if "</script" in script.lower():
+        sys.exit("make_site.py: the game's script holds </script> and cannot go in the page")
     page = (page.replace("@FILES@", json.dumps(names, sort_keys=True))
-            .replace("@SCRIPT@", names["ironvale.js"])
             .replace("@WASM@", names["ironvale.wasm"])
-            .replace("@DATA@", names["ironvale.data"]))
+            .replace("@DATA@", names["ironvale.data"])
+            .replace("@GAME_SCRIPT@", script))
     write_if_changed(os.path.join(args.out, "index.html"), page)
     shutil.copyfile(os.path.join(args.web, "manifest.webmanifest"), os.path.join(args.out, "manifest.webmanifest"))
     published = ["index.html", "manifest.webmanifest", *names.values(), *icons]

@@ -4,7 +4,8 @@
 // files whose names carry their content's hash (ironvale.0123456789.wasm) kept for a year, since
 // a new build gives them new names; the rest are asked again each time.
 // `node serve.mjs [DIR] [PORT]`; port 0 picks a free one. Imported by the browser test, which
-// reads the server's `sent` count (bytes of bodies sent, by path).
+// reads the server's `sent` count: by path, the answers that carried the file (`bodies`) and the
+// bytes of those bodies.
 import { createServer } from 'node:http';
 import { createHash } from 'node:crypto';
 import { readFile, stat } from 'node:fs/promises';
@@ -70,7 +71,10 @@ export function startServer(dir, port = 0) {
       headers['Content-Length'] = body.length;
       res.writeHead(200, headers);
       if (req.method === 'HEAD') { res.end(); return; }
-      server.sent.set(path, (server.sent.get(path) || 0) + body.length);
+      const sent = server.sent.get(path) || { bodies: 0, bytes: 0 };
+      sent.bodies++;
+      sent.bytes += body.length;
+      server.sent.set(path, sent);
       res.end(body);
     } catch (e) {
       res.writeHead(e.code === 'ENOENT' || e.code === 'EISDIR' ? 404 : 500, { 'Content-Type': 'text/plain' });

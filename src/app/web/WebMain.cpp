@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -51,6 +52,8 @@ struct WebGame {
     std::vector<float> frameMs;
     std::string stateLine;
     std::string controlsLine;
+    std::vector<std::function<bool()>> setUp;
+    bool ready = false;  // set up, the frames running
 };
 
 // Writes what the profile would write at its next save tick (the files are copied out after
@@ -94,7 +97,7 @@ extern "C" {
 
 // The headless run's JSON line, with the frame times counted so far (median and worst, ms).
 EMSCRIPTEN_KEEPALIVE const char* ironvale_state_json() {
-    if (!game) return "null";
+    if (!game || !game->ready) return "null";
     auto j = app::ReportState(*game->engine);
     std::vector<float> sorted = game->frameMs;
     std::sort(sorted.begin(), sorted.end());
@@ -110,7 +113,7 @@ EMSCRIPTEN_KEEPALIVE const char* ironvale_state_json() {
 // frame's pixels: {"width":W,"height":H,"controls":[{"name":..,"x":..,"y":..,"w":..,"h":..}]};
 // in a battle also "field": the 26 x 26 playfield's rectangle on the screen.
 EMSCRIPTEN_KEEPALIVE const char* ironvale_controls_json() {
-    if (!game) return "null";
+    if (!game || !game->ready) return "null";
     auto j = app::ControlsJson(*game->engine);
     if (const Camera* camera = Camera::Main(*game->engine); camera && game->engine->ActiveScene() == kBattleScene) {
         const Vec2 a = camera->WorldToScreen({-13, 0}), b = camera->WorldToScreen({13, -26});
@@ -125,19 +128,19 @@ EMSCRIPTEN_KEEPALIVE const char* ironvale_controls_json() {
 
 // The page's text box took (1) or lost (0) the focus.
 EMSCRIPTEN_KEEPALIVE void ironvale_text_focus(int focused) {
-    if (game) game->textEntry->Focus(focused != 0);
+    if (game && game->ready) game->textEntry->Focus(focused != 0);
 }
 
 // The page's text box holds `value`; returns the field's text (what the field kept of it).
 EMSCRIPTEN_KEEPALIVE const char* ironvale_text_value(const char* value) {
     static const std::string none;
-    return game ? game->textEntry->SetValue(value ? value : "").c_str() : none.c_str();
+    return game && game->ready ? game->textEntry->SetValue(value ? value : "").c_str() : none.c_str();
 }
 
 // The page is being closed or left (pagehide): the saves the profile has waiting are written and
 // copied out now.
 EMSCRIPTEN_KEEPALIVE void ironvale_page_hidden() {
-    if (!game) return;
+    if (!game || !game->ready) return;
     SaveNow();
     WebBackend::FlushFiles();
 }
@@ -149,23 +152,22 @@ EMSCRIPTEN_KEEPALIVE void ironvale_reset_frame_times() {
 
 }  // extern "C"
 
-int main() {
-    std::string error;
-    if (!AssetFolder::Check(error)) {  // a page built without its data file
-        std::fprintf(stderr, "ironvale: %s\n", error.c_str());
-        return 1;
-    }
-    const app::Options options;
-    game = new WebGame();  // lives as long as the page
-    game->engine = std::make_unique<Engine>(EngineConfig{&game->clock, options.seed});
+namespace {
+
+// The set-up's steps, one a task (a long one would hold the page's first frames back), then the
+// frame loop.
+void SetUpStep(void*) {
+    static size_t next = 0;
     Engine& engine = *game->engine;
-    game->backend = WebBackend::Open(engine.input());
-    game->textEntry = std::make_unique<WebTextEntry>(engine);
-    WebServices::Install(engine);
-    if (!app::RegisterGame(engine, options)) {
-        std::fprintf(stderr, "ironvale: the game could not start\n");
-        return 1;
+    if (next < game->setUp.size()) {
+        if (!game->setUp[next++]()) {
+            std::fprintf(stderr, "ironvale: the game could not start\n");
+            return;
+        }
+        emscripten_async_call(SetUpStep, nullptr, 0);
+        return;
     }
+    game->setUp.clear();
     engine.GetSystem<AudioSystem>()->SetOutput(game->backend->audio());
     // The page hidden or shown is the phone's going to the background and back.
     // It is marked in the input, which the battle (its pause) and the ad network read.
@@ -178,6 +180,26 @@ int main() {
         // (the backend copies the files out after this).
         if (event == AppEvent::EnteredBackground) SaveNow();
     });
+    game->ready = true;
     emscripten_set_main_loop_arg(Tick, nullptr, 0, false);
+}
+
+}  // namespace
+
+int main() {
+    std::string error;
+    if (!AssetFolder::Check(error)) {  // a page built without its data file
+        std::fprintf(stderr, "ironvale: %s\n", error.c_str());
+        return 1;
+    }
+    static const app::Options options;
+    game = new WebGame();  // lives as long as the page
+    game->engine = std::make_unique<Engine>(EngineConfig{&game->clock, options.seed});
+    Engine& engine = *game->engine;
+    game->backend = WebBackend::Open(engine.input());
+    game->textEntry = std::make_unique<WebTextEntry>(engine);
+    WebServices::Install(engine);
+    game->setUp = app::GameSetUpSteps(engine, options);
+    emscripten_async_call(SetUpStep, nullptr, 0);
     return 0;
 }
