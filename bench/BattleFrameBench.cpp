@@ -29,8 +29,8 @@ constexpr int kFramesPerRound = 240;
 
 // Whether the app's one-time remote configuration (6 s of real time after the ad layer is ready,
 // so inside this window for a game that boots straight into a battle) has ended.
-bool Configured() {
-    const RemoteConfigManager* config = RemoteConfigManager::Ins.Get();
+bool Configured(const Engine& engine) {
+    const RemoteConfigManager* config = RemoteConfigManager::Ins(engine).Get();
     return config && (config->IsFetchComplete || config->stage() == RemoteConfigManager::Stage::Stopped);
 }
 
@@ -81,7 +81,7 @@ void BM_BattleFrame(benchmark::State& state) {
         const auto& objects = game->engine().Objects();
         const size_t countBefore = objects.size();
         const GameObject* lastBefore = countBefore ? objects.back().get() : nullptr;
-        const bool configured = Configured();
+        const bool configured = Configured(game->engine());
         const uint64_t before = AllocationCount();
         const auto start = Stopwatch::now();
         TimedFrame(*game);

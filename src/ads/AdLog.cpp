@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/core/Log.h"
+
 namespace iv {
 
 AdLog& AdLog::Of(Engine& engine) {
@@ -17,12 +19,12 @@ void AdLog::Keep(const std::string& text) {
 
 void AdLog::Line(const std::string& text) {
     Keep(text);
-    if (echo) std::fprintf(stderr, "ironvale: ads: %s\n", text.c_str());
+    if (echo) logging::Writef(LogLevel::Info, "ads: %s", text.c_str());
 }
 
 void AdLog::Error(const std::string& text) {
     Keep(text);
-    if (echo) std::fprintf(stderr, "ironvale: ads: error: %s\n", text.c_str());
+    if (echo) logging::Writef(LogLevel::Warn, "ads: %s", text.c_str());
 }
 
 size_t AdLog::Count(const std::string& text) const {

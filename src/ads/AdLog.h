@@ -1,6 +1,7 @@
 // AdLog: the developer lines of the ad layer and the remote configuration. They go to the
-// engine's log (stderr) and nowhere else; the last few hundred are also kept in memory, so a
-// test or the tester can read what the layer decided.
+// game's log (platform/core/Log: the log file, and the console for its errors or with
+// --verbose) and nowhere else; the last few hundred are also kept in memory, so a test or the
+// tester can read what the layer decided.
 #pragma once
 
 #include <deque>
@@ -19,7 +20,7 @@ public:
     static AdLog& Of(Engine& engine);
 
     void Line(const std::string& text);
-    // An error line: written with "error: " before it, kept as given.
+    // An error line: a warning in the game's log.
     void Error(const std::string& text);
 
     const std::deque<std::string>& lines() const { return kept; }

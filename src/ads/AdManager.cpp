@@ -31,11 +31,25 @@ float AdManager::GameTimeNow() const { return static_cast<float>(engine().time()
 
 // ---- Creation and start-up -------------------------------------------------------------------
 
+namespace {
+// The instance of one engine: two engines in a process each keep their own.
+struct AdManagerInstance : EngineSystem {
+    ComponentRef<AdManager> ins;
+};
+AdManagerInstance& InstanceOf(const Engine& engine) {
+    auto& e = const_cast<Engine&>(engine);
+    if (auto* slot = e.GetSystem<AdManagerInstance>()) return *slot;
+    return e.AddSystem(std::make_unique<AdManagerInstance>());
+}
+}  // namespace
+
+ComponentRef<AdManager> AdManager::Ins(const Engine& engine) { return InstanceOf(engine).ins; }
+
 void AdManager::Awake() {
     WriteStartupLog();
-    AdManager* live = Ins.Get();
+    AdManager* live = Ins(engine()).Get();
     if (!live || live->IsBeingDestroyed()) {
-        Ins = this;
+        InstanceOf(engine()).ins = this;
         GameObject& root = *gameObject().Root();
         engine().DontDestroyOnLoad(root);
         ChooseCurrentSetting();
@@ -47,7 +61,7 @@ void AdManager::Awake() {
 }
 
 void AdManager::Start() {
-    if (Ins.Get() != this) return;
+    if (Ins(engine()).Get() != this) return;
     if (KeyValueStore* store = Store()) {
         numInterShowed = store->GetInt("NumInterShowed", 0);
         numRewardShowed = store->GetInt("NumRewardShowed", 0);

@@ -32,7 +32,8 @@ class KeyValueStore;
 
 class AdManager : public Component {
 public:
-    static inline ComponentRef<AdManager> Ins;
+    // The live instance of this engine's run, or none.
+    static ComponentRef<AdManager> Ins(const Engine& engine);
 
     // ---- Set in the scene --------------------------------------------------------------------
     AdsSetting androidSetting;                        // current record on the first run of an installation

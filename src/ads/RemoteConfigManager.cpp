@@ -11,10 +11,24 @@
 
 namespace iv {
 
+namespace {
+// The instance of one engine: two engines in a process each keep their own.
+struct RemoteConfigInstance : EngineSystem {
+    ComponentRef<RemoteConfigManager> ins;
+};
+RemoteConfigInstance& InstanceOf(const Engine& engine) {
+    auto& e = const_cast<Engine&>(engine);
+    if (auto* slot = e.GetSystem<RemoteConfigInstance>()) return *slot;
+    return e.AddSystem(std::make_unique<RemoteConfigInstance>());
+}
+}  // namespace
+
+ComponentRef<RemoteConfigManager> RemoteConfigManager::Ins(const Engine& engine) { return InstanceOf(engine).ins; }
+
 void RemoteConfigManager::Awake() {
-    RemoteConfigManager* live = Ins.Get();
+    RemoteConfigManager* live = Ins(engine()).Get();
     if (!live || live->IsBeingDestroyed()) {
-        Ins = this;
+        InstanceOf(engine()).ins = this;
         engine().DontDestroyOnLoad(*gameObject().Root());
         StartCoroutine(Configure());
     } else if (live != this) {
@@ -41,9 +55,15 @@ RemoteValue RemoteConfigManager::GetValue(const std::string& key) const {
 Routine RemoteConfigManager::Configure() {
     AdLog& log = AdLog::Of(engine());
     current = Stage::WaitingForAds;
-    co_await WaitUntil([] { return AdManager::Ins && AdManager::Ins->CanInitFirebase; });
-    current = Stage::Pausing;
-    co_await WaitRealtime(kStartDelaySeconds);
+    // A configuration read from this machine waits for nothing: the ad layer's readiness and
+    // the pause before asking are there for a network service. Its fetch is complete as soon
+    // as the file is read, so the loading screen has it before its first part ends.
+    const bool local = Client() && Client()->ReadsLocally();
+    if (!local) {
+        co_await WaitUntil([this] { return AdManager::Ins(engine()) && AdManager::Ins(engine())->CanInitFirebase; });
+        current = Stage::Pausing;
+        co_await WaitRealtime(kStartDelaySeconds);
+    }
 
     current = Stage::CheckingDependencies;
     RemoteConfig* client = Client();
@@ -69,10 +89,11 @@ Routine RemoteConfigManager::Configure() {
 
     current = Stage::WaitingForDefaults;
     co_await WaitUntil([this] { return WaitSetDefaultData; });
-    co_await WaitUntil([] { return static_cast<bool>(AdManager::Ins); });
+    co_await WaitUntil([this] { return static_cast<bool>(AdManager::Ins(engine())); });
     current = Stage::RegisteringDefaults;
     const KeyValueStore* store = StoreSystem::Of(engine());
-    defaults[AdManager::Ins->androidFirebaseKey] = store ? store->GetString("AdSetting", "O") : std::string("O");
+    defaults[AdManager::Ins(engine())->androidFirebaseKey] =
+        store ? store->GetString("AdSetting", "O") : std::string("O");
     auto done = std::make_shared<bool>(false);
     const bool* answered = done.get();
     client->SetDefaults(defaults, [done] { *done = true; });

@@ -1,13 +1,13 @@
 // RemoteConfigManager: the remote-configuration module, one live instance per run (Ins), on an
 // object of the start-up scene that lives for the whole run.
 //
-// Once the ad manager says the ad layer is ready (CanInitFirebase), and 6 s of real time later,
-// it checks the client's dependencies, waits until the loading screen has registered its
-// defaults (SetDefault, then WaitSetDefaultData = true), adds the stored ad settings text as
-// the default of the ad manager's androidFirebaseKey, hands the defaults to the client, fetches
-// (cache expiry 0), activates after a successful fetch, and then raises IsFetchComplete and
-// calls every OnFetchComplete callback once. A failed fetch ends complete too; a failed
-// dependency check stops the module for the run with IsFetchComplete false.
+// Once the ad manager says the ad layer is ready (CanInitFirebase), and 6 s of real time later
+// (at once for a client that reads the configuration on this machine, ReadsLocally), it checks the client's
+// dependencies, waits until the loading screen has registered its defaults (SetDefault, then WaitSetDefaultData =
+// true), adds the stored ad settings text as the default of the ad manager's androidFirebaseKey, hands the defaults to
+// the client, fetches (cache expiry 0), activates after a successful fetch, and then raises IsFetchComplete and calls
+// every OnFetchComplete callback once. A failed fetch ends complete too; a failed dependency check stops the module for
+// the run with IsFetchComplete false.
 #pragma once
 
 #include <functional>
@@ -23,7 +23,8 @@ namespace iv {
 
 class RemoteConfigManager : public Component {
 public:
-    static inline ComponentRef<RemoteConfigManager> Ins;
+    // The live instance of this engine's run, or none.
+    static ComponentRef<RemoteConfigManager> Ins(const Engine& engine);
 
     // Real seconds between the ad layer's readiness and the dependency check.
     static constexpr double kStartDelaySeconds = 6;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/AssetFolder.h"
+#include "platform/core/Log.h"
 
 namespace iv::app {
 
@@ -18,7 +19,7 @@ AudioSystem& InstallAudio(Engine& engine) {
     }
     std::vector<std::string> errors;
     audio.LoadClips(AssetFolder::AssetPath("sounds"), errors);
-    for (const auto& e : errors) std::fprintf(stderr, "ironvale: sound %s\n", e.c_str());
+    for (const auto& e : errors) logging::Writef(LogLevel::Warn, "sound %s", e.c_str());
     return audio;
 }
 

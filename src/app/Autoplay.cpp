@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "battle/Shield.h"
+#include "game/Layers.h"
+#include "game/Tags.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -137,15 +139,16 @@ bool Meets(const PhysicsWorld::ColliderBox& b, Vec2 centre, float h) {
 bool Autoplay::MapTiles() {
     auto* physics = world.GetSystem<PhysicsWorld>();
     std::vector<PhysicsWorld::ColliderBox> boxes;
-    if (!physics->ColliderBoxes(QueryFilter::SolidOnly(physics->LayerMask("Tile", "Water", "Gerb")), boxes))
+    if (!physics->ColliderBoxes(
+            QueryFilter::SolidOnly(MaskOf(physics->Layers(), {Layer::Tile, Layer::Water, Layer::Gerb})), boxes))
         return false;
     // What meets each cell: anything, water, anything else hard; and each of its quarters.
     enum : uint8_t { kAny = 1, kWater = 2, kHard = 4 };
     std::array<uint8_t, 26 * 26> met{};
     std::array<uint8_t, 26 * 26> quarters{};
     for (const auto& b : boxes) {
-        const std::string& tag = b.collider->gameObject().tag;
-        const uint8_t kind = tag == "Water" ? kWater : tag == "Brick" ? 0 : kHard;
+        const Tag tag = TagOf(b.collider->gameObject().tag);
+        const uint8_t kind = tag == Tag::Water ? kWater : tag == Tag::Brick ? 0 : kHard;
         const int c0 = std::max(0, static_cast<int>(std::floor(b.min.x + 12.5f)) - 1);
         const int c1 = std::min(25, static_cast<int>(std::floor(b.max.x + 12.5f)) + 1);
         const int r0 = std::max(0, static_cast<int>(std::floor(-b.max.y - 0.5f)) - 1);
@@ -180,7 +183,8 @@ bool Autoplay::MapTiles() {
 
 void Autoplay::QueryTiles() {
     auto* physics = world.GetSystem<PhysicsWorld>();
-    const QueryFilter filter = QueryFilter::SolidOnly(physics->LayerMask("Tile", "Water", "Gerb"));
+    const QueryFilter filter =
+        QueryFilter::SolidOnly(MaskOf(physics->Layers(), {Layer::Tile, Layer::Water, Layer::Gerb}));
     std::vector<Collider2D*> found, pieces;
     for (int r = 0; r < 26; ++r)
         for (int c = 0; c < 26; ++c) {
@@ -189,10 +193,10 @@ void Autoplay::QueryTiles() {
             if (found.empty()) continue;
             Solid tile = Solid::Brick;
             for (Collider2D* hit : found) {
-                const std::string& tag = hit->gameObject().tag;
-                if (tag == "Water" && tile == Solid::Brick)
+                const Tag tag = TagOf(hit->gameObject().tag);
+                if (tag == Tag::Water && tile == Solid::Brick)
                     tile = Solid::Water;
-                else if (tag != "Brick" && tag != "Water")
+                else if (tag != Tag::Brick && tag != Tag::Water)
                     tile = Solid::Hard;
             }
             for (int q = 0; q < 4; ++q) {
@@ -249,7 +253,7 @@ void Autoplay::Look(const GameObject& player) {
     shielded = shield && shield->shieldEnable;
 
     int spawnLayer = -1;
-    if (auto* physics = world.GetSystem<PhysicsWorld>()) spawnLayer = physics->Layers().NameToLayer("NPCSpawn");
+    if (auto* physics = world.GetSystem<PhysicsWorld>()) spawnLayer = IndexOf(physics->Layers(), Layer::NPCSpawn);
     enemies.clear();
     for (GameObject* o : world.FindGameObjectsWithTag("NPC")) {
         Tank t;

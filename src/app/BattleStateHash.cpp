@@ -10,14 +10,13 @@
 #include "battle/ClassicPlayerMove.h"
 #include "enemies/ClassicNPCController.h"
 #include "game/GameSession.h"
+#include "game/Tags.h"
 
 namespace iv::app {
 
 namespace {
 // Tags of the map's pieces: whatever bullets break or tanks cannot cross.
-bool IsTile(std::string_view tag) {
-    return tag == "Brick" || tag == "Armor" || tag == "Block_Gray" || tag == "Water" || tag == "Grass" || tag == "Ice";
-}
+bool IsTile(std::string_view tag) { return IsOneOf(tag, kTileTags); }
 
 int64_t Quantised(float v) { return std::llround(static_cast<double>(v) * 1000.0); }
 // A position no field holds (a broken run) still folds the same on every build.
@@ -60,16 +59,17 @@ void BattleStateHash::Pick() {
     for (const auto& o : world.Objects()) {
         if (!o || !o->activeInHierarchy() || o->IsBeingDestroyed()) continue;
         const std::string_view tag = o->tag;
-        if (tag == "Player") {
+        const Tag kind = TagOf(tag);
+        if (kind == Tag::Player) {
             movers.push_back({o.get(), Kind::Player, o->GetComponent<ClassicPlayerMove>()});
-        } else if (tag == "NPC") {
+        } else if (kind == Tag::NPC) {
             movers.push_back({o.get(), Kind::NPC, o->GetComponent<ClassicNPCController>()});
         } else if (IsTile(tag)) {
             // Most objects are tiles; only the two kinds of bullet (both tagged "Bullet") are
             // searched for their component.
             tiles.push_back({o.get(), o->PoseVersion(), TileMix(*o)});
             tileDigest += tiles.back().mix;
-        } else if (tag == "Bullet") {
+        } else if (kind == Tag::Bullet) {
             if (const auto* bullet = o->GetComponent<ClassicBullet>())
                 movers.push_back({o.get(), Kind::Bullet, bullet});
         }
@@ -121,7 +121,7 @@ void BattleStateHash::FixedStep(double) {
                 if (const auto* npc = static_cast<const ClassicNPCController*>(m.part)) {
                     Fold(static_cast<int64_t>(npc->currentDirection));
                     Fold(npc->classNPC);
-                    Fold(ClassicLevelText::EnemyType(npc->typeNPC));
+                    Fold(static_cast<int>(npc->typeNPC));
                 }
                 break;
             }
@@ -131,7 +131,7 @@ void BattleStateHash::FixedStep(double) {
                 FoldPosition(*m.object);
                 Fold(static_cast<int64_t>(bullet->shootDirection));
                 Fold(bullet->bulletClass);
-                Fold(bullet->shooter == "Player" ? 1 : 0);
+                Fold(bullet->shooter == Shooter::Player ? 1 : 0);
                 break;
             }
         }

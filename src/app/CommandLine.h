@@ -30,12 +30,15 @@ struct Options {
     std::string replayFile;  // --replay: play a recorded run back
     std::string levelCsv;    // the level maker's level CSV
     std::string playCsv;     // a level CSV to play in battle
+    // The text of playCsv when it is already known (read for a recording, or carried by one).
+    std::optional<std::string> playCsvText;
     // --window-size: the window's size (or, headless, the screen it stands for); a tall one
     // lays the game out for portrait.
     std::optional<std::pair<int, int>> windowSize;
     bool controls = false;  // --controls: the JSON line lists the screen's controls
     bool help = false;
     bool version = false;
+    bool verbose = false;  // every log line on stderr
 };
 
 // Returns the options, or nullopt with a one-line message in error.

@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <thread>
 #include <tuple>
 
@@ -13,7 +16,9 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/core/TextFiles.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderSystem.h"
@@ -33,7 +38,7 @@ bool SetUpGame(Engine& engine, const Options& options) {
     serviceOptions.windowed = !options.headless;
     serviceOptions.storePage = options.storePage;
     if (!DesktopServices::Install(engine, serviceOptions, servicesError)) {
-        std::fprintf(stderr, "ironvale: %s\n", servicesError.c_str());
+        logging::Writef(LogLevel::Error, "%s", servicesError.c_str());
         return false;
     }
     return RegisterGame(engine, options);
@@ -63,8 +68,14 @@ bool IsLastFrame(const Options& o, Engine& engine, double elapsedSeconds) {
 // Writes --screenshot, closes a recording and writes the run's JSON line; returns the exit status.
 int FinishRun(Engine& engine, const Options& options, WallClock::time_point wallStart, InputReplay* replay) {
     int status = 0;
-    if (replay && replay->IsRecording())
-        replay->Finish(engine.FrameCount(), BattleStateHash::Of(engine) ? BattleStateHash::Of(engine)->Text() : "");
+    if (replay && replay->IsRecording()) {
+        std::string error;
+        if (!replay->Finish(engine.FrameCount(), BattleStateHash::Of(engine) ? BattleStateHash::Of(engine)->Text() : "",
+                            error)) {
+            logging::Writef(LogLevel::Error, "%s", error.c_str());
+            status = 2;
+        }
+    }
     auto* render = engine.GetSystem<RenderSystem>();
     if (!options.screenshot.empty() && render) {
         // A run of zero frames still has a picture, and so does one whose last frame came sooner
@@ -72,10 +83,11 @@ int FinishRun(Engine& engine, const Options& options, WallClock::time_point wall
         if (render->LastDrawnFrame() != engine.FrameCount()) render->Draw();
         std::string error;
         if (!PngWriter::Write(render->frame(), options.screenshot, error)) {
-            std::fprintf(stderr, "ironvale: screenshot: %s\n", error.c_str());
+            logging::Writef(LogLevel::Error, "screenshot: %s", error.c_str());
             status = 2;
         }
     }
+    logging::FlushRepeats();
     auto report = ReportState(engine);
     if (options.controls) report["controls"] = ControlsJson(engine);
     if (replay && !replay->IsRecording() && replay->RecordedHash())
@@ -108,8 +120,8 @@ const Framebuffer& FrameToPresent(Engine& engine, const Framebuffer& fallback) {
 }
 
 // Runs the headless frames until the options say stop; false when the game cannot be set up.
-bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options& options,
-                       InputReplay* replay = nullptr) {
+// Sets the game up for headless frames: no picture but a screenshot's, no mix heard.
+bool StartHeadless(Engine& engine, HeadlessBackend& headless, const Options& options, InputReplay* replay) {
     // The screen a headless run stands for: a tall one lays the game out for portrait.
     if (options.windowSize) Screen::FitWindow(options.windowSize->first, options.windowSize->second);
     if (!SetUpGame(engine, options)) return false;
@@ -123,6 +135,12 @@ bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options&
     }
     // Nor is a headless mix heard: the sounds only run their course.
     if (auto* audio = engine.GetSystem<AudioSystem>()) audio->SetListened(false);
+    return true;
+}
+
+bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options& options,
+                       InputReplay* replay = nullptr) {
+    if (!StartHeadless(engine, headless, options, replay)) return false;
     std::optional<Autoplay> bot;
     // A replay's frames already hold the bot's keys.
     if (options.autoplay && !(replay && !replay->IsRecording())) bot.emplace(engine);
@@ -156,7 +174,7 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
     if (options.windowSize) std::tie(config.windowWidth, config.windowHeight) = *options.windowSize;
     auto backend = SdlBackend::Open(config, error);
     if (!backend) {
-        std::fprintf(stderr, "ironvale: %s; use --headless to run without a window\n", error.c_str());
+        logging::Writef(LogLevel::Error, "%s; use --headless to run without a window", error.c_str());
         return 2;
     }
     SystemClock systemClock;
@@ -200,23 +218,62 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
 }
 }  // namespace
 
-nlohmann::ordered_json PlayHeadless(const Options& options) {
-    // A fresh engine is a fresh run, as a new process would start it: its own game state and a
-    // spawn clock that counts from this run's start.
-    SystemClock wallClock;
-    HeadlessBackend headless(wallClock.LocalNow());
+// A fresh engine is a fresh run, as a new process would start it: its own game state and a
+// spawn clock that counts from this run's start.
+struct HeadlessRun::Parts {
+    explicit Parts(const Options& o)
+        : options(o), headless(SystemClock().LocalNow()), engine(EngineConfig{&headless.clock(), o.seed}) {}
+    Options options;
+    HeadlessBackend headless;
+    Engine engine;
+    bool ok = false;
+    std::optional<Autoplay> bot;
+    std::function<void(InputState&)> answerAds;
+};
+
+HeadlessRun::HeadlessRun(const Options& options) : parts(std::make_unique<Parts>(options)) {
+    Parts& p = *parts;
     if (!options.inputFile.empty()) {
         std::string error;
         auto script = InputScript::Load(options.inputFile, error);
         if (!script) {
-            std::fprintf(stderr, "ironvale: %s\n", error.c_str());
-            return nullptr;
+            logging::Writef(LogLevel::Error, "%s", error.c_str());
+            return;
         }
-        headless.SetScript(std::move(*script));
+        p.headless.SetScript(std::move(*script));
     }
-    Engine engine(EngineConfig{&headless.clock(), options.seed});
-    if (!RunHeadlessFrames(engine, headless, options)) return nullptr;
-    return ReportState(engine);
+    p.ok = StartHeadless(p.engine, p.headless, p.options, nullptr);
+    if (!p.ok) return;
+    if (p.options.autoplay) p.bot.emplace(p.engine);
+    if (p.bot) p.answerAds = [this](InputState& input) { parts->bot->AnswerFullScreenAd(input); };
+}
+
+HeadlessRun::~HeadlessRun() = default;
+
+bool HeadlessRun::ok() const { return parts->ok; }
+
+bool HeadlessRun::Done() const {
+    return !parts->ok || ShouldStop(parts->options, parts->engine, parts->headless.clock().Seconds());
+}
+
+void HeadlessRun::Frame() {
+    Parts& p = *parts;
+    if (p.bot) p.bot->Step();
+    p.headless.Frame(p.engine, p.answerAds);
+}
+
+nlohmann::ordered_json HeadlessRun::Report() {
+    if (!parts->ok) return nullptr;
+    logging::FlushRepeats();
+    return ReportState(parts->engine);
+}
+
+Engine& HeadlessRun::engine() { return parts->engine; }
+
+nlohmann::ordered_json PlayHeadless(const Options& options) {
+    HeadlessRun run(options);
+    while (!run.Done()) run.Frame();
+    return run.Report();
 }
 
 int RunGame(const Options& given) {
@@ -228,15 +285,29 @@ int RunGame(const Options& given) {
     if (!given.replayFile.empty()) {
         replay = InputReplay::Load(given.replayFile, error);
         if (!replay) {
-            std::fprintf(stderr, "ironvale: %s\n", error.c_str());
+            logging::Writef(LogLevel::Error, "%s", error.c_str());
+            return 2;
+        }
+        if (!replay->Accepts(given, error)) {
+            logging::Writef(LogLevel::Error, "%s", error.c_str());
             return 2;
         }
         options = replay->RecordedOptions(given);
         start = replay->StartDate();
     } else if (!given.recordFile.empty()) {
-        replay = InputReplay::Record(given.recordFile, given, start, error);
+        if (!options.playCsv.empty()) {
+            // Read once, here: the recording keeps the text the battle is built from.
+            std::error_code ec;
+            options.playCsvText =
+                std::filesystem::is_regular_file(options.playCsv, ec) ? ReadTextFile(options.playCsv) : std::nullopt;
+            if (!options.playCsvText) {
+                logging::Writef(LogLevel::Error, "cannot read level CSV %s", options.playCsv.c_str());
+                return 2;
+            }
+        }
+        replay = InputReplay::Record(given.recordFile, options, start, error);
         if (!replay) {
-            std::fprintf(stderr, "ironvale: %s\n", error.c_str());
+            logging::Writef(LogLevel::Error, "%s", error.c_str());
             return 2;
         }
     }
@@ -244,7 +315,7 @@ int RunGame(const Options& given) {
     if (!options.inputFile.empty()) {
         script = InputScript::Load(options.inputFile, error);
         if (!script) {
-            std::fprintf(stderr, "ironvale: %s\n", error.c_str());
+            logging::Writef(LogLevel::Error, "%s", error.c_str());
             return 2;
         }
     }

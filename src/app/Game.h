@@ -2,6 +2,7 @@
 // writes the run's JSON line.
 #pragma once
 
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
@@ -15,6 +16,30 @@ int RunGame(const Options& options);
 // Plays a headless run to its end without writing anything; returns the JSON report (no
 // "wall_seconds"), or a null report when the game could not be set up. Benchmarks use it.
 nlohmann::ordered_json PlayHeadless(const Options& options);
+
+// One headless run of PlayHeadless, driven a frame at a time by its caller: the tests play two
+// of them in one process, a frame of each in turn.
+class HeadlessRun {
+public:
+    explicit HeadlessRun(const Options& options);
+    ~HeadlessRun();
+    HeadlessRun(const HeadlessRun&) = delete;
+    HeadlessRun& operator=(const HeadlessRun&) = delete;
+
+    // False when the game could not be set up.
+    bool ok() const;
+    // The options say stop (or the game could not be set up).
+    bool Done() const;
+    // One frame: the bot's move, then the frame.
+    void Frame();
+    // The JSON report (no "wall_seconds"); null when the game could not be set up.
+    nlohmann::ordered_json Report();
+    Engine& engine();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts;
+};
 
 // Adds the game's systems to a fresh engine, registers every scene and loads the start-up scene
 // (which goes on to the scene or level the options ask for); false, reported on stderr, when the

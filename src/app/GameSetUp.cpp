@@ -1,5 +1,6 @@
 #include "app/GameSetUp.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <tuple>
@@ -11,16 +12,22 @@
 #include "battle/ClassicPlayerMove.h"
 #include "battle/Shield.h"
 #include "game/GameSession.h"
+#include "game/Modules.h"
 #include "game/UserProfileModule.h"
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/TextFiles.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/HouseAdNetwork.h"
 #include "platform/services/HouseAdView.h"
 #include "platform/services/Services.h"
 #include "platform/storage/StoreSystem.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/InputHint.h"
+#include "platform/ui/ScreenLayout.h"
+#include "progression/ClassicSelectLevel.h"
 #include "scenes/BattleLayers.h"
 #include "scenes/LevelMakerScene.h"
 #include "scenes/Placeholder.h"
@@ -75,16 +82,15 @@ nlohmann::ordered_json ReportState(Engine& engine) {
         break;
     }
     j["profile"] = nullptr;
-    if (GameObject* o = engine.Find("_UserProfile"))
-        if (const auto* p = o->GetComponent<UserProfileModule>())
-            j["profile"] = {{"score", p->playerScore},
-                            {"hiScore", p->playerHiScore},
-                            {"maxOpened", p->playerMaxOpenedLevel},
-                            {"coins", p->purchaseBalanceCoins},
-                            {"lives", p->purchaseBalanceLife},
-                            {"stars", p->purchaseBalanceStars},
-                            {"shields", p->purchaseBalanceShields},
-                            {"shovels", p->purchaseBalanceShovels}};
+    if (const auto* p = Modules::Of(engine).userProfile.Get())
+        j["profile"] = {{"score", p->playerScore},
+                        {"hiScore", p->playerHiScore},
+                        {"maxOpened", p->playerMaxOpenedLevel},
+                        {"coins", p->purchaseBalanceCoins},
+                        {"lives", p->purchaseBalanceLife},
+                        {"stars", p->purchaseBalanceStars},
+                        {"shields", p->purchaseBalanceShields},
+                        {"shovels", p->purchaseBalanceShovels}};
     return j;
 }
 
@@ -106,10 +112,15 @@ bool ReadLevelFiles(const Options& options, scenes::StartRequest& request) {
     for (auto [path, file, text] : {std::tuple{&options.levelCsv, &request.levelCsvFile, &request.levelCsvText},
                                     std::tuple{&options.playCsv, &request.playCsvFile, &request.playCsvText}}) {
         if (path->empty()) continue;
+        if (file == &request.playCsvFile && options.playCsvText) {
+            *file = *path;
+            *text = *options.playCsvText;
+            continue;
+        }
         std::error_code ec;
         auto content = std::filesystem::is_regular_file(*path, ec) ? ReadTextFile(*path) : std::nullopt;
         if (!content) {
-            std::fprintf(stderr, "ironvale: cannot read level CSV %s\n", path->c_str());
+            logging::Writef(LogLevel::Error, "cannot read level CSV %s", path->c_str());
             return false;
         }
         *file = *path;
@@ -121,6 +132,29 @@ bool ReadLevelFiles(const Options& options, scenes::StartRequest& request) {
     return true;
 }
 
+// The house ads are the game's own: they promote the player's next level (the highest opened,
+// which level selection opens on) and a click on one takes the player to level selection, on
+// that level's page, except in the middle of a battle (which it would throw away).
+void PromoteTheNextLevel(Engine& engine) {
+    auto* services = engine.GetSystem<Services>();
+    auto* house = services ? dynamic_cast<HouseAdNetwork*>(&services->ads()) : nullptr;
+    if (!house) return;
+    Engine* e = &engine;
+    HousePromotion promotion;
+    promotion.nextLevel = [e] {
+        const UserProfileModule* profile = Modules::Of(*e).userProfile.Get();
+        return std::clamp(profile ? profile->playerMaxOpenedLevel : 1, 1, ClassicSelectLevel::kLevelCount);
+    };
+    promotion.canOpen = [e] {
+        const std::string& scene = e->ActiveScene();
+        return scene != "3_Game" && scene != scenes::kStartupScene && e->PendingScene().empty();
+    };
+    promotion.open = [e](int) {
+        GameSession::Of(*e).run.constructedLevel = 0;  // the editor's pending map is not chosen here
+        e->LoadScene("2_SelectLevel");
+    };
+    house->SetPromotion(std::move(promotion));
+}
 }  // namespace
 
 bool RegisterGame(Engine& engine, const Options& options) {
@@ -130,38 +164,44 @@ bool RegisterGame(Engine& engine, const Options& options) {
 }
 
 std::vector<std::function<bool()>> GameSetUpSteps(Engine& engine, const Options& options) {
-    return {[&engine] {
-                GameSession::Of(engine).StartRun();
-                engine.AddSystem(std::make_unique<StoreSystem>(
-                    engine.GetSystem<Services>()->application().DataFolder() + "/ironvale.db"));
-                engine.AddSystem(std::make_unique<TweenSystem>(engine.time()));
-                return true;
-            },
-            [&engine] {
-                InstallAudio(engine);
-                return true;
-            },
-            [&engine] {
-                engine.AddSystem(std::make_unique<RenderSystem>(engine));
-                engine.AddSystem(std::make_unique<EventSystem>(engine));
-                HouseAdView::Install(engine);
-                engine.AddSystem(std::make_unique<PhysicsWorld>(scenes::BattleLayers()));
-                engine.AddSystem(std::make_unique<BattleStateHash>(engine));  // after the physics: folds each step's result
-                return true;
-            },
-            [&engine, &options] {
-                // Every run comes up through the start-up scene, so the long-lived modules exist
-                // wherever it goes next.
-                scenes::StartRequest request{options.scene == scenes::kStartupScene ? "" : options.scene, options.level};
-                if (!ReadLevelFiles(options, request)) return false;
-                scenes::RegisterAll(engine, request);
-                if (!request.scene.empty() && !engine.HasScene(request.scene)) {
-                    std::fprintf(stderr, "ironvale: no scene named \"%s\"\n", request.scene.c_str());
-                    return false;
-                }
-                engine.LoadSceneNow(scenes::kStartupScene);
-                return true;
-            }};
+    return {
+        [&engine] {
+            GameSession::Of(engine).StartRun();
+            engine.AddSystem(std::make_unique<StoreSystem>(engine.GetSystem<Services>()->application().DataFolder() +
+                                                           "/ironvale.db"));
+            engine.AddSystem(std::make_unique<TweenSystem>(engine.time()));
+            return true;
+        },
+        [&engine] {
+            InstallAudio(engine);
+            return true;
+        },
+        [&engine] {
+            engine.AddSystem(std::make_unique<RenderSystem>(engine));
+            // Before the event system: a screen turned this frame is laid out before pointers
+            // are handled.
+            ScreenLayouts::Of(engine);
+            InputKinds::Of(engine);  // hints follow the input used last, from the first frame
+            engine.AddSystem(std::make_unique<EventSystem>(engine));
+            HouseAdView::Install(engine);
+            PromoteTheNextLevel(engine);
+            engine.AddSystem(std::make_unique<PhysicsWorld>(scenes::BattleLayers()));
+            engine.AddSystem(std::make_unique<BattleStateHash>(engine));  // after the physics: folds each step's result
+            return true;
+        },
+        [&engine, &options] {
+            // Every run comes up through the start-up scene, so the long-lived modules exist
+            // wherever it goes next.
+            scenes::StartRequest request{options.scene == scenes::kStartupScene ? "" : options.scene, options.level};
+            if (!ReadLevelFiles(options, request)) return false;
+            scenes::RegisterAll(engine, request);
+            if (!request.scene.empty() && !engine.HasScene(request.scene)) {
+                logging::Writef(LogLevel::Error, "no scene named \"%s\"", request.scene.c_str());
+                return false;
+            }
+            engine.LoadSceneNow(scenes::kStartupScene);
+            return true;
+        }};
 }
 
 }  // namespace iv::app

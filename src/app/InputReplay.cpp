@@ -1,6 +1,9 @@
 #include "app/InputReplay.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "platform/core/TextFiles.h"
@@ -163,6 +166,7 @@ std::optional<InputReplay> InputReplay::Record(const std::string& path, const Op
     InputReplay r;
     r.recording = true;
     r.startDate = start;
+    r.path = path;
     r.out = std::make_shared<std::ofstream>(path, std::ios::binary | std::ios::trunc);
     if (!*r.out) {
         error = "cannot write the recording " + path;
@@ -177,8 +181,15 @@ std::optional<InputReplay> InputReplay::Record(const std::string& path, const Op
     if (options.windowSize) h["window"] = {options.windowSize->first, options.windowSize->second};
     if (options.autoplay) h["autoplay"] = true;  // the bot's keys are in the frames; noted for the reader
     h["start"] = {start.year, start.month, start.day, start.hour, start.minute, start.second};
+    // The battle of a --play-csv run is built from that file: its text goes with the recording,
+    // so the replay needs no file and cannot be given a changed one.
+    if (!options.playCsv.empty() && options.playCsvText)
+        h["play_csv"] = {{"file", options.playCsv}, {"text", *options.playCsvText}};
     *r.out << h.dump() << '\n';
-    r.out->flush();
+    if (!r.out->flush()) {
+        error = "cannot write the recording " + path + " (" + std::strerror(errno) + ")";
+        return std::nullopt;
+    }
     return r;
 }
 
@@ -212,6 +223,11 @@ std::optional<InputReplay> InputReplay::Load(const std::string& path, std::strin
                                         j["level"].get<int64_t>() > 100000))
                 return fail("bad level");
             if (j.contains("scene") && !j["scene"].is_string()) return fail("bad scene");
+            if (j.contains("play_csv") &&
+                (!j["play_csv"].is_object() || !j["play_csv"].contains("file") || !j["play_csv"]["file"].is_string() ||
+                 j["play_csv"]["file"].get<std::string>().empty() || !j["play_csv"].contains("text") ||
+                 !j["play_csv"]["text"].is_string()))
+                return fail("bad play_csv (an object of the CSV's file name and text)");
             if (j.contains("window")) {
                 const auto& w = j["window"];
                 if (!w.is_array() || w.size() != 2 || !w[0].is_number_integer() || !w[1].is_number_integer() ||
@@ -230,13 +246,16 @@ std::optional<InputReplay> InputReplay::Load(const std::string& path, std::strin
             continue;
         }
         if (j.contains("end")) {
-            if (!j["end"].is_number_unsigned()) return fail("bad end frame");
+            if (!j["end"].is_number_unsigned() || j["end"].get<uint64_t>() > static_cast<uint64_t>(kMaxFrames))
+                return fail("bad end frame (a whole number up to " + std::to_string(kMaxFrames) + ")");
             r.header["end"] = j["end"];
             if (j.contains("state_hash") && j["state_hash"].is_string()) r.endHash = j["state_hash"].get<std::string>();
             continue;
         }
-        if (!j.contains("f") || !j["f"].is_number_unsigned() || j["f"].get<int64_t>() <= lastFrame)
-            return fail("a frame line needs \"f\", a frame number after the one before");
+        if (!j.contains("f") || !j["f"].is_number_unsigned() ||
+            j["f"].get<uint64_t>() > static_cast<uint64_t>(kMaxFrames) || j["f"].get<int64_t>() <= lastFrame)
+            return fail("a frame line needs \"f\", a frame number after the one before, up to " +
+                        std::to_string(kMaxFrames));
         lastFrame = j["f"].get<int64_t>();
         InputState state;
         std::string why;
@@ -263,6 +282,10 @@ Options InputReplay::RecordedOptions(const Options& given) const {
     if (header.contains("level")) o.level = header["level"].get<int>();
     if (header.contains("scene")) o.scene = header["scene"].get<std::string>();
     o.dev = header.value("dev", false);
+    if (header.contains("play_csv")) {
+        o.playCsv = header["play_csv"]["file"].get<std::string>();
+        o.playCsvText = header["play_csv"]["text"].get<std::string>();
+    }
     if (header.contains("window"))
         o.windowSize = std::make_pair(header["window"][0].get<int>(), header["window"][1].get<int>());
     o.controls = given.controls;
@@ -275,6 +298,26 @@ Options InputReplay::RecordedOptions(const Options& given) const {
         o.frames = header["end"].get<int64_t>();
     }
     return o;
+}
+
+bool InputReplay::Accepts(const Options& given, std::string& error) const {
+    if (given.playCsv.empty()) return true;
+    if (!header.contains("play_csv")) {
+        error = "the recording was made without --play-csv; it does not replay " + given.playCsv;
+        return false;
+    }
+    std::error_code ec;
+    auto text = std::filesystem::is_regular_file(given.playCsv, ec) ? ReadTextFile(given.playCsv) : std::nullopt;
+    if (!text) {
+        error = "cannot read level CSV " + given.playCsv;
+        return false;
+    }
+    if (*text != header["play_csv"]["text"].get<std::string>()) {
+        error = given.playCsv + " is not the level CSV the recording was made with (" +
+                header["play_csv"]["file"].get<std::string>() + "); replay without --play-csv to play the recorded one";
+        return false;
+    }
+    return true;
 }
 
 void InputReplay::Frame(int64_t frame, InputState& input) {
@@ -298,10 +341,15 @@ void InputReplay::Frame(int64_t frame, InputState& input) {
     input.quitRequested = input.quitRequested || closeAsked;
 }
 
-void InputReplay::Finish(int64_t frameCount, const std::string& stateHash) {
-    if (!recording || !out) return;
+bool InputReplay::Finish(int64_t frameCount, const std::string& stateHash, std::string& error) {
+    if (!recording || !out) return true;
     *out << Json{{"end", frameCount}, {"state_hash", stateHash}}.dump() << '\n';
     out->flush();
+    const int cause = errno;
+    out->close();
+    if (!out->fail()) return true;
+    error = "the recording " + path + " could not be written whole (" + std::strerror(cause ? cause : EIO) + ")";
+    return false;
 }
 
 }  // namespace iv::app

@@ -21,6 +21,9 @@ namespace iv::app {
 class InputReplay {
 public:
     static constexpr int kFormat = 1;
+    // The longest recording a replay plays: a day at 60 frames a second. A longer one is refused
+    // rather than run for ever.
+    static constexpr int64_t kMaxFrames = 60LL * 60 * 60 * 24;
 
     // Starts a recording into path; nullopt with a one-line error when it cannot be written.
     static std::optional<InputReplay> Record(const std::string& path, const Options& options, DateTime start,
@@ -29,8 +32,12 @@ public:
     static std::optional<InputReplay> Load(const std::string& path, std::string& error);
 
     // The options of a recorded run, with what the command line adds (headless or not, the data
-    // folder, a screenshot) taken from `given`.
+    // folder, a screenshot) taken from `given`. A --play-csv battle plays the CSV text the
+    // recording carries.
     Options RecordedOptions(const Options& given) const;
+    // False, with a one-line error, when what the command line adds cannot go with this
+    // recording: a --play-csv file that is not the one recorded (or none was).
+    bool Accepts(const Options& given, std::string& error) const;
     DateTime StartDate() const { return startDate; }
     std::optional<std::string> RecordedHash() const { return endHash; }
 
@@ -38,8 +45,9 @@ public:
     // and before the frame runs. Recording: notes the input. Playing back: replaces it with the
     // recorded one (a window's close still stops the run).
     void Frame(int64_t frame, InputState& input);
-    // Recording: writes the closing line.
-    void Finish(int64_t frames, const std::string& stateHash);
+    // Recording: writes the closing line; false, with a one-line error, when the recording could
+    // not be written whole (a full disk).
+    bool Finish(int64_t frames, const std::string& stateHash, std::string& error);
 
     bool IsRecording() const { return recording; }
 
@@ -50,6 +58,7 @@ public:
 private:
     bool recording = false;
     std::shared_ptr<std::ofstream> out;
+    std::string path;
     InputState last;
     std::map<int64_t, InputState> frames;
     nlohmann::json header;

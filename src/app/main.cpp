@@ -6,15 +6,17 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "platform/core/AssetFolder.h"
+#include "platform/core/Log.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = iv::app::ParseCommandLine(args, error);
     if (!options) {
-        std::fprintf(stderr, "ironvale: %s\n", error.c_str());
+        iv::logging::Writef(iv::LogLevel::Error, "%s", error.c_str());
         return 2;
     }
+    iv::logging::SetVerbose(options->verbose);
     if (options->help) {
         std::fputs(iv::app::UsageText(), stdout);
         return 0;
@@ -25,7 +27,7 @@ int main(int argc, char** argv) {
     }
     // Everything the game shows and plays comes from here: without it there is no game.
     if (!iv::AssetFolder::Check(error)) {
-        std::fprintf(stderr, "ironvale: %s\n", error.c_str());
+        iv::logging::Writef(iv::LogLevel::Error, "%s", error.c_str());
         return 2;
     }
     return iv::app::RunGame(*options);

@@ -2,6 +2,7 @@
 
 #include "game/AudioModule.h"
 #include "game/IBulletTarget.h"
+#include "game/Tags.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -50,27 +51,27 @@ void ClassicBullet::PlayImpact(const ClipPtr& clip) {
 void ClassicBullet::OnCollisionEnter2D(const Collision2D& collision) {
     GameObject* struck = collision.gameObject;
     if (!struck) return;
-    const std::string& struckTag = collision.tag;
-    if (struckTag == "Brick") {
+    const Tag struckTag = TagOf(collision.tag);
+    if (struckTag == Tag::Brick) {
         HitBrick(*struck);
-    } else if (struckTag == "Armor") {
+    } else if (struckTag == Tag::Armor) {
         if (bulletClass >= 4) {
             engine().Destroy(*struck);
             PlayImpact(sAudio ? sAudio->sndImpact_Brick : nullptr);
         } else {
             PlayImpact(sAudio ? sAudio->sndImpact_Edge : nullptr);
         }
-    } else if (struckTag == "Block_Gray") {
+    } else if (struckTag == Tag::BlockGray) {
         PlayImpact(sAudio ? sAudio->sndImpact_Edge : nullptr);
-    } else if (struckTag == "NPC") {
+    } else if (struckTag == Tag::NPC) {
         // Only the first contact hits a tank, and enemies' bullets spare enemies.
         if (FromPlayer() && firstScriptRun) HitTarget(*struck);
-    } else if (struckTag == "Player") {
-        if (shooter == "NPC") HitTarget(*struck);
+    } else if (struckTag == Tag::Player) {
+        if (shooter == Shooter::NPC) HitTarget(*struck);
     }
     if (!firstScriptRun) return;
     firstScriptRun = false;
-    if (struckTag != "Bullet" && !bulletExplosion.empty()) engine().Instantiate(bulletExplosion, Position());
+    if (struckTag != Tag::Bullet && !bulletExplosion.empty()) engine().Instantiate(bulletExplosion, Position());
     engine().Destroy(gameObject());
 }
 
@@ -93,7 +94,7 @@ void ClassicBullet::HitTarget(GameObject& target) {
 
 void ClassicBullet::OnTriggerEnter2D(Collider2D& other) {
     GameObject& o = other.gameObject();
-    if (o.tag != "Grass" || bulletClass != 5 || Run().currentStage < 3) return;
+    if (TagOf(o.tag) != Tag::Grass || bulletClass != 5 || Run().currentStage < 3) return;
     engine().Destroy(o);
     PlayImpact(sAudio ? sAudio->sndImpact_Brick : nullptr);
 }

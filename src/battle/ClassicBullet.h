@@ -11,7 +11,7 @@ namespace iv {
 
 class ClassicBullet : public IronvaleOnline {
 public:
-    std::string shooter;        // "Player" or "NPC"
+    Shooter shooter = Shooter::None;
     float bulletVelocity = 17;  // units per second
     int bulletClass = 1;        // the firing tank's class
     bool firstScriptRun = true;
@@ -26,7 +26,7 @@ public:
     void Shot();
 
 private:
-    bool FromPlayer() const { return shooter == "Player"; }
+    bool FromPlayer() const { return shooter == Shooter::Player; }
     void PlayImpact(const ClipPtr& clip);
     void HitBrick(GameObject& piece);
     void HitTarget(GameObject& target);

@@ -1,14 +1,17 @@
 #include "battle/ClassicColisionDetector.h"
 
+#include "game/Tags.h"
 #include "platform/physics/Collider2D.h"
 
 namespace iv {
 
 void ClassicColisionDetector::OnTriggerEnter2D(Collider2D& other) {
-    const std::string& otherTag = other.gameObject().tag;
-    if (otherTag == "Player1" || otherTag == "Player2" || otherTag == "NPC")
+    // The player's own tank ("Player") counts as a wall, as it always has; the second player's
+    // names are tanks.
+    const Tag otherTag = TagOf(other.gameObject().tag);
+    if (IsOneOf(other.gameObject().tag, Tag::Player1 | Tag::Player2 | Tag::NPC))
         playerOrNPCOnTheWay = true;
-    else if (otherTag != "Water")
+    else if (otherTag != Tag::Water)
         wallOnTheWay = true;
 }
 

@@ -10,6 +10,7 @@
 #include "game/AudioModule.h"
 #include "game/BattleEvents.h"
 #include "game/IEnemyTank.h"
+#include "game/Tags.h"
 #include "game/UserProfileModule.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider2D.h"
@@ -25,11 +26,17 @@ namespace {
 constexpr Vec3 kRing[] = {{-1.5f, -25.5f, 0}, {-1.5f, -24.5f, 0}, {-1.5f, -23.5f, 0}, {-0.5f, -23.5f, 0},
                           {0.5f, -23.5f, 0},  {1.5f, -23.5f, 0},  {1.5f, -24.5f, 0},  {1.5f, -25.5f, 0}};
 
-Animator* AnimatorOf(Engine& engine, const std::string& objectName) {
-    GameObject* o = engine.Find(objectName);
-    return o ? o->GetComponent<Animator>() : nullptr;
+// The controller of one engine's battle.
+struct BattleController : EngineSystem {
+    ComponentRef<ClassicGame> game;
+};
+BattleController& ControllerSlot(Engine& engine) {
+    if (auto* slot = engine.GetSystem<BattleController>()) return *slot;
+    return engine.AddSystem(std::make_unique<BattleController>());
 }
 }  // namespace
+
+ClassicGame* ClassicGame::Of(Engine& engine) { return ControllerSlot(engine).game.Get(); }
 
 int ClassicGame::StageOfLevel(int levelNumber) {
     if (levelNumber <= 35) return 1;
@@ -51,7 +58,7 @@ void ClassicGame::StartLevel(Engine& engine, int num) {
     run.player1PantoneEnable = false;
     run.playerLife = 2;
     run.playerClass = run.currentStage > 1 ? 2 : 1;
-    if (sApp) engine.LoadScene("3_Game");
+    if (Modules::Of(engine).app) engine.LoadScene("3_Game");
 }
 
 void ClassicGame::DestructEagleArmor(Engine& engine) {
@@ -62,8 +69,9 @@ void ClassicGame::DestructEagleArmor(Engine& engine) {
     // centres, so they were left behind under every new ring; the neighbouring cells only touch
     // this box and stay.
     for (Collider2D* c : physics->OverlapBoxAll({0, -24.5f}, {4, 3}, 0)) {
-        const std::string& t = c->gameObject().tag;
-        if (t == "Brick" || t == "Armor" || t == "Grass" || t == "Ice" || t == "Water") engine.Destroy(c->gameObject());
+        // Every tile but the gray blocks.
+        if (IsOneOf(c->gameObject().tag, Tag::Brick | Tag::Armor | Tag::Grass | Tag::Ice | Tag::Water))
+            engine.Destroy(c->gameObject());
     }
 }
 
@@ -71,13 +79,17 @@ void ClassicGame::DestructEagleArmor(Engine& engine) {
 
 void ClassicGame::Awake() {
     // Replaces the base creation step: only the registry, already filled by the modules.
+    ControllerSlot(engine()).game = this;
     ResetStatisticValues();
     // The battle's ends come as events from the rules where they happen.
     BattleEvents& events = BattleEvents::Of(engine());
     events.waveCleared.Connect(*this, [this](const WaveCleared&) { Win(); });
     events.eagleDestroyed.Connect(*this, [this](const EagleDestroyed&) { GameOver(4); });
     events.playerHit.Connect(*this, [this](const PlayerHit& hit) {
-        if (hit.lastTank) GameOver(5);
+        if (!hit.lastTank) return;
+        // The life button invites a continue.
+        if (Animator* a = LifeButton()) a->SetInteger("animationState", 1);
+        GameOver(5);
     });
     Bind("ActivateScripts", [this] { ActivateScripts(); });
     Bind("GameControllerTick", [this] { GameControllerTick(); });
@@ -109,7 +121,7 @@ void ClassicGame::Start() {
 }
 
 void ClassicGame::ActivateScripts() {
-    if (!engine().FindWithTag("GameManager")) return;
+    if (!gameObject().activeInHierarchy()) return;
     if (playerSpawner) playerSpawner->SetEnabled(true);
     if (npcSpawner) npcSpawner->SetEnabled(true);
 }
@@ -123,9 +135,9 @@ void ClassicGame::GameControllerTick() {
 }
 
 void ClassicGame::HandOffToScoreScene() {
-    if (AdManager::Ins) {
+    if (AdManager::Ins(engine())) {
         ComponentRef<ClassicGame> self(this);
-        AdManager::Ins->ShowFull([self] {
+        AdManager::Ins(engine())->ShowFull([self] {
             if (self) self->LoadScoreScene();
         });
     } else {
@@ -156,9 +168,8 @@ void ClassicGame::Win() {
 void ClassicGame::Win2() { HandOffToScoreScene(); }
 
 void ClassicGame::SetActiveJoystick(bool active) {
-    GameObject* manager = engine().Find("GameManager");
-    if (!manager) return;
-    if (auto* menu = manager->GetComponent<ClassicMenuInGame>())
+    // The pause menu sits on the controller's own object.
+    if (auto* menu = GetComponent<ClassicMenuInGame>())
         if (menu->activeJoystick) menu->activeJoystick->SetActive(active);
 }
 
@@ -175,7 +186,7 @@ void ClassicGame::GameOver(int intTime) {
         if (auto* body = player->GetComponent<Rigidbody2D>()) body->SetVelocity({0, 0});
         if (auto* source = player->GetComponent<AudioSource>()) source->SetEnabled(false);
     }
-    if (!engine().Find("GameOverText(Clone)") && !gameOverText.empty()) engine().Instantiate(gameOverText, {0, 0, 0});
+    if (!Banner() && !gameOverText.empty()) gameOverBanner = engine().Instantiate(gameOverText, {0, 0, 0});
     Battle().gameOver = true;
     timeForLoadNextScene = static_cast<float>(engine().time().time + intTime);
 }
@@ -183,10 +194,10 @@ void ClassicGame::GameOver(int intTime) {
 void ClassicGame::StopGameOver() {
     if (sUserProfile) sUserProfile->purchaseBalanceLife -= 1;
     Run().playerLife += 1;
-    if (GameObject* lives = engine().Find("Player1LivesPanel"))
-        if (auto* text = lives->GetComponent<UIText>()) text->text = std::to_string(Run().playerLife);
-    if (Animator* a = AnimatorOf(engine(), "BonusPanel_Live")) a->SetInteger("animationState", 2);
-    if (Animator* a = AnimatorOf(engine(), "GameOverText(Clone)")) a->SetBool("blnCancel", true);
+    ShowLives();
+    if (Animator* a = LifeButton()) a->SetInteger("animationState", 2);
+    if (GameObject* banner = Banner())
+        if (auto* a = banner->GetComponent<Animator>()) a->SetBool("blnCancel", true);
 
     std::vector<GameObject*> enemies = engine().FindGameObjectsWithTag("NPC");
     if (!enemies.empty()) {
@@ -208,7 +219,22 @@ void ClassicGame::StopGameOver() {
 void ClassicGame::DisableBonusLifeAnimationOnPanel() {
     if (bonusLifeOnPanelObject)
         if (auto* a = bonusLifeOnPanelObject->GetComponent<Animator>()) a->SetInteger("animationState", 0);
-    if (GameObject* banner = engine().Find("GameOverText(Clone)")) engine().Destroy(*banner);
+    if (GameObject* banner = Banner()) engine().Destroy(*banner);
+}
+
+GameObject* ClassicGame::Banner() const {
+    GameObject* banner = gameOverBanner.Get();
+    return banner && banner->activeInHierarchy() ? banner : nullptr;
+}
+
+void ClassicGame::ShowLives() {
+    if (UIText* text = player1LivesCounterText.Get(); text && text->gameObject().activeInHierarchy())
+        text->text = std::to_string(Run().playerLife);
+}
+
+Animator* ClassicGame::LifeButton() const {
+    GameObject* button = bonusLifeOnPanelObject.Get();
+    return button && button->activeInHierarchy() ? button->GetComponent<Animator>() : nullptr;
 }
 
 // ---- Timer and shovel bonuses ----------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 namespace iv {
 
+class Animator;
 class UIText;
 
 class ClassicGame : public IronvaleOnline {
@@ -24,6 +25,8 @@ public:
     static int StageOfLevel(int levelNumber);
     // Removes the tiles of the ring around the eagle; needs the engine of the battle.
     static void DestructEagleArmor(Engine& engine);
+    // The controller of this engine's battle ("GameManager"), or null outside a battle.
+    static ClassicGame* Of(Engine& engine);
 
     // ---- Controller of one battle (on "GameManager") ------------------------------------------
     bool armorGerbShieldFlag = false;
@@ -58,8 +61,15 @@ public:
     void ConstructEagleArmor(bool armor);
     void CheckDisableShovelBonus();
     void LoadScoreScene();
+    // The reserve lives on the side panel, while it is on screen.
+    void ShowLives();
+    // The animator of the consumables panel's life button, while the panel is on screen.
+    Animator* LifeButton() const;
 
 private:
+    ObjectRef gameOverBanner;  // the game-over banner this battle showed
+    // The banner while it is up.
+    GameObject* Banner() const;
     void ResetStatisticValues();
     void HandOffToScoreScene();
     void SetActiveJoystick(bool active);

@@ -7,6 +7,7 @@
 #include "battle/ClassicGame.h"
 #include "battle/ClassicLevelText.h"
 #include "game/AppModule.h"
+#include "platform/core/Log.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/StoreSystem.h"
 
@@ -28,9 +29,9 @@ ClassicLevelText ClassicGameLevelGenerator::GetLevel(int levelNumber) {
     const size_t position = static_cast<size_t>(ClassicLevelText::MapNumberForLevel(levelNumber));
     const std::string empty;
     const std::string& text = position < levels.size() ? levels[position] : empty;
-    if (text.empty()) std::fprintf(stderr, "ironvale: built-in map %zu is missing\n", position);
+    if (text.empty()) logging::Writef(LogLevel::Warn, "built-in map %zu is missing", position);
     ClassicLevelText builtIn = ClassicLevelText::ParseBuiltIn(text);
-    Battle().typesNPCForThisLevel = builtIn.roster;
+    Battle().typesNPCForThisLevel = builtIn.Types();
     levelName = "built-in map " + std::to_string(position);
     rosterProblems.clear();
 
@@ -89,7 +90,7 @@ void ClassicGameLevelGenerator::ConstructLevel(const ClassicLevelText& level, bo
         const size_t shown = std::min<size_t>(problems.size(), 4);
         for (size_t i = 0; i < shown; ++i) line += (i ? "; " : " ") + problems[i];
         if (problems.size() > shown) line += "; and " + std::to_string(problems.size() - shown) + " more";
-        std::fprintf(stderr, "ironvale: %s\n", line.c_str());
+        logging::Writef(LogLevel::Warn, "%s", line.c_str());
     }
     if (!fits) {
         map.SetPosition({offset.x, offset.y, 0});

@@ -2,13 +2,13 @@
 
 #include "game/AudioModule.h"
 #include "game/BattleEvents.h"
+#include "game/Tags.h"
 #include "platform/physics/Collision2D.h"
 
 namespace iv {
 
 void ClassicGerb::OnCollisionEnter2D(const Collision2D& collision) {
-    const std::string& otherTag = collision.tag;
-    if (otherTag != "Bullet" && otherTag != "NPCBullet") return;
+    if (!IsOneOf(collision.tag, Tag::Bullet | Tag::NPCBullet)) return;
     // A second bullet in the same step finds the eagle already gone.
     if (!gameObject().activeSelf()) return;
     Vec3 here = Position();

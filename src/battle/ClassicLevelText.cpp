@@ -140,6 +140,16 @@ float ClassicLevelText::TileDepth(ClassicTile tile) {
     }
 }
 
+std::vector<iv::EnemyType> ClassicLevelText::Types() const {
+    std::vector<iv::EnemyType> types;
+    types.reserve(roster.size());
+    for (const std::string& entry : roster) {
+        const iv::EnemyType* type = TypeOfCode(entry);
+        types.push_back(type ? *type : iv::EnemyType::Basic);
+    }
+    return types;
+}
+
 int ClassicLevelText::EnemyType(std::string_view entry) {
     if (entry.size() != 1 || entry[0] < '1' || entry[0] > '4') return 0;
     return entry[0] - '0';

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/EnemyTypes.h"
+
 namespace iv {
 
 // What a map cell builds. The value of each tile is its cell code.
@@ -82,6 +84,9 @@ public:
     static float TileDepth(ClassicTile tile);
     // Enemy type 1 ... 4 of a roster entry, 0 when the entry is not exactly "1" ... "4".
     static int EnemyType(std::string_view entry);
+    // The roster as types; an entry that names none is the basic tank, as the spawner would
+    // rather send one than a tank of no type.
+    std::vector<iv::EnemyType> Types() const;
 
     // Stage 1 ... 6 of a level number: 35 levels a stage, everything up to 35 (0 and below too)
     // stage 1, everything from 176 on stage 6.

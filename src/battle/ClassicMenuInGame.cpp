@@ -54,10 +54,10 @@ void ClassicMenuInGame::Pause(bool pauseBonusShop) {
     if (waitingForAd) return;
     if (t.timeScale != 0) {
         engine().SetTimeScale(0);
-        if (AdManager::Ins) {
+        if (AdManager::Ins(engine())) {
             waitingForAd = true;
             ComponentRef<ClassicMenuInGame> self(this);
-            AdManager::Ins->ShowFull([self, pauseBonusShop] {
+            AdManager::Ins(engine())->ShowFull([self, pauseBonusShop] {
                 if (!self || !self->waitingForAd) return;
                 self->waitingForAd = false;
                 self->PauseSteps(pauseBonusShop);

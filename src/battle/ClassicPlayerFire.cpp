@@ -4,13 +4,14 @@
 #include "battle/ClassicGame.h"
 #include "battle/ClassicPlayerMove.h"
 #include "battle/InputManager.h"
+#include "game/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace iv {
 
 void ClassicPlayerFire::Awake() {
     IronvaleOnline::Awake();
-    if (GameObject* o = engine().Find("InputManager")) inputManager = o->GetComponent<InputManager>();
+    inputManager = InputManager::Of(engine());
     delayBetweenShots = 0.2f;
 }
 
@@ -64,11 +65,11 @@ void ClassicPlayerFire::Fire() {
     if (!shot) return;
     shot->name = "Bullet_" + name();
     if (auto* physics = engine().GetSystem<PhysicsWorld>()) {
-        const int layer = physics->Layers().NameToLayer("PlayerBullet");
+        const int layer = IndexOf(physics->Layers(), Layer::PlayerBullet);
         if (layer >= 0) shot->layer = layer;
     }
     if (auto* bullet = shot->GetComponent<ClassicBullet>()) {
-        bullet->shooter = "Player";
+        bullet->shooter = Shooter::Player;
         bullet->bulletClass = Run().playerClass;
         bullet->bulletVelocity = move ? move->bulletSpeed : ClassicGame::baseBulletSpeed;
     }

@@ -5,10 +5,12 @@
 
 #include "battle/ClassicColisionDetector.h"
 #include "battle/ClassicGame.h"
+#include "battle/FieldBounds.h"
 #include "battle/InputManager.h"
 #include "battle/Shield.h"
 #include "game/AudioModule.h"
 #include "game/BattleEvents.h"
+#include "game/Layers.h"
 #include "game/UserProfileModule.h"
 #include "game/Vibration.h"
 #include "platform/audio/AudioSource.h"
@@ -30,7 +32,7 @@ void ClassicPlayerMove::Awake() {
 }
 
 void ClassicPlayerMove::Start() {
-    if (GameObject* o = engine().Find("InputManager")) inputManager = o->GetComponent<InputManager>();
+    inputManager = InputManager::Of(engine());
     spawnState = true;
     // While it appears the tank stands like a wall: an enemy driving into the spawn point stops
     // instead of shoving a tank the player cannot steer yet.
@@ -42,6 +44,14 @@ void ClassicPlayerMove::Start() {
     bulletSpeed = Run().playerClass == 1 ? ClassicGame::baseBulletSpeed : 1.5f * ClassicGame::baseBulletSpeed;
     // The pantone passes to the next tank and the next level.
     if (Run().player1PantoneEnable) PantoneEnable();
+}
+
+void ClassicPlayerMove::FixedUpdate() {
+    Rigidbody2D* body = comRigidbody2D.Get();
+    if (!body || !body->IsInWorld()) return;
+    const Vec2 v = body->Velocity();
+    const Vec2 held = FieldBounds::VelocityInside(body->BodyPosition(), v, Time::kFixedDeltaTime);
+    if (held.x != v.x || held.y != v.y) body->SetVelocity(held);
 }
 
 void ClassicPlayerMove::Update() {
@@ -134,7 +144,7 @@ void ClassicPlayerMove::PantoneEnable() {
     pantoneEnable = true;
     if (pantonedObject) pantonedObject->SetActive(true);
     if (auto* physics = engine().GetSystem<PhysicsWorld>()) {
-        const int layer = physics->Layers().NameToLayer("Pantone");
+        const int layer = IndexOf(physics->Layers(), Layer::Pantone);
         if (layer >= 0) gameObject().layer = layer;
     }
 }
@@ -149,7 +159,7 @@ void ClassicPlayerMove::CheckGround() {
     auto* physics = engine().GetSystem<PhysicsWorld>();
     if (!physics) return;
     const Vec3 p = Position();
-    if (physics->OverlapBox({p.x, p.y}, {1, 1}, 0, physics->LayerMask("Ice"))) {
+    if (physics->OverlapBox({p.x, p.y}, {1, 1}, 0, MaskOf(physics->Layers(), {Layer::Ice}))) {
         playerOnTheIce = true;
     } else if (playerOnTheIce) {
         playerOnTheIce = false;
@@ -166,7 +176,7 @@ void ClassicPlayerMove::OnBulletHit(const BulletHit&) {
         pantoneEnable = false;
         if (pantonedObject) pantonedObject->SetActive(false);
         if (auto* physics = engine().GetSystem<PhysicsWorld>()) {
-            const int layer = physics->Layers().NameToLayer("Player");
+            const int layer = IndexOf(physics->Layers(), Layer::Player);
             if (layer >= 0) gameObject().layer = layer;
         }
         return;
@@ -183,11 +193,7 @@ void ClassicPlayerMove::DestroyObject() {
     if (comAudioSource && sAudio) comAudioSource->clip = sAudio->sndTank_Stand;
     if (sAudio) sAudio->PlaySoundPlayer(sAudio->sndExplosion_Tank, 0.5f);
     Run().playerClass = 1;  // a lost tank loses its upgrades
-    const bool lastTank = Run().playerLife == 0;
-    if (lastTank)
-        if (GameObject* panel = engine().Find("BonusPanel_Live"))
-            if (auto* animator = panel->GetComponent<Animator>()) animator->SetInteger("animationState", 1);
-    BattleEvents::Of(engine()).playerHit.Emit({1, lastTank});
+    BattleEvents::Of(engine()).playerHit.Emit({1, Run().playerLife == 0});
     engine().Destroy(gameObject());
 }
 

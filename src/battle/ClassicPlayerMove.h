@@ -36,6 +36,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Before each physics step: the tank's own motion stops at the edge of the field.
+    void FixedUpdate() override;
 
     // Writes the animator value of the tank's class and direction.
     void UpdateAnimation();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/Tags.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace iv {
@@ -17,13 +18,23 @@ bool FieldBounds::KeepInside(GameObject& tank) {
     return true;
 }
 
+Vec2 FieldBounds::VelocityInside(Vec2 position, Vec2 velocity, double dt) {
+    auto axis = [dt](float p, float v, float low, float high) {
+        const double next = static_cast<double>(p) + static_cast<double>(v) * dt;
+        if (v < 0 && next < low) return std::min(0.0f, static_cast<float>((low - p) / dt));
+        if (v > 0 && next > high) return std::max(0.0f, static_cast<float>((high - p) / dt));
+        return v;
+    };
+    return {axis(position.x, velocity.x, kLeft, kRight), axis(position.y, velocity.y, kBottom, kTop)};
+}
+
 void FieldBounds::LateUpdate() {
     // Every frame of a battle, so the tanks are kept between frames: the list keeps its memory
     // and is picked again only when objects came, went or were switched on or off.
     if (engine().LayoutEpoch() != pickedAt) {
         tanks.clear();
         for (const auto& o : engine().Objects())
-            if (o && (o->tag == "Player" || o->tag == "NPC") && o->activeInHierarchy()) tanks.push_back(o.get());
+            if (o && IsOneOf(o->tag, kTankTags) && o->activeInHierarchy()) tanks.push_back(o.get());
         pickedAt = engine().LayoutEpoch();
     }
     for (GameObject* tank : tanks) KeepInside(*tank);

@@ -16,6 +16,10 @@ public:
     static constexpr float kSlack = 0.25f;  // how far beyond them a tank may stand unmoved
 
     void LateUpdate() override;
+    // The velocity that keeps a tank's centre within the bounds over a physics step of dt
+    // seconds: a move that would carry it past an edge stops on the edge, so a tank driving into
+    // the border never stands in it, not even for one step before the contact pushes it back.
+    static Vec2 VelocityInside(Vec2 position, Vec2 velocity, double dt);
     // Puts a tank outside the bounds back inside and stops it; true when it had to.
     static bool KeepInside(GameObject& tank);
 

@@ -1,11 +1,29 @@
 #include "battle/InputManager.h"
 
+#include "battle/ClassicGame.h"
 #include "battle/ClassicMenuInGame.h"
 #include "battle/Joystick.h"
 #include "game/UserProfileModule.h"
 #include "platform/input/Input.h"
 
 namespace iv {
+
+namespace {
+struct BattleInput : EngineSystem {
+    ComponentRef<InputManager> manager;
+};
+BattleInput& InputSlot(Engine& engine) {
+    if (auto* slot = engine.GetSystem<BattleInput>()) return *slot;
+    return engine.AddSystem(std::make_unique<BattleInput>());
+}
+}  // namespace
+
+InputManager* InputManager::Of(Engine& engine) { return InputSlot(engine).manager.Get(); }
+
+void InputManager::Awake() {
+    IronvaleOnline::Awake();
+    InputSlot(engine()).manager = this;
+}
 
 void InputManager::Start() { InstantiateJoystick(); }
 
@@ -16,8 +34,8 @@ void InputManager::InstantiateJoystick() {
     GameObject* joystick = engine().Instantiate(chosen, Vec3{0, -13, 0});
     if (!joystick) return;
     scriptJoystick = joystick->GetComponent<Joystick>();
-    if (GameObject* manager = engine().FindWithTag("GameManager"))
-        if (auto* menu = manager->GetComponent<ClassicMenuInGame>()) menu->activeJoystick = joystick;
+    if (ClassicGame* game = ClassicGame::Of(engine()))
+        if (auto* menu = game->GetComponent<ClassicMenuInGame>()) menu->activeJoystick = joystick;
 }
 
 void InputManager::Update() {

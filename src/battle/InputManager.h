@@ -22,6 +22,10 @@ public:
     std::string joystick3;
     ComponentRef<Joystick> scriptJoystick;
 
+    // The input manager of this engine's battle ("InputManager"), or null outside one.
+    static InputManager* Of(Engine& engine);
+
+    void Awake() override;
     void Start() override;  // InstantiateJoystick
     void Update() override;
     void InstantiateJoystick();

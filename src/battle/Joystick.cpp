@@ -95,6 +95,10 @@ void Joystick::SetupJoystick() {
         for (const ObjectRef* arm : {&joystickKnob, &joystickKnob2, &joystickKnob3, &joystickKnob4})
             if (*arm) SetAlpha((*arm)->GetComponent<UIRawImage>(), a);
     ShowPresses();
+    UpdateLimits();
+}
+
+void Joystick::UpdateLimits() {
     // Both limits come from the area's width.
     const float areaWidth = leftArea ? SizeOf(&leftArea->gameObject()).x : 0;
     const Vec2 base = joystickBackgroundImage ? SizeOf(&joystickBackgroundImage->gameObject()) : Vec2{};

@@ -80,6 +80,8 @@ public:
 
     void SetMainCamera();
     void SetupJoystick();
+    // The floating base's limits (deltaX, deltaY) from its area, again when the screen turned.
+    void UpdateLimits();
     // The pad's four directions (each the part of the pad's answering square nearer its arm),
     // or the stick's area, and the fire area.
     void ListControls(std::vector<ControlArea>& out) const override;

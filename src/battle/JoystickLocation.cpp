@@ -6,11 +6,6 @@
 
 namespace iv {
 
-void JoystickLocation::Awake() {
-    IronvaleOnline::Awake();
-    Bind("LoadJoystick", [this] { LoadJoystick(); });
-}
-
 void JoystickLocation::LoadJoystick() {
     const int type = sUserProfile ? sUserProfile->settingJoystickType : Joystick::kDefaultType;
     const float s = sUserProfile ? sUserProfile->settingJoystickSize : Joystick::kDefaultSize;

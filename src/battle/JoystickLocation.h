@@ -19,7 +19,6 @@ public:
     ObjectRef objJoystickLocationBG;
     ObjectRef objJoystickLocationFireButton;
 
-    void Awake() override;
     // Bound to a control of the settings screen: shows the chosen type, size and opacity.
     void LoadJoystick();
 };

@@ -113,8 +113,7 @@ void BonusShop::BuyConsumable(const std::string& product) {
 }
 
 void BonusShop::UpdateShopBalanceValues(Engine& engine) {
-    GameObject* o = engine.Find("_UserProfile");
-    const auto* profile = o ? o->GetComponent<UserProfileModule>() : nullptr;
+    const auto* profile = Modules::Of(engine).userProfile.Get();
     if (!profile) return;
     const std::pair<const char*, int> labels[] = {{"BalanceValueCoin", profile->purchaseBalanceCoins},
                                                   {"BalanceValueLife", profile->purchaseBalanceLife},
@@ -137,17 +136,15 @@ void BonusShop::BackButton() {
     closing = true;
     const std::string& scene = engine().ActiveScene();
     if (scene == kBattleScene) {
-        GameObject* manager = engine().Find("GameManager");
-        if (auto* menu = manager ? manager->GetComponent<ClassicMenuInGame>() : nullptr) menu->Pause(true);
-        auto* game = manager ? manager->GetComponent<ClassicGame>() : nullptr;
+        ClassicGame* game = ClassicGame::Of(engine());
+        if (auto* menu = game ? game->GetComponent<ClassicMenuInGame>() : nullptr) menu->Pause(true);
         if (sUserProfile && sUserProfile->purchaseBalanceLife > 0 && Run().clickOnLiveBonus && Battle().gameOver &&
             game) {
             game->StopGameOver();
             // The continue spent a stored life: written now, not at the next full save.
             sUserProfile->SavePurchasesBalance(0, "");
         } else if (Battle().gameOver) {
-            if (GameObject* live = engine().Find("BonusPanel_Live"))
-                if (auto* animator = live->GetComponent<Animator>()) animator->SetInteger("animationState", 1);
+            if (Animator* lifeButton = game ? game->LifeButton() : nullptr) lifeButton->SetInteger("animationState", 1);
         }
         if (GameObject* buttons = engine().FindIncludingInactive("Buttons"))
             if (auto* panel = buttons->GetComponent<ClassicBonusPanel>()) panel->BonusPanelUpdate();

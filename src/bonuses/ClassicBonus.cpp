@@ -5,18 +5,12 @@
 #include "battle/Shield.h"
 #include "enemies/ClassicNPCController.h"
 #include "game/AudioModule.h"
+#include "game/Tags.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/UIText.h"
 
 namespace iv {
-
-namespace {
-ClassicGame* GameController(Engine& engine) {
-    GameObject* manager = engine.FindWithTag("GameManager");
-    return manager ? manager->GetComponent<ClassicGame>() : nullptr;
-}
-}  // namespace
 
 int ClassicBonus::TankState(const GameObject& tank) {
     const auto* animator = tank.GetComponent<Animator>();
@@ -34,22 +28,22 @@ void ClassicBonus::OnTriggerEnter2D(Collider2D& other) {
     // A bonus is taken once, even when two tanks reach it in the same step.
     if (gameObject().IsBeingDestroyed()) return;
     GameObject& taker = other.gameObject();
-    if (taker.tag == "Player") {
+    const Tag takerTag = TagOf(taker.tag);
+    if (takerTag == Tag::Player) {
         ApplyPlayerEffect(taker);
         Battle().AddPoints(Run(), kPoints);
         if (!scoreLabel500.empty())
             if (GameObject* label = engine().Instantiate(scoreLabel500, Position())) engine().Destroy(*label, 0.8);
         engine().Destroy(gameObject());
-    } else if (taker.tag == "NPC" && Run().currentStage >= kFirstStageForEnemies) {
+    } else if (takerTag == Tag::NPC && Run().currentStage >= kFirstStageForEnemies) {
         ApplyEnemyEffect(taker);
         engine().Destroy(gameObject());
     }
 }
 
 void ClassicBonus::ShowLives() {
-    if (GameObject* manager = engine().Find("GameManager"))
-        if (auto* game = manager->GetComponent<ClassicGame>(); game && game->player1LivesCounterText)
-            game->player1LivesCounterText->text = std::to_string(Run().playerLife);
+    if (ClassicGame* game = ClassicGame::Of(engine()); game && game->player1LivesCounterText)
+        game->player1LivesCounterText->text = std::to_string(Run().playerLife);
 }
 
 void ClassicBonus::ApplyPlayerEffect(GameObject& player) {
@@ -75,9 +69,9 @@ void ClassicBonus::ApplyPlayerEffect(GameObject& player) {
     } else if (kind == "Bonus_Pantone(Clone)") {
         if (move) move->PantoneEnable();
     } else if (kind == "Bonus_Shovel(Clone)") {
-        if (ClassicGame* game = GameController(engine())) game->EnableShovelBonus();
+        if (ClassicGame* game = ClassicGame::Of(engine())) game->EnableShovelBonus();
     } else if (kind == "Bonus_Time(Clone)") {
-        if (ClassicGame* game = GameController(engine())) game->EnableTimerBonus();
+        if (ClassicGame* game = ClassicGame::Of(engine())) game->EnableTimerBonus();
     } else if (kind == "Bonus_Live(Clone)") {
         Run().playerLife += 1;
         ShowLives();

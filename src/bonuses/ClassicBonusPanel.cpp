@@ -18,11 +18,6 @@ namespace {
 void Show(const ComponentRef<UIText>& text, int value) {
     if (text) text->text = std::to_string(value);
 }
-
-ClassicGame* Controller(Engine& engine, bool byTag) {
-    GameObject* manager = byTag ? engine.FindWithTag("GameManager") : engine.Find("GameManager");
-    return manager ? manager->GetComponent<ClassicGame>() : nullptr;
-}
 }  // namespace
 
 std::string ClassicBonusPanel::TabOf(const std::string& bonus) {
@@ -85,13 +80,14 @@ void ClassicBonusPanel::HandleShortcuts() {
 }
 
 void ClassicBonusPanel::ActivateBonus(const std::string& bonus) {
-    if (!AdManager::Ins) return;
+    if (!AdManager::Ins(engine())) return;
     // Asking for a life while the battle is lost: should the video fail, the shop's back button
     // still continues the battle once lives are in stock.
     if (bonus == "Live" && Battle().gameOver) Run().clickOnLiveBonus = true;
-    const bool videoReady = !AdManager::Ins->curSetting.IsUseAdmob || AdManager::Ins->IsRewardVideoAvailable();
+    const bool videoReady =
+        !AdManager::Ins(engine())->curSetting.IsUseAdmob || AdManager::Ins(engine())->IsRewardVideoAvailable();
     ComponentRef<ClassicBonusPanel> self(this);
-    AdManager::Ins->ShowRewardedVideo([self, bonus, videoReady](bool rewarded) {
+    AdManager::Ins(engine())->ShowRewardedVideo([self, bonus, videoReady](bool rewarded) {
         if (!self) return;  // the battle is over; the reward has nowhere to go
         if (!rewarded) {
             self->ShowNotice(videoReady ? "WATCH TO THE END FOR THE REWARD" : "NO VIDEO READY - TRY AGAIN SOON");
@@ -108,7 +104,7 @@ void ClassicBonusPanel::GiveBonus(const std::string& bonus) {
     if (bonus == "Live") {
         if (sAudio) sAudio->PlaySoundWorld(sAudio->sndBonus_Life, 1);
         if (Battle().gameOver) {
-            if (ClassicGame* game = Controller(engine(), false)) {
+            if (ClassicGame* game = ClassicGame::Of(engine())) {
                 game->StopGameOver();
                 // The continue spent a stored life: written now, so quitting the game before
                 // the next full save cannot give it back.
@@ -117,8 +113,7 @@ void ClassicBonusPanel::GiveBonus(const std::string& bonus) {
             }
         } else {
             run.playerLife += 1;
-            if (GameObject* lives = engine().Find("Player1LivesPanel"))
-                if (auto* text = lives->GetComponent<UIText>()) text->text = std::to_string(run.playerLife);
+            if (ClassicGame* game = ClassicGame::Of(engine())) game->ShowLives();
         }
     } else if (bonus == "Star") {
         if (run.playerClass < kTopClass) {
@@ -136,7 +131,7 @@ void ClassicBonusPanel::GiveBonus(const std::string& bonus) {
             if (sAudio) sAudio->PlaySoundWorld(sAudio->sndTank_Upgrade, 1);
         }
     } else if (bonus == "Shovel") {
-        if (ClassicGame* game = Controller(engine(), true)) game->EnableShovelBonus();
+        if (ClassicGame* game = ClassicGame::Of(engine())) game->EnableShovelBonus();
         if (sAudio) sAudio->PlaySoundWorld(sAudio->sndTank_Upgrade, 1);
     }
     // The keys go back to the tank, not to the button just pressed.
@@ -145,8 +140,8 @@ void ClassicBonusPanel::GiveBonus(const std::string& bonus) {
 
 void ClassicBonusPanel::InstantiateBonusShop(const std::string& tab) {
     if (bonusShop.empty() || engine().Find(bonusShop + "(Clone)")) return;
-    GameObject* manager = engine().Find("GameManager");
-    auto* menu = manager ? manager->GetComponent<ClassicMenuInGame>() : nullptr;
+    ClassicGame* game = ClassicGame::Of(engine());
+    auto* menu = game ? game->GetComponent<ClassicMenuInGame>() : nullptr;
     if (!menu) return;
     menu->Pause(true);
     // Refused (the level's first seconds, a toggle just made): the shop must not open over a

@@ -66,16 +66,15 @@ void ClassicNPCController::Start() {
 }
 
 void ClassicNPCController::SetupNPC() {
-    if (const EnemyTypeRow* row = RowOfCode(typeNPC)) {
-        correctiveValueForAnimation = row->corrective;
-        health = row->health;
-        moveSpeed = row->speedFactor * ClassicGame::baseTankSpeedValue;
-        bulletSpeed = row->bulletFactor * ClassicGame::baseBulletSpeed;
-        colorOfNPCArmor = row->armour;
-        // The label only shows the points; the kill adds them (OnBulletHit).
-        const std::string* labels[] = {&scoreLabel100, &scoreLabel200, &scoreLabel300, &scoreLabel400};
-        scoreLabel = *labels[static_cast<int>(row->type) - 1];
-    }
+    const EnemyTypeRow& row = RowOf(typeNPC);
+    correctiveValueForAnimation = row.corrective;
+    health = row.health;
+    moveSpeed = row.speedFactor * ClassicGame::baseTankSpeedValue;
+    bulletSpeed = row.bulletFactor * ClassicGame::baseBulletSpeed;
+    colorOfNPCArmor = row.armour;
+    // The label only shows the points; the kill adds them (OnBulletHit).
+    const std::string* labels[] = {&scoreLabel100, &scoreLabel200, &scoreLabel300, &scoreLabel400};
+    scoreLabel = *labels[static_cast<int>(row.type) - 1];
     if (IsBonusCarrier(birthNumber)) blink = 100;
 }
 
@@ -90,7 +89,7 @@ void ClassicNPCController::Update() {
     if (Run().pause) return;
 
     if (spawnState && !spawnAnimationEnabled && SpawnIsAviable()) {
-        SetLayer("NPC");
+        SetLayer(Layer::NPC);
         spawnState = false;
         if (Battle().timerBonusEnable)
             UpdateAnimation();
@@ -115,7 +114,7 @@ bool ClassicNPCController::SpawnIsAviable() {
     auto* physics = engine().GetSystem<PhysicsWorld>();
     if (!physics) return true;
     const Vec3 p = Position();
-    return physics->OverlapBox({p.x, p.y}, {1, 1}, 0, physics->LayerMask("NPC")) == nullptr;
+    return physics->OverlapBox({p.x, p.y}, {1, 1}, 0, MaskOf(physics->Layers(), {Layer::NPC})) == nullptr;
 }
 
 // ---- Tactics ---------------------------------------------------------------------------------
@@ -186,13 +185,13 @@ void ClassicNPCController::MoveToTarget() {
     if (Draw(1, 9) != 1) return;
     const float now = static_cast<float>(engine().time().fixedUnscaledTime);
     if (!(now - lastChangeDirectionTime > 0.5f)) return;
-    if (lastMoveVector == "Up" || lastMoveVector == "Down") {
+    if (lastMoveVector == Directions::Up || lastMoveVector == Directions::Down) {
         if (!WallAt(Directions::Left) && p.x > q.x)
             MoveLeft();
         else if (!WallAt(Directions::Right) && p.x < q.x)
             MoveRight();
     }
-    if (lastMoveVector == "Left" || lastMoveVector == "Right") {
+    if (lastMoveVector == Directions::Left || lastMoveVector == Directions::Right) {
         if (!WallAt(Directions::Up) && p.y < q.y)
             MoveUp();
         else if (!WallAt(Directions::Down) && p.y > q.y)
@@ -263,14 +262,14 @@ void ClassicNPCController::ContinueMove() {
     }
 }
 
-void ClassicNPCController::MoveUp() { Move(possibleMoveUp, "Up", {0, moveSpeed}, Directions::Up); }
-void ClassicNPCController::MoveDown() { Move(possibleMoveDown, "Down", {0, -moveSpeed}, Directions::Down); }
-void ClassicNPCController::MoveLeft() { Move(possibleMoveLeft, "Left", {-moveSpeed, 0}, Directions::Left); }
-void ClassicNPCController::MoveRight() { Move(possibleMoveRight, "Right", {moveSpeed, 0}, Directions::Right); }
+void ClassicNPCController::MoveUp() { Move(possibleMoveUp, {0, moveSpeed}, Directions::Up); }
+void ClassicNPCController::MoveDown() { Move(possibleMoveDown, {0, -moveSpeed}, Directions::Down); }
+void ClassicNPCController::MoveLeft() { Move(possibleMoveLeft, {-moveSpeed, 0}, Directions::Left); }
+void ClassicNPCController::MoveRight() { Move(possibleMoveRight, {moveSpeed, 0}, Directions::Right); }
 
-void ClassicNPCController::Move(int weight, const char* name, Vec2 vector, Directions direction) {
+void ClassicNPCController::Move(int weight, Vec2 vector, Directions direction) {
     if (weight != 1 && Draw(1, weight - 1) != 1) return;
-    lastMoveVector = name;
+    lastMoveVector = direction;
     curentVector = vector;
     SetVelocity(curentVector);
     currentDirection = direction;
@@ -302,7 +301,7 @@ void ClassicNPCController::UpdateAnimation() {
 void ClassicNPCController::PantoneEnable() {
     pantoneEnable = true;
     if (pantonedObject) pantonedObject->SetActive(true);
-    SetLayer("NPCPantone");
+    SetLayer(Layer::NPCPantone);
 }
 
 void ClassicNPCController::OnBulletHit(const BulletHit& hit) {
@@ -312,7 +311,7 @@ void ClassicNPCController::OnBulletHit(const BulletHit& hit) {
     if (pantoneEnable) {
         pantoneEnable = false;
         if (pantonedObject) pantonedObject->SetActive(false);
-        SetLayer("NPC");
+        SetLayer(Layer::NPC);
         return;
     }
     BattleEvents& events = BattleEvents::Of(engine());
@@ -325,12 +324,11 @@ void ClassicNPCController::OnBulletHit(const BulletHit& hit) {
         UpdateAnimation();
         return;
     }
-    if (const EnemyTypeRow* row = RowOfCode(typeNPC)) {
-        // The score is the kill's, not its label's: a kill scores with or without a picture.
-        Battle().CountKill(typeNPC);
-        Battle().AddPoints(Run(), row->points);
-        events.enemyKilled.Emit({row->type, row->points, hit.player});
-    }
+    // The score is the kill's, not its label's: a kill scores with or without a picture.
+    const int points = RowOf(typeNPC).points;
+    Battle().CountKill(typeNPC);
+    Battle().AddPoints(Run(), points);
+    events.enemyKilled.Emit({typeNPC, points, hit.player});
     ClassicNPCSpawn::MoveSpawnClockForKill(engine());
     DestroyObject(false);
 }
@@ -359,9 +357,9 @@ void ClassicNPCController::SetVelocity(Vec2 v) {
     if (comRigidbody2D) comRigidbody2D->SetVelocity(v);
 }
 
-void ClassicNPCController::SetLayer(const char* layerName) {
+void ClassicNPCController::SetLayer(Layer layerOf) {
     auto* physics = engine().GetSystem<PhysicsWorld>();
-    const int layer = physics ? physics->Layers().NameToLayer(layerName) : -1;
+    const int layer = physics ? IndexOf(physics->Layers(), layerOf) : -1;
     if (layer >= 0) gameObject().layer = layer;
 }
 

@@ -2,11 +2,14 @@
 // phase, grid movement and tactics, animator value, and removal with explosion and score label.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "game/EnemyTypes.h"
 #include "game/IBulletTarget.h"
 #include "game/IEnemyTank.h"
 #include "game/IronvaleOnline.h"
+#include "game/Layers.h"
 
 namespace iv {
 
@@ -30,7 +33,7 @@ public:
     int blink = 0;  // 100 while the tank carries a bonus
     float moveSpeed = 3.8f;
     float bulletSpeed = 17;
-    std::string typeNPC;  // "1" ... "4", set by the spawner
+    EnemyType typeNPC = EnemyType::Basic;  // set by the spawner
     Directions currentDirection = Directions::Down;
     Directions previousDirection = Directions::Down;
     ObjectRef pantonedObject;
@@ -48,9 +51,9 @@ public:
     int possibleMoveDown = 1;
     int possibleMoveLeft = 1;
     int possibleMoveRight = 1;
-    float lastChangeDirectionTime = 0;  // unscaled fixed-step clock
-    float lengthOfTacticalCycle = 0;    // seconds of level time
-    std::string lastMoveVector;         // "Up", "Down", "Left", "Right"; empty before the first move
+    float lastChangeDirectionTime = 0;         // unscaled fixed-step clock
+    float lengthOfTacticalCycle = 0;           // seconds of level time
+    std::optional<Directions> lastMoveVector;  // the last accepted move; none before the first
     Vec2 curentVector;
     ObjectRef currentTarget;
     std::string scoreLabel;  // template of this tank's type
@@ -91,10 +94,10 @@ private:
     void MoveDown();
     void MoveLeft();
     void MoveRight();
-    void Move(int weight, const char* name, Vec2 vector, Directions direction);
+    void Move(int weight, Vec2 vector, Directions direction);
     void SnapPos();
     void SetVelocity(Vec2 v);
-    void SetLayer(const char* layerName);
+    void SetLayer(Layer layer);
     ClassicColisionDetector* Detector(Directions side) const;
     bool WallAt(Directions side) const;
     bool AtGridPoint() const;

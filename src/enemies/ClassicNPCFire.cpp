@@ -2,6 +2,7 @@
 
 #include "battle/ClassicBullet.h"
 #include "enemies/ClassicNPCController.h"
+#include "game/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace iv {
@@ -67,11 +68,11 @@ void ClassicNPCFire::Fire() {
     shot->name = BulletName();
     lastShot = ObjectRef(shot);
     if (auto* physics = engine().GetSystem<PhysicsWorld>()) {
-        const int layer = physics->Layers().NameToLayer("NPCBullet");
+        const int layer = IndexOf(physics->Layers(), Layer::NPCBullet);
         if (layer >= 0) shot->layer = layer;
     }
     if (auto* b = shot->GetComponent<ClassicBullet>()) {
-        b->shooter = "NPC";
+        b->shooter = Shooter::NPC;
         b->bulletClass = tank->classNPC;
         b->bulletVelocity = tank->bulletSpeed;
     }

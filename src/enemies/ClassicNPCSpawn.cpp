@@ -53,8 +53,8 @@ void ClassicNPCSpawn::SpawnNPC() {
             // A short roster, or an entry that names no type, falls back to the basic tank rather
             // than a tank of no type, whose kill nothing would count or score.
             const size_t k = static_cast<size_t>(Battle().bornNPC - 1);
-            const std::vector<std::string>& roster = Battle().typesNPCForThisLevel;
-            npc->typeNPC = k < roster.size() && ClassicLevelText::EnemyType(roster[k]) != 0 ? roster[k] : "1";
+            const std::vector<EnemyType>& roster = Battle().typesNPCForThisLevel;
+            npc->typeNPC = k < roster.size() ? roster[k] : EnemyType::Basic;
             npc->birthNumber = Battle().bornNPC;
         }
     }

@@ -12,6 +12,7 @@ namespace iv {
 
 void AppModule::Awake() {
     IronvaleOnline::Awake();
+    Modules::Register(&Modules::app, *this);
     Bind("LoadMainScene", [this] { LoadMainScene(); });
 }
 

@@ -1,12 +1,41 @@
 #include "game/AudioModule.h"
 
+#include "game/Modules.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/ui/EventSystem.h"
 
 namespace iv {
 
+void AudioModule::Awake() {
+    Modules::Register(&Modules::audio, *this);
+    AnswerControls();
+}
+
+void AudioModule::OnDestroy() {
+    if (EventSystem* events = EventSystem::Of(engine())) {
+        events->onControlPressed = nullptr;
+        events->onSelectionMoved = nullptr;
+    }
+}
+
+void AudioModule::AnswerControls() {
+    EventSystem* events = EventSystem::Of(engine());
+    if (!events) return;
+    ComponentRef<AudioModule> self(this);
+    events->onControlPressed = [self](GameObject&) {
+        if (self && self->generalSoundFrame != self->engine().FrameCount())
+            self->PlaySoundGeneral(self->sndMenu_1, 0.5f);
+    };
+    events->onSelectionMoved = [self](GameObject&) {
+        if (self && self->generalSoundFrame != self->engine().FrameCount())
+            self->PlaySoundGeneral(self->sndMenu_Move, 0.5f);
+    };
+}
+
 void AudioModule::Play(const std::string& channel, const ClipPtr& clip, float delay) {
     if (channel.empty() || !clip) return;
+    if (channel == generalAudio) generalSoundFrame = engine().FrameCount();
     GameObject* sound = engine().Instantiate(channel, Position());
     if (!sound) return;
     // A button that changes the scene is still heard whole: interface sounds outlive the scene
@@ -37,6 +66,7 @@ void AudioModule::LoadClips() {
                                                 {&sndImpact_Edge, "sndImpact_Edge"},
                                                 {&sndMenu_1, "sndMenu_1"},
                                                 {&sndMenu_2, "sndMenu_2"},
+                                                {&sndMenu_Move, "sndMenu_Move"},
                                                 {&sndHiScore, "sndHiScore"},
                                                 {&sndSFX_1, "sndSFX_1"},
                                                 {&sndSFX_2, "sndSFX_2"},

@@ -11,6 +11,8 @@ namespace iv {
 
 class AudioModule : public Component {
 public:
+    void Awake() override;
+    void OnDestroy() override;
     // Channel templates.
     std::string generalAudio;
     std::string musicAudio;
@@ -39,6 +41,7 @@ public:
     ClipPtr sndTank_Shoot;
     ClipPtr sndTank_Stand;
     ClipPtr sndTank_Upgrade;
+    ClipPtr sndMenu_Move;  // the selection moved (keys, pad), or the editor painted a cell
 
     // `delay` is the lifetime of the sound, not a start delay: a longer clip is cut off.
     void PlaySoundGeneral(const ClipPtr& clip, float delay) { Play(generalAudio, clip, delay); }
@@ -50,6 +53,12 @@ public:
 
     // Fills every clip field from the engine's clip catalogue by its own name.
     void LoadClips();
+
+    // Every control answers: a press with sndMenu_1, a move of the selection with sndMenu_Move,
+    // unless the control played an interface sound of its own in that frame (a coin, a pause).
+    void AnswerControls();
+    // The frame of the latest sound on the general channel.
+    int64_t generalSoundFrame = -1;
 
 private:
     void Play(const std::string& channel, const ClipPtr& clip, float delay);

@@ -9,6 +9,11 @@
 
 namespace iv {
 
+void AuthorizationModule::Awake() {
+    IronvaleOnline::Awake();
+    Modules::Register(&Modules::authorization, *this);
+}
+
 void AuthorizationModule::PlatformAuthorization() {
     if (PlatformInfo::IsAndroid(engine())) {
         if (sApp) sApp->logPlatformAuthorizationState = "GoogleAuth";

@@ -7,6 +7,7 @@ namespace iv {
 
 class AuthorizationModule : public IronvaleOnline {
 public:
+    void Awake() override;
     void PlatformAuthorization();
 
 private:

@@ -30,6 +30,12 @@ inline constexpr EnemyTypeRow kEnemyTypes[] = {
 
 // The row of a type; every EnemyType has one.
 constexpr const EnemyTypeRow& RowOf(EnemyType type) { return kEnemyTypes[static_cast<int>(type) - 1]; }
+// The type a level's roster writes as "1" ... "4"; nullptr for any other text.
+constexpr const EnemyType* TypeOfCode(std::string_view code) {
+    for (const EnemyTypeRow& row : kEnemyTypes)
+        if (row.code == code) return &row.type;
+    return nullptr;
+}
 // The row of a code "1" ... "4"; nullptr for any other text.
 constexpr const EnemyTypeRow* RowOfCode(std::string_view code) {
     for (const EnemyTypeRow& row : kEnemyTypes)

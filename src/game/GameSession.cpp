@@ -4,15 +4,13 @@
 
 namespace iv {
 
-void BattleState::CountKill(const std::string& typeNPC) {
-    if (typeNPC == "1")
-        ++numberOfNPCsDestroyedType1;
-    else if (typeNPC == "2")
-        ++numberOfNPCsDestroyedType2;
-    else if (typeNPC == "3")
-        ++numberOfNPCsDestroyedType3;
-    else if (typeNPC == "4")
-        ++numberOfNPCsDestroyedType4;
+void BattleState::CountKill(EnemyType type) {
+    switch (type) {
+        case EnemyType::Basic: ++numberOfNPCsDestroyedType1; break;
+        case EnemyType::Fast: ++numberOfNPCsDestroyedType2; break;
+        case EnemyType::FastBullet: ++numberOfNPCsDestroyedType3; break;
+        case EnemyType::Heavy: ++numberOfNPCsDestroyedType4; break;
+    }
 }
 
 void BattleState::AddPoints(RunState& run, int points) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/EnemyTypes.h"
 #include "platform/core/EngineSystem.h"
 
 namespace iv {
@@ -50,13 +51,13 @@ struct BattleState {
     bool timerBonusEnable = false;
     bool shovelBonusEnable = false;
     // The enemy wave.
-    std::vector<std::string> typesNPCForThisLevel;  // "1" ... "4" in order of birth
-    int nowNPCOnTheMap = 0;                         // enemies alive on the field
-    int bornNPC = 0;                                // enemies spawned so far, 0 ... 20
-    float spawnInterval = 0;                        // least seconds between two spawns
+    std::vector<EnemyType> typesNPCForThisLevel;  // in order of birth
+    int nowNPCOnTheMap = 0;                       // enemies alive on the field
+    int bornNPC = 0;                              // enemies spawned so far, 0 ... 20
+    float spawnInterval = 0;                      // least seconds between two spawns
 
-    // A player's kill of an enemy of this type ("1" ... "4"); other types count nothing.
-    void CountKill(const std::string& typeNPC);
+    // A player's kill of an enemy of this type.
+    void CountKill(EnemyType type);
     // Points of a score label, added to the level and to the run.
     void AddPoints(RunState& run, int points);
     // An enemy is gone from the field (killed or bombed); true when it was the last of the

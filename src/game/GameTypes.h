@@ -1,6 +1,8 @@
 // Shared enumerations of the battle: facings, tank animation states and message kinds.
 #pragma once
 
+#include <cstdint>
+
 namespace iv {
 
 // The facing of a tank and the flight direction of a bullet.
@@ -21,5 +23,8 @@ enum class TankStates {
 
 // The kind of a message box.
 enum class MessageTypes { Standart = 0, ClassicGameComplete = 1, Update = 2, Invitation2Players = 3 };
+
+// Who fired a bullet: a player's bullets strike enemies, an enemy's strike the player.
+enum class Shooter : uint8_t { None = 0, Player = 1, NPC = 2 };
 
 }  // namespace iv

@@ -11,7 +11,7 @@ namespace iv {
 
 // What a bullet tells the thing it struck.
 struct BulletHit {
-    std::string shooter;  // "Player" or "NPC"
+    Shooter shooter = Shooter::None;
     int bulletClass = 1;  // the firing tank's class
     Directions flight = Directions::Up;
     int player = 0;  // the firing player, 1 or 2; 0 for an enemy's bullet

@@ -14,23 +14,7 @@
 
 namespace iv {
 
-void IronvaleOnline::Awake() {
-    SetVariablesForTheMainModules();
-    SetVariablesForTheMainComponents();
-}
-
-void IronvaleOnline::SetVariablesForTheMainModules() {
-    // A missing module leaves its slot and the later ones as they were.
-    GameObject* o = engine().Find("_App");
-    if (!o) return;
-    sApp = o->GetComponent<AppModule>();
-    if (!(o = engine().Find("_Audio"))) return;
-    sAudio = o->GetComponent<AudioModule>();
-    if (!(o = engine().Find("_Authorization"))) return;
-    sAuthorization = o->GetComponent<AuthorizationModule>();
-    if (!(o = engine().Find("_UserProfile"))) return;
-    sUserProfile = o->GetComponent<UserProfileModule>();
-}
+void IronvaleOnline::Awake() { SetVariablesForTheMainComponents(); }
 
 void IronvaleOnline::SetVariablesForTheMainComponents() {
     comAnimator = GetComponent<Animator>();

@@ -1,5 +1,5 @@
-// IronvaleOnline: the base of the game's behaviours. It keeps the class-wide registry of the four
-// application modules, caches the engine components of its own object, and offers the step log,
+// IronvaleOnline: the base of the game's behaviours. It reaches the four application modules of
+// its engine (Modules), caches the engine components of its own object, and offers the step log,
 // substring counting, message boxes and the run's game state.
 #pragma once
 
@@ -7,6 +7,7 @@
 
 #include "game/GameSession.h"
 #include "game/GameTypes.h"
+#include "game/Modules.h"
 #include "platform/core/Engine.h"
 
 namespace iv {
@@ -23,11 +24,12 @@ class Camera;
 
 class IronvaleOnline : public Component {
 public:
-    // The module registry, shared by every behaviour; filled by name lookup at creation.
-    static inline ComponentRef<AppModule> sApp;
-    static inline ComponentRef<AuthorizationModule> sAuthorization;
-    static inline ComponentRef<AudioModule> sAudio;
-    static inline ComponentRef<UserProfileModule> sUserProfile;
+    // The module registry of this behaviour's engine; empty slots where the start-up scene did
+    // not run.
+    ModuleSlot<AppModule, &Modules::app> sApp{*this};
+    ModuleSlot<AuthorizationModule, &Modules::authorization> sAuthorization{*this};
+    ModuleSlot<AudioModule, &Modules::audio> sAudio{*this};
+    ModuleSlot<UserProfileModule, &Modules::userProfile> sUserProfile{*this};
 
     // Cached at creation; empty when the object has no such component.
     ComponentRef<Animator> comAnimator;
@@ -38,7 +40,6 @@ public:
 
     // The creation step. Behaviours with their own creation step override it.
     void Awake() override;
-    void SetVariablesForTheMainModules();
     void SetVariablesForTheMainComponents();
 
     // Appends one "s: mm:ss message" line to the step log of the application module; the log

@@ -1,5 +1,6 @@
 #include "game/Message.h"
 
+#include "game/Modules.h"
 #include "game/PlatformInfo.h"
 #include "game/UserProfileModule.h"
 #include "platform/core/Engine.h"
@@ -10,8 +11,7 @@ Message Message::SetStandartValues(Engine& engine) {
     Message m;
     m.platform = PlatformInfo::PlatformText(engine);
     m.appVersion = PlatformInfo::VersionText(engine);
-    GameObject* o = engine.Find("_UserProfile");
-    if (auto* profile = o ? o->GetComponent<UserProfileModule>() : nullptr) {
+    if (auto* profile = Modules::Of(engine).userProfile.Get()) {
         m.playerID = profile->playerID;
         m.nick = profile->playerNick;
         m.maxOpenedLevel = profile->playerMaxOpenedLevel;

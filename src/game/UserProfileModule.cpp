@@ -1,6 +1,7 @@
 #include "game/UserProfileModule.h"
 
 #include <cstdio>
+#include <limits>
 #include <type_traits>
 
 #include "game/AppModule.h"
@@ -8,6 +9,7 @@
 #include "game/PlatformInfo.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/StoreSystem.h"
 #include "platform/storage/WriteBatch.h"
@@ -17,23 +19,56 @@ namespace iv {
 namespace {
 constexpr const char* kBalanceKeys[] = {"audioPlayer1", "audioPlayer2", "audioPlayer3", "audioPlayer4", "audioPlayer5"};
 
+const char* Kind(KeyValueStore::ValueType type) {
+    switch (type) {
+        case KeyValueStore::ValueType::Int: return "a whole number";
+        case KeyValueStore::ValueType::Float: return "a number with a fraction";
+        case KeyValueStore::ValueType::String: return "text";
+        default: return "no value";
+    }
+}
+
 // A stored value the game cannot use (a damaged or hand-edited store) starts from the key's
-// default instead, with one line on stderr; the stored value is left for the next save to mend.
+// default instead, with one line on stderr, whether it is of another type or out of range; the
+// stored value is left for the next save to mend.
+bool OfType(const KeyValueStore& store, const std::string& key, KeyValueStore::ValueType wanted,
+            const std::string& fallback) {
+    const KeyValueStore::ValueType stored = store.TypeOf(key);
+    if (stored == KeyValueStore::ValueType::None || stored == wanted) return true;
+    logging::Writef(LogLevel::Warn, "stored \"%s\" is %s, not %s; using %s", key.c_str(), Kind(stored), Kind(wanted),
+                    fallback.c_str());
+    return false;
+}
+
 template <class T>
-T StoredInRange(const KeyValueStore& store, const std::string& key, T fallback, T low, T high) {
-    const T value = std::is_same_v<T, float> ? static_cast<T>(store.GetFloat(key, static_cast<float>(fallback)))
-                                             : static_cast<T>(store.GetInt(key, static_cast<int>(fallback)));
+T StoredInRange(const KeyValueStore& store, const std::string& key, T fallback,
+                T low = std::numeric_limits<T>::lowest(), T high = std::numeric_limits<T>::max()) {
+    constexpr bool isFloat = std::is_same_v<T, float>;
+    if (!OfType(store, key, isFloat ? KeyValueStore::ValueType::Float : KeyValueStore::ValueType::Int,
+                std::to_string(fallback)))
+        return fallback;
+    const T value = isFloat ? static_cast<T>(store.GetFloat(key, static_cast<float>(fallback)))
+                            : static_cast<T>(store.GetInt(key, static_cast<int>(fallback)));
     if (value >= low && value <= high) return value;  // false for NaN too
-    const std::string shown = std::is_same_v<T, float> ? std::to_string(static_cast<double>(value))
-                                                       : std::to_string(static_cast<long long>(value));
-    std::fprintf(stderr, "ironvale: stored \"%s\" %s is out of range (%s ... %s); using %s\n", key.c_str(),
-                 shown.c_str(), std::to_string(low).c_str(), std::to_string(high).c_str(),
-                 std::to_string(fallback).c_str());
+    const std::string shown =
+        isFloat ? std::to_string(static_cast<double>(value)) : std::to_string(static_cast<long long>(value));
+    logging::Writef(LogLevel::Warn, "stored \"%s\" %s is out of range (%s ... %s); using %s", key.c_str(),
+                    shown.c_str(), std::to_string(low).c_str(), std::to_string(high).c_str(),
+                    std::to_string(fallback).c_str());
     return fallback;
+}
+
+std::string StoredText(const KeyValueStore& store, const std::string& key) {
+    return OfType(store, key, KeyValueStore::ValueType::String, "\"\"") ? store.GetString(key, "") : "";
 }
 }  // namespace
 
 KeyValueStore* UserProfileModule::Store() const { return StoreSystem::Of(engine()); }
+
+void UserProfileModule::Awake() {
+    IronvaleOnline::Awake();
+    Modules::Register(&Modules::userProfile, *this);
+}
 
 void UserProfileModule::OnEnable() {
     if (started) return;  // once per run, however often the object is re-enabled
@@ -50,21 +85,21 @@ void UserProfileModule::OnEnable() {
 void UserProfileModule::GetPlayerProfileLocal() {
     KeyValueStore* store = Store();
     if (!store) return;
-    playerNick = store->GetString("Nick", "");
-    playerScore = store->GetInt("PlayerScore", 0);
-    playerHiScore = store->GetInt("PlayerHiScore", startableHiScore);
+    playerNick = StoredText(*store, "Nick");
+    playerScore = StoredInRange(*store, "PlayerScore", 0);
+    playerHiScore = StoredInRange(*store, "PlayerHiScore", startableHiScore);
     playerMaxOpenedLevel = StoredInRange(*store, "ProgressLevel", 1, 1, kHighestLevel);
-    settingVolumeLevel = store->GetInt("Volume", 0);
+    settingVolumeLevel = StoredInRange(*store, "Volume", 0);
     settingJoystickType = StoredInRange(*store, "JoystickType", 2, 1, 3);
     settingJoystickSize = StoredInRange(*store, "JoystickSize", 1.0f, 0.5f, 2.0f);
     settingJoystickAppearance = StoredInRange(*store, "JoystickAppearance", 100, 0, 100);
-    settingVibrationInGame = store->GetInt("Vibration", 1) == 1;
-    settingShowDebugInfo = store->GetInt("ShowDebug", 0) == 1;
-    purchaseBalanceCoins = store->GetInt(kBalanceKeys[0], 0);
-    purchaseBalanceLife = store->GetInt(kBalanceKeys[1], 0);
-    purchaseBalanceStars = store->GetInt(kBalanceKeys[2], 0);
-    purchaseBalanceShields = store->GetInt(kBalanceKeys[3], 0);
-    purchaseBalanceShovels = store->GetInt(kBalanceKeys[4], 0);
+    settingVibrationInGame = StoredInRange(*store, "Vibration", 1) == 1;
+    settingShowDebugInfo = StoredInRange(*store, "ShowDebug", 0) == 1;
+    purchaseBalanceCoins = StoredInRange(*store, kBalanceKeys[0], 0);
+    purchaseBalanceLife = StoredInRange(*store, kBalanceKeys[1], 0);
+    purchaseBalanceStars = StoredInRange(*store, kBalanceKeys[2], 0);
+    purchaseBalanceShields = StoredInRange(*store, kBalanceKeys[3], 0);
+    purchaseBalanceShovels = StoredInRange(*store, kBalanceKeys[4], 0);
 }
 
 void UserProfileModule::ApplySettings() {
@@ -140,10 +175,16 @@ void UserProfileModule::SaveProfileAndPurchases() {
         batch.SetInt("Vibration", settingVibrationInGame ? 1 : 0);
         batch.SetInt("ShowDebug", settingShowDebugInfo ? 1 : 0);
         WriteBalances(batch);
-        store->Write(batch);
+        // A save the disk refused stays asked for: the next tick tries again.
+        if (!store->Write(batch)) return;
     }
     Log("UpdateProfileComplete");
     needSaveAllTrigger = false;
+}
+
+void UserProfileModule::SaveProfileNow() {
+    needSaveAllTrigger = true;
+    SaveProfileAndPurchases();
 }
 
 void UserProfileModule::SaveLocalProgress() {
@@ -153,7 +194,9 @@ void UserProfileModule::SaveLocalProgress() {
         batch.SetInt("PlayerScore", playerScore);
         batch.SetInt("PlayerHiScore", playerHiScore);
         batch.SetInt("ProgressLevel", playerMaxOpenedLevel);
-        store->Write(batch);
+        // Also when called directly (a won level): the tick tries a refused save again.
+        NeedSaveLocalProgress = !store->Write(batch);
+        return;
     }
     NeedSaveLocalProgress = false;
 }
@@ -169,7 +212,8 @@ void UserProfileModule::SavePurchasesBalance(int purchaseAmount, const std::stri
     if (KeyValueStore* store = Store()) {
         WriteBatch batch;
         WriteBalances(batch);
-        store->Write(batch);
+        // The full save holds the balances too: a refused write is made again on the next tick.
+        if (!store->Write(batch)) needSaveAllTrigger = true;
     }
     Log("SavePurchasesBalance");
 }

@@ -49,6 +49,7 @@ public:
     Message lastPreparedMessage;
     int preparedMessageCount = 0;
 
+    void Awake() override;
     void OnEnable() override;
     // A save asked for in the last second before the game ends is still written.
     void OnDestroy() override;
@@ -63,6 +64,10 @@ public:
     // The progress save (nick, score, best score, opened level), written at once; the save tick
     // also serves it when NeedSaveLocalProgress is raised.
     void SaveLocalProgress();
+    // The full save, written at once rather than on the next tick, in one write: a purchase that
+    // opens a level lands whole, the coins paid with the level bought. A refused write stays
+    // asked for, as with needSaveAllTrigger.
+    void SaveProfileNow();
 
 private:
     void GetMobilePlatformUserID();

@@ -5,6 +5,7 @@
 #include "battle/ClassicGame.h"
 #include "game/GameSession.h"
 #include "leveltools/LevelCsv.h"
+#include "platform/core/Log.h"
 #include "platform/storage/StoreSystem.h"
 
 namespace iv {
@@ -89,10 +90,12 @@ bool LevelCsvPlay::Start(Engine& engine, std::string_view csvText, const std::st
     KeyValueStore* store = StoreSystem::Of(engine);
     if (!store || !store->SetString(kUserLevelKey, r.userLevel)) {
         summary = "cannot store the map as " + std::string(kUserLevelKey);
-        std::fprintf(stderr, "ironvale: play %s: %s\n", source.c_str(), summary.c_str());
+        logging::Writef(LogLevel::Warn, "play %s: %s", source.c_str(), summary.c_str());
         return false;
     }
-    std::fprintf(stderr, "ironvale: play %s: %s\n", source.c_str(), summary.c_str());
+    // What the battle leaves out of the player's file is worth a warning; a whole map is news.
+    const bool dropped = r.markerCells || r.reservedTiles || r.outsideCells || r.strayCells || r.ringCellsChanged;
+    logging::Writef(dropped ? LogLevel::Warn : LogLevel::Info, "play %s: %s", source.c_str(), summary.c_str());
     // Level 0 is the construction editor's direct start: map 1's enemies, the user level's map.
     GameSession::Of(engine).run.constructedLevel = 1;
     ClassicGame::StartLevel(engine, 0);

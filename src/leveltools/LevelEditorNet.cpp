@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "game/Tags.h"
 #include "leveltools/LevelCsv.h"
 #include "leveltools/LevelCsvPlay.h"
+#include "platform/core/Log.h"
 #include "platform/core/TextFiles.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider2D.h"
@@ -23,11 +25,6 @@ constexpr float kBlockProbe = 1.9f;
 
 float LevelEditorNet::Nearest(float v) { return static_cast<float>(std::nearbyint(static_cast<double>(v))); }
 
-void LevelEditorNet::Awake() {
-    Bind("SaveClickButton", [this] { SaveClickButton(); });
-    Bind("PlayClickButton", [this] { PlayClickButton(); });
-}
-
 void LevelEditorNet::Start() {
     ConstructLevel();
     brush = objGrayBlock;
@@ -42,7 +39,7 @@ std::string LevelEditorNet::FilePath(const char* name) const {
 void LevelEditorNet::SetStatus(const std::string& line) {
     status = line;
     if (statusText) statusText->text = line;
-    std::fprintf(stderr, "ironvale: level editor: %s\n", line.c_str());
+    logging::Writef(LogLevel::Warn, "level editor: %s", line.c_str());
 }
 
 bool LevelEditorNet::IsTwoByTwo(const std::string& t) const {
@@ -84,7 +81,7 @@ void LevelEditorNet::Paint(Vec2 p) {
 }
 
 void LevelEditorNet::Erase(GameObject& hit) {
-    if (hit.tag == "UI") return;
+    if (TagOf(hit.tag) == Tag::UI) return;
     // A brick is four quarter pieces under one parent: a quarter takes the whole brick with it.
     if (hit.name.find("Brick") != std::string::npos && hit.Parent()) {
         engine().Destroy(*hit.Parent());
@@ -139,7 +136,7 @@ void LevelEditorNet::ConstructLevel() {
         SetStatus(path.empty() ? "no data folder: the map cannot be loaded or saved" : "new map: no level.csv yet");
         return;
     }
-    auto text = ReadTextFile(path);
+    auto text = std::filesystem::is_regular_file(path, ec) ? ReadTextFile(path) : std::nullopt;
     if (!text) {
         SetStatus("cannot read " + path + "; the map starts empty and a save keeps the old file as level.bkp");
         return;

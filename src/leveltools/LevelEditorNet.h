@@ -42,7 +42,6 @@ public:
     static constexpr const char* kLevelFile = "level.csv";
     static constexpr const char* kBackupFile = "level.bkp";
 
-    void Awake() override;
     void Start() override;  // ConstructLevel, then the gray-block brush
     void Update() override;
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "leveltools/LevelCsv.h"
+#include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace iv {
@@ -74,7 +75,7 @@ void LevelMakerNet::ConstructLevel() {
     }
     world.SetPosition({0.5f, 0.5f, 0});
     if (auto strays = LevelCsv::FindStrays(lines); strays.count > 0)
-        std::fprintf(stderr, "ironvale: level CSV: %s\n", strays.Describe().c_str());
+        logging::Writef(LogLevel::Warn, "level CSV: %s", strays.Describe().c_str());
 }
 
 }  // namespace iv

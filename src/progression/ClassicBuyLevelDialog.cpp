@@ -13,8 +13,6 @@ namespace iv {
 void ClassicBuyLevelDialog::Awake() {
     IronvaleOnline::Awake();
     Bind("ShowTheDialog", [this] { ShowTheDialog(); });
-    Bind("Button_Yes", [this] { Button_Yes(); });
-    Bind("Button_No", [this] { Button_No(); });
 }
 
 void ClassicBuyLevelDialog::SetRaycaster(bool enabled) {
@@ -47,9 +45,10 @@ void ClassicBuyLevelDialog::Button_Yes() {
         return;
     }
     profile.purchaseBalanceCoins -= n;
-    profile.SavePurchasesBalance(0, "");
-    profile.needSaveAllTrigger = true;
     profile.playerMaxOpenedLevel = n;
+    // The coins and the level in one write, at once: a game killed after a purchase has either
+    // paid and opened the level, or neither.
+    profile.SaveProfileNow();
     if (sAudio) sAudio->PlaySoundGeneral(sAudio->sndSFX_Coin, 1);
     SetRaycaster(true);
     if (GameObject* screen = selectLevelObject.Get())

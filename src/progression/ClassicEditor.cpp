@@ -6,7 +6,11 @@
 
 #include "battle/ClassicGame.h"
 #include "battle/ClassicLevelText.h"
+#include "battle/TileTemplates.h"
+#include "game/AudioModule.h"
+#include "game/Tags.h"
 #include "game/UserProfileModule.h"
+#include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -22,26 +26,13 @@ namespace iv {
 
 namespace {
 
-// The placed tiles by object name, with the tile each is in the stored text.
-struct TileName {
-    const char* name;
-    ClassicTile tile;
-};
-constexpr TileName kTileNames[] = {
-    {"Block_Brick(Clone)", ClassicTile::Brick},       {"Block_Armor(Clone)", ClassicTile::Armor},
-    {"Block_Grass(Clone)", ClassicTile::Grass},       {"Block_Ice(Clone)", ClassicTile::Ice},
-    {"Block_Water(Clone)", ClassicTile::Water},       {"Block_Gray(Clone)", ClassicTile::GrayBlock},
-    {"Block_IceWater(Clone)", ClassicTile::IceWater},
-};
-
 // Tags of what the brush may paint over or erase; the eagle and the spawn points carry none.
-bool IsTileTag(const std::string& tag) {
-    return tag == "Brick" || tag == "Armor" || tag == "Grass" || tag == "Ice" || tag == "Water" || tag == "Block_Gray";
-}
+bool IsTileTag(const std::string& tag) { return IsOneOf(tag, kTileTags); }
 
 ClassicTile TileOfObject(const GameObject& o) {
-    for (const TileName& t : kTileNames)
-        if (o.name == t.name) return t.tile;
+    // The placed tiles by object name, with the tile each is in the stored text.
+    for (const TileTemplate& t : kTileTemplates)
+        if (o.name == t.instance) return t.tile;
     // The eagle, a spawn point or anything else in the cell: an empty cell, so the row keeps
     // its 26 cells.
     return ClassicTile::None;
@@ -55,10 +46,6 @@ constexpr float kStrokeStep = 4;
 
 void ClassicEditor::Awake() {
     IronvaleOnline::Awake();
-    Bind("Button_Replace", [this] { Button_Replace(); });
-    Bind("ClearLevel", [this] { ClearLevel(); });
-    Bind("Button_StartGame", [this] { Button_StartGame(); });
-    Bind("Button_ExitToMainMenu", [this] { Button_ExitToMainMenu(); });
     Bind("Save", [this] { Save(); });
 }
 
@@ -147,6 +134,7 @@ void ClassicEditor::Paint(Vec2 cell) {
         if (brush != empty) {
             Draw(cell);
             Changed();
+            PaintSound(false);
         }
         return;
     }
@@ -154,8 +142,17 @@ void ClassicEditor::Paint(Vec2 cell) {
     if (brush == empty || replace) {
         engine().Destroy(*found);
         Changed();
+        PaintSound(brush == empty);
     }
     if (brush != empty && replace) Draw(cell);
+}
+
+void ClassicEditor::PaintSound(bool erased) {
+    // A stroke over many cells ticks at a pace the ear can follow, not once a cell.
+    const double now = engine().time().realtimeSinceStartup;
+    if (now - lastPaintSound < kPaintSoundSpacing || !sAudio) return;
+    lastPaintSound = now;
+    sAudio->PlaySoundGeneral(erased ? sAudio->sndMenu_2 : sAudio->sndMenu_Move, 0.5f);
 }
 
 void ClassicEditor::Draw(Vec2 worldCoordinates) {
@@ -189,8 +186,8 @@ void ClassicEditor::OnDrag(const PointerEventData& eventData) { Stroke(eventData
 
 void ClassicEditor::ClearLevel() {
     // At once, so that the cells read as empty right away.
-    for (const TileName& t : kTileNames)
-        while (GameObject* tile = engine().Find(t.name)) engine().DestroyImmediate(*tile);
+    for (const TileTemplate& t : kTileTemplates)
+        while (GameObject* tile = engine().Find(t.instance)) engine().DestroyImmediate(*tile);
     Changed();
 }
 
@@ -233,8 +230,8 @@ void ClassicEditor::MakeLevel(int levelNumber) {
     // the player's other saves are not touched.
     const std::string aside = key + ".damaged";
     const bool kept = store && store->SetString(aside, stored);
-    std::fprintf(stderr, "ironvale: the stored map %s is damaged (%s); the editor opens an empty field%s\n",
-                 key.c_str(), problems.front().c_str(), kept ? (", the old text is kept as " + aside).c_str() : "");
+    logging::Writef(LogLevel::Warn, "the stored map %s is damaged (%s); the editor opens an empty field%s", key.c_str(),
+                    problems.front().c_str(), kept ? (", the old text is kept as " + aside).c_str() : "");
 }
 
 void ClassicEditor::ConstructLevel(const ClassicLevelText& level) {

@@ -80,6 +80,9 @@ public:
     std::string LevelText() const;
 
 private:
+    static constexpr double kPaintSoundSpacing = 0.06;  // real seconds between two paint ticks
+    double lastPaintSound = -1;
+    void PaintSound(bool erased);
     void Save();
     void ConstructLevel(const ClassicLevelText& level);
     void Draw(Vec2 worldCoordinates);

@@ -4,6 +4,7 @@
 
 #include "ads/AdManager.h"
 #include "battle/ClassicGame.h"
+#include "game/Tags.h"
 #include "game/UserProfileModule.h"
 #include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
@@ -22,7 +23,7 @@ void ClassicSelectLevel::Awake() {
 }
 
 void ClassicSelectLevel::OnEnable() {
-    if (AdManager::Ins) AdManager::Ins->HideBanner();
+    if (AdManager::Ins(engine())) AdManager::Ins(engine())->HideBanner();
 }
 
 void ClassicSelectLevel::Start() {
@@ -104,7 +105,7 @@ void ClassicSelectLevel::PlaceMarker(const std::string& templateName, GameObject
 void ClassicSelectLevel::ClearLocks() {
     // Markers on pages out of view count too.
     for (const auto& o : engine().Objects())
-        if (o && o->tag == "Lock" && !o->IsBeingDestroyed()) engine().Destroy(*o);
+        if (o && TagOf(o->tag) == Tag::Lock && !o->IsBeingDestroyed()) engine().Destroy(*o);
 }
 
 void ClassicSelectLevel::OnNumberClick(int num) {

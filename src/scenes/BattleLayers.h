@@ -1,15 +1,14 @@
 // The physics layers of the battle and which of them collide: the one table of the game.
 #pragma once
 
+#include "game/Layers.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsLayers.h"
 
 namespace iv::scenes {
 
-// Layer names, in index order (index 0 is "Default").
-inline constexpr const char* kBattleLayerNames[] = {"Default",   "Tile",     "Water", "Ice",        "Grass",
-                                                    "Player",    "Pantone",  "NPC",   "NPCPantone", "PlayerBullet",
-                                                    "NPCBullet", "Detector", "Bonus", "Gerb",       "NPCSpawn"};
+// Layer names, in index order (index 0 is "Default"): the game's table (game/Layers.h).
+inline constexpr auto& kBattleLayerNames = kLayerNames;
 
 // The names of the layers and the symmetric collision matrix of the battle:
 // - tanks are stopped by walls, water, the eagle and each other;

@@ -11,10 +11,12 @@
 #include "battle/ClassicPlayerSpawn.h"
 #include "battle/FieldBounds.h"
 #include "battle/InputManager.h"
+#include "battle/TileTemplates.h"
 #include "bonuses/ClassicBonusGenerator.h"
 #include "enemies/ClassicNPCSpawn.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/AssetFolder.h"
+#include "platform/core/Log.h"
 #include "platform/core/TextFiles.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -22,6 +24,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenLayout.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 #include "scenes/BattleLayers.h"
@@ -82,7 +85,8 @@ struct Hud {
     ComponentRef<UIText> banner, lives, level;
 };
 
-// Canvas pixels: origin at the screen's centre, y up. The field spans x -208 ... 208.
+// Canvas pixels: origin at the screen's centre, y up. The field spans x -208 ... 208; on the tall
+// screen it spans the width from the top (y 476 ... -56) and the HUD is a strip under it.
 Hud BuildHud(Engine& e, Camera& camera) {
     GameObject& canvasObject = e.CreateObject("HUD");
     canvasObject.AddComponent<Canvas>().worldCamera = &camera;
@@ -90,20 +94,29 @@ Hud BuildHud(Engine& e, Camera& camera) {
 
     GameObject& right = e.CreateObject("RightPanel", &canvasObject);
     right.SetLocalPosition({300, 0, 0});
+    TallAt(right, {0, kTallHudY});
     for (int i = 0; i < 20; ++i) {
         const float x = (i % 2 == 0) ? -12.0f : 12.0f;
         const float y = 190.0f - 20.0f * static_cast<float>(i / 2);
-        Icon(e, right, "RightPanel_LittleTank_" + std::to_string(i + 1), "hud_enemy_icon", {x, y}, {16, 16});
+        UIImage& icon =
+            Icon(e, right, "RightPanel_LittleTank_" + std::to_string(i + 1), "hud_enemy_icon", {x, y}, {16, 16});
+        // Tall: two rows of ten, in pairs as on the column.
+        TallAt(icon.gameObject(), {-176.0f + 19.0f * static_cast<float>(i / 2), (i % 2 == 0) ? 11.0f : -11.0f});
     }
-    AddLabel(e, right, "Player1Title", {0, -40}, {120, 20}, 2).text = "1P";
-    Icon(e, right, "Player1Icon", "hud_player_icon", {-12, -64}, {16, 16});
+    UIText& title = AddLabel(e, right, "Player1Title", {0, -40}, {120, 20}, 2);
+    title.text = "1P";
+    TallAt(title.gameObject(), {46, 11}, {40, 20});
+    TallAt(Icon(e, right, "Player1Icon", "hud_player_icon", {-12, -64}, {16, 16}).gameObject(), {36, -11});
     UIText& lives = AddLabel(e, right, "Player1LivesPanel", {14, -64}, {40, 20}, 2);
     lives.alignment = TextAlign::Left;
+    TallAt(lives.gameObject(), {62, -11});
     hud.lives = &lives;
-    Icon(e, right, "LevelFlag", "hud_flag", {0, -120}, {32, 32});
+    TallAt(Icon(e, right, "LevelFlag", "hud_flag", {0, -120}, {32, 32}).gameObject(), {118, 0});
     hud.level = &AddLabel(e, right, "PanelLevelNumber", {0, -152}, {120, 20}, 2);
+    TallAt(hud.level->gameObject(), {166, 0}, {60, 20});
 
     UIText& banner = AddLabel(e, canvasObject, "StartLevelNumberText", {0, 0}, {416, 60}, 4);
+    TallAt(banner.gameObject(), {0, kTallFieldCentreY});
     banner.color = Color::FromBytes(250, 250, 250);
     hud.banner = &banner;
     // The banner is shown while the field fills and the first tanks arrive.
@@ -117,13 +130,19 @@ void BuildBattle(Engine& e) {
     cameraObject.SetPosition({0, -13, -10});
     Camera& camera = cameraObject.AddComponent<Camera>();
     camera.backgroundColor = Color::FromBytes(20, 20, 24);
+    // Tall: the field and its border fill the width at the top of the screen.
+    TallLayout(cameraObject, [](ScreenLayout::Place& p) {
+        p.position = {0, kTallCameraY, -10};
+    }).OnShape([](GameObject& o, bool tall) {
+        if (auto* c = o.GetComponent<Camera>()) c->pixelsPerUnit = tall ? kTallPixelsPerUnit : 16.0f;
+    });
 
     // The controller first: its creation step resets the level's counters before the map exists.
     GameObject& manager = e.CreateObject("GameManager");
     manager.tag = "GameManager";
     auto& game = manager.AddComponent<ClassicGame>();
-    game.brickBlock = "Block_Brick";
-    game.armorBlock = "Block_Armor";
+    game.brickBlock = TileTemplateName(ClassicTile::Brick);
+    game.armorBlock = TileTemplateName(ClassicTile::Armor);
     game.gameOverText = "GameOverText";
     auto& playerSpawn = manager.AddComponent<ClassicPlayerSpawn>();
     playerSpawn.SetEnabled(false);
@@ -141,13 +160,13 @@ void BuildBattle(Engine& e) {
     auto& generator = generatorObject.AddComponent<ClassicGameLevelGenerator>();
     generator.offset = {-13.5f, -0.5f};
     generator.levels = BuiltInLevelTexts();
-    generator.grayBlock = "Block_Gray";
-    generator.brick = "Block_Brick";
-    generator.armor = "Block_Armor";
-    generator.grass = "Block_Grass";
-    generator.water = "Block_Water";
-    generator.iceWater = "Block_IceWater";
-    generator.ice = "Block_Ice";
+    generator.grayBlock = TileTemplateName(ClassicTile::GrayBlock);
+    generator.brick = TileTemplateName(ClassicTile::Brick);
+    generator.armor = TileTemplateName(ClassicTile::Armor);
+    generator.grass = TileTemplateName(ClassicTile::Grass);
+    generator.water = TileTemplateName(ClassicTile::Water);
+    generator.iceWater = TileTemplateName(ClassicTile::IceWater);
+    generator.ice = TileTemplateName(ClassicTile::Ice);
     generator.spawnSpots = {kPlayerSpawnSpot, kEnemySpawnSpots[0], kEnemySpawnSpots[1], kEnemySpawnSpots[2]};
 
     // World and tank sounds stay silent while the level-start tune plays.
@@ -204,7 +223,7 @@ const std::vector<std::string>& BuiltInLevelTexts() {
             std::snprintf(name, sizeof name, "%02d.txt", i);
             const std::string path = AssetFolder::AssetPath(std::string("levels/") + name);
             t[static_cast<size_t>(i)] = ReadTextFile(path).value_or("");
-            if (t[static_cast<size_t>(i)].empty()) std::fprintf(stderr, "ironvale: cannot read %s\n", path.c_str());
+            if (t[static_cast<size_t>(i)].empty()) logging::Writef(LogLevel::Warn, "cannot read %s", path.c_str());
         }
         return t;
     }();

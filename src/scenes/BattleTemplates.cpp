@@ -4,6 +4,7 @@
 
 #include "battle/AnimationController.h"
 #include "battle/ClassicBrickController.h"
+#include "battle/TileTemplates.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Animator.h"
@@ -62,12 +63,12 @@ void AddSprite(GameObject& object, const std::string& spriteName, int sortingOrd
 }
 
 void RegisterBattleTemplates(Engine& engine) {
-    // The effects' and the banner's animations, made once with the first templates rather than
-    // at the first explosion of a battle.
-    static const auto bigExplosion =
+    // The effects' and the banner's animations, made once with the engine's templates rather
+    // than at the first explosion of a battle.
+    const auto bigExplosion =
         PlayOnce({"explosion_big_0", "explosion_big_1", "explosion_big_2", "explosion_big_3", "explosion_big_4"}, 12);
-    static const auto smallExplosion = PlayOnce({"explosion_small_0", "explosion_small_1", "explosion_small_2"}, 15);
-    static const auto gameOverBanner = [] {
+    const auto smallExplosion = PlayOnce({"explosion_small_0", "explosion_small_1", "explosion_small_2"}, 15);
+    const auto gameOverBanner = [] {
         auto controller = std::make_shared<AnimatorController>();
         controller->defaultState = "shown";
         controller->AddState("shown", {"gameover_banner"}, 1, true);
@@ -76,20 +77,25 @@ void RegisterBattleTemplates(Engine& engine) {
         controller->MapBool("blnCancel", "hidden", "shown");
         return std::shared_ptr<const AnimatorController>(controller);
     }();
-    engine.RegisterTemplate("Block_Gray", [](GameObject& o) { Tile(o, "Block_Gray", "Tile", "tile_gray", false); });
-    engine.RegisterTemplate("Block_Armor", [](GameObject& o) { Tile(o, "Armor", "Tile", "tile_armor", false); });
-    engine.RegisterTemplate("Block_Water", [](GameObject& o) {
+    engine.RegisterTemplate(TileTemplateName(ClassicTile::GrayBlock),
+                            [](GameObject& o) { Tile(o, "Block_Gray", "Tile", "tile_gray", false); });
+    engine.RegisterTemplate(TileTemplateName(ClassicTile::Armor),
+                            [](GameObject& o) { Tile(o, "Armor", "Tile", "tile_armor", false); });
+    engine.RegisterTemplate(TileTemplateName(ClassicTile::Water), [](GameObject& o) {
         Tile(o, "Water", "Water", "tile_water_0", false);
         auto controller = std::make_shared<AnimatorController>();
         controller->defaultState = "ripple";
         controller->AddState("ripple", {"tile_water_0", "tile_water_1"}, 1.5f, true);
         o.AddComponent<Animator>().controller = controller;
     });
-    engine.RegisterTemplate("Block_IceWater", [](GameObject& o) { Tile(o, "Water", "Water", "tile_icewater", false); });
-    engine.RegisterTemplate("Block_Ice", [](GameObject& o) { Tile(o, "Ice", "Ice", "tile_ice", true); });
-    engine.RegisterTemplate("Block_Grass", [](GameObject& o) { Tile(o, "Grass", "Grass", "tile_grass", true); });
+    engine.RegisterTemplate(TileTemplateName(ClassicTile::IceWater),
+                            [](GameObject& o) { Tile(o, "Water", "Water", "tile_icewater", false); });
+    engine.RegisterTemplate(TileTemplateName(ClassicTile::Ice),
+                            [](GameObject& o) { Tile(o, "Ice", "Ice", "tile_ice", true); });
+    engine.RegisterTemplate(TileTemplateName(ClassicTile::Grass),
+                            [](GameObject& o) { Tile(o, "Grass", "Grass", "tile_grass", true); });
     // Four pieces: 1 and 2 the upper row, 3 and 4 the lower; 1 and 3 the left column.
-    engine.RegisterTemplate("Block_Brick", [](GameObject& o) {
+    engine.RegisterTemplate(TileTemplateName(ClassicTile::Brick), [](GameObject& o) {
         o.tag = "Untagged";
         o.AddComponent<ClassicBrickController>();
         const Vec3 at[] = {{-0.25f, 0.25f, 0}, {0.25f, 0.25f, 0}, {-0.25f, -0.25f, 0}, {0.25f, -0.25f, 0}};
@@ -107,8 +113,8 @@ void RegisterBattleTemplates(Engine& engine) {
         }
     });
 
-    engine.RegisterTemplate("BigExplosion", [](GameObject& o) { Effect(o, bigExplosion, 10); });
-    engine.RegisterTemplate("SmallExplosion", [](GameObject& o) { Effect(o, smallExplosion, 10); });
+    engine.RegisterTemplate("BigExplosion", [bigExplosion](GameObject& o) { Effect(o, bigExplosion, 10); });
+    engine.RegisterTemplate("SmallExplosion", [smallExplosion](GameObject& o) { Effect(o, smallExplosion, 10); });
     // The wreck stands where the eagle stood: tanks stop at it and shots burst on it.
     engine.RegisterTemplate("BrokenFlag", [](GameObject& o) {
         o.layer = LayerIndex(o.engine(), "Gerb");
@@ -116,7 +122,7 @@ void RegisterBattleTemplates(Engine& engine) {
         AddSprite(o, "eagle_broken", 1);
     });
     // The banner rises from below the field to its middle and stays; "blnCancel" hides it.
-    engine.RegisterTemplate("GameOverText", [](GameObject& o) {
+    engine.RegisterTemplate("GameOverText", [gameOverBanner](GameObject& o) {
         AddSprite(o, "gameover_banner", 20);
         o.AddComponent<RiseInto>();
         o.AddComponent<Animator>().controller = gameOverBanner;

@@ -11,6 +11,9 @@
 #include "platform/render/AnimatorController.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/InputHint.h"
+#include "platform/ui/ScreenLayout.h"
+#include "scenes/BattleScene.h"
 #include "scenes/Placeholder.h"
 #include "scenes/ScreenParts.h"
 
@@ -67,6 +70,8 @@ void BuildBonusPanel(Engine& e, Camera& camera, ClassicGame& game, ClassicMenuIn
     UIText& shopKey = AddLabel(e, root, "ShopKey", {kColumnX + 6, kTopRowY + 50}, {120, 10}, 1);
     shopKey.text = "5: SHOP";
     shopKey.color = kKeyColour;
+    TallAt(shopKey.gameObject(), {216, kTallConsumablesY + 48});
+    KeysOnlyHint(shopKey);
 
     const Consumable consumables[] = {{"Live", "BonusPanel_Live", "button_life", "1"},
                                       {"Star", "BonusPanel_Star", "button_star", "2"},
@@ -78,7 +83,10 @@ void BuildBonusPanel(Engine& e, Camera& camera, ClassicGame& game, ClassicMenuIn
         const Consumable& c = consumables[i];
         const std::string bonus = c.bonus;
         const float y = kTopRowY - kRowStep * static_cast<float>(i);
+        // Tall: a row of four slots under the HUD strip.
+        const float slot = -208.5f + 135.0f * static_cast<float>(i);
         UIImage& face = AddImage(e, root, c.object, c.sprite, {kColumnX - 30, y}, kRoundSize);
+        TallAt(face.gameObject(), {slot - 22, kTallConsumablesY});
         face.raycastTarget = true;
         auto& button = face.gameObject().AddComponent<UIButton>();
         Tint(button);
@@ -93,12 +101,22 @@ void BuildBonusPanel(Engine& e, Camera& camera, ClassicGame& game, ClassicMenuIn
         key.text = c.key;
         key.color = kKeyColour;
         key.raycastTarget = false;
+        KeysOnlyHint(key);
 
         UIImage& plus =
             AddImage(e, root, std::string(c.object) + "_Shop", "button_plus", {kColumnX + 20, y + 16}, kPlusSize);
         plus.raycastTarget = true;
         auto& shop = plus.gameObject().AddComponent<UIButton>();
         Tint(shop);
+        // The plus is small and sits beside its consumable: its hit area is the room beside the
+        // consumable's picture (a finger wide), not a square grown over the picture.
+        shop.customHitArea = true;
+        TallAt(plus.gameObject(), {slot + 38, kTallConsumablesY + 16}).OnShape([](GameObject& o, bool tall) {
+            if (auto* b = o.GetComponent<UIButton>()) {
+                b->hitMin = {tall ? -28.0f : -18.0f, -31};
+                b->hitMax = {tall ? 34.0f : 44.0f, 31};
+            }
+        });
         const std::string tab = ClassicBonusPanel::TabOf(bonus);
         shop.onClick.AddListener([self, tab] {
             if (self) self->InstantiateBonusShop(tab);
@@ -108,6 +126,7 @@ void BuildBonusPanel(Engine& e, Camera& camera, ClassicGame& game, ClassicMenuIn
         count.alignment = TextAlign::Left;
         count.color = kValueColour;
         count.raycastTarget = false;
+        TallAt(count.gameObject(), {slot + 52, kTallConsumablesY - 16});
         *counts[i] = &count;
     }
 
@@ -115,6 +134,7 @@ void BuildBonusPanel(Engine& e, Camera& camera, ClassicGame& game, ClassicMenuIn
     UIText& notice = AddLabel(e, root, "Notice", {0, 200}, {416, 16}, 2);
     notice.color = kValueColour;
     notice.raycastTarget = false;
+    TallAt(notice.gameObject(), {0, 440});
     panel.noticeText = &notice;
 
     menu.bonusPanel = root;

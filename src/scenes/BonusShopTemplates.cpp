@@ -9,7 +9,9 @@
 #include "platform/render/Animator.h"
 #include "platform/render/AnimatorController.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/InputHint.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenLayout.h"
 #include "platform/ui/UIEventHandlers.h"
 #include "scenes/Placeholder.h"
 #include "scenes/ScreenParts.h"
@@ -25,6 +27,15 @@ constexpr Vec2 kWindowAt{0, 16};
 constexpr float kTitleY = 198, kBalanceY = 158, kTabY = 108, kCardY = -38, kBackY = -180, kHintY = -210;
 constexpr float kTabStep = 150, kCardStep = 244;
 constexpr Vec2 kCardSize{228, 232};
+// The tall screen: the tabs in two rows, the packs as three wide rows one over the other.
+constexpr Vec2 kTallWindowSize{520, 800};
+constexpr float kTallTitleY = 360, kTallBalanceY = 318, kTallBackY = -296, kTallHintY = -340;
+constexpr Vec2 kTallCardSize{480, 120};
+constexpr float kTallCardY[] = {64, -70, -204};
+Vec2 TallTab(int i) {
+    return i < 3 ? Vec2{-170.0f + 170.0f * static_cast<float>(i), 252}
+                 : Vec2{-85.0f + 170.0f * static_cast<float>(i - 3), 184};
+}
 const Color kMuted = Color::FromBytes(160, 168, 192);
 const Color kCardFace = Color::FromBytes(30, 40, 72);
 
@@ -52,26 +63,35 @@ public:
 };
 
 // Tab buttons say which page is shown by a gold bar under them; the bar belongs to the page.
-void TabMarker(Engine& e, GameObject& page, float x) {
-    AddBlock(e, page, "TabMarker", kValueColour, {x, kTabY - 24}, {136, 4});
+void TabMarker(Engine& e, GameObject& page, float x, Vec2 tallTab) {
+    UIImage& marker = AddBlock(e, page, "TabMarker", kValueColour, {x, kTabY - 24}, {136, 4});
+    TallAt(marker.gameObject(), {tallTab.x, tallTab.y - 24});
 }
 
 void PackCard(Engine& e, GameObject& page, const ComponentRef<BonusShop>& shop, const ShopPack& pack, const Kind& kind,
               int size, float x) {
     GameObject& card =
         AddBlock(e, page, "Pack_" + pack.name, Color::FromBytes(8, 8, 14), {x, kCardY}, kCardSize).gameObject();
-    AddBlock(e, card, "Face", kCardFace, {0, 0}, {kCardSize.x - 4, kCardSize.y - 4});
-    AddImage(e, card, "Picture", std::string("shop_pack_") + kind.icon + "_" + std::to_string(size), {0, 52}, {80, 64});
+    TallAt(card, {0, kTallCardY[size - 1]}, kTallCardSize);
+    TallAt(AddBlock(e, card, "Face", kCardFace, {0, 0}, {kCardSize.x - 4, kCardSize.y - 4}).gameObject(), {0, 0},
+           kTallCardSize - Vec2{4, 4});
+    TallAt(AddImage(e, card, "Picture", std::string("shop_pack_") + kind.icon + "_" + std::to_string(size), {0, 52},
+                    {80, 64})
+               .gameObject(),
+           {-180, 0});
     UIText& amount = AddLabel(e, card, "Amount", {0, -10}, {200, 24}, 3);
+    TallAt(amount.gameObject(), {-30, 14}, {160, 24});
     amount.text = "+" + std::to_string(pack.added);
     amount.color = kValueColour;
     UIText& unit = AddLabel(e, card, "Unit", {0, -38}, {200, 16}, 2);
     unit.text = kind.unit;
     unit.color = kMuted;
+    TallAt(unit.gameObject(), {-30, -16}, {160, 16});
     const std::string name = pack.name;
-    AddButton(e, card, "GetButton", "GET", {0, -80}, [shop, name] {
+    UIButton& get = AddButton(e, card, "GetButton", "GET", {0, -80}, [shop, name] {
         if (shop) shop->BuyConsumable(name);
     });
+    TallAt(get.gameObject(), {150, 0});
 }
 
 void BuildShop(GameObject& root) {
@@ -87,16 +107,22 @@ void BuildShop(GameObject& root) {
     shadeRect->anchorMin = {0, 0};
     shadeRect->anchorMax = {1, 1};
     GameObject& window = AddPanel(e, root, "ShopWindow", kWindowAt, kWindowSize);
+    TallPanel(window, {0, 0}, kTallWindowSize);
     UIText& title = AddLabel(e, window, "Title", {0, kTitleY}, {500, 28}, 3);
+    TallAt(title.gameObject(), {0, kTallTitleY});
     title.text = "BONUS SHOP";
     title.color = kTitleColour;
 
     // The five balances across the top, each with its icon.
     for (int i = 0; i < 5; ++i) {
         const float x = kTabStep * static_cast<float>(i - 2);
-        AddImage(e, window, std::string("BalanceIcon_") + kKinds[i].icon, std::string("shop_icon_") + kKinds[i].icon,
-                 {x - 30, kBalanceY}, {22, 22});
+        const float tallX = 104.0f * static_cast<float>(i - 2);
+        TallAt(AddImage(e, window, std::string("BalanceIcon_") + kKinds[i].icon,
+                        std::string("shop_icon_") + kKinds[i].icon, {x - 30, kBalanceY}, {22, 22})
+                   .gameObject(),
+               {tallX - 30, kTallBalanceY});
         UIText& value = AddLabel(e, window, kKinds[i].balance, {x + 26, kBalanceY}, {80, 16}, 2);
+        TallAt(value.gameObject(), {tallX + 26, kTallBalanceY}, {70, 16});
         value.alignment = TextAlign::Left;
         value.color = kTextColour;
     }
@@ -110,7 +136,7 @@ void BuildShop(GameObject& root) {
         const std::string tab = kind.tab;
         UIButton& button = AddButton(e, window, std::string("Tab") + kind.tab, kind.label, {x, kTabY}, [self, tab] {
             if (!self) return;
-            if (auto* audio = IronvaleOnline::sAudio.Get()) audio->PlaySoundGeneral(audio->sndMenu_1, 0.5f);
+            if (auto* audio = self->sAudio.Get()) audio->PlaySoundGeneral(audio->sndMenu_1, 0.5f);
             self->SwitchTab(tab);
         });
         AddImage(e, button.gameObject(), "Icon", std::string("shop_icon_") + kind.icon, {-50, 0}, {22, 22});
@@ -119,10 +145,12 @@ void BuildShop(GameObject& root) {
         select.shop = self;
         select.tab = tab;
         *tabButtons[i] = button.gameObject();
+        TallAt(button.gameObject(), TallTab(i));
 
         GameObject& page = e.CreateObject(std::string("Tab") + kind.tab + "Page", &window);
         page.AddComponent<RectTransform>().size = kWindowSize;
-        TabMarker(e, page, x);
+        TallAt(page, {0, 0}, kTallWindowSize);
+        TabMarker(e, page, x, TallTab(i));
         int size = 0;
         for (const ShopPack& pack : BonusShop::Packs()) {
             if (pack.balance != BonusShop::Packs()[static_cast<size_t>(i) * 3].balance) continue;
@@ -139,10 +167,14 @@ void BuildShop(GameObject& root) {
     // The back key is the back button's: the shop, opened last, answers it before the screen
     // under it does.
     back.gameObject().AddComponent<EscapeButton>();
+    TallAt(back.gameObject(), {0, kTallBackY});
     shop.closeOnEscape = false;
     UIText& hint = AddLabel(e, window, "Hint", {0, kHintY}, {700, 10}, 1);
     hint.text = "ARROWS CHOOSE   ENTER GETS A PACK   ESC GOES BACK";
     hint.color = kMuted;
+    hint.raycastTarget = false;  // a finger under the back button means the button
+    TallAt(hint.gameObject(), {0, kTallHintY}, {500, 10});
+    KeysOnlyHint(hint);
 }
 
 // The coin rises from the button, slowing, and fades before the shop opens over it.

@@ -3,14 +3,18 @@
 #include <cmath>
 #include <map>
 
+#include "battle/TileTemplates.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/InputHint.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenLayout.h"
 #include "platform/ui/UIRawImage.h"
 #include "progression/ClassicEditor.h"
 #include "progression/ClassicEditorCursor.h"
+#include "scenes/BattleScene.h"
 #include "scenes/BattleTemplates.h"
 #include "scenes/ScreenKit.h"
 
@@ -39,19 +43,21 @@ const Color kBrushFrame = Color::FromBytes(156, 200, 255);
 // The editor's own tiles: one object and one collider a cell, so a cell reads as one name.
 void RegisterEditorTiles(Engine& engine) {
     struct Tile {
-        const char* name;
-        const char* tag;
+        ClassicTile tile;
         const char* sprite;
     };
-    for (const Tile& t : {Tile{"Block_Brick", "Brick", "editor_brick"}, Tile{"Block_Armor", "Armor", "tile_armor"},
-                          Tile{"Block_Grass", "Grass", "tile_grass"}, Tile{"Block_Ice", "Ice", "tile_ice"},
-                          Tile{"Block_Water", "Water", "tile_water_0"}, Tile{"Block_Gray", "Block_Gray", "tile_gray"},
-                          Tile{"Block_IceWater", "Water", "tile_icewater"}})
-        engine.RegisterSceneTemplate(kEditorScene, t.name, [t](GameObject& root) {
-            root.tag = t.tag;
-            root.AddComponent<BoxCollider2D>(Vec2{1, 1});
-            AddSprite(root, t.sprite);
-        });
+    for (const Tile& t : {Tile{ClassicTile::Brick, "editor_brick"}, Tile{ClassicTile::Armor, "tile_armor"},
+                          Tile{ClassicTile::Grass, "tile_grass"}, Tile{ClassicTile::Ice, "tile_ice"},
+                          Tile{ClassicTile::Water, "tile_water_0"}, Tile{ClassicTile::GrayBlock, "tile_gray"},
+                          Tile{ClassicTile::IceWater, "tile_icewater"}}) {
+        const TileTemplate& row = TileTemplateOf(t.tile);
+        engine.RegisterSceneTemplate(kEditorScene, std::string(row.name),
+                                     [tag = std::string(row.tag), t](GameObject& root) {
+                                         root.tag = tag;
+                                         root.AddComponent<BoxCollider2D>(Vec2{1, 1});
+                                         AddSprite(root, t.sprite);
+                                     });
+    }
 }
 
 // Shows where the next paint lands: a ghost of the brush on the cell under the mouse or finger
@@ -157,37 +163,45 @@ void BuildField(Engine& e) {
 
 void BuildEditor(Engine& e) {
     Camera& camera = ScreenCamera(e, {0, 0}, kBackground);
+    // Tall: the field fills the width at the top, as in the battle; the brushes and buttons under it.
+    TallLayout(camera.gameObject(), [](ScreenLayout::Place& p) {
+        p.position = {0, -(480 - 270) / kTallPixelsPerUnit, -10};
+    }).OnShape([](GameObject& o, bool tall) {
+        if (auto* c = o.GetComponent<Camera>()) c->pixelsPerUnit = tall ? kTallPixelsPerUnit : 16.0f;
+    });
     BuildField(e);
     GameObject& levelMap = e.CreateObject("LevelMap");
     GameObject& recycle = WorldSprite(e, "RecycleImage", "editor_recycle", {17, 9.5f, 0}, 1);
     if (auto* r = recycle.GetComponent<SpriteRenderer>()) r->color = Color{1, 1, 1, 0.31f};
+    TallAt(recycle, {-12.4f, -20.6f});
 
     GameObject& canvas = e.CreateObject("EditorCanvas");
     canvas.AddComponent<Canvas>().worldCamera = &camera;
 
     // The drawing object: the field's rectangle, which takes the presses and drags.
     GameObject& area = Widget(e, canvas, "DrawArea", {0, 0}, {416, 416});
+    TallAt(area, {0, kTallFieldCentreY}, {26 * kTallPixelsPerUnit, 26 * kTallPixelsPerUnit});
     auto& areaImage = area.AddComponent<UIRawImage>();
     areaImage.color = Color::FromBytes(0, 0, 0, 0);
     auto& editor = area.AddComponent<ClassicEditor>();
     editor.drawArea = &areaImage;
     editor.levelMap = levelMap;
     editor.recycleImage = recycle;
-    editor.brick = "Block_Brick";
-    editor.armor = "Block_Armor";
-    editor.grass = "Block_Grass";
-    editor.water = "Block_Water";
-    editor.ice = "Block_Ice";
+    editor.brick = TileTemplateName(ClassicTile::Brick);
+    editor.armor = TileTemplateName(ClassicTile::Armor);
+    editor.grass = TileTemplateName(ClassicTile::Grass);
+    editor.water = TileTemplateName(ClassicTile::Water);
+    editor.ice = TileTemplateName(ClassicTile::Ice);
     editor.empty = "Eraser";
-    editor.grayBlock = "Block_Gray";
-    editor.iceWater = "Block_IceWater";
+    editor.grayBlock = TileTemplateName(ClassicTile::GrayBlock);
+    editor.iceWater = TileTemplateName(ClassicTile::IceWater);
     auto& cursor = area.AddComponent<ClassicEditorCursor>();
     cursor.editor = &editor;
     cursor.selectedColor = Color::White();
     ComponentRef<ClassicEditor> editorRef(&editor);
 
     // Left: the brushes.
-    Text(e, canvas, "Title", "CONSTRUCTION", {-350, 232}, {220, 20}, 2);
+    TallAt(Text(e, canvas, "Title", "CONSTRUCTION", {-350, 232}, {220, 20}, 2).gameObject(), {110, -160});
     ObjectRef* frames[] = {&editor.brickFrame, &editor.armorFrame, &editor.grassFrame,
                            &editor.waterFrame, &editor.iceFrame,   &editor.emptyFrame};
     for (int i = 0; i < 6; ++i) {
@@ -195,6 +209,10 @@ void BuildEditor(Engine& e) {
         const Vec2 at{i % 2 == 0 ? -398.0f : -302.0f, 150.0f - 96.0f * static_cast<float>(i / 2)};
         *frames[i] = Block(e, canvas, std::string("Frame_") + b.block, at, {88, 88}, kBrushFrame);
         GameObject& plate = Block(e, canvas, std::string("Brush_") + b.block, at, {80, 80}, kPlate, true);
+        // Tall: a row of six under the field.
+        const Vec2 tallAt{-225.0f + 90.0f * static_cast<float>(i), -104};
+        TallAt(*frames[i]->Get(), tallAt);
+        TallAt(plate, tallAt);
         auto& button = plate.AddComponent<UIButton>();
         button.selectedColor = Color::White();
         const std::string block = b.block;
@@ -206,27 +224,48 @@ void BuildEditor(Engine& e) {
     }
     const char* hints[] = {"MOUSE, TOUCH: PAINT", "ARROWS, PAD: CURSOR", "SPACE, ENTER, A: PAINT",
                            "ESC: SAVE AND LEAVE"};
-    for (int i = 0; i < 4; ++i)
-        Text(e, canvas, "Hint", hints[i], {-350, -150.0f - 16.0f * static_cast<float>(i)}, {220, 10}, 1, kMuted);
+    for (int i = 0; i < 4; ++i) {
+        UIText& hint =
+            Text(e, canvas, "Hint", hints[i], {-350, -150.0f - 16.0f * static_cast<float>(i)}, {220, 10}, 1, kMuted);
+        TallAt(hint.gameObject(), {0, -376.0f - 16.0f * static_cast<float>(i)});
+        if (i == 0)
+            TouchHint(hint, "DRAG A FINGER TO PAINT");
+        else
+            KeysOnlyHint(hint);
+    }
 
     // Right: replace mode and leaving.
-    ObjectRef editorObject(area);
-    auto call = [editorObject](const char* operation) {
-        return [editorObject, operation] {
-            if (GameObject* o = editorObject.Get()) o->SendMessage(operation);
+    auto call = [editorRef](void (ClassicEditor::*operation)()) {
+        return [editorRef, operation] {
+            if (ClassicEditor* ed = editorRef.Get()) (ed->*operation)();
         };
     };
-    Text(e, canvas, "ReplaceCaption", "PAINT OVER", {350, 200}, {200, 16}, 2, kMuted);
-    Text(e, canvas, "ReplaceOff", "OFF", {350, 150}, {80, 20}, 2, kMuted);
+    TallAt(Text(e, canvas, "ReplaceCaption", "PAINT OVER", {350, 200}, {200, 16}, 2, kMuted).gameObject(),
+           {-110, -160});
+    TallAt(Text(e, canvas, "ReplaceOff", "OFF", {350, 150}, {80, 20}, 2, kMuted).gameObject(), {-110, -184});
     GameObject& replaceOn = Block(e, canvas, "ReplaceOn", {350, 150}, {80, 24}, kBackground);
+    // Its frame (a child, 54 pixels under it) rings the REPLACE button in either shape.
+    TallAt(replaceOn, {-110, -184});
     Text(e, replaceOn, "Label", "ON", {0, 0}, {80, 20}, 2, kGreen);
     Block(e, canvas, "ReplaceFrame", {350, 96}, {208, 48}, kGreen).SetParent(&replaceOn, true);
     replaceOn.SetActive(false);
     editor.buttonReplace = replaceOn;
-    LabelButton(e, canvas, "Replace", "REPLACE", "select_button_wide", {350, 96}, {200, 40}, call("Button_Replace"));
-    LabelButton(e, canvas, "Clear", "CLEAR", "select_button_wide", {350, 30}, {200, 40}, call("ClearLevel"));
-    LabelButton(e, canvas, "Start", "START", "select_button_go", {350, -110}, {200, 40}, call("Button_StartGame"));
-    LabelButton(e, canvas, "Menu", "MENU", "select_button_wide", {350, -176}, {200, 40}, call("Button_ExitToMainMenu"));
+    TallAt(LabelButton(e, canvas, "Replace", "REPLACE", "select_button_wide", {350, 96}, {200, 40},
+                       call(&ClassicEditor::Button_Replace))
+               .gameObject(),
+           {-110, -238});
+    TallAt(LabelButton(e, canvas, "Clear", "CLEAR", "select_button_wide", {350, 30}, {200, 40},
+                       call(&ClassicEditor::ClearLevel))
+               .gameObject(),
+           {110, -238});
+    TallAt(LabelButton(e, canvas, "Start", "START", "select_button_go", {350, -110}, {200, 40},
+                       call(&ClassicEditor::Button_StartGame))
+               .gameObject(),
+           {-110, -312});
+    TallAt(LabelButton(e, canvas, "Menu", "MENU", "select_button_wide", {350, -176}, {200, 40},
+                       call(&ClassicEditor::Button_ExitToMainMenu))
+               .gameObject(),
+           {110, -312});
 
     // Where the brush lands.
     GameObject& ghost = e.CreateObject("BrushPreview");

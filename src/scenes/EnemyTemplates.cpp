@@ -17,6 +17,7 @@
 #include "progression/ClassicScoreLabelController.h"
 #include "scenes/BattleLayers.h"
 #include "scenes/BattleTemplates.h"
+#include "scenes/SharedAnimations.h"
 
 namespace iv::scenes {
 
@@ -104,7 +105,7 @@ void BuildEnemyTank(GameObject& root) {
     root.AddComponent<Rigidbody2D>(BodyType::Dynamic);
     root.AddComponent<BoxCollider2D>(Vec2{1.9f, 1.9f});
     AddSprite(root, "spawn_star_0", 0);
-    root.AddComponent<Animator>().controller = EnemyTankAnimation();
+    root.AddComponent<Animator>().controller = EnemyTankAnimation(root.engine());
 
     auto& npc = root.AddComponent<ClassicNPCController>();
     npc.pantonedObject = ObjectRef(Overlay(root, "Pantone", "pantone"));
@@ -141,9 +142,8 @@ void BuildEnemyBullet(GameObject& root, Directions direction) {
 }
 }  // namespace
 
-std::shared_ptr<const AnimatorController> EnemyTankAnimation() {
-    static const std::shared_ptr<const AnimatorController> shared = BuildEnemyTankAnimation();
-    return shared;
+std::shared_ptr<const AnimatorController> EnemyTankAnimation(Engine& engine) {
+    return SharedAnimations::Of(engine).Get("EnemyTank", BuildEnemyTankAnimation);
 }
 
 void RegisterEnemyTemplates(Engine& engine) {

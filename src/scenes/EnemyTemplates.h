@@ -15,6 +15,6 @@ void RegisterEnemyTemplates(Engine& engine);
 
 // The enemy tank's state machine: "intTankState" 0 is the spawn star; every value the tank
 // writes (armour, blink, type, idle or moving direction) maps to its picture.
-std::shared_ptr<const AnimatorController> EnemyTankAnimation();
+std::shared_ptr<const AnimatorController> EnemyTankAnimation(Engine& engine);
 
 }  // namespace iv::scenes

@@ -1,11 +1,14 @@
 #include "scenes/JoystickTemplates.h"
 
 #include "battle/Joystick.h"
+#include "platform/core/Screen.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenLayout.h"
 #include "platform/ui/UIEventTrigger.h"
 #include "platform/ui/UIRawImage.h"
+#include "scenes/BattleScene.h"
 
 namespace iv::scenes {
 
@@ -49,7 +52,8 @@ UIRawImage& PressedLook(GameObject& parent, const char* name, const char* sprite
     return image;
 }
 
-// An invisible touch area over one half of the screen.
+// An invisible touch area over one half of the screen; on the tall screen over that half of the
+// band at its foot, under the consumables.
 UIRawImage& Area(GameObject& root, const char* name, float fromX, float toX) {
     GameObject& o = root.engine().CreateObject(name, &root);
     auto& rt = o.AddComponent<RectTransform>();
@@ -58,6 +62,11 @@ UIRawImage& Area(GameObject& root, const char* name, float fromX, float toX) {
     rt.size = {0, 0};
     auto& image = o.AddComponent<UIRawImage>();
     image.color = Color::Clear();
+    TallLayout(o, [](ScreenLayout::Place& p) {
+        p.anchorMax.y = kTallControlsHeight / Screen::kLongSide;
+    }).OnShape([](GameObject& area, bool) {
+        if (auto* joystick = area.GetComponentInParent<Joystick>()) joystick->UpdateLimits();
+    });
     return image;
 }
 
@@ -78,6 +87,7 @@ void BuildJoystick(GameObject& root, int type) {
     UIRawImage& base = Widget(left.gameObject(), "JoystickBackground", pad ? "joy_pad" : "joy_base", baseAt,
                               {baseSize, baseSize}, false);
     joystick.joystickBackground = base.gameObject();
+    TallAt(base.gameObject(), {0, 0});
     joystick.joystickBackgroundImage = base;
     if (pad) {
         // The arms, lit while pressed; the whole pad answers, so they catch no pointer.
@@ -103,6 +113,7 @@ void BuildJoystick(GameObject& root, int type) {
     UIRawImage& fire =
         Widget(right.gameObject(), "JoystickButton", "joy_fire", kFireRest, {kFireButtonSize, kFireButtonSize}, false);
     joystick.joystickButton = fire.gameObject();
+    TallAt(fire.gameObject(), {20, 0});
     joystick.joystickButtonImage = fire;
     joystick.joystickButtonPressed = PressedLook(fire.gameObject(), "Pressed", "joy_fire_pressed");
     // The floating stick and its fire button appear where the thumbs touch.

@@ -207,11 +207,11 @@ UIText& Label(Engine& e, GameObject& parent, const std::string& name, Vec2 at, V
 }
 
 // The game's button, narrowed to fit two side by side in the panel; a click calls the editor's
-// operation by its name.
+// operation.
 UIButton& TextButton(Engine& e, GameObject& parent, const std::string& name, Vec2 at, const std::string& text,
-                     ObjectRef target, std::string operation) {
-    UIButton& button = AddButton(e, parent, name, text, at, [target, operation] {
-        if (GameObject* o = target.Get()) o->SendMessage(operation);
+                     ComponentRef<LevelEditorNet> editor, void (LevelEditorNet::*operation)()) {
+    UIButton& button = AddButton(e, parent, name, text, at, [editor, operation] {
+        if (LevelEditorNet* ed = editor.Get()) (ed->*operation)();
     });
     button.GetComponent<RectTransform>()->size = {124, kButtonSize.y};
     return button;
@@ -265,8 +265,10 @@ void BuildPanel(Engine& e, LevelEditorNet& editor, Camera& overview) {
     Label(e, panel, "BrushTitle", {0, -20}, {270, 12}, 1, "BRUSH").color = Color::FromBytes(170, 176, 196);
     view.brushName = &Label(e, panel, "BrushName", {0, -38}, {270, 20}, 2, "");
 
-    TextButton(e, panel, "SaveButton", {-66, -80}, "SAVE", ObjectRef(editor.gameObject()), "SaveClickButton");
-    TextButton(e, panel, "PlayButton", {66, -80}, "PLAY", ObjectRef(editor.gameObject()), "PlayClickButton");
+    TextButton(e, panel, "SaveButton", {-66, -80}, "SAVE", ComponentRef<LevelEditorNet>(&editor),
+               &LevelEditorNet::SaveClickButton);
+    TextButton(e, panel, "PlayButton", {66, -80}, "PLAY", ComponentRef<LevelEditorNet>(&editor),
+               &LevelEditorNet::PlayClickButton);
 
     UIText& status = Label(e, panel, "Status", {0, -146}, {262, 70}, 1, "");
     status.wrap = true;

@@ -1,6 +1,7 @@
 #include "scenes/Menu2PlayersScene.h"
 
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ScreenLayout.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIText.h"
 #include "scenes/MenuScene.h"
@@ -34,6 +35,7 @@ FriendLineUnit& BuildFriendLine(GameObject& parent, const std::string& name, Vec
         ShadowLabel(line, "IdLabel", "ID", {-40, 0}, {40, 20}, 2, menu::kDim, TextAlign::Left).gameObject();
     unit.idText = &ShadowLabel(line, "IdText", "", {40, 0}, {120, 20}, 2, menu::kDim, TextAlign::Left);
     unit.infoText = &ShadowLabel(line, "InfoText", kNoOnlinePlay, {0, 0}, {560, 44}, 2, menu::kDim);
+    TallAt(unit.infoText->gameObject(), {0, 0}, {460, 70});
     unit.infoText->wrap = true;
     unit.onlineStatus = Block(line, "OnlineStatus", {-272, 0}, {12, 12}, Color::FromBytes(90, 230, 110));
     unit.offlineStatus = Block(line, "OfflineStatus", {-272, 0}, {12, 12}, Color::FromBytes(110, 110, 120));
@@ -59,7 +61,7 @@ void BuildRatingWindow(GameObject& root) {
     canvas.submitOnSpace = true;
     canvas.modal = true;  // keys and pointers stay in the window while it is up
     root.AddComponent<RatingTable>();
-    Block(root, "Dim", {0, 0}, {960, 540}, Color::FromBytes(0, 0, 0, 170), true);
+    TallAt(Block(root, "Dim", {0, 0}, {960, 540}, Color::FromBytes(0, 0, 0, 170), true), {0, 0}, {540, 960});
     GameObject& panel = Panel(root, "Window", {0, 10}, {520, 320});
     ShadowLabel(panel, "Header", "RATING", {0, 124}, {300, 30}, 3, menu::kGold);
     ShadowLabel(panel, "Columns", "#   NICK            SCORE", {0, 70}, {440, 20}, 2, menu::kDim);
@@ -78,6 +80,7 @@ void BuildMenu2Players(Engine& e) {
     SteelFrame(canvas);
     ShadowLabel(canvas, "Header", "2 PLAYERS", {0, 206}, {400, 40}, 4, menu::kGold);
     GameObject& friends = Panel(canvas, "FriendsPanel", {0, 40}, {680, 220});
+    TallAt(friends, {0, 40}, {500, 220});
     ShadowLabel(friends, "Header", "FRIENDS", {0, 78}, {300, 24}, 2, menu::kText);
     BuildFriendLine(friends, "FriendLine", {0, -6});
 

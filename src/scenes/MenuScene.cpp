@@ -13,6 +13,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ScreenLayout.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIInputField.h"
@@ -56,6 +57,16 @@ void Bind(UIButton& button, GameObject& target, const char* operation) {
     button.onClick.AddOperation(target, operation);
 }
 
+// The settings' rows on the tall screen, from the top (a finger's height, 62 pixels or more,
+// between controls stacked one over the other), and the column of the controls.
+constexpr float kTallRows[] = {300, 236, 172, 108, 40, -30, -94, -160, -206, -262, -308, -372};
+constexpr float kTallControlX = 150;
+
+// A settings row's label at the left of the tall panel.
+void TallRow(GameObject& panel, const std::string& name, float y) {
+    if (GameObject* label = panel.FindChild(name)) TallAt(*label, {-140, y});
+}
+
 // A label at the left of a settings row.
 void RowLabel(GameObject& panel, const std::string& name, const std::string& text, float x, float y) {
     ShadowLabel(panel, name, text, {x + 100, y}, {200, 24}, 2, menu::kText, TextAlign::Left);
@@ -75,11 +86,14 @@ MainPanel BuildMainPanel(Engine& e, GameObject& canvas, MenuMain& menu, MenuOpen
     };
 
     UIImage& title = Picture(panel, "Title", "menu_title", {0, 196}, {444, 60});
+    TallAt(title.gameObject(), {0, 340});
     enter(title.gameObject(), {0, 200}, 0, 0.4f);
     UIText& level = ShadowLabel(panel, "ScoreLineText", "", {0, 140}, {640, 20}, 2, menu::kGold);
     menu.scoreLineText = &level;
+    TallAt(level.gameObject(), {0, 280}, {500, 20});
     UISlider& bar = MenuSlider(panel, "ScoreLine", {0, 114}, {360, 14}, Color::FromBytes(120, 220, 110), false);
     menu.scoreLine = bar.gameObject();
+    TallAt(bar.gameObject(), {0, 254});
     enter(level.gameObject(), {0, 260}, 0.1f, 0.5f);
     enter(bar.gameObject(), {0, 260}, 0.12f, 0.52f);
 
@@ -93,8 +107,9 @@ MainPanel BuildMainPanel(Engine& e, GameObject& canvas, MenuMain& menu, MenuOpen
                           {"ConstructionButton", "CONSTRUCTION", "ConstructionButton"}};
     MainPanel out{&panel, nullptr, nullptr};
     for (int i = 0; i < 3; ++i) {
-        UIButton& b = MenuButton(panel, ways[i].name, ways[i].label, {0, 52.0f - 56.0f * i}, Plate::Large, 3);
+        UIButton& b = MenuButton(panel, ways[i].name, ways[i].label, {0, 58.0f - 62.0f * i}, Plate::Large, 3);
         Bind(b, menuObject, ways[i].operation);
+        TallAt(b.gameObject(), {0, 160.0f - 72.0f * i});
         enter(b.gameObject(), {i % 2 ? 720.0f : -720.0f, 0}, 0.25f + 0.08f * i, 0.6f + 0.08f * i);
         if (i == 0) out.onePlayer = &b;
     }
@@ -108,8 +123,8 @@ MainPanel BuildMainPanel(Engine& e, GameObject& canvas, MenuMain& menu, MenuOpen
     const float rowY = -136, step = 198;
     int i = 0;
     auto rowButton = [&](const char* name, const char* label) -> UIButton& {
-        UIButton& b = MenuButton(panel, name, label, {step * (static_cast<float>(i) - (count - 1) * 0.5f), rowY},
-                                 Plate::Medium);
+        UIButton& b =
+            MenuButton(panel, name, label, {step * (static_cast<float>(i) - (count - 1) * 0.5f), rowY}, Plate::Medium);
         enter(b.gameObject(), {0, -240}, 0.5f + 0.06f * i, 0.82f + 0.06f * i);
         ++i;
         return b;
@@ -124,6 +139,11 @@ MainPanel BuildMainPanel(Engine& e, GameObject& canvas, MenuMain& menu, MenuOpen
         b.gameObject().AddComponent<EscapeButton>().selectFirst = true;
     }
     out.settings = &settings;
+    // Tall: two by two under the ways on, a finger's height apart.
+    TallAt(settings.gameObject(), {-100, -90});
+    TallAt(shop.gameObject(), {100, -90});
+    TallAt(rate.gameObject(), {-100, -162});
+    TallAt(quit.gameObject(), {100, -162});
 
     // Two tanks face each other across the menu, on brick.
     for (int side : {-1, 1}) {
@@ -132,6 +152,7 @@ MainPanel BuildMainPanel(Engine& e, GameObject& canvas, MenuMain& menu, MenuOpen
         for (int r = 0; r < 2; ++r)
             for (int c = 0; c < 4; ++c)
                 Picture(scenery, "Brick", "tile_brick_piece", {-24.0f + 16 * c, -8.0f - 16 * r}, {16, 16});
+        TallAt(scenery, {side * 190.0f, -300});
         enter(scenery, {side * 260.0f, 0}, 0.2f, 0.7f);
     }
     return out;
@@ -144,32 +165,43 @@ struct SettingsParts {
 };
 
 SettingsParts BuildSettingsPanel(Engine& e, GameObject& canvas, MenuMain& menu) {
-    GameObject& panel = Panel(canvas, "SettingsPanel", {0, 18}, {780, 468});
+    GameObject& panel = Panel(canvas, "SettingsPanel", {0, 28}, {780, 462});
+    // Tall: one control a row at the right, a finger's height apart; the labels at the left.
+    TallAt(panel, {0, 30}, {520, 800});
     GameObject& m = menu.gameObject();
-    ShadowLabel(panel, "Header", "SETTINGS", {0, 204}, {400, 30}, 3, menu::kGold);
-    // Labels at the left; controls in two columns (centres x -80 and 300) or across both (the
-    // span -140 ... 360), lined up so that arrows and the stick go straight from row to row.
+    TallAt(ShadowLabel(panel, "Header", "SETTINGS", {0, 210}, {400, 30}, 3, menu::kGold).gameObject(), {0, 362});
+    // Rows a finger's height (62 pixels) apart, SAVE clear of the banner at the foot. Labels at the left; controls in
+    // two columns (centres x -80 and 300) or across both (the span -140 ... 360), lined up so that arrows and the stick
+    // go straight from row to row.
     const float labelX = -370, left = -80, right = 300, across = 110, width = 500;
 
-    RowLabel(panel, "VolumeLabel", "VOLUME", labelX, 150);
+    RowLabel(panel, "VolumeLabel", "VOLUME", labelX, 162);
+    TallRow(panel, "VolumeLabel", kTallRows[0]);
     UISlider& volume =
-        MenuSlider(panel, "VolumeSlider", {across, 150}, {width, 18}, Color::FromBytes(110, 180, 255), true);
+        MenuSlider(panel, "VolumeSlider", {across, 162}, {width, 18}, Color::FromBytes(110, 180, 255), true);
     volume.minValue = -80;
     volume.maxValue = 0;
     volume.SetValue(0, false);
     volume.onValueChanged.AddOperation(m, "SetVolume");
+    TallAt(volume.gameObject(), {90, kTallRows[0]}, {280, 18});
     menu.volumeSliderObject = volume.gameObject();
 
     RowLabel(panel, "VibrationLabel", "VIBRATION", labelX, 100);
+    TallRow(panel, "VibrationLabel", kTallRows[1]);
     UIToggle& vibration = CheckBox(panel, "VibrationCheckBox", {left, 100});
     vibration.onValueChanged.AddOperation(m, "CBVibration");
+    TallAt(vibration.gameObject(), {kTallControlX, kTallRows[1]});
     menu.vibrationCheckBox = vibration.gameObject();
-    ShadowLabel(panel, "DebugLabel", "DEBUG INFO", {170, 100}, {120, 24}, 2, menu::kText, TextAlign::Left);
+    TallAt(ShadowLabel(panel, "DebugLabel", "DEBUG INFO", {170, 100}, {120, 24}, 2, menu::kText, TextAlign::Left)
+               .gameObject(),
+           {-180, kTallRows[2]});
     UIToggle& debug = CheckBox(panel, "ShowDebugCheckBox", {right, 100});
     debug.onValueChanged.AddOperation(m, "CBShowDebug");
+    TallAt(debug.gameObject(), {kTallControlX, kTallRows[2]});
     menu.showDebugCheckBox = debug.gameObject();
 
-    RowLabel(panel, "JoystickLabel", "JOYSTICK", labelX, 50);
+    RowLabel(panel, "JoystickLabel", "JOYSTICK", labelX, 38);
+    TallRow(panel, "JoystickLabel", kTallRows[3]);
     GameObject& types = Group(panel, "JoystickTypes");
     auto& group = types.AddComponent<UIToggleGroup>();
     const char* typeNames[] = {"FLOAT", "PAD", "STICK"};
@@ -177,35 +209,51 @@ SettingsParts BuildSettingsPanel(Engine& e, GameObject& canvas, MenuMain& menu) 
     ComponentRef<MenuMain> menuRef(menu);
     for (int t = 1; t <= 3; ++t) {
         UIToggle& toggle = ChoiceToggle(types, std::string("Joystick") + std::to_string(t), typeNames[t - 1],
-                                        {left + 128.0f * (t - 1), 50}, group);
+                                        {left + 128.0f * (t - 1), 38}, group);
         toggle.onValueChanged.AddListener([menuRef, t](bool on) {
             if (on && menuRef) menuRef->SetJoystickType(t);
         });
         *slots[t - 1] = toggle.gameObject();
+        TallAt(toggle.gameObject(), {-150.0f + 150.0f * (t - 1), kTallRows[4]});
     }
-    UIButton& place = MenuButton(panel, "LocatePositionButton", "PLACE", {right, 50}, Plate::Small);
+    UIButton& place = MenuButton(panel, "LocatePositionButton", "PLACE", {right, 38}, Plate::Small);
     Bind(place, m, "SetJoystickLocation");
     place.onClick.AddOperation(ObjectRef(e.Find("PlacementOpener")), "OpenWindow");
     menu.locatePositionButton = place.gameObject();
+    TallAt(place.gameObject(), {kTallControlX, kTallRows[3]});
 
-    RowLabel(panel, "SizeLabel", "SIZE", labelX, 0);
-    UIButton& size = MenuButton(panel, "JoystickSizeButton", "x1", {left, 0}, Plate::Small);
+    RowLabel(panel, "SizeLabel", "SIZE", labelX, -24);
+    TallRow(panel, "SizeLabel", kTallRows[5]);
+    UIButton& size = MenuButton(panel, "JoystickSizeButton", "x1", {left, -24}, Plate::Small);
     Bind(size, m, "SetJoystickSize");
     menu.joystickSizeText = &LabelOf(size);
-    ShadowLabel(panel, "AppearanceLabel", "OPACITY", {170, 0}, {120, 24}, 2, menu::kText, TextAlign::Left);
-    UIButton& look = MenuButton(panel, "JoystickAppearanceButton", "100%", {right, 0}, Plate::Small);
+    TallAt(size.gameObject(), {kTallControlX, kTallRows[5]});
+    TallAt(ShadowLabel(panel, "AppearanceLabel", "OPACITY", {170, -24}, {120, 24}, 2, menu::kText, TextAlign::Left)
+               .gameObject(),
+           {-180, kTallRows[6]});
+    UIButton& look = MenuButton(panel, "JoystickAppearanceButton", "100%", {right, -24}, Plate::Small);
     Bind(look, m, "SetJoystickAppearance");
     menu.joystickAppearanceText = &LabelOf(look);
+    TallAt(look.gameObject(), {kTallControlX, kTallRows[6]});
 
-    RowLabel(panel, "NickLabel", "NICKNAME", labelX, -50);
-    menu.nickInputField = &TextField(panel, "NickInputField", {across, -50}, {width, 36}, "TYPE A NAME", 16);
+    RowLabel(panel, "NickLabel", "NICKNAME", labelX, -86);
+    menu.nickInputField = &TextField(panel, "NickInputField", {across, -86}, {width, 36}, "TYPE A NAME", 16);
+    TallRow(panel, "NickLabel", kTallRows[7]);
+    TallAt(menu.nickInputField->gameObject(), {0, kTallRows[8]}, {440, 36});
 
-    RowLabel(panel, "UserIDLabel", "USER ID", labelX, -100);
-    UIButton& id = MenuButton(panel, "UserIDButton", "", {across, -100}, Plate::Wide);
+    RowLabel(panel, "UserIDLabel", "USER ID", labelX, -148);
+    TallRow(panel, "UserIDLabel", kTallRows[9]);
+    UIButton& id = MenuButton(panel, "UserIDButton", "", {across, -148}, Plate::Wide);
     Bind(id, m, "GetIDButton");
     menu.userIDText = &LabelOf(id);
+    // The widest plate does not fit the tall panel: the large one, and its label with it.
+    TallAt(id.gameObject(), {0, kTallRows[10]}, PlateSize(Plate::Large)).OnShape([](GameObject& o, bool tall) {
+        if (auto* image = o.GetComponent<UIImage>())
+            image->sprite = MenuArt(o.engine(), tall ? "menu_plate_l" : "menu_plate_xl");
+    });
 
-    UIButton& save = MenuButton(panel, "SaveButton", "SAVE", {0, -176}, Plate::Medium);
+    UIButton& save = MenuButton(panel, "SaveButton", "SAVE", {0, -210}, Plate::Medium);
+    TallAt(save.gameObject(), {0, kTallRows[11]});
     Bind(save, m, "SaveSettingsButton");
     save.gameObject().AddComponent<EscapeButton>();
     panel.SetActive(false);
@@ -285,7 +333,9 @@ void BuildMenu(Engine& e) {
     GameObject& opener = e.CreateObject("PlacementOpener");
     auto& placement = opener.AddComponent<WindowOpener>();
     placement.windowTemplate = kPlacementTemplate;
-    placement.openMessage = "LoadJoystick";
+    placement.onOpen = [](GameObject& window) {
+        if (auto* location = window.GetComponent<JoystickLocation>()) location->LoadJoystick();
+    };
 
     GameObject& canvas = MenuCanvasObject(e, "MenuCanvas", camera);
     canvas.AddComponent<Animator>().controller = OpeningController();

@@ -1,9 +1,12 @@
 #include "scenes/MenuWidgets.h"
 
+#include <vector>
+
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenLayout.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIInputField.h"
@@ -124,10 +127,23 @@ GameObject& Block(GameObject& parent, const std::string& name, Vec2 at, Vec2 siz
 
 GameObject& SteelFrame(GameObject& canvas) {
     GameObject& frame = Group(canvas, "Frame");
+    // The tall screen's frame, piece by piece: as many pieces as the wide one's (34 across the
+    // top and the foot, 58 down each side); any left over stand off the screen.
+    std::vector<Vec2> tall;
+    for (int i = 0; i < 34; ++i)
+        for (float y : {472.0f, -472.0f}) tall.push_back({-264.0f + 16 * i, y});
+    for (int i = 1; i < 59; ++i)
+        for (float x : {-264.0f, 264.0f}) tall.push_back({x, 472.0f - 16 * i});
+    size_t next = 0;
+    auto piece = [&](Vec2 at) {
+        UIImage& steel = Picture(frame, "Steel", "border", at, {16, 16});
+        TallAt(steel.gameObject(), next < tall.size() ? tall[next] : Vec2{0, 4000});
+        ++next;
+    };
     for (int i = 0; i < 60; ++i)
-        for (float y : {262.0f, -262.0f}) Picture(frame, "Steel", "border", {-472.0f + 16 * i, y}, {16, 16});
+        for (float y : {262.0f, -262.0f}) piece({-472.0f + 16 * i, y});
     for (int i = 1; i < 33; ++i)
-        for (float x : {-472.0f, 472.0f}) Picture(frame, "Steel", "border", {x, 262.0f - 16 * i}, {16, 16});
+        for (float x : {-472.0f, 472.0f}) piece({x, 262.0f - 16 * i});
     return frame;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenLayout.h"
 #include "scenes/Placeholder.h"
 #include "scenes/ScreenParts.h"
 #include "shell/MessageBox.h"
@@ -12,6 +13,7 @@ namespace iv::scenes {
 
 namespace {
 constexpr Vec2 kPanelSize{576, 264};
+constexpr Vec2 kTallPanelSize{520, 300};  // the tall screen is 540 wide
 constexpr float kButtonsY = -88;
 
 // The dialog's canvas over every screen, the shade that keeps pointers off what is under it,
@@ -21,8 +23,11 @@ GameObject& Dialog(GameObject& root) {
     auto& canvas = root.AddComponent<Canvas>();
     canvas.sortingOrder = 100;
     canvas.modal = true;
-    AddBlock(e, root, "Shade", Color::FromBytes(4, 6, 12, 170), {0, 0}, {960, 540}, true);
-    return AddPanel(e, root, "Panel", {0, 0}, kPanelSize);
+    TallAt(AddBlock(e, root, "Shade", Color::FromBytes(4, 6, 12, 170), {0, 0}, {960, 540}, true).gameObject(), {0, 0},
+           {540, 960});
+    GameObject& panel = AddPanel(e, root, "Panel", {0, 0}, kPanelSize);
+    TallPanel(panel, {0, 0}, kTallPanelSize);
+    return panel;
 }
 
 // A page of the panel: an icon, a title and a text; hidden until its type is shown.
@@ -35,14 +40,17 @@ Page AddPage(GameObject& panel, const std::string& name, const std::string& icon
     Engine& e = panel.engine();
     GameObject& page = e.CreateObject(name, &panel);
     page.AddComponent<RectTransform>().size = kPanelSize;
+    TallAt(page, {0, 0}, kTallPanelSize);
     AddImage(e, page, "Icon", icon, {0, 80}, {48, 48});
     UIText& heading = AddLabel(e, page, "Title", {0, 36}, {kPanelSize.x - 40, 24}, 3);
     heading.text = title;
     heading.color = kValueColour;
+    TallAt(heading.gameObject(), {0, 40}, {kTallPanelSize.x - 40, 24});
     UIText& text = AddLabel(e, page, "Text", {0, -16}, {kPanelSize.x - 56, 56}, 2);
     text.text = body;
     text.wrap = true;
     text.color = kTextColour;
+    TallAt(text.gameObject(), {0, -18}, {kTallPanelSize.x - 40, 76});
     page.SetActive(false);
     return {&page, &text};
 }

@@ -5,6 +5,8 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenLayout.h"
+#include "scenes/BattleScene.h"
 #include "scenes/Placeholder.h"
 #include "scenes/ScreenParts.h"
 
@@ -20,6 +22,7 @@ void BuildPauseMenu(Engine& e, ClassicMenuInGame& menu, Camera& camera) {
     GameObject& menuButton = e.CreateObject("GameMenuButton", &buttonCanvas);
     menuButton.SetLocalPosition({kMenuButtonAt.x, kMenuButtonAt.y, 0});
     menuButton.AddComponent<RectTransform>().size = {48, 48};  // the 24-pixel picture at 2x
+    TallAt(menuButton, {-232, kTallHudY});                     // at the head of the HUD strip under the field
     auto& picture = menuButton.AddComponent<UIImage>();
     if (auto* render = RenderSystem::Of(e)) picture.sprite = render->sprites().Find("button_pause");
     auto& press = menuButton.AddComponent<UIButton>();
@@ -42,19 +45,27 @@ void BuildPauseMenu(Engine& e, ClassicMenuInGame& menu, Camera& camera) {
     shadeRect->anchorMin = {0, 0};
     shadeRect->anchorMax = {1, 1};
     GameObject& window = AddPanel(e, menuCanvas, "PauseWindow", {0, 0}, {300, 220});
+    // Tall: room for a finger between the buttons.
+    // Low, where the thumbs are.
+    TallPanel(window, {0, -190}, {320, 300});
     UIText& title = AddLabel(e, window, "Title", {0, 70}, {280, 40}, 4);
+    TallAt(title.gameObject(), {0, 100});
     title.text = "PAUSE";
     title.color = kTitleColour;
     ComponentRef<ClassicMenuInGame> self(menu);
-    UIButton& resume = AddButton(e, window, "ContinueButton", "CONTINUE", {0, 14}, [self] {
+    // A finger's height (62 pixels) from one button to the next.
+    UIButton& resume = AddButton(e, window, "ContinueButton", "CONTINUE", {0, 18}, [self] {
         if (self) self->Pause(false);
     });
-    AddButton(e, window, "ExitButton", "EXIT LEVEL", {0, -38}, [self] {
+    UIButton& exit = AddButton(e, window, "ExitButton", "EXIT LEVEL", {0, -44}, [self] {
         if (self) self->ExitToMainMenuButton();
     });
+    TallAt(resume.gameObject(), {0, 30});
+    TallAt(exit.gameObject(), {0, -40});
     UIText& hint = AddLabel(e, window, "Hint", {0, -84}, {280, 12}, 1);
     hint.text = "AN EXITED LEVEL COUNTS AS LOST";
     hint.color = Color::FromBytes(160, 168, 192);
+    TallAt(hint.gameObject(), {0, -104});
     menu.menuCanvas = menuCanvas;
     menu.continueButton = resume.gameObject();
     menuCanvas.SetActive(false);

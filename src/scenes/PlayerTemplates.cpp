@@ -13,6 +13,7 @@
 #include "platform/render/Animator.h"
 #include "scenes/BattleLayers.h"
 #include "scenes/BattleTemplates.h"
+#include "scenes/SharedAnimations.h"
 
 namespace iv::scenes {
 
@@ -43,11 +44,10 @@ std::shared_ptr<const AnimatorController> BuildTankAnimation() {
     return controller;
 }
 
-// The animations are made once and shared (read only), as the effects' are: the tank is born
-// again after every loss.
-std::shared_ptr<const AnimatorController> TankAnimation() {
-    static const std::shared_ptr<const AnimatorController> shared = BuildTankAnimation();
-    return shared;
+// The animations are made once per engine and shared (read only), as the effects' are: the tank
+// is born again after every loss.
+std::shared_ptr<const AnimatorController> TankAnimation(Engine& engine) {
+    return SharedAnimations::Of(engine).Get("PlayerTank", BuildTankAnimation);
 }
 
 std::shared_ptr<const AnimatorController> Blink(const char* frame0, const char* frame1) {
@@ -81,7 +81,7 @@ void BuildPlayerTank(GameObject& o) {
     o.AddComponent<Rigidbody2D>(BodyType::Dynamic);
     o.AddComponent<BoxCollider2D>(Vec2{kTankSize, kTankSize});
     AddSprite(o, "spawn_star_0", 1);
-    o.AddComponent<Animator>().controller = TankAnimation();
+    o.AddComponent<Animator>().controller = TankAnimation(e);
     auto& engineSound = o.AddComponent<AudioSource>();
     engineSound.loop = true;
     engineSound.playOnAwake = true;
@@ -90,8 +90,9 @@ void BuildPlayerTank(GameObject& o) {
         engineSound.outputAudioMixerGroup = audio->mixer().FindGroup("Players");
     }
 
-    static const auto pantoneBlink = Blink("pantone_0", "pantone_1");
-    static const auto shieldBlink = Blink("shield_0", "shield_1");
+    const auto pantoneBlink =
+        SharedAnimations::Of(e).Get("PantoneBlink", [] { return Blink("pantone_0", "pantone_1"); });
+    const auto shieldBlink = SharedAnimations::Of(e).Get("ShieldBlink", [] { return Blink("shield_0", "shield_1"); });
     GameObject& pantone = Overlay(o, "Pantone", "pantone_0", pantoneBlink, 2);
     GameObject& shieldPicture = Overlay(o, "Shield", "shield_0", shieldBlink, 3);
     const float reach = kTankSize * 0.5f + 0.01f + kDetectorDepth * 0.5f;

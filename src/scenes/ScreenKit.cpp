@@ -1,5 +1,6 @@
 #include "scenes/ScreenKit.h"
 
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Painter.h"
 #include "platform/render/RenderSystem.h"
@@ -94,7 +95,7 @@ void SelectionFrame::LateUpdate() {
     const UIFrame f = RectTransform::FrameOf(*sel);
     const Vec2 centre = f.CanvasCenter();
     rect->size = {f.Right() - f.Left() + 2 * margin, f.Top() - f.Bottom() + 2 * margin};
-    gameObject().SetLocalPosition({centre.x - Framebuffer::kWidth * 0.5f, centre.y - Framebuffer::kHeight * 0.5f, 0});
+    gameObject().SetLocalPosition({centre.x - Screen::Width() * 0.5f, centre.y - Screen::Height() * 0.5f, 0});
 }
 
 void AddSelectionFrame(Engine& e, Camera& camera) {

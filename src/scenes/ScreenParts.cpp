@@ -2,6 +2,7 @@
 
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenLayout.h"
 #include "scenes/Placeholder.h"
 
 namespace iv::scenes {
@@ -38,6 +39,14 @@ GameObject& AddPanel(Engine& e, GameObject& parent, const std::string& name, Vec
     AddBlock(e, edge.gameObject(), "RimShade", Color::FromBytes(60, 74, 110), {1, -1}, {size.x - 8, size.y - 8});
     AddBlock(e, edge.gameObject(), "Face", Color::FromBytes(22, 30, 56), {0, 0}, {size.x - 12, size.y - 12});
     return edge.gameObject();
+}
+
+void TallPanel(GameObject& panel, Vec2 at, Vec2 size) {
+    TallAt(panel, at, size);
+    const std::pair<const char*, Vec2> parts[] = {{"Rim", {6, 6}}, {"RimShade", {8, 8}}, {"Face", {12, 12}}};
+    for (const auto& [name, inset] : parts)
+        if (GameObject* o = panel.FindChild(name))
+            TallLayout(*o, [size, inset = inset](ScreenLayout::Place& p) { p.size = size - inset; });
 }
 
 UIButton& AddButton(Engine& e, GameObject& parent, const std::string& name, const std::string& label, Vec2 at,

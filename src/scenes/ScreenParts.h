@@ -21,6 +21,8 @@ UIImage& AddBlock(Engine& engine, GameObject& parent, const std::string& name, C
                   bool catchesPointers = false);
 // A framed panel (dark edge, light rim, dark face); its children are placed on the face.
 GameObject& AddPanel(Engine& engine, GameObject& parent, const std::string& name, Vec2 at, Vec2 size);
+// The panel's place and size on the tall screen (its rim and face follow).
+void TallPanel(GameObject& panel, Vec2 at, Vec2 size);
 // A 144 x 40 button with its label; onClick runs the given operation. Its colour shows its
 // state: blue, lighter under a pointer, orange while selected by keys or pad.
 UIButton& AddButton(Engine& engine, GameObject& parent, const std::string& name, const std::string& label, Vec2 at,

@@ -7,7 +7,9 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/InputHint.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenLayout.h"
 #include "platform/ui/UIPager.h"
 #include "platform/ui/UIRawImage.h"
 #include "progression/ClassicBuyLevelDialog.h"
@@ -22,6 +24,9 @@ namespace {
 constexpr int kColumns = 7;
 constexpr Vec2 kButtonSize{84, 56};
 constexpr float kColumnStep = 96, kRowStep = 74, kTopRowY = 148;
+// The tall screen: five columns of seven rows, a finger's size apart.
+constexpr int kTallColumns = 5;
+constexpr float kTallColumnStep = 104, kTallRowStep = 80, kTallTopRowY = 290;
 constexpr int kPages = ClassicSelectLevel::kLevelCount / kLevelsPerPage;
 
 const Color kBackground = Color::FromBytes(20, 20, 24);
@@ -77,6 +82,8 @@ UIButton& LevelButton(Engine& e, GameObject& page, int level, ComponentRef<Class
     const Vec2 at{kColumnStep * static_cast<float>(index % kColumns - kColumns / 2),
                   kTopRowY - kRowStep * static_cast<float>(index / kColumns)};
     GameObject& o = Widget(e, page, std::to_string(level), at, kButtonSize);
+    TallAt(o, {kTallColumnStep * static_cast<float>(index % kTallColumns - kTallColumns / 2),
+               kTallTopRowY - kTallRowStep * static_cast<float>(index / kTallColumns)});
     o.AddComponent<UIImage>().sprite = lockedLook;
     auto& button = o.AddComponent<UIButton>();
     button.SetInteractable(false);
@@ -98,7 +105,7 @@ ClassicBuyLevelDialog& BuildDialog(Engine& e, Camera& camera, GameObject& screen
     buy.selectLevelObject = screen;
     buy.bonusShop = "BonusShop";
 
-    Block(e, dialog, "Dim", {0, 0}, {960, 540}, Color::FromBytes(0, 0, 0, 170), true);
+    TallAt(Block(e, dialog, "Dim", {0, 0}, {960, 540}, Color::FromBytes(0, 0, 0, 170), true), {0, 0}, {540, 960});
     GameObject& panel = Block(e, dialog, "Panel", {0, 0}, {452, 262}, Color::FromBytes(136, 152, 192));
     Block(e, panel, "Inside", {0, 0}, {444, 254}, Color::FromBytes(24, 30, 50));
     Text(e, panel, "Title", "OPEN LEVEL", {0, 100}, {400, 24}, 3, kMuted);
@@ -122,14 +129,14 @@ ClassicBuyLevelDialog& BuildDialog(Engine& e, Camera& camera, GameObject& screen
             if (auto* shop = o->GetComponent<BonusShop>()) shop->SwitchTab("Coins");
     });
 
-    ObjectRef self(dialog);
-    auto call = [self](const char* operation) {
-        return [self, operation] {
-            if (GameObject* d = self.Get()) d->SendMessage(operation);
+    auto call = [buyRef](void (ClassicBuyLevelDialog::*operation)()) {
+        return [buyRef, operation] {
+            if (ClassicBuyLevelDialog* d = buyRef.Get()) (d->*operation)();
         };
     };
-    UIButton& yes = LabelButton(e, panel, "Yes", "YES", "select_button_yes", {-84, -92}, {112, 32}, call("Button_Yes"));
-    LabelButton(e, panel, "No", "NO", "select_button", {84, -92}, {112, 32}, call("Button_No"));
+    UIButton& yes = LabelButton(e, panel, "Yes", "YES", "select_button_yes", {-84, -92}, {112, 32},
+                                call(&ClassicBuyLevelDialog::Button_Yes));
+    LabelButton(e, panel, "No", "NO", "select_button", {84, -92}, {112, 32}, call(&ClassicBuyLevelDialog::Button_No));
     buy.firstSelected = yes.gameObject();
     dialog.SetActive(false);
     return buy;
@@ -154,23 +161,35 @@ void BuildSelectLevel(Engine& e) {
     auto& pager = view.AddComponent<UIPager>();
     GameObject& content = Widget(e, view, "Content", {0, 0}, {960, 540});
     pager.content = content;
+    TallAt(content, {0, 0}, {540, 960});
+    TallAt(view, {0, 0}, {540, 960}).OnShape([](GameObject& o, bool tall) {
+        if (auto* p = o.GetComponent<UIPager>(); p && p->pageWidth != (tall ? 540.0f : 960.0f)) {
+            p->pageWidth = tall ? 540.0f : 960.0f;
+            p->SetPage(p->Page(), false);
+        }
+    });
     ComponentRef<ClassicSelectLevel> selectRef(&select);
     for (int p = 0; p < kPages; ++p) {
         GameObject& page =
             Widget(e, content, "Stage" + std::to_string(p + 1), {960.0f * static_cast<float>(p), 0}, {960, 540});
+        TallAt(page, {540.0f * static_cast<float>(p), 0}, {540, 960});
         const int first = p * kLevelsPerPage + 1, last = first + kLevelsPerPage - 1;
-        Text(e, page, "Title",
-             "STAGE " + std::to_string(p + 1) + "   LEVELS " + std::to_string(first) + "-" + std::to_string(last),
-             {0, 196}, {600, 20}, 2, kMuted);
+        UIText& title =
+            Text(e, page, "Title",
+                 "STAGE " + std::to_string(p + 1) + "   LEVELS " + std::to_string(first) + "-" + std::to_string(last),
+                 {0, 196}, {600, 20}, 2, kMuted);
+        TallAt(title.gameObject(), {0, 364}, {520, 20});
         for (int level = first; level <= last; ++level) LevelButton(e, page, level, selectRef, select.LvLock);
     }
 
-    Text(e, screen, "Title", "SELECT LEVEL", {0, 238}, {400, 28}, 3);
-    LabelButton(e, screen, "Back", "BACK", "select_button", {-400, 238}, {112, 32}, [selectRef] {
+    TallAt(Text(e, screen, "Title", "SELECT LEVEL", {0, 238}, {400, 28}, 3).gameObject(), {0, 430}, {240, 28});
+    UIButton& back = LabelButton(e, screen, "Back", "BACK", "select_button", {-400, 238}, {112, 32}, [selectRef] {
         if (ClassicSelectLevel* s = selectRef.Get()) s->Button_Back();
     });
-    Picture(e, screen, "CoinIcon", "select_coin", {352, 238}, {16, 16});
+    TallAt(back.gameObject(), {-196, 430});
+    TallAt(Picture(e, screen, "CoinIcon", "select_coin", {352, 238}, {16, 16}).gameObject(), {160, 430});
     UIText& coins = Text(e, screen, "CoinsBalance", "0", {408, 238}, {88, 24}, 2, kGold);
+    TallAt(coins.gameObject(), {216, 430});
     coins.alignment = TextAlign::Left;
     select.coinsBalanceText = &coins;
 
@@ -181,15 +200,21 @@ void BuildSelectLevel(Engine& e) {
     pages->next = &LabelButton(e, screen, "NextPage", "", "select_arrow_right", {440, 0}, {28, 40},
                                [pagerPtr] { pagerPtr->Next(); });
     for (UIButton* arrow : {pages->previous, pages->next}) arrow->disabledColor = Color::FromBytes(255, 255, 255, 60);
+    TallAt(pages->previous->gameObject(), {-150, -290});
+    TallAt(pages->next->gameObject(), {150, -290});
     for (int p = 0; p < kPages; ++p)
         pages->dots.push_back(&Picture(e, screen, "PageDot" + std::to_string(p + 1), "select_dot_off",
                                        {20.0f * static_cast<float>(p - kPages / 2), -208}, {8, 8}));
+    for (UIImage* dot : pages->dots) TallAt(dot->gameObject(), {dot->gameObject().LocalPosition().x, -290});
     pager.onPageChanged.AddListener([pages](int page) { pages->Show(page); });
     pages->Show(0);
-    Text(e, screen, "Hint", "WHEEL, SWIPE OR LB/RB: STAGES    ENTER: PLAY    ESC: BACK", {0, -244}, {900, 12}, 1,
-         kMuted);
+    UIText& hint = Text(e, screen, "Hint", "WHEEL, SWIPE OR LB/RB: STAGES    ENTER: PLAY    ESC: BACK", {0, -244},
+                        {900, 12}, 1, kMuted);
+    TallAt(hint.gameObject(), {0, -380}, {520, 12});
+    TouchHint(hint, "SWIPE OR THE ARROWS: STAGES    TAP A LEVEL TO PLAY");
     UIText& note =
         Text(e, screen, "UserLevelNote", "PICK THE LEVEL WHOSE ENEMIES YOUR MAP PLAYS", {0, -226}, {900, 16}, 2, kGold);
+    TallAt(note.gameObject(), {0, -350}, {530, 16});
     note.gameObject().SetActive(false);
     select.userLevelNote = note.gameObject();
 

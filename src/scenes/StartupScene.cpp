@@ -43,7 +43,7 @@ private:
     // Leaving without the loading screen: an app-open ad loaded from now on is kept for a return
     // to the app instead of covering the scene the run went to.
     void EndFirstOpenWindow() {
-        if (AdManager::Ins) AdManager::Ins->ShowFirstOpen = true;
+        if (AdManager::Ins(engine())) AdManager::Ins(engine())->ShowFirstOpen = true;
     }
 };
 

@@ -7,8 +7,17 @@
 
 namespace iv {
 
+namespace {
+// The engine's count of back buttons switched on: the newest answers.
+struct EscapeButtonsEnabled : EngineSystem {
+    uint64_t count = 0;
+};
+}  // namespace
+
 void EscapeButton::OnEnable() {
-    order = ++enableCount;
+    auto* enabled = engine().GetSystem<EscapeButtonsEnabled>();
+    if (!enabled) enabled = &engine().AddSystem(std::make_unique<EscapeButtonsEnabled>());
+    order = ++enabled->count;
     enabledFrame = engine().FrameCount();
 }
 

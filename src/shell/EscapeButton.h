@@ -23,7 +23,6 @@ private:
     bool Ready() const;
     uint64_t order = 0;
     int64_t enabledFrame = 0;
-    static inline uint64_t enableCount = 0;
 };
 
 }  // namespace iv

@@ -1,9 +1,8 @@
 #include "shell/LoadingUIController.h"
 
-#include <cmath>
-
 #include "ads/AdManager.h"
 #include "ads/RemoteConfigManager.h"
+#include "platform/core/Log.h"
 #include "platform/services/Services.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UIImage.h"
@@ -24,10 +23,17 @@ void LoadingUIController::SetFill(float amount) {
 float LoadingUIController::RemoteLoadingTime(float fallback) const {
     auto* services = engine().GetSystem<Services>();
     if (!services) return fallback;
-    const RemoteValue value = services->remoteConfig().GetValue(loadingTimeKey);
+    RemoteConfig& client = services->remoteConfig();
+    const RemoteValue value = client.GetValue(loadingTimeKey);
     if (value.source() == ValueSource::Static) return fallback;  // the client knows no such key
     const double seconds = value.DoubleValue();
-    return std::isfinite(seconds) && seconds >= 0 ? static_cast<float>(seconds) : fallback;
+    if (seconds >= 0 && seconds <= kMaxLoadingSeconds) return static_cast<float>(seconds);  // false for NaN too
+    // A day's loading time holds every start on this screen: the value is not taken, and not
+    // kept for the next start either.
+    logging::Writef(LogLevel::Warn, "remote loading time %g s is out of range (0 ... %g s); using %g s", seconds,
+                    kMaxLoadingSeconds, static_cast<double>(fallback));
+    if (value.source() == ValueSource::Remote) client.Forget(loadingTimeKey);
+    return fallback;
 }
 
 void LoadingUIController::EndLoading() {
@@ -37,7 +43,7 @@ void LoadingUIController::EndLoading() {
 }
 
 Routine LoadingUIController::Loading() {
-    if (RemoteConfigManager* config = RemoteConfigManager::Ins.Get()) {
+    if (RemoteConfigManager* config = RemoteConfigManager::Ins(engine()).Get()) {
         config->SetDefault(loadingTimeKey, static_cast<double>(timeLoad));
         config->WaitSetDefaultData = true;
     }
@@ -53,11 +59,12 @@ Routine LoadingUIController::Loading() {
 
     const double giveUpAt = engine().time().realtimeSinceStartup + fetchTimeoutSeconds;
     co_await WaitUntil([this, giveUpAt] {
-        const RemoteConfigManager* config = RemoteConfigManager::Ins.Get();
+        const RemoteConfigManager* config = RemoteConfigManager::Ins(engine()).Get();
         return !config || config->IsFetchComplete || engine().time().realtimeSinceStartup >= giveUpAt;
     });
-    if (RemoteConfigManager::Ins) timeLoad = RemoteLoadingTime(timeLoad);
-    if (const AdManager* ads = AdManager::Ins.Get(); ads && !ads->CanShowAds()) timeLoad = kLoadingTimeWithoutAds;
+    if (RemoteConfigManager::Ins(engine())) timeLoad = RemoteLoadingTime(timeLoad);
+    if (const AdManager* ads = AdManager::Ins(engine()).Get(); ads && !ads->CanShowAds())
+        timeLoad = kLoadingTimeWithoutAds;
 
     if (!tweens) {
         EndLoading();
@@ -69,7 +76,7 @@ Routine LoadingUIController::Loading() {
     main.ease = Ease::InOutSine;
     main.unscaledTime = true;
     main.onUpdate = [this] {
-        AdManager* ads = AdManager::Ins.Get();
+        AdManager* ads = AdManager::Ins(engine()).Get();
         if (!ads || !ads->ShowFirstOpen) return;
         loadingTween.Stop();
         loadingTween = Tween();
@@ -77,7 +84,7 @@ Routine LoadingUIController::Loading() {
     };
     // Without an ad layer there is no first-open window to close: a full bar ends the loading.
     main.onComplete = [this] {
-        if (AdManager* ads = AdManager::Ins.Get()) ads->ShowFirstOpen = true;
+        if (AdManager* ads = AdManager::Ins(engine()).Get()) ads->ShowFirstOpen = true;
         EndLoading();
     };
     loadingTween = tweens->Float(

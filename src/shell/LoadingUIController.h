@@ -28,6 +28,8 @@ public:
     Tween loadingTween;
     // Real seconds the screen waits for the remote configuration's fetch after the first fifth.
     double fetchTimeoutSeconds = 2;
+    // The longest loading time taken from the remote configuration.
+    static constexpr double kMaxLoadingSeconds = 30;
 
     // The routine starts with the first frame, once every module of the scene is up (the
     // remote-configuration module may be made after this screen).
@@ -37,7 +39,8 @@ public:
 private:
     Routine Loading();
     // The loading time the remote-configuration client holds, or `fallback` when it holds none
-    // that a bar can take (absent, negative or not a number).
+    // that a bar can take (absent, or not from 0 to kMaxLoadingSeconds); a value out of range is
+    // told in one line and dropped from the client.
     float RemoteLoadingTime(float fallback) const;
     void SetFill(float amount);
     void EndLoading();

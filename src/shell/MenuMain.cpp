@@ -15,6 +15,7 @@
 #include "platform/ui/UISlider.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/UIToggle.h"
+#include "shell/MessageBox.h"
 
 namespace iv {
 
@@ -47,7 +48,7 @@ void MenuMain::Awake() {
 void MenuMain::OnEnable() {
     if (started) return;
     started = true;
-    if (AdManager* ads = AdManager::Ins.Get()) ads->ShowBanner();
+    if (AdManager* ads = AdManager::Ins(engine()).Get()) ads->ShowBanner();
     InvokeRepeating("UpdateScoreLine", 0.25, 1);
     Run().constructedLevel = 0;
     GameObject* canvas = engine().Find("MenuCanvas");
@@ -62,7 +63,7 @@ void MenuMain::OnEnable() {
 }
 
 void MenuMain::OnDisable() {
-    if (AdManager* ads = AdManager::Ins.Get()) ads->HideBanner();
+    if (AdManager* ads = AdManager::Ins(engine()).Get()) ads->HideBanner();
     // A volume tried on the slider and never saved is not kept.
     if (sUserProfile) sUserProfile->ApplySettings();
 }
@@ -81,10 +82,8 @@ void MenuMain::ApplicationQuit() {
 }
 
 void MenuMain::Rate() {
-    auto* services = engine().GetSystem<Services>();
-    if (!services) return;
-    const std::string page = services->application().StorePage();
-    if (!page.empty()) OpenURL(page);
+    // Without a store page it says so, as the update message's UPDATE does.
+    MessageBox::OpenStorePage(engine());
 }
 
 void MenuMain::OpenURL(const std::string& addressURL) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/AudioModule.h"
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Canvas.h"
@@ -81,7 +82,7 @@ bool MessageBox::OpenStorePage(Engine& engine) {
     if (!services) return false;
     const std::string page = services->application().StorePage();
     if (page.empty()) {
-        std::fprintf(stderr, "ironvale: no store page is set (--store-page URL); nothing to open\n");
+        LogWarn("no store page is set (--store-page URL); nothing to open");
         return false;
     }
     return services->application().OpenURL(page);

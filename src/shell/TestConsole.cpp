@@ -47,8 +47,7 @@ void TestConsole::EnableButtons(bool shown) {
 }
 
 void TestConsole::Win() {
-    if (GameObject* manager = engine().Find("GameManager"))
-        if (auto* game = manager->GetComponent<ClassicGame>()) game->Win();
+    if (ClassicGame* game = ClassicGame::Of(engine())) game->Win();
 }
 
 void TestConsole::SetPlayerID() {
@@ -81,10 +80,7 @@ void TestConsole::Bonus(const std::string& bonusName) {
     auto* move = player->GetComponent<ClassicPlayerMove>();
     ClipPtr sound = sAudio ? sAudio->sndTank_Upgrade : nullptr;
     RunState& run = Run();
-    auto game = [this]() -> ClassicGame* {
-        GameObject* manager = engine().FindWithTag("GameManager");
-        return manager ? manager->GetComponent<ClassicGame>() : nullptr;
-    };
+    auto game = [this] { return ClassicGame::Of(engine()); };
     if (bonusName == "Pantone") {
         if (move) move->PantoneEnable();
     } else if (bonusName == "Bomb") {
@@ -113,8 +109,7 @@ void TestConsole::Bonus(const std::string& bonusName) {
         if (ClassicGame* g = game()) g->EnableTimerBonus();
     } else if (bonusName == "Live") {
         run.playerLife += 1;
-        if (GameObject* lives = engine().Find("Player1LivesPanel"))
-            if (auto* text = lives->GetComponent<UIText>()) text->text = std::to_string(run.playerLife);
+        if (ClassicGame* g = game()) g->ShowLives();
         sound = sAudio ? sAudio->sndBonus_Life : nullptr;
     } else {
         sound = nullptr;

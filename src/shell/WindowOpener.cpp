@@ -20,7 +20,7 @@ void WindowOpener::OpenWindow() {
     if (!window) return;
     open = true;
     if (hideWhileOpen) hideWhileOpen->SetActive(false);
-    if (!openMessage.empty()) window->SendMessage(openMessage);
+    if (onOpen) onOpen(*window);
     if (EventSystem* events = EventSystem::Of(engine()))
         if (UISelectable* first = window->GetComponentInChildren<UISelectable>()) {
             events->SetSelectedGameObject(&first->gameObject());

@@ -3,6 +3,7 @@
 // that again and gives the selection back.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -12,8 +13,8 @@ namespace iv {
 class WindowOpener : public Component {
 public:
     std::string windowTemplate;
-    ObjectRef hideWhileOpen;  // must not hold this opener, which has to see the window go
-    std::string openMessage;  // an operation of the window called once it is made; "" for none
+    ObjectRef hideWhileOpen;                  // must not hold this opener, which has to see the window go
+    std::function<void(GameObject&)> onOpen;  // what the window does once it is made; empty for nothing
     ObjectRef returnSelection;
 
     void Awake() override;

@@ -15,7 +15,7 @@ TEST(AdManagerStartup, OnTheNetworkPathLoadsStartOnlyAfterTheNetworkHasStarted) 
          {"Use Applovin: True", "Show full id: full-id", "RV id: reward-id", "Banner id: banner-id", "AOA id: aoa-id",
           "InterstitialImpToken: imp-1", "RewardedVideoImpToken: ", "InitAds", "AdsInited"})
         EXPECT_TRUE(rig.log().Has(line)) << line;
-    EXPECT_EQ(AdManager::Ins.Get(), &ads);
+    EXPECT_EQ(AdManager::Ins(rig.t.engine()).Get(), &ads);
     EXPECT_TRUE(rig.ads().InitializeCalled());
     EXPECT_TRUE(rig.ads().RaisesAdEventsOnMainThread());
     EXPECT_TRUE(rig.ads().PausesAppWhileFullScreenAd());
@@ -76,7 +76,7 @@ TEST(AdManagerStartup, ASecondManagerWritesItsLogAndDestroysItsOwnRoot) {
                             [](GameObject& o) { o.AddComponent<AdManager>().androidSetting = AdRig::Network(); });
     ASSERT_NE(rig.t->Instantiate("Later", holder), nullptr);
     rig.Frames(1);
-    EXPECT_EQ(AdManager::Ins.Get(), &first);
+    EXPECT_EQ(AdManager::Ins(rig.t.engine()).Get(), &first);
     EXPECT_EQ(rig.log().Count("Use Applovin: True"), 2u);
     EXPECT_EQ(rig.log().Count("InitAds"), 1u);
     EXPECT_EQ(rig.t->Find("Holder"), nullptr);

@@ -7,8 +7,8 @@
 namespace iv::test {
 
 AdRig::AdRig(std::string path) {
-    // The ad manager is one per process; a second rig alive at once would make a duplicate.
-    EXPECT_FALSE(AdManager::Ins) << "one ad rig at a time";
+    // Each rig's engine has an ad manager of its own.
+    EXPECT_FALSE(AdManager::Ins(t.engine()));
     if (path.empty()) {
         dir = std::make_unique<TempDir>();
         path = dir->File("store.db");

@@ -36,10 +36,11 @@ struct Battle {
 
 TEST(AdsInBattle, TheStartUpSceneHoldsBothAdModulesForTheWholeRun) {
     Battle b;
-    ASSERT_TRUE(AdManager::Ins);
-    ASSERT_TRUE(RemoteConfigManager::Ins);
-    EXPECT_TRUE(AdManager::Ins->IsAdsInited);
-    EXPECT_TRUE(AdManager::Ins->ShowFirstOpen) << "the run went straight to a battle, past the loading screen";
+    ASSERT_TRUE(AdManager::Ins(b.g.t.engine()));
+    ASSERT_TRUE(RemoteConfigManager::Ins(b.g.t.engine()));
+    EXPECT_TRUE(AdManager::Ins(b.g.t.engine())->IsAdsInited);
+    EXPECT_TRUE(AdManager::Ins(b.g.t.engine())->ShowFirstOpen)
+        << "the run went straight to a battle, past the loading screen";
     EXPECT_EQ(b.g.t->ActiveScene(), "3_Game");
 }
 

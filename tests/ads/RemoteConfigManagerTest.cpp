@@ -105,7 +105,7 @@ TEST(RemoteConfigModule, TheFirstInstanceStaysInChargeAndADefaultKeyIsRegistered
     GameObject* second = rig.t->Instantiate("Second", parent);
     ASSERT_NE(second, nullptr);
     rig.Frames(1);
-    EXPECT_EQ(RemoteConfigManager::Ins.Get(), &first);
+    EXPECT_EQ(RemoteConfigManager::Ins(rig.t.engine()).Get(), &first);
     EXPECT_EQ(rig.t->Find("Holder"), nullptr) << "the second destroys the root of its own hierarchy";
 
     first.SetDefault("loading_time", 3.0);

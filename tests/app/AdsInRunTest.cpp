@@ -39,4 +39,19 @@ TEST(AdsInRun, TheBotClosesTheInterstitialAfterTheWinAndReachesTheTally) {
     EXPECT_EQ(store.GetInt("NumInterShowed"), 1);
 }
 
+// The menu's banner promotes the next level and takes the player there, inside the game.
+TEST(AdsInRun, APressOnTheMenusBannerOpensLevelSelection) {
+    TempDir dir;
+    const std::string input = dir.File("banner.txt");
+    std::ofstream(input) << "8.0 pointer-down 1 480 515\n8.1 pointer-up 1 480 515\n";
+    app::Options options;
+    options.headless = true;
+    options.dataDir = dir.File("data");
+    options.inputFile = input;
+    options.seconds = 9;
+    auto report = app::PlayHeadless(options);
+    ASSERT_FALSE(report.is_null());
+    EXPECT_EQ(report["scene"], "2_SelectLevel");
+}
+
 }  // namespace iv::test

@@ -3,6 +3,7 @@
 // and the clang sanitizer build must agree with it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -33,7 +34,7 @@ constexpr const char* kScript =
 // The battle's fingerprint after those twelve seconds, in every build. A change to the battle's
 // rules, the map or the enemies moves it; then this is the one line to update, once both builds
 // agree on the new value.
-constexpr const char* kPinnedHash = "dde00e09daa679a6";
+constexpr const char* kPinnedHash = "ff28190ae1edcb23";
 
 TEST(Replay, AScriptedBattleHasOneHashOnEveryRunFromItsReplayAndInEveryBuild) {
     TempDir dir;
@@ -67,6 +68,73 @@ TEST(Replay, ABrokenRecordingIsOneLineAndExit2) {
     EXPECT_EQ(missing.out, "ironvale: cannot read the recording " + dir.File("none.rec") + "\n");
     GameRun both = Game("--record a --replay b");
     EXPECT_EQ(both.status, 2);
+}
+
+TEST(Replay, ARecordedEndOrFrameBeyondADayIsRefused) {
+    TempDir dir;
+    const std::string header = "{\"ironvale_recording\":1,\"seed\":1,\"start\":[2026,1,1,0,0,0]}\n";
+    for (const char* line : {"{\"end\":1000000000000}", "{\"f\":99999999999,\"held\":[\"Up\"]}"}) {
+        std::ofstream(dir.File("long.rec")) << header << line << "\n";
+        GameRun run = Game("--headless --replay " + dir.File("long.rec"));
+        EXPECT_EQ(run.status, 2) << line;
+        EXPECT_NE(run.out.find("line 2: "), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("up to 5184000"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("\"scene\""), std::string::npos) << "the run did not start";
+    }
+}
+
+// A recording or a screenshot that cannot be written (a full disk; here the full device behind
+// a link) is said in one line and the run ends with status 2, not 0 over an empty file.
+TEST(Replay, ARecordingOrScreenshotThatCannotBeWrittenEndsWithStatus2) {
+    TempDir dir;
+    std::error_code ec;
+    std::filesystem::create_symlink("/dev/full", dir.File("full.rec"), ec);
+    std::filesystem::create_symlink("/dev/full", dir.File("full.png"), ec);
+    ASSERT_FALSE(ec) << ec.message();
+    GameRun rec = Game("--headless --frames 30 --data-dir " + dir.File("a") + " --record " + dir.File("full.rec"));
+    EXPECT_EQ(rec.status, 2) << rec.out;
+    EXPECT_NE(rec.out.find("ironvale: cannot write the recording " + dir.File("full.rec")), std::string::npos)
+        << rec.out;
+    GameRun shot = Game("--headless --frames 30 --data-dir " + dir.File("b") + " --screenshot " + dir.File("full.png"));
+    EXPECT_EQ(shot.status, 2) << shot.out;
+    EXPECT_NE(shot.out.find("ironvale: screenshot: " + dir.File("full.png") + ": writing failed"), std::string::npos)
+        << shot.out;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("full.png"))) << "the link was not replaced by a file";
+}
+
+// A --play-csv battle carries its map in the recording: it replays to the same hash after the
+// file has changed, and a --play-csv given to the replay must be that same map.
+TEST(Replay, APlayCsvBattleReplaysFromTheMapItsRecordingCarries) {
+    TempDir dir;
+    std::filesystem::copy_file(std::string(IRONVALE_SOURCE_DIR) + "/tests/data/play_river.csv", dir.File("map.csv"));
+    std::filesystem::copy_file(dir.File("map.csv"), dir.File("same.csv"));
+    std::ofstream(dir.File("input.txt")) << kScript;
+    GameRun first = Game("--headless --seed 3 --seconds 8 --play-csv " + dir.File("map.csv") + " --input " +
+                         dir.File("input.txt") + " --data-dir " + dir.File("a") + " --record " + dir.File("csv.rec"));
+    ASSERT_EQ(first.status, 0) << first.out;
+    std::ofstream(dir.File("map.csv"), std::ios::trunc) << "3,3,3,\n";  // the file changes afterwards
+
+    GameRun alone = Game("--headless --replay " + dir.File("csv.rec") + " --data-dir " + dir.File("b"));
+    ASSERT_EQ(alone.status, 0) << alone.out;
+    EXPECT_EQ(alone.report["state_hash"], first.report["state_hash"]);
+    EXPECT_EQ(alone.report["replay_matches"], true);
+
+    GameRun same = Game("--headless --replay " + dir.File("csv.rec") + " --play-csv " + dir.File("same.csv") +
+                        " --data-dir " + dir.File("c"));
+    ASSERT_EQ(same.status, 0) << same.out;
+    EXPECT_EQ(same.report["replay_matches"], true);
+
+    GameRun changed = Game("--headless --replay " + dir.File("csv.rec") + " --play-csv " + dir.File("map.csv") +
+                           " --data-dir " + dir.File("d"));
+    EXPECT_EQ(changed.status, 2) << changed.out;
+    EXPECT_NE(changed.out.find("is not the level CSV the recording was made with"), std::string::npos) << changed.out;
+
+    // A recording made without a CSV does not take one.
+    GameRun plain = Game("--headless --frames 20 --data-dir " + dir.File("e") + " --record " + dir.File("plain.rec"));
+    ASSERT_EQ(plain.status, 0) << plain.out;
+    GameRun given = Game("--headless --replay " + dir.File("plain.rec") + " --play-csv " + dir.File("same.csv") +
+                         " --data-dir " + dir.File("f"));
+    EXPECT_EQ(given.status, 2) << given.out;
 }
 
 }  // namespace

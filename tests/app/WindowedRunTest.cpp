@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/AddressSanitizer.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -48,13 +49,15 @@ Result RunGameBinary(const std::string& environment, const std::string& args) {
 
 TEST(WindowedRun, RunsItsFramesInAWindowAndEndsCleanly) {
     // An invisible video driver asked for by name stands in for a display; no sound device.
-    auto r = RunGameBinary("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy", "--frames 12");
+    iv::test::TempDir data;  // one game to a data folder: the tests run side by side
+    auto r = RunGameBinary("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy", "--frames 12 --data-dir " + data.Path());
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("\"frames\":12"), std::string::npos) << r.output;
 }
 
 TEST(WindowedRun, WithoutADisplaySaysSoAndExits2) {
-    auto r = RunGameBinary("SDL_AUDIODRIVER=dummy", "--frames 3");
+    iv::test::TempDir data;
+    auto r = RunGameBinary("SDL_AUDIODRIVER=dummy", "--frames 3 --data-dir " + data.Path());
     EXPECT_EQ(r.status, 2) << r.output;
     EXPECT_NE(r.output.find("ironvale: no display for a window"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;

@@ -139,7 +139,7 @@ GameObject& BattleWorld::PlaceEnemy(Vec2 at, int health, const std::string& type
     GameObject& o = Place("TestNPC", at);
     auto* npc = o.GetComponent<ClassicNPCController>();
     npc->health = health;
-    npc->typeNPC = type;
+    npc->typeNPC = *TypeOfCode(type);
     return o;
 }
 
@@ -147,7 +147,7 @@ GameObject& BattleWorld::Shoot(const std::string& templateName, Vec2 at, const s
     GameObject& o = Place(templateName, at);
     o.layer = LayerOf(*world, shooter == "Player" ? "PlayerBullet" : "NPCBullet");
     auto* bullet = o.GetComponent<ClassicBullet>();
-    bullet->shooter = shooter;
+    bullet->shooter = shooter == "Player" ? Shooter::Player : Shooter::NPC;
     bullet->bulletClass = bulletClass;
     bullet->bulletVelocity = 17;
     if (shooter == "Player") o.name = "Bullet_Player1";

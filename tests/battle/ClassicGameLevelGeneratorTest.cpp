@@ -41,7 +41,9 @@ std::vector<std::vector<std::string>> FieldOfLevel(int level, int constructed = 
     g.Boot();
     g.run().constructedLevel = constructed;
     g.t.RunUntil([&] { return g.t->ActiveScene() == "3_Game"; }, 10);
-    if (roster) *roster = g.battle().typesNPCForThisLevel;
+    if (roster) roster->clear();
+    if (roster)
+        for (EnemyType type : g.battle().typesNPCForThisLevel) roster->push_back(std::string(RowOf(type).code));
     return Field(g);
 }
 

@@ -96,7 +96,7 @@ TEST(ClassicGameController, WinOpensTheNextLevelOnlyFromTheHighest) {
     for (int maxOpened : {3, 5}) {
         GameHarness g(GameHarnessOptions::Level(3));
         ASSERT_TRUE(g.BootIntoBattle());
-        auto* profile = IronvaleOnline::sUserProfile.Get();
+        auto* profile = Modules::Of(g.t.engine()).userProfile.Get();
         ASSERT_NE(profile, nullptr);
         profile->playerMaxOpenedLevel = maxOpened;
         Controller(g).Win();

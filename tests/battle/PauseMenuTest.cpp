@@ -108,7 +108,7 @@ TEST(PauseMenu, APadsBackOrBThePhonesBackKeyAndTheMenuButtonPauseToo) {
 TEST(PauseMenu, TheClockStopsAtOnceAndTheMenuWaitsForTheInterstitialToClose) {
     BattleWorld w;
     ClassicMenuInGame& menu = MenuOf(w);
-    ASSERT_TRUE(AdManager::Ins) << "the start-up scene's ad layer";
+    ASSERT_TRUE(AdManager::Ins(w.engine())) << "the start-up scene's ad layer";
     FakeAdNetwork& network = *w.services().ads;
     network.CompleteInitialization();
     w.Seconds(0.1);  // the layer starts and asks for its interstitial
@@ -215,7 +215,7 @@ TEST(PauseMenu, NothingFiresWhileTheGameStandsAndALostBattleKeepsItsControlsHidd
     w.WaitForActivePlayer();
     w.ClearMap();
     GameObject& enemy = w.Place(scenes::kEnemyTankTemplate, {0, -6});
-    enemy.GetComponent<ClassicNPCController>()->typeNPC = "3";
+    enemy.GetComponent<ClassicNPCController>()->typeNPC = EnemyType::FastBullet;
     w.battle().nowNPCOnTheMap += 1;
     w.Seconds(1.5);                                            // past its spawn phase
     enemy.GetComponent<ClassicNPCController>()->classNPC = 3;  // no one-bullet limit

@@ -52,7 +52,7 @@ TEST(SpawnPush, AnAppearingEnemyTankStandsItsGround) {
     w.ClearMap();
     GameObject& enemy = w.Place(scenes::kEnemyTankTemplate, {0, -10});
     auto* npc = enemy.GetComponent<ClassicNPCController>();
-    npc->typeNPC = "1";
+    npc->typeNPC = EnemyType::Basic;
     w.battle().nowNPCOnTheMap += 1;
     w.Frame();
     Rigidbody2D& pusher = Pusher(w, "Player", {2, -10});

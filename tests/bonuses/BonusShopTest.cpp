@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/ClassicMenuInGame.h"
+#include "battle/ClassicPlayerMove.h"
 #include "bonuses/BonusShop.h"
 #include "bonuses/ClassicBonusPanel.h"
 #include "game/UserProfileModule.h"
@@ -186,6 +187,25 @@ TEST(BonusShop, TheBackButtonGoesBackToTheBattleToLevelSelectionOrToTheMenu) {
         EXPECT_EQ(s.g.t->time().timeScale, 1);
         EXPECT_FALSE(s.g.run().pause);
         EXPECT_EQ(s.g.t->Find("BonusPanel_Shovel_Count")->GetComponent<UIText>()->text, "9");
+
+        // The last tank lost, the shop opened for a life and closed: the continue spends a stored
+        // life after the battle has resumed (and shown its panel), so the panel must be written
+        // again to show what is left.
+        s.g.t.RunSeconds(0.6);
+        s.profile().purchaseBalanceLife = 3;
+        s.g.run().playerLife = 0;
+        ASSERT_NE(s.g.t->FindWithTag("Player"), nullptr);
+        s.g.t->FindWithTag("Player")->GetComponent<ClassicPlayerMove>()->DestroyObject();
+        s.g.t.RunFrames(1);
+        ASSERT_TRUE(s.g.battle().gameOver);
+        panel->InstantiateBonusShop("Life");
+        s.g.t.RunFrames(1);
+        ASSERT_TRUE(s.Current());
+        s.Current()->BackButton();
+        s.g.t.RunFrames(1);
+        EXPECT_FALSE(s.g.battle().gameOver) << "the battle goes on";
+        EXPECT_EQ(s.profile().purchaseBalanceLife, 2);
+        EXPECT_EQ(s.g.t->Find("BonusPanel_Live_Count")->GetComponent<UIText>()->text, "2");
     }
     {
         SCOPED_TRACE("level selection: the buy dialog shows the new balance");

@@ -163,8 +163,8 @@ TEST(ConsumablesPanel, WithoutTheAdLayerTheButtonsDoNothing) {
     Panel p;
     p.w.WaitForActivePlayer();
     p.Ready();
-    p.w->DestroyImmediate(AdManager::Ins->gameObject());
-    ASSERT_FALSE(AdManager::Ins);
+    p.w->DestroyImmediate(AdManager::Ins(p.w.engine())->gameObject());
+    ASSERT_FALSE(AdManager::Ins(p.w.engine()));
     p.panel().ActivateBonus("Live");
     p.w.Seconds(0.5);
     EXPECT_EQ(p.w.run().playerLife, 2);

@@ -168,7 +168,7 @@ TEST(FieldBonus, ABombSparesTanksShowingOneAndCountsNoKills) {
     w.ClearMap();
     GameObject& spared = w.PlaceEnemy({-8, -6});
     auto& animator = spared.AddComponent<Animator>();
-    animator.controller = scenes::EnemyTankAnimation();
+    animator.controller = scenes::EnemyTankAnimation(w.engine());
     animator.SetInteger("intTankState", 1);
     ObjectRef sparedRef(spared), goneRef(w.PlaceEnemy({8, -6}));
     w.battle().nowNPCOnTheMap = 2;

@@ -98,7 +98,7 @@ TEST_F(NPCTank, TheAnimatorValueAddsArmourBlinkTypeAndDirection) {
 }
 
 TEST_F(NPCTank, EveryValueATankCanShowHasItsPictures) {
-    auto controller = scenes::EnemyTankAnimation();
+    auto controller = scenes::EnemyTankAnimation(t.engine());
     std::vector<int> values = {0};
     for (int type = 1; type <= 4; ++type)
         for (int h = 1; h <= (type == 4 ? 4 : 1); ++h)
@@ -189,7 +189,7 @@ TEST_F(NPCTank, ATankPinnedOffTheGridTurnsAwayInsteadOfPushingForever) {
     n.SetEnabled(false);
     n.gameObject().SetPosition({1.5f, -10.5f, 0});  // half a unit off the grid, heading for the water
     n.currentDirection = n.previousDirection = Directions::Left;
-    n.lastMoveVector = "Left";
+    n.lastMoveVector = Directions::Left;
     n.curentVector = {-n.moveSpeed, 0};
     n.SetEnabled(true);
     t.RunSeconds(1);
@@ -224,7 +224,7 @@ TEST_F(NPCTank, APlayersKillScoresAndLeavesAnExplosionAndALabelThatGoes) {
     BareField(1);
     auto& n = MakeTank("3", 1, {3, -8, 0});
     t.RunFrames(1);
-    const BulletHit hit{"Player", 1, Directions::Up, 1};
+    const BulletHit hit{Shooter::Player, 1, Directions::Up, 1};
     n.OnBulletHit(hit);
     n.OnBulletHit(hit);  // a second hit in the same step
     EXPECT_EQ(Battle().nowNPCOnTheMap, 0) << "counted once";

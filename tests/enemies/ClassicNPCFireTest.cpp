@@ -48,7 +48,7 @@ protected:
                 auto* b = o->GetComponent<ClassicBullet>();
                 EXPECT_EQ(o->name, ClassicNPCFire::BulletNameFor(npc.name()));
                 EXPECT_EQ(o->layer, Layer("NPCBullet"));
-                EXPECT_EQ(b->shooter, "NPC");
+                EXPECT_EQ(b->shooter, Shooter::NPC);
                 EXPECT_EQ(b->bulletClass, npc.classNPC);
                 EXPECT_FLOAT_EQ(b->bulletVelocity, npc.bulletSpeed);
                 EXPECT_EQ(b->shootDirection, npc.currentDirection);

@@ -68,7 +68,7 @@ protected:
         GameObject* o = t->Instantiate(scenes::kEnemyTankTemplate, at);
         EXPECT_NE(o, nullptr);
         auto* npc = o->GetComponent<ClassicNPCController>();
-        npc->typeNPC = type;
+        npc->typeNPC = *TypeOfCode(type);
         npc->birthNumber = birth;
         Battle().nowNPCOnTheMap += 1;
         return *npc;

@@ -21,7 +21,7 @@ namespace {
 ClassicNPCController& StillEnemy(BattleWorld& w, const std::string& type, int birth, Vec2 at) {
     GameObject& o = w.Place(scenes::kEnemyTankTemplate, at);
     auto* npc = o.GetComponent<ClassicNPCController>();
-    npc->typeNPC = type;
+    npc->typeNPC = *TypeOfCode(type);
     npc->birthNumber = birth;
     w.battle().nowNPCOnTheMap += 1;
     ComponentRef<ClassicNPCController> ref(npc);

@@ -83,7 +83,8 @@ TEST(LevelCsvPlay, PlayInTheEditorSavesStoresAndStartsTheBattleWithLevel1sEnemie
     ASSERT_EQ(r.g.t->ActiveScene(), "3_Game");
     EXPECT_EQ(r.g.run().constructedLevel, 1);
     EXPECT_EQ(r.g.run().currentLevelNumber, 0);
-    EXPECT_EQ(r.g.battle().typesNPCForThisLevel, ClassicLevelText::ParseBuiltIn(scenes::BuiltInLevelTexts()[1]).roster);
+    EXPECT_EQ(r.g.battle().typesNPCForThisLevel,
+              ClassicLevelText::ParseBuiltIn(scenes::BuiltInLevelTexts()[1]).Types());
     const std::string stored = StoreSystem::Of(r.g.t.engine())->GetString("UserLevel1");
     EXPECT_EQ(stored, LevelCsvPlay::Convert(ReadTextFile(r.File("level.csv")).value_or("")).userLevel);
     for (int column = 1; column <= 26; ++column)

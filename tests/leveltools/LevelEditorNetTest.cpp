@@ -221,6 +221,22 @@ TEST(LevelEditorNet, SavingKeepsThePreviousFileAndAFailedBackupStopsTheSave) {
     EXPECT_NE(r.editor().Status().find("not saved"), std::string::npos) << r.editor().Status();
 }
 
+// A folder named level.csv: the editor says it cannot read it, and a save neither replaces the
+// backup with an empty copy of the folder nor the folder itself.
+TEST(LevelEditorNet, AFolderNamedLevelCsvLeavesTheBackupAlone) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.File("level.csv"));
+    std::ofstream(dir.File("level.bkp"), std::ios::binary) << "2,2,\n";
+    EditorRig r(dir.Path());
+    EXPECT_NE(r.editor().Status().find("cannot read"), std::string::npos) << r.editor().Status();
+    r.SwitchToWorkingView();
+    r.Click(MouseButton::Left, {1, -1});
+    r.editor().SaveClickButton();
+    EXPECT_EQ(Read(dir.File("level.bkp")), "2,2,\n");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("level.csv")));
+    EXPECT_NE(r.editor().Status().find("not saved"), std::string::npos) << r.editor().Status();
+}
+
 TEST(LevelEditorNet, AStartWithoutAFileIsEmptyAndAFileWithStrayCellsSaysSo) {
     EditorRig r;
     EXPECT_TRUE(r.Placed().empty());

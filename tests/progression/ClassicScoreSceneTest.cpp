@@ -30,7 +30,7 @@ GameHarnessOptions TallyOptions(bool render = false) {
     return o;
 }
 
-UserProfileModule& Profile() { return *IronvaleOnline::sUserProfile.Get(); }
+UserProfileModule& Profile(GameHarness& g) { return *Modules::Of(g.t.engine()).userProfile; }
 
 // How a battle ended, as the tally finds it.
 struct Ending {
@@ -57,7 +57,7 @@ ClassicScoreScene& EnterTally(GameHarness& g, const Ending& end) {
     b.numberOfNPCsDestroyedType2 = end.kills[1];
     b.numberOfNPCsDestroyedType3 = end.kills[2];
     b.numberOfNPCsDestroyedType4 = end.kills[3];
-    Profile().playerHiScore = end.hiScore;
+    Profile(g).playerHiScore = end.hiScore;
     g.t.RunFrames(2);
     EXPECT_EQ(g.t->ActiveScene(), "4_Score");
     return *g.t->Find("Score")->GetComponent<ClassicScoreScene>();
@@ -119,11 +119,11 @@ TEST(ScoreTally, TheLevelsPointsJoinTheProfileAfterAWinAndAfterAGameOver) {
     for (bool gameOver : {false, true}) {
         GameHarness g(TallyOptions());
         g.Boot();
-        Profile().playerScore = 5000;
+        Profile(g).playerScore = 5000;
         Ending end;
         end.gameOver = gameOver;
         EnterTally(g, end);
-        EXPECT_EQ(Profile().playerScore, 6700) << (gameOver ? "game over" : "win");
+        EXPECT_EQ(Profile(g).playerScore, 6700) << (gameOver ? "game over" : "win");
         g.t.RunSeconds(1.1);  // the profile's save tick
         EXPECT_EQ(KeyValueStore(g.storePath).GetInt("PlayerScore"), 6700);
     }
@@ -139,7 +139,7 @@ TEST(ScoreTally, ANewBestAfterAGameOverIsShownForEightSecondsThenTheRowsCount) {
     EXPECT_TRUE(Active(tally.hiScoreContainer));
     auto* music = tally.hiScoreMusicContainer->GetComponent<AudioSource>();
     EXPECT_TRUE(music->enabled() && music->isPlaying());
-    EXPECT_EQ(Profile().playerHiScore, 25000);
+    EXPECT_EQ(Profile(g).playerHiScore, 25000);
     EXPECT_EQ(tally.hiSessionScoreText->text, "25000");
     // Five digits 4 units apart, the first 5.5 units left of the anchor.
     std::vector<std::pair<std::string, float>> digits;
@@ -187,7 +187,7 @@ TEST(ScoreTally, NoDisplayWithoutANewBestAndTheBackButtonIsSelected) {
         ClassicScoreScene& tally = EnterTally(g, end);
         EXPECT_FALSE(Active(tally.hiScoreContainer));
         EXPECT_FALSE(tally.hiScoreMusicContainer->GetComponent<AudioSource>()->enabled());
-        EXPECT_EQ(Profile().playerHiScore, c.hiScore);
+        EXPECT_EQ(Profile(g).playerHiScore, c.hiScore);
         g.t.RunSeconds(0.9);
         EXPECT_NE(Shown(tally.quantityPlayer1Tank1Text), "-") << "counting at once";
         EXPECT_FALSE(Active(tally.backButton));
@@ -204,8 +204,8 @@ TEST(ScoreTally, AFirstWinGivesOneCoinOnceAndAnOlderLevelNone) {
     for (int maxOpened : {4, 6}) {
         GameHarness g(GameHarnessOptions::Level(4));
         ASSERT_TRUE(g.BootIntoBattle());
-        Profile().playerMaxOpenedLevel = maxOpened;
-        Profile().purchaseBalanceCoins = 7;
+        Profile(g).playerMaxOpenedLevel = maxOpened;
+        Profile(g).purchaseBalanceCoins = 7;
         g.t->Find("GameManager")->GetComponent<ClassicGame>()->Win();
         ASSERT_TRUE(g.t.RunUntil([&] { return g.t->ActiveScene() == "4_Score"; }, 60 * 4));
         const bool first = maxOpened == 4;
@@ -213,10 +213,10 @@ TEST(ScoreTally, AFirstWinGivesOneCoinOnceAndAnOlderLevelNone) {
         EXPECT_EQ(g.t->Find("CoinUp(Clone)") != nullptr, first);
         g.t.RunSeconds(2);
         EXPECT_EQ(g.t->Find("CoinUp(Clone)"), nullptr) << "the coin flies once and goes";
-        EXPECT_EQ(Profile().purchaseBalanceCoins, first ? 8 : 7);
+        EXPECT_EQ(Profile(g).purchaseBalanceCoins, first ? 8 : 7);
         EXPECT_EQ(KeyValueStore(g.storePath).GetInt("audioPlayer1"), first ? 8 : 7) << "the balance is saved";
         EXPECT_FALSE(g.run().coinShow);
-        EXPECT_EQ(Profile().playerMaxOpenedLevel, first ? 5 : 6);
+        EXPECT_EQ(Profile(g).playerMaxOpenedLevel, first ? 5 : 6);
     }
 }
 
@@ -226,8 +226,8 @@ TEST(ScoreTally, AFirstWinGivesOneCoinOnceAndAnOlderLevelNone) {
 TEST(ScoreTally, AWonLevelLeftThroughThePauseMenuIsTalliedAsWonAndItsCoinPaidOnce) {
     GameHarness g(GameHarnessOptions::Level(4));
     ASSERT_TRUE(g.BootIntoBattle());
-    Profile().playerMaxOpenedLevel = 4;
-    Profile().purchaseBalanceCoins = 7;
+    Profile(g).playerMaxOpenedLevel = 4;
+    Profile(g).purchaseBalanceCoins = 7;
     g.t.RunSeconds(2.5);  // a pause is taken from 2 s into the level
     g.t->Find("GameManager")->GetComponent<ClassicGame>()->Win();
     g.t->input().PressKey(Key::Escape);
@@ -242,7 +242,7 @@ TEST(ScoreTally, AWonLevelLeftThroughThePauseMenuIsTalliedAsWonAndItsCoinPaidOnc
     EXPECT_TRUE(Active(tally.nextButton));
     EXPECT_FALSE(Active(tally.retryButton));
     EXPECT_NE(g.t->Find("CoinUp(Clone)"), nullptr);
-    EXPECT_EQ(Profile().purchaseBalanceCoins, 8);
+    EXPECT_EQ(Profile(g).purchaseBalanceCoins, 8);
     EXPECT_EQ(KeyValueStore(g.storePath).GetInt("ProgressLevel"), 5);
     EXPECT_FALSE(g.run().coinShow);
 }
@@ -255,11 +255,11 @@ TEST(ScoreTally, ACoinNotPaidByItsOwnTallyIsNotPaidByALaterOne) {
     lost.gameOver = true;
     lost.coin = true;
     g.Boot();
-    Profile().purchaseBalanceCoins = 7;
+    Profile(g).purchaseBalanceCoins = 7;
     EnterTally(g, lost);
     g.t.RunSeconds(1.25);
     EXPECT_FALSE(g.run().coinShow);
-    EXPECT_EQ(Profile().purchaseBalanceCoins, 7);
+    EXPECT_EQ(Profile(g).purchaseBalanceCoins, 7);
 }
 
 TEST(ScoreTally, TheLastLevelCountsOnlyOnceItsMessageIsClosed) {

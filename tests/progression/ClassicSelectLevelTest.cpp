@@ -46,7 +46,7 @@ struct Screen {
     ClassicBuyLevelDialog& dialog() {
         return *g.t->FindIncludingInactive("BuyLevelDialog")->GetComponent<ClassicBuyLevelDialog>();
     }
-    UserProfileModule& profile() { return *IronvaleOnline::sUserProfile.Get(); }
+    UserProfileModule& profile() { return *Modules::Of(g.t.engine()).userProfile; }
     KeyValueStore& store() { return *StoreSystem::Of(g.t.engine()); }
     UIButton& button(int level) { return *select().LevelButton(level)->GetComponent<UIButton>(); }
     // The levels carrying a marker made from this template, and not on their way out.
@@ -123,16 +123,22 @@ TEST(ClassicSelectLevel, BuyingWithExactlyTheLevelsNumberOfCoinsOpensItAndSaves)
     EXPECT_EQ(dialog.buyLevelCoinsBalanceText->text, "2");
     EXPECT_FALSE(s.RaycasterOn()) << "the grid takes no clicks under the dialog";
 
+    const uint64_t writesBefore = s.store().WritesLanded();
     dialog.Button_Yes();
     EXPECT_EQ(s.profile().purchaseBalanceCoins, 0);
     EXPECT_EQ(s.profile().playerMaxOpenedLevel, 2);
+    // Killed right after the purchase, the game must have both or neither.
     EXPECT_EQ(s.store().GetInt("audioPlayer1", -1), 0) << "the balance is written at once";
+    EXPECT_EQ(s.store().GetInt("ProgressLevel", -1), 2) << "with the level bought";
+    EXPECT_EQ(s.store().WritesLanded(), writesBefore + 1) << "in one write";
+    EXPECT_FALSE(s.profile().needSaveAllTrigger) << "nothing is left for the tick";
     EXPECT_FALSE(dialog.gameObject().activeSelf());
     EXPECT_TRUE(s.RaycasterOn());
     EXPECT_EQ(s.Marked("YellowLockMarker"), std::set<int>{3});
     EXPECT_EQ(s.Look(2), "pass");
     s.g.t.RunSeconds(1.1);
-    EXPECT_EQ(s.store().GetInt("ProgressLevel", -1), 2) << "the full save follows on the profile's tick";
+    EXPECT_EQ(s.store().GetInt("ProgressLevel", -1), 2);
+    EXPECT_EQ(s.store().GetInt("audioPlayer1", -1), 0);
 
     s.select().OnNumberClick(2);  // an opened level plays
     s.g.t.RunFrames(1);
@@ -187,7 +193,7 @@ TEST(ClassicSelectLevel, OpeningTheScreenHidesTheBanner) {
         GameHarness g(o);
         g.Boot();
         g.t.RunUntil([&] { return g.t->ActiveScene() == scene; }, 10);
-        AdManager* ads = AdManager::Ins.Get();
+        AdManager* ads = AdManager::Ins(g.t.engine()).Get();
         ASSERT_NE(ads, nullptr);
         ASSERT_FALSE(ads->IsAdsInited) << "the fake network has not finished its start-up";
         EXPECT_EQ(ads->IsHideBanner, std::string(scene) == "2_SelectLevel") << scene;

@@ -84,7 +84,7 @@ std::string Selected(Engine& e) {
     return s ? s->name : "none";
 }
 
-UserProfileModule& Profile() { return *IronvaleOnline::sUserProfile.Get(); }
+UserProfileModule& Profile(GameHarness& g) { return *Modules::Of(g.t.engine()).userProfile; }
 
 // Boots the whole game and waits for the menu and its opening to be over.
 void BootToMenu(GameHarness& g) {
@@ -132,8 +132,8 @@ TEST(MenuScreens, EveryScreenFitsAndSoDoItsTexts) {
     g.t.RunSeconds(scenes::kMenuOpeningSeconds + 0.2);
     Engine& e = g.t.engine();
     // The longest texts they can hold.
-    Profile().playerScore = 2000000000;
-    Profile().playerNick = "WWWWWWWWWWWWWWWW";
+    Profile(g).playerScore = 2000000000;
+    Profile(g).playerNick = "WWWWWWWWWWWWWWWW";
     g.t->FindObjectOfType<MenuMain>()->UpdateScoreLine();
     EXPECT_EQ(Misfits(e), std::vector<std::string>{}) << "main menu";
     e.Find("SettingsButton")->GetComponent<UIButton>()->Press();
@@ -238,7 +238,7 @@ TEST(MenuScreens, EscapeGoesBackOneStepAtATime) {
     EXPECT_FALSE(e.Find("NickInputField")->GetComponent<UIInputField>()->IsFocused());
     Act(g, Keys({"Escape"}));
     EXPECT_FALSE(e.Find("SettingsPanel")) << "then leaves the panel, saving it";
-    EXPECT_EQ(Profile().playerNick, "ab");
+    EXPECT_EQ(Profile(g).playerNick, "ab");
     EXPECT_EQ(Selected(e), "SettingsButton");
     Act(g, Keys({"Escape"}));
     EXPECT_EQ(Selected(e), "QuitButton") << "the first Escape on the menu only shows the way out";
@@ -259,9 +259,9 @@ TEST(MenuScreens, ThePlacementPreviewShowsTheChosenControls) {
         g.Boot();
         g.t.RunFrames(2);
         Engine& e = g.t.engine();
-        Profile().settingJoystickType = c.type;
-        Profile().settingJoystickSize = c.size;
-        Profile().settingJoystickAppearance = c.opacity;
+        Profile(g).settingJoystickType = c.type;
+        Profile(g).settingJoystickSize = c.size;
+        Profile(g).settingJoystickAppearance = c.opacity;
         for (int opened = 0; opened < 2; ++opened) {  // a second opening starts from the scene's layout again
             e.Find("SettingsButton")->GetComponent<UIButton>()->Press();
             e.Find("LocatePositionButton")->GetComponent<UIButton>()->Press();

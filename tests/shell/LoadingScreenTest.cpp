@@ -4,6 +4,10 @@
 // long, and an end even without the ad layer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <sstream>
+
 #include "ads/AdManager.h"
 #include "ads/RemoteConfigManager.h"
 #include "platform/services/FakeRemoteConfig.h"
@@ -53,7 +57,7 @@ struct Startup {
 TEST(LoadingScreen, TheFirstFifthThenTheLoadingTimeTheClientHolds) {
     Startup s(5.0);
     s.g.t.RunFrames(1);
-    RemoteConfigManager& config = *RemoteConfigManager::Ins;
+    RemoteConfigManager& config = *RemoteConfigManager::Ins(s.g.t.engine());
     EXPECT_TRUE(config.WaitSetDefaultData);
     ASSERT_EQ(config.defaults.count(scenes::kLoadingTimeKey), 1u);
     EXPECT_EQ(std::get<double>(config.defaults.at(scenes::kLoadingTimeKey)), 3.0) << "its default is its own time";
@@ -67,14 +71,14 @@ TEST(LoadingScreen, TheFirstFifthThenTheLoadingTimeTheClientHolds) {
     EXPECT_LT(s.Fill(), 0.75f) << "halfway through the five seconds of the earlier fetch, eased";
     EXPECT_NEAR(s.SecondsToMenu(), 2.5, 0.05);
     EXPECT_EQ(s.ends, 1);
-    ASSERT_TRUE(AdManager::Ins);
-    EXPECT_TRUE(AdManager::Ins->ShowFirstOpen) << "a full bar closes the first-open window";
+    ASSERT_TRUE(AdManager::Ins(s.g.t.engine()));
+    EXPECT_TRUE(AdManager::Ins(s.g.t.engine())->ShowFirstOpen) << "a full bar closes the first-open window";
 }
 
 TEST(LoadingScreen, AFetchThatCompletesWhileTheBarWaitsIsTakenAtOnce) {
     Startup s(4.0);
     s.g.t.RunSeconds(1.5);
-    RemoteConfigManager::Ins->IsFetchComplete = true;
+    RemoteConfigManager::Ins(s.g.t.engine())->IsFetchComplete = true;
     EXPECT_NEAR(s.SecondsToMenu(), 4.0, 0.05);
 }
 
@@ -92,7 +96,7 @@ TEST(LoadingScreen, TheFirstOpenWindowEndingEndsTheLoadingAtOnceAndOnce) {
     Startup s(8.0);
     s.g.t.RunSeconds(1.02 + s.timeout + 1);
     ASSERT_EQ(s.g.t->ActiveScene(), "0_Startup");
-    AdManager::Ins->ShowFirstOpen = true;  // an app-open ad has been shown
+    AdManager::Ins(s.g.t.engine())->ShowFirstOpen = true;  // an app-open ad has been shown
     EXPECT_NEAR(s.SecondsToMenu(), 1.0 / 60, 1e-6) << "on the next update of the bar";
     EXPECT_EQ(s.ends, 1);
 }
@@ -100,7 +104,7 @@ TEST(LoadingScreen, TheFirstOpenWindowEndingEndsTheLoadingAtOnceAndOnce) {
 TEST(LoadingScreen, WindowAndFullBarInTheSameUpdateStillEndOnce) {
     Startup s(0.0);  // the bar fills in its first update
     s.g.t.RunSeconds(1.02 + s.timeout - 0.05);
-    AdManager::Ins->ShowFirstOpen = true;
+    AdManager::Ins(s.g.t.engine())->ShowFirstOpen = true;
     EXPECT_GE(s.SecondsToMenu(), 0);
     EXPECT_EQ(s.ends, 1);
 }
@@ -118,13 +122,47 @@ TEST(LoadingScreen, WithoutTheAdLayerTheBarEndsWithItsOwnTime) {
     EXPECT_EQ(s.ends, 1);
 }
 
+// A loading time the bar cannot take (say a day, or beyond a float) would hold every start on
+// this screen: it is bounded to 0 ... 30 s, and a value outside is told in one line, not taken,
+// and dropped from the client, so no later start reads it either.
 TEST(LoadingScreen, ARemoteValueTheBarCannotTakeKeepsTheSceneTime) {
-    const std::pair<ConfigValue, double> cases[] = {{ConfigValue(-2.0), 3.0},
-                                                    {ConfigValue(std::string("soon")), 0.0}};  // a text reads as 0
-    for (const auto& [value, seconds] : cases) {
-        Startup s(value);
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        ConfigValue value;
+        double seconds;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"huge", 1e39, 3, true},
+        {"a day", 86400.0, 3, true},
+        {"just over", 30.5, 3, true},
+        {"overflowing", inf, 3, true},
+        {"negative", -2.0, 3, true},
+        {"negative overflowing", -inf, 3, true},
+        {"not a number", std::numeric_limits<double>::quiet_NaN(), 3, true},
+        {"huge as text", std::string("1e39"), 3, true},
+        {"the longest", 30.0, 30, false},
+        {"none", 0.0, 0, false},
+        {"a text", std::string("soon"), 0, false},  // a text reads as 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Startup s(c.value);
+        float taken = -1;
+        s.screen().onEndLoading.AddListener([&] { taken = s.screen().timeLoad; });
+        ::testing::internal::CaptureStderr();
         s.g.t.RunSeconds(1.02 + s.timeout);
-        EXPECT_NEAR(s.SecondsToMenu(), seconds, 0.05);
+        const double toMenu = s.SecondsToMenu(60 * 40);
+        std::string told;
+        std::istringstream all(::testing::internal::GetCapturedStderr());
+        for (std::string line; std::getline(all, line);)
+            if (line.find("loading time") != std::string::npos) told += line + "\n";
+        EXPECT_NEAR(toMenu, c.seconds, 0.05);
+        EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), c.refused ? 1 : 0) << told;
+        EXPECT_FLOAT_EQ(taken, static_cast<float>(c.seconds)) << "never kept on the screen";
+        const RemoteValue kept = s.g.fakes.remoteConfig->GetValue(scenes::kLoadingTimeKey);
+        EXPECT_EQ(kept.source() == ValueSource::Remote, !c.refused) << "dropped from the client";
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
 #include "platform/render/Animator.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/StoreSystem.h"
@@ -39,7 +40,7 @@ struct Menu {
         g.t.RunFrames(2);
     }
     MenuMain& menu() { return *g.t->FindObjectOfType<MenuMain>(); }
-    UserProfileModule& profile() { return *IronvaleOnline::sUserProfile.Get(); }
+    UserProfileModule& profile() { return *Modules::Of(g.t.engine()).userProfile; }
     UISlider& volume() { return *menu().volumeSliderObject->GetComponent<UISlider>(); }
     UIToggle& toggle(const ObjectRef& o) { return *o->GetComponent<UIToggle>(); }
     // Opens the settings panel as its button does.
@@ -82,8 +83,15 @@ TEST(MenuMain, TheVolumeIsTakenFromTheSliderHeardAtOnceAndSavedWithoutItsFractio
         Menu m;
         m.OpenSettings();
         AudioSource& test = *m.menu().audioSource;
+        // Every case starts from a saved -30, so each (0 too) is a change that must be heard
+        // and saved.
+        m.volume().SetValue(-30);
+        m.g.t->Find("SaveButton")->GetComponent<UIButton>()->Press();
+        ASSERT_EQ(m.profile().settingVolumeLevel, -30);
+        m.OpenSettings();
+        test.Stop();
         m.volume().SetValue(slider);
-        EXPECT_TRUE(test.isPlaying() || slider == 0) << "the test sound plays on a change";
+        EXPECT_TRUE(test.isPlaying()) << "the test sound plays on a change";
         EXPECT_FLOAT_EQ(m.MasterLevel(), slider < -50 ? -80 : slider) << "heard before it is saved";
         m.g.t->Find("SaveButton")->GetComponent<UIButton>()->Press();
         EXPECT_EQ(m.profile().settingVolumeLevel, stored) << slider;
@@ -202,7 +210,7 @@ TEST(MenuMain, TheSettingsPanelIsFilledFromTheProfile) {
     EXPECT_FLOAT_EQ(m.menu().volume, -40) << "the slider's change went through SetVolume";
     // No id: offline, then online; an id shows as it is.
     EXPECT_EQ(m.menu().userIDText->text, MenuMain::kOfflineText);
-    IronvaleOnline::sApp->internetAvailable = true;
+    Modules::Of(m.g.t.engine()).app->internetAvailable = true;
     m.menu().LoadSettings();
     EXPECT_EQ(m.menu().userIDText->text, MenuMain::kGetIdText);
     p.playerID = "G-42";
@@ -219,7 +227,7 @@ TEST(MenuMain, TheFirstMenuOfARunPlaysTheOpeningAndLaterOnesDoNot) {
     Menu m;
     Animator& opening = *m.g.t->Find("MenuCanvas")->GetComponent<Animator>();
     EXPECT_TRUE(opening.GetBool("RunAnimation"));
-    EXPECT_FALSE(IronvaleOnline::sApp->firstRunFlag);
+    EXPECT_FALSE(Modules::Of(m.g.t.engine()).app->firstRunFlag);
     EXPECT_EQ(opening.CurrentStateName(), "Opening");
     m.profile().playerScore = 7000;
     m.g.t->LoadScene("1_Menu2Players");
@@ -239,7 +247,7 @@ TEST(MenuMain, QuitWritesTheClientLogOnlyWithDebugInformation) {
         Menu m;
         m.profile().settingShowDebugInfo = debug;
         m.g.t->Find("QuitButton")->GetComponent<UIButton>()->Press();
-        EXPECT_EQ(IronvaleOnline::sApp->preparedClientLogs, debug ? 1 : 0);
+        EXPECT_EQ(Modules::Of(m.g.t.engine()).app->preparedClientLogs, debug ? 1 : 0);
         EXPECT_EQ(m.g.fakes.application->quitCalls, 1);
     }
 }
@@ -269,8 +277,12 @@ TEST(MenuMain, RateOpensTheStorePageAndOnlyIfThereIsOne) {
     ASSERT_EQ(m.g.fakes.application->openedUrls.size(), 1u);
     EXPECT_EQ(m.g.fakes.application->openedUrls[0], m.g.fakes.application->storePage);
     m.g.fakes.application->storePage.clear();
+    std::vector<std::string> said;
+    logging::SetConsoleSink([&](LogLevel, const std::string& line) { said.push_back(line); });
     m.menu().Rate();
+    logging::SetConsoleSink(nullptr);
     EXPECT_EQ(m.g.fakes.application->openedUrls.size(), 1u);
+    EXPECT_EQ(said, std::vector<std::string>{"no store page is set (--store-page URL); nothing to open"});
     m.menu().OpenURL("https://127.0.0.1/news");
     EXPECT_EQ(m.g.fakes.application->openedUrls.back(), "https://127.0.0.1/news");
 }
@@ -311,10 +323,11 @@ TEST(MenuMain, TheMenuOffersOnlyTheWaysThatLeadSomewhere) {
         const char* storePage;
         std::vector<std::string> row;
     };
-    const Case cases[] = {{true, "https://127.0.0.1/store", {"SettingsButton", "ShopButton", "RateButton", "QuitButton"}},
-                          {false, "https://127.0.0.1/store", {"SettingsButton", "ShopButton", "RateButton"}},
-                          {true, "", {"SettingsButton", "ShopButton", "QuitButton"}},
-                          {false, "", {"SettingsButton", "ShopButton"}}};
+    const Case cases[] = {
+        {true, "https://127.0.0.1/store", {"SettingsButton", "ShopButton", "RateButton", "QuitButton"}},
+        {false, "https://127.0.0.1/store", {"SettingsButton", "ShopButton", "RateButton"}},
+        {true, "", {"SettingsButton", "ShopButton", "QuitButton"}},
+        {false, "", {"SettingsButton", "ShopButton"}}};
     for (const Case& c : cases) {
         GameHarness g{InMenu()};
         g.fakes.application->canQuit = c.canQuit;

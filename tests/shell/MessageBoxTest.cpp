@@ -35,7 +35,7 @@ void BootInto(GameHarness& g) {
 
 // Opens a box the way the game does.
 MessageBox& Open(GameHarness& g, MessageTypes type, const std::string& text) {
-    IronvaleOnline::sApp->ShowMessage(type, text);
+    Modules::Of(g.t.engine()).app->ShowMessage(type, text);
     GameObject* box = nullptr;
     for (auto& o : g.t->Objects())
         if (o && o->name == "MessageBox(Clone)" && !o->IsBeingDestroyed()) box = o.get();

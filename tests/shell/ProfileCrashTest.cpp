@@ -28,7 +28,7 @@ GameHarnessOptions WithStore(const std::string& path) {
 [[noreturn]] void PlayUntilKilled(const std::string& path, int toParent) {
     GameHarness g(WithStore(path));
     g.Boot();
-    UserProfileModule& p = *IronvaleOnline::sUserProfile.Get();
+    UserProfileModule& p = *Modules::Of(g.t.engine()).userProfile;
     for (int coins = p.purchaseBalanceCoins + 1;; ++coins) {
         p.purchaseBalanceCoins = coins;
         p.SavePurchasesBalance(0, "");
@@ -66,7 +66,7 @@ TEST(ProfileCrash, KilledAtAnyMomentLosesNoWrittenBalance) {
 
         GameHarness g(WithStore(path));
         g.Boot();
-        const int coins = IronvaleOnline::sUserProfile->purchaseBalanceCoins;
+        const int coins = Modules::Of(g.t.engine()).userProfile->purchaseBalanceCoins;
         EXPECT_GE(coins, lastAcknowledged) << "round " << round << ": a written balance was lost";
         EXPECT_LE(coins, lastAcknowledged + 1) << "round " << round;
     }

@@ -25,17 +25,17 @@ GameHarnessOptions OnPlatform(PlatformKind kind) {
     return o;
 }
 
-AppModule& App() { return *IronvaleOnline::sApp.Get(); }
-UserProfileModule& Profile() { return *IronvaleOnline::sUserProfile.Get(); }
+AppModule& App(GameHarness& g) { return *Modules::Of(g.t.engine()).app; }
+UserProfileModule& Profile(GameHarness& g) { return *Modules::Of(g.t.engine()).userProfile; }
 
 TEST(Connectivity, OfflineRetriesEverySecondUntilOfflineModeIsSet) {
     GameHarness g(OnPlatform(PlatformKind::Android));
     g.Boot();
     g.t.RunSeconds(3.05);
-    EXPECT_EQ(App().logPlatformAuthorizationState, "Connection attempt");
+    EXPECT_EQ(App(g).logPlatformAuthorizationState, "Connection attempt");
     const size_t pings = g.fakes.connectivity->PingCount();
     EXPECT_GE(pings, 4u) << "the start-up check and one more every second";
-    App().offlineAuthorization = true;
+    App(g).offlineAuthorization = true;
     g.t.RunSeconds(3);
     EXPECT_LE(g.fakes.connectivity->PingCount(), pings + 1) << "no more retries once offline mode is set";
     EXPECT_EQ(g.fakes.signIn->authenticateCalls, 0);
@@ -50,7 +50,7 @@ TEST(Connectivity, ChecksThatNoOneCanAnswerDoNotPileUp) {
     g.t.RunSeconds(5);
     EXPECT_GE(g.fakes.connectivity->PingCount(), pings + 4) << "still asked every second";
     EXPECT_LE(g.t->routines().Count(), routines) << "no check is left waiting for ever";
-    EXPECT_FALSE(App().internetAvailable);
+    EXPECT_FALSE(App(g).internetAvailable);
 }
 
 struct SignInCase {
@@ -66,14 +66,14 @@ TEST(SignIn, PlaceholderUsersAreIgnored) {
         g.t.RunFrames(2);
         g.fakes.connectivity->CompleteAll(12);
         ASSERT_TRUE(g.t.RunUntil([&] { return g.fakes.signIn->authenticateCalls > 0; }, 150));
-        EXPECT_EQ(App().logPlatformAuthorizationState, "GoogleAuth");
+        EXPECT_EQ(App(g).logPlatformAuthorizationState, "GoogleAuth");
         g.fakes.signIn->Complete(true, c.id, c.name);
         g.t.RunFrames(3);
-        EXPECT_EQ(Profile().playerID, c.taken ? c.id : "") << c.id << " " << c.name;
+        EXPECT_EQ(Profile(g).playerID, c.taken ? c.id : "") << c.id << " " << c.name;
         EXPECT_EQ(StoreSystem::Of(g.t.engine())->HasKey("UserID"), c.taken);
         if (c.taken) {
-            EXPECT_EQ(Profile().playerNick, c.name);
-            EXPECT_EQ(App().logPlatformAuthorizationState, "Success");
+            EXPECT_EQ(Profile(g).playerNick, c.name);
+            EXPECT_EQ(App(g).logPlatformAuthorizationState, "Success");
         }
     }
 }
@@ -83,21 +83,21 @@ TEST(SignIn, TheDesktopEditorIsTheTesterAndNeverSignsIn) {
     StoreSystem::Of(g.t.engine())->SetString("UserID", "stored");
     g.Boot();
     g.t.RunSeconds(2);
-    EXPECT_EQ(Profile().playerID, "Tester");
-    EXPECT_EQ(App().logPlatformAuthorizationState, "LocalData");
+    EXPECT_EQ(Profile(g).playerID, "Tester");
+    EXPECT_EQ(App(g).logPlatformAuthorizationState, "LocalData");
     EXPECT_EQ(g.fakes.signIn->authenticateCalls, 0);
 }
 
 TEST(StepLog, HoldsAtMost21EntriesAndCountsItsMarker) {
     GameHarness g(OnPlatform(PlatformKind::DesktopPlayer));
     g.Boot();
-    App().logStepInfo.clear();
-    for (int i = 0; i < 21; ++i) App().Log("step");
-    EXPECT_EQ(IronvaleOnline::SubStringCount(App().logStepInfo, "s: "), 21);
-    App().Log("next");
-    EXPECT_EQ(IronvaleOnline::SubStringCount(App().logStepInfo, "s: "), 1);
-    EXPECT_EQ(App().logStepInfo.substr(0, 3), "s: ");
-    EXPECT_EQ(App().logStepInfo.substr(8), " next\n");
+    App(g).logStepInfo.clear();
+    for (int i = 0; i < 21; ++i) App(g).Log("step");
+    EXPECT_EQ(IronvaleOnline::SubStringCount(App(g).logStepInfo, "s: "), 21);
+    App(g).Log("next");
+    EXPECT_EQ(IronvaleOnline::SubStringCount(App(g).logStepInfo, "s: "), 1);
+    EXPECT_EQ(App(g).logStepInfo.substr(0, 3), "s: ");
+    EXPECT_EQ(App(g).logStepInfo.substr(8), " next\n");
     EXPECT_EQ(IronvaleOnline::SubStringCount("aaaa", "aa"), 2);
     EXPECT_EQ(IronvaleOnline::SubStringCount("aabb", "ab"), 2) << "each find is cut out before the next";
 }
@@ -106,18 +106,18 @@ TEST(ClientLog, AnOfflinePlayerWithoutNick) {
     GameHarness g(OnPlatform(PlatformKind::Android));
     g.Boot();
     g.t.RunFrames(2);
-    App().SaveLog("ExitGame");
-    const std::string& line = App().lastClientLogLine;
+    App(g).SaveLog("ExitGame");
+    const std::string& line = App(g).lastClientLogLine;
     EXPECT_NE(line.find("; Nick: ; Internet: False; Score: 0; Info: "), std::string::npos) << line;
     EXPECT_EQ(line.rfind("build: ", 0), 0u);
-    EXPECT_EQ(App().preparedClientLogs, 1);
+    EXPECT_EQ(App(g).preparedClientLogs, 1);
 }
 
 TEST(Audio, ASoundLivesForItsLifetimeOnly) {
     GameHarness g(OnPlatform(PlatformKind::DesktopPlayer));
     g.Boot();
     g.t.RunFrames(2);  // past the hand-off to the next scene, which would take the sounds along
-    auto& audio = *IronvaleOnline::sAudio.Get();
+    auto& audio = *Modules::Of(g.t.engine()).audio;
     ASSERT_TRUE(audio.sndExplosion_Tank);
     audio.PlaySoundWorld(audio.sndExplosion_Tank, 0.5f);
     audio.PlaySoundWorld(audio.sndExplosion_Tank, 0.5f);

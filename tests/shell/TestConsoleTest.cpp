@@ -23,7 +23,7 @@ namespace iv::test {
 namespace {
 GameObject* Console(BattleWorld& w) { return w->Find("TesterConsole(Clone)"); }
 TestConsole& ConsoleOf(BattleWorld& w) { return *Console(w)->GetComponent<TestConsole>(); }
-UserProfileModule& Profile() { return *IronvaleOnline::sUserProfile.Get(); }
+UserProfileModule& Profile(BattleWorld& w) { return *Modules::Of(w.engine()).userProfile; }
 
 bool ButtonsShown(BattleWorld& w) { return Console(w)->Children().at(1)->activeSelf(); }
 
@@ -43,7 +43,7 @@ TEST(TestConsole, OpensForTheTesterFlagWithoutButtonsAndForTheNicknameWithThem) 
         BattleWorld w({.nick = "Somebody"});
         w.Frame();
         EXPECT_EQ(Console(w), nullptr) << "an ordinary player";
-        Profile().currentPlayerIsTester = true;
+        Profile(w).currentPlayerIsTester = true;
         scenes::AddTesterConsoleLauncher(w.engine());
         w.Frame();
         w.Frame();
@@ -100,7 +100,7 @@ TEST(TestConsole, TheBombSparesStateOneAndStopStopsTheRest) {
     TestConsole& console = ConsoleOf(w);
     GameObject& spared = w.PlaceEnemy({-8, -6});
     auto& animator = spared.AddComponent<Animator>();
-    animator.controller = scenes::EnemyTankAnimation();
+    animator.controller = scenes::EnemyTankAnimation(w.engine());
     animator.SetInteger("intTankState", 1);
     ObjectRef sparedRef(spared), goneRef(w.PlaceEnemy({8, -6}));
     w.battle().nowNPCOnTheMap = 2;
@@ -135,14 +135,14 @@ TEST(TestConsole, ProfileButtonsChangeTheProfileInMemoryAndTheWipeLeavesItAsItWa
     BattleWorld w({.nick = "ProbeKit"});
     w.Frame();
     TestConsole& console = ConsoleOf(w);
-    UserProfileModule& profile = Profile();
+    UserProfileModule& profile = Profile(w);
     profile.playerScore = 1234;
     console.OpenLevels();
     EXPECT_EQ(profile.playerMaxOpenedLevel, 175);
     EXPECT_FALSE(profile.needSaveAllTrigger) << "written by the next full save, not asked for";
     console.SetPlayerID();
     EXPECT_EQ(profile.playerID, "PdfvkiYtmpy");
-    EXPECT_TRUE(IronvaleOnline::sApp->offlineAuthorization);
+    EXPECT_TRUE(Modules::Of(w.engine()).app->offlineAuthorization);
     EXPECT_FALSE(profile.IsInvoking("GetMobilePlatformUserIDController")) << "the user-id retries stop";
     EXPECT_EQ(StoreSystem::Of(w.engine())->GetString("UserID"), "") << "the id is not stored";
 

@@ -1,10 +1,14 @@
 // The player profile: defaults, stored forms, the save tick, the balance save and restarts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+
 #include "game/AppModule.h"
 #include "game/UserProfileModule.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/StoreSystem.h"
+#include "support/FaultyDisk.h"
 #include "support/GameHarness.h"
 
 namespace iv {
@@ -20,13 +24,13 @@ GameHarnessOptions StayInStartup(const std::string& storePath = "") {
     return o;
 }
 
-UserProfileModule& Profile() { return *IronvaleOnline::sUserProfile.Get(); }
+UserProfileModule& Profile(GameHarness& g) { return *Modules::Of(g.t.engine()).userProfile; }
 
 TEST(UserProfile, AnEmptyStoreGivesTheDefaults) {
     GameHarness g(StayInStartup());
     g.Boot();
     g.t.RunFrames(2);
-    UserProfileModule& p = Profile();
+    UserProfileModule& p = Profile(g);
     EXPECT_EQ(p.playerNick, "");
     EXPECT_EQ(p.playerScore, 0);
     EXPECT_EQ(p.playerHiScore, 20000);
@@ -49,8 +53,8 @@ TEST(UserProfile, FlagsAreTrueOnlyForTheStoredOne) {
         StoreSystem::Of(g.t.engine())->SetInt("Vibration", stored);
         StoreSystem::Of(g.t.engine())->SetInt("ShowDebug", stored);
         g.Boot();
-        EXPECT_EQ(Profile().settingVibrationInGame, stored == 1) << stored;
-        EXPECT_EQ(Profile().settingShowDebugInfo, stored == 1) << stored;
+        EXPECT_EQ(Profile(g).settingVibrationInGame, stored == 1) << stored;
+        EXPECT_EQ(Profile(g).settingShowDebugInfo, stored == 1) << stored;
     }
 }
 
@@ -58,27 +62,27 @@ TEST(UserProfile, RequestsWithinASecondMakeOneFullSave) {
     GameHarness g(StayInStartup());
     g.Boot();
     g.t.RunFrames(1);
-    UserProfileModule& p = Profile();
+    UserProfileModule& p = Profile(g);
     for (int i = 0; i < 3; ++i) {
         p.playerScore += 100;
         p.needSaveAllTrigger = true;
         g.t.RunFrames(10);
     }
     g.t.RunSeconds(2);
-    EXPECT_EQ(IronvaleOnline::SubStringCount(IronvaleOnline::sApp->logStepInfo, "UpdateProfileComplete"), 1);
+    EXPECT_EQ(IronvaleOnline::SubStringCount(Modules::Of(g.t.engine()).app->logStepInfo, "UpdateProfileComplete"), 1);
     EXPECT_EQ(StoreSystem::Of(g.t.engine())->GetInt("PlayerScore", -1), 300);
 }
 
 TEST(UserProfile, BalanceSaveIsWrittenAtOnceWithoutARecord) {
     GameHarness g(StayInStartup());
     g.Boot();
-    Profile().purchaseBalanceCoins = 7;
-    Profile().purchaseBalanceShovels = 2;
-    Profile().SavePurchasesBalance(0, "");
+    Profile(g).purchaseBalanceCoins = 7;
+    Profile(g).purchaseBalanceShovels = 2;
+    Profile(g).SavePurchasesBalance(0, "");
     KeyValueStore other(g.storePath);  // a second reader sees the committed write
     EXPECT_EQ(other.GetInt("audioPlayer1", -1), 7);
     EXPECT_EQ(other.GetInt("audioPlayer5", -1), 2);
-    EXPECT_EQ(Profile().preparedMessageCount, 0);
+    EXPECT_EQ(Profile(g).preparedMessageCount, 0);
 }
 
 TEST(UserProfile, ASecondRunReadsBackWhatTheFirstSaved) {
@@ -87,19 +91,19 @@ TEST(UserProfile, ASecondRunReadsBackWhatTheFirstSaved) {
     {
         GameHarness g(StayInStartup(path));
         g.Boot();
-        Profile().playerNick = "Marta";
-        Profile().settingJoystickType = 3;
-        Profile().settingJoystickSize = 1.25f;
-        Profile().playerMaxOpenedLevel = 9;
-        Profile().needSaveAllTrigger = true;
+        Profile(g).playerNick = "Marta";
+        Profile(g).settingJoystickType = 3;
+        Profile(g).settingJoystickSize = 1.25f;
+        Profile(g).playerMaxOpenedLevel = 9;
+        Profile(g).needSaveAllTrigger = true;
         g.t.RunSeconds(1.1);
     }
     GameHarness g(StayInStartup(path));
     g.Boot();
-    EXPECT_EQ(Profile().playerNick, "Marta");
-    EXPECT_EQ(Profile().settingJoystickType, 3);
-    EXPECT_FLOAT_EQ(Profile().settingJoystickSize, 1.25f);
-    EXPECT_EQ(Profile().playerMaxOpenedLevel, 9);
+    EXPECT_EQ(Profile(g).playerNick, "Marta");
+    EXPECT_EQ(Profile(g).settingJoystickType, 3);
+    EXPECT_FLOAT_EQ(Profile(g).settingJoystickSize, 1.25f);
+    EXPECT_EQ(Profile(g).playerMaxOpenedLevel, 9);
 }
 
 // Values a damaged or hand-edited store may hold: each starts from its key's default, and a
@@ -130,7 +134,7 @@ TEST(UserProfile, OutOfRangeStoredValuesStartFromTheirDefaults) {
         }
         GameHarness g(StayInStartup(path));
         g.Boot();
-        const UserProfileModule& p = Profile();
+        const UserProfileModule& p = Profile(g);
         const double loaded = std::string(c.key) == "ProgressLevel"  ? p.playerMaxOpenedLevel
                               : std::string(c.key) == "JoystickSize" ? p.settingJoystickSize
                               : std::string(c.key) == "JoystickType" ? p.settingJoystickType
@@ -139,24 +143,104 @@ TEST(UserProfile, OutOfRangeStoredValuesStartFromTheirDefaults) {
     }
 }
 
+// A value of another type than its key's is as unusable as one out of range, and says so the
+// same way: one line naming the key and the default taken.
+TEST(UserProfile, WrongTypeStoredValuesStartFromTheirDefaultsWithOneLine) {
+    struct Case {
+        const char* key;
+        void (*store)(KeyValueStore&, const char* key);
+        const char* fallback;
+    };
+    const Case cases[] = {
+        {"ProgressLevel", [](KeyValueStore& s, const char* k) { s.SetString(k, "12"); }, "1"},
+        {"audioPlayer1", [](KeyValueStore& s, const char* k) { s.SetString(k, "77"); }, "0"},
+        {"PlayerHiScore", [](KeyValueStore& s, const char* k) { s.SetFloat(k, 30000.5f); }, "20000"},
+        {"JoystickSize", [](KeyValueStore& s, const char* k) { s.SetInt(k, 1); }, "1.0"},
+        {"Nick", [](KeyValueStore& s, const char* k) { s.SetInt(k, 5); }, "\"\""},
+        {"JoystickType", [](KeyValueStore& s, const char* k) { s.SetInt(k, 9); }, "2"},  // out of range, for the form
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        test::TempDir dir;
+        const std::string path = dir.File("profile.db");
+        {
+            KeyValueStore store(path);
+            c.store(store, c.key);
+        }
+        GameHarness g(StayInStartup(path));
+        ::testing::internal::CaptureStderr();
+        g.Boot();
+        std::string told;  // the lines about stored values (the start-up says more)
+        std::istringstream all(::testing::internal::GetCapturedStderr());
+        for (std::string line; std::getline(all, line);)
+            if (line.find("ironvale: stored") == 0) told += line + "\n";
+        EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+        EXPECT_NE(told.find(std::string("stored \"") + c.key + "\""), std::string::npos) << told;
+        EXPECT_NE(told.find(std::string("using ") + c.fallback), std::string::npos) << told;
+        const UserProfileModule& p = Profile(g);
+        EXPECT_EQ(p.playerMaxOpenedLevel, 1);
+        EXPECT_EQ(p.purchaseBalanceCoins, 0);
+        EXPECT_EQ(p.playerHiScore, 20000);
+        EXPECT_FLOAT_EQ(p.settingJoystickSize, 1.0f);
+        EXPECT_EQ(p.playerNick, "");
+        EXPECT_EQ(p.settingJoystickType, 2);
+    }
+}
+
+// A save the disk refuses (it is full) is not served: the full save stays asked for, a refused
+// balance save or progress save asks for one, and the next tick with room writes them all.
+TEST(UserProfile, ASaveTheDiskRefusedIsMadeAgainWhenItHasRoom) {
+    test::FaultyDisk disk(test::FaultyDisk::Fault::None);
+    GameHarness g(StayInStartup());
+    g.Boot();
+    g.t.RunFrames(1);
+    UserProfileModule& p = Profile(g);
+    KeyValueStore& store = *StoreSystem::Of(g.t.engine());
+
+    disk.Set(test::FaultyDisk::Fault::Full);
+    ::testing::internal::CaptureStderr();
+    p.purchaseBalanceCoins = 9;
+    p.SavePurchasesBalance(0, "");
+    p.playerMaxOpenedLevel = 5;
+    p.SaveLocalProgress();
+    p.playerScore = 500;
+    p.needSaveAllTrigger = true;
+    g.t.RunSeconds(2.5);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(p.needSaveAllTrigger) << "a refused save is still asked for";
+    EXPECT_TRUE(p.NeedSaveLocalProgress);
+    EXPECT_EQ(IronvaleOnline::SubStringCount(Modules::Of(g.t.engine()).app->logStepInfo, "UpdateProfileComplete"), 0);
+    EXPECT_EQ(store.GetInt("audioPlayer1", -1), -1);
+
+    disk.Set(test::FaultyDisk::Fault::None);
+    ::testing::internal::CaptureStderr();
+    g.t.RunSeconds(1.1);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(p.needSaveAllTrigger);
+    EXPECT_FALSE(p.NeedSaveLocalProgress);
+    EXPECT_EQ(store.GetInt("audioPlayer1", -1), 9);
+    EXPECT_EQ(store.GetInt("ProgressLevel", -1), 5);
+    EXPECT_EQ(store.GetInt("PlayerScore", -1), 500);
+}
+
 TEST(UserProfile, ServerRecordGivesStarterBalancesOnlyToAnEmptyProfile) {
     GameHarness g(StayInStartup());
     g.Boot();
     Message record;
     record.nick = "Ola";
     record.maxOpenedLevel = 4;
-    Profile().purchaseBalanceStars = 2;
-    Profile().LocalProfileUpdateFromServer(record, true);
-    EXPECT_EQ(Profile().purchaseBalanceLife, 0);
-    EXPECT_EQ(Profile().purchaseBalanceStars, 2);
-    Profile().purchaseBalanceStars = 0;
-    Profile().purchaseBalanceCoins = 3;
-    Profile().LocalProfileUpdateFromServer(record, true);
-    EXPECT_EQ(Profile().purchaseBalanceLife, 5);
-    EXPECT_EQ(Profile().purchaseBalanceShovels, 5);
-    EXPECT_EQ(Profile().purchaseBalanceCoins, 3);
-    EXPECT_EQ(Profile().playerNick, "Ola");
-    EXPECT_TRUE(Profile().NeedSaveLocalProgress);
+    Profile(g).purchaseBalanceStars = 2;
+    Profile(g).LocalProfileUpdateFromServer(record, true);
+    EXPECT_EQ(Profile(g).purchaseBalanceLife, 0);
+    EXPECT_EQ(Profile(g).purchaseBalanceStars, 2);
+    Profile(g).purchaseBalanceStars = 0;
+    Profile(g).purchaseBalanceCoins = 3;
+    Profile(g).LocalProfileUpdateFromServer(record, true);
+    EXPECT_EQ(Profile(g).purchaseBalanceLife, 5);
+    EXPECT_EQ(Profile(g).purchaseBalanceShovels, 5);
+    EXPECT_EQ(Profile(g).purchaseBalanceCoins, 3);
+    EXPECT_EQ(Profile(g).playerNick, "Ola");
+    EXPECT_TRUE(Profile(g).NeedSaveLocalProgress);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     options.storePath = path;
     iv::test::GameHarness game(options);
     game.Boot();
-    iv::UserProfileModule& profile = *iv::IronvaleOnline::sUserProfile.Get();
+    iv::UserProfileModule& profile = *iv::Modules::Of(game.t.engine()).userProfile;
     const iv::KeyValueStore* store = iv::StoreSystem::Of(game.t.engine());
     std::printf("open integrity=%s damaged=%d coins=%d score=%d level=%d\n", integrity.c_str(),
                 store && !store->MovedAsideTo().empty() ? 1 : 0, profile.purchaseBalanceCoins, profile.playerScore,

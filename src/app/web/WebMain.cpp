@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,19 +15,21 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/GameSetUp.h"
+#include "game/IronvaleOnline.h"
+#include "game/UserProfileModule.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/web/browser/WebBackend.h"
 #include "platform/backend/web/browser/WebServices.h"
 #include "platform/backend/web/browser/WebTextEntry.h"
 #include "platform/core/AssetFolder.h"
 #include "platform/core/Engine.h"
-#include "game/IronvaleOnline.h"
-#include "game/UserProfileModule.h"
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Services.h"
 #include "platform/storage/StoreSystem.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/InputHint.h"
 
 namespace {
 
@@ -36,6 +38,19 @@ using namespace iv;
 EM_JS(void, MarkFirstFrame, (), { Module.ivFirstFrame(); });
 // The screen is kept awake while a battle runs (the page asks for a wake lock).
 EM_JS(void, BattleRunning, (int running), { Module.ivBattleRunning(!!running); });
+// A phone's or tablet's screen: hints speak of touch until a key, pad or mouse is used.
+EM_JS(int, TouchScreen, (), { return window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0; });
+
+// One line of the game's log on the page's console, by its level (LogLevel's order).
+EM_JS(void, ConsoleLine, (int level, const char* line), {
+    var text = "ironvale: " + UTF8ToString(line);
+    if (level >= 3)
+        console.error(text);
+    else if (level == = 2)
+        console.warn(text);
+    else
+        console.debug(text);
+});
 
 constexpr const char* kBattleScene = "3_Game";
 
@@ -161,7 +176,7 @@ void SetUpStep(void*) {
     Engine& engine = *game->engine;
     if (next < game->setUp.size()) {
         if (!game->setUp[next++]()) {
-            std::fprintf(stderr, "ironvale: the game could not start\n");
+            LogError("the game could not start");
             return;
         }
         emscripten_async_call(SetUpStep, nullptr, 0);
@@ -187,14 +202,22 @@ void SetUpStep(void*) {
 }  // namespace
 
 int main() {
+    // The game's log goes to the page's console: every line, as a developer's note (debug), but
+    // a warning or an error, which says something is wrong. No log file: the page has no folder
+    // a player could open.
+    logging::SetVerbose(true);
+    logging::SetConsoleSink(
+        [](LogLevel level, const std::string& line) { ConsoleLine(static_cast<int>(level), line.c_str()); });
     std::string error;
     if (!AssetFolder::Check(error)) {  // a page built without its data file
-        std::fprintf(stderr, "ironvale: %s\n", error.c_str());
+        logging::Writef(LogLevel::Error, "%s", error.c_str());
         return 1;
     }
     static const app::Options options;
     game = new WebGame();  // lives as long as the page
+    InputKinds::touchScreen = TouchScreen() != 0;
     game->engine = std::make_unique<Engine>(EngineConfig{&game->clock, options.seed});
+    WebBackend::FitViewport();  // a new engine starts wide
     Engine& engine = *game->engine;
     game->backend = WebBackend::Open(engine.input());
     game->textEntry = std::make_unique<WebTextEntry>(engine);

@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace iv {
 
@@ -28,7 +29,7 @@ ClipPtr AudioSystem::Clip(const std::string& name) const {
     if (it != clips.end()) return it->second;
     if (!reportedMissing[name]) {
         reportedMissing[name] = true;
-        std::fprintf(stderr, "ironvale: no sound clip named \"%s\"\n", name.c_str());
+        logging::Writef(LogLevel::Warn, "no sound clip named \"%s\"", name.c_str());
     }
     return nullptr;
 }

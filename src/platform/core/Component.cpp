@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Unanswered.h"
 
 namespace iv {
@@ -84,7 +85,7 @@ bool Component::IsInvoking(std::string_view operationName) const {
 
 RoutineId Component::StartCoroutine(Routine routine) {
     if (!owner->activeInHierarchy()) {
-        std::fprintf(stderr, "ironvale: %s is inactive and cannot start a routine\n", owner->name.c_str());
+        logging::Writef(LogLevel::Warn, "%s is inactive and cannot start a routine", owner->name.c_str());
         return 0;
     }
     return engine().routines().Start(selfHandle, std::move(routine));

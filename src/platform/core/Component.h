@@ -60,6 +60,9 @@ public:
     bool IsActiveAndEnabled() const;
     bool IsBeingDestroyed() const { return destroyPending; }
     Handle RawHandle() const { return selfHandle; }
+    // 1, 2, ... in the order the engine's components were added: its own count, so two engines in
+    // one process each keep theirs.
+    uint64_t AttachOrder() const { return attachOrder; }
 
     // Named operations: the names that scheduled calls, UI bindings and SendMessage use. A null
     // operation removes the name. A call by a name that nothing answers is reported
@@ -100,6 +103,7 @@ private:
     friend class ComponentRefBase;
     GameObject* owner = nullptr;
     Handle selfHandle;
+    uint64_t attachOrder = 0;
     bool isEnabled = true;
     bool awoken = false;
     bool started = false;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 
 namespace iv {
@@ -64,7 +65,7 @@ const TemplateBuilder* Engine::FindTemplate(const std::string& templateName) con
 GameObject* Engine::InstantiateInternal(const std::string& templateName, const Vec3* position, GameObject* parent) {
     const TemplateBuilder* builder = FindTemplate(templateName);
     if (!builder) {
-        std::fprintf(stderr, "ironvale: no template named \"%s\"\n", templateName.c_str());
+        logging::Writef(LogLevel::Error, "no template named \"%s\"", templateName.c_str());
         return nullptr;
     }
     BeginConstruction();
@@ -116,6 +117,7 @@ size_t Engine::PushChildren(const GameObject& o) {
 
 void Engine::OnComponentAttached(Component& component) {
     ++layoutEpoch;
+    component.attachOrder = ++attachedComponents;
     components.push_back(&component);
     if (constructionDepth > 0)
         constructed.push_back(component.selfHandle);
@@ -332,7 +334,7 @@ void Engine::RegisterScene(const std::string& sceneName, SceneBuilder builder) {
 
 bool Engine::LoadScene(const std::string& sceneName) {
     if (!HasScene(sceneName)) {
-        std::fprintf(stderr, "ironvale: no scene named \"%s\"\n", sceneName.c_str());
+        logging::Writef(LogLevel::Error, "no scene named \"%s\"", sceneName.c_str());
         return false;
     }
     pendingScene = sceneName;

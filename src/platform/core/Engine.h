@@ -207,6 +207,7 @@ private:
     std::string cloneName;  // "<template>(Clone)", kept for its buffer
     bool destructionPending = false;
     uint64_t layoutEpoch = 0;
+    uint64_t attachedComponents = 0;
     bool removedSince = false;  // an object or component left its list since it was compacted
 
     std::map<std::string, TemplateBuilder> templates;

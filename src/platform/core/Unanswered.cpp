@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/core/Log.h"
+
 namespace iv {
 
 namespace {
@@ -15,7 +17,7 @@ void ReportUnanswered(const std::string& line) {
     if (Current())
         Current()(line);
     else
-        std::fprintf(stderr, "ironvale: nothing answers %s\n", line.c_str());
+        logging::Writef(LogLevel::Error, "nothing answers %s", line.c_str());
 }
 
 UnansweredHandler SetUnansweredHandler(UnansweredHandler handler) {

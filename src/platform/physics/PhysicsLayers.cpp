@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "platform/core/Log.h"
+
 namespace iv {
 
 PhysicsLayers::PhysicsLayers() {
@@ -12,12 +14,12 @@ PhysicsLayers::PhysicsLayers() {
 
 bool PhysicsLayers::SetName(int index, const std::string& name) {
     if (!IsValid(index)) {
-        std::fprintf(stderr, "ironvale: physics layer index %d is outside 0..31\n", index);
+        logging::Writef(LogLevel::Warn, "physics layer index %d is outside 0..31", index);
         return false;
     }
     int existing = NameToLayer(name);
     if (name.empty() || (existing >= 0 && existing != index)) {
-        std::fprintf(stderr, "ironvale: physics layer name \"%s\" is empty or already taken\n", name.c_str());
+        logging::Writef(LogLevel::Warn, "physics layer name \"%s\" is empty or already taken", name.c_str());
         return false;
     }
     names[static_cast<size_t>(index)] = name;
@@ -28,7 +30,7 @@ int PhysicsLayers::Add(const std::string& name) {
     if (int existing = NameToLayer(name); existing >= 0) return existing;
     for (int i = 0; i < kMaxLayers; ++i)
         if (names[static_cast<size_t>(i)].empty()) return SetName(i, name) ? i : -1;
-    std::fprintf(stderr, "ironvale: no free physics layer for \"%s\" (all %d are named)\n", name.c_str(), kMaxLayers);
+    logging::Writef(LogLevel::Warn, "no free physics layer for \"%s\" (all %d are named)", name.c_str(), kMaxLayers);
     return -1;
 }
 
@@ -58,7 +60,7 @@ void PhysicsLayers::SetCollision(int a, int b, bool collide) {
 bool PhysicsLayers::SetCollision(const std::string& a, const std::string& b, bool collide) {
     int ia = NameToLayer(a), ib = NameToLayer(b);
     if (ia < 0 || ib < 0) {
-        std::fprintf(stderr, "ironvale: unknown physics layer in \"%s\" / \"%s\"\n", a.c_str(), b.c_str());
+        logging::Writef(LogLevel::Warn, "unknown physics layer in \"%s\" / \"%s\"", a.c_str(), b.c_str());
         return false;
     }
     SetCollision(ia, ib, collide);
@@ -77,7 +79,7 @@ uint32_t PhysicsLayers::CollisionMask(int layer) const {
 uint32_t PhysicsLayers::Bit(const std::string& name) const {
     int index = NameToLayer(name);
     if (index < 0) {
-        std::fprintf(stderr, "ironvale: unknown physics layer \"%s\" in a layer mask\n", name.c_str());
+        logging::Writef(LogLevel::Warn, "unknown physics layer \"%s\" in a layer mask", name.c_str());
         return 0;
     }
     return 1u << index;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/ContactRecorder.h"
@@ -71,8 +72,8 @@ void PhysicsWorld::ReportMissing(const std::string& objectName) {
     static bool reported = false;
     if (reported) return;
     reported = true;
-    std::fprintf(stderr, "ironvale: \"%s\" has physics components but the engine has no physics world\n",
-                 objectName.c_str());
+    logging::Writef(LogLevel::Error, "\"%s\" has physics components but the engine has no physics world",
+                    objectName.c_str());
 }
 
 // ---- Bodies and fixtures ---------------------------------------------------------------------
@@ -179,15 +180,15 @@ void PhysicsWorld::CreateFixture(Collider2D& c) {
     if (c.shapeKind == Collider2D::Shape::Box) {
         float hx = pose.halfSize.x, hy = pose.halfSize.y;
         if (hx < kMinFixtureExtent || hy < kMinFixtureExtent)
-            std::fprintf(stderr, "ironvale: collider of \"%s\" has size %g x %g; using the smallest Box2D allows\n",
-                         object.name.c_str(), 2 * hx, 2 * hy);
+            logging::Writef(LogLevel::Warn, "collider of \"%s\" has size %g x %g; using the smallest Box2D allows",
+                            object.name.c_str(), 2 * hx, 2 * hy);
         box.SetAsBox(std::max(hx, kMinFixtureExtent), std::max(hy, kMinFixtureExtent), ToB2(pose.centre),
                      pose.angleDegrees * kDegreesToRadians);
         def.shape = &box;
     } else {
         if (pose.radius < kMinFixtureExtent)
-            std::fprintf(stderr, "ironvale: collider of \"%s\" has radius %g; using the smallest Box2D allows\n",
-                         object.name.c_str(), pose.radius);
+            logging::Writef(LogLevel::Warn, "collider of \"%s\" has radius %g; using the smallest Box2D allows",
+                            object.name.c_str(), pose.radius);
         circle.m_radius = std::max(pose.radius, kMinFixtureExtent);
         circle.m_p = ToB2(pose.centre);
         def.shape = &circle;

@@ -3,13 +3,28 @@
 
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UIImage.h"
 
 namespace iv {
+
+namespace {
+// A missing sprite sheet leaves dozens of sprites missing on every animation that shows them:
+// each missing name is a warning once, the first few on the console, the rest in the log file.
+void ReportMissingSprite(const std::string& spriteName, const std::string& objectName) {
+    constexpr size_t kOnTheConsole = 8;
+    static std::set<std::string> reported;
+    if (!reported.insert(spriteName).second) return;
+    const LogLevel level = reported.size() <= kOnTheConsole ? LogLevel::Warn : LogLevel::Debug;
+    logging::Writef(level, "no sprite \"%s\" (an animation of %s)", spriteName.c_str(), objectName.c_str());
+    if (reported.size() == kOnTheConsole + 1) LogWarn("more sprites are missing: their names are in the log file");
+}
+}  // namespace
 
 namespace {
 const std::string kNone;
@@ -123,7 +138,7 @@ void Animator::TakeTransition() {
         if (!ConditionsHold(t)) continue;
         int target = controller->StateIndex(t.to);
         if (target < 0) {
-            std::fprintf(stderr, "ironvale: %s: animator has no state \"%s\"\n", name().c_str(), t.to.c_str());
+            logging::Writef(LogLevel::Warn, "%s: animator has no state \"%s\"", name().c_str(), t.to.c_str());
             continue;
         }
         Enter(target);
@@ -150,7 +165,7 @@ void Animator::ShowFrame() {
     SpritePtr sprite;
     if (!spriteName.empty()) {
         if (auto* render = RenderSystem::Of(engine())) sprite = render->sprites().Find(spriteName);
-        if (!sprite) std::fprintf(stderr, "ironvale: %s: no sprite \"%s\"\n", name().c_str(), spriteName.c_str());
+        if (!sprite) ReportMissingSprite(spriteName, name());
     }
     if (auto* r = GetComponent<SpriteRenderer>())
         r->sprite = sprite;

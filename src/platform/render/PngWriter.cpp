@@ -2,7 +2,9 @@
 #include "platform/render/PngWriter.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -98,6 +100,21 @@ std::vector<uint8_t> PngWriter::Encode(const Framebuffer& frame) {
 
 bool PngWriter::Write(const Framebuffer& frame, const std::string& path, std::string& error) {
     const std::vector<uint8_t> bytes = Encode(frame);
+    std::error_code kind;
+    const auto status = std::filesystem::status(path, kind);
+    if (!kind && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        // A device or a pipe (/dev/stdout, /dev/full): written into as it is, never renamed over.
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        const int cause = errno;
+        out.close();
+        if (out.fail()) {
+            error = path + ": writing failed (" + std::strerror(cause ? cause : EIO) + ")";
+            return false;
+        }
+        return true;
+    }
     const std::string temporary = path + ".part";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -106,9 +123,11 @@ bool PngWriter::Write(const Framebuffer& frame, const std::string& path, std::st
             return false;
         }
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            error = path + ": writing failed";
-            out.close();
+        out.flush();
+        const int cause = errno;
+        out.close();
+        if (out.fail()) {
+            error = path + ": writing failed (" + std::strerror(cause ? cause : EIO) + ")";
             std::remove(temporary.c_str());
             return false;
         }

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/InsertionSort.h"
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Painter.h"
@@ -23,7 +24,7 @@ RenderSystem::RenderSystem(Engine& engine, RenderConfig config) : world(engine) 
         textFont = PixelFont::LoadFile(config.assetsDir + "/font.txt", error);
         if (!textFont) loadErrors.push_back(error + " (text will not be drawn)");
     }
-    for (auto& e : loadErrors) std::fprintf(stderr, "ironvale: %s\n", e.c_str());
+    for (auto& e : loadErrors) logging::Writef(LogLevel::Warn, "%s", e.c_str());
 }
 
 RenderSystem* RenderSystem::Of(const Engine& engine) { return engine.GetSystem<RenderSystem>(); }

@@ -9,15 +9,6 @@
 
 namespace iv {
 
-namespace {
-uint64_t NextSerial() {
-    static uint64_t next = 0;
-    return ++next;
-}
-}  // namespace
-
-SpriteRenderer::SpriteRenderer() : serial(NextSerial()) {}
-
 void SpriteRenderer::OnEnable() { EnabledComponents<SpriteRenderer>::Of(engine()).Add(*this); }
 
 void SpriteRenderer::OnDisable() { EnabledComponents<SpriteRenderer>::Of(engine()).Remove(*this); }

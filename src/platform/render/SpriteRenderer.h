@@ -16,14 +16,13 @@ class Camera;
 
 class SpriteRenderer : public Component {
 public:
-    SpriteRenderer();
     SpritePtr sprite;              // null draws nothing
     Color color = Color::White();  // multiplies the picture; alpha is the opacity
     bool flipX = false;
     bool flipY = false;
     int sortingOrder = 0;
 
-    uint64_t CreationOrder() const { return serial; }
+    uint64_t CreationOrder() const { return AttachOrder(); }
     // The renderer draws the enabled sprites it was told of here (see EnabledComponents).
     void OnEnable() override;
     void OnDisable() override;
@@ -47,7 +46,6 @@ public:
 
 private:
     int QuarterTurns() const;
-    uint64_t serial;
     struct PreparedFor {
         bool valid = false;
         uint32_t pose = 0;  // the object's DrawVersion: its pose and every draw offset over it

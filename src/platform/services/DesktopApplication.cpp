@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "platform/core/Log.h"
+
 namespace iv {
 
 DesktopApplication::DesktopApplication(PlatformKind kind, std::string dataFolder, bool windowed, std::string storePage)
@@ -14,12 +16,12 @@ std::string DesktopApplication::VersionText() const { return IRONVALE_VERSION; }
 
 bool DesktopApplication::OpenURL(const std::string& url) {
     if (!IsSafeWebAddress(url)) {
-        std::fprintf(stderr, "ironvale: not opening \"%s\": only plain http(s) addresses are opened\n", url.c_str());
+        logging::Writef(LogLevel::Warn, "not opening \"%s\": only plain http(s) addresses are opened", url.c_str());
         return false;
     }
     opened.push_back(url);
     if (windowed && SDL_OpenURL(url.c_str()) != 0)
-        std::fprintf(stderr, "ironvale: could not open %s: %s\n", url.c_str(), SDL_GetError());
+        logging::Writef(LogLevel::Warn, "could not open %s: %s", url.c_str(), SDL_GetError());
     return true;
 }
 

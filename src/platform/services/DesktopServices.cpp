@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/TextFiles.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/DesktopApplication.h"
@@ -28,7 +29,7 @@ std::optional<HouseAdSettings> ChooseAdSettings(const std::string& adsFile, cons
     std::string why;
     if (auto s = HouseAdSettings::Load(local, why)) return s;
     // A damaged file of the player's own is reported and left alone; the game goes on.
-    std::fprintf(stderr, "ironvale: %s; using the built-in house-ad settings\n", why.c_str());
+    logging::Writef(LogLevel::Warn, "%s; using the built-in house-ad settings", why.c_str());
     return HouseAdSettings{};
 }
 }  // namespace
@@ -41,6 +42,15 @@ Services* DesktopServices::Install(Engine& engine, const DesktopServiceOptions& 
     }
     auto folder = DataFolder::Resolve(options.dataDir, error);
     if (!folder) return nullptr;
+    // Before anything in the folder is read or written, the log file included: a second game
+    // on the folder would start it afresh over the first one's.
+    auto lock = DataFolderLock::Take(*folder, error);
+    if (!lock) return nullptr;
+    engine.AddSystem(std::move(lock));
+    // The game's log lines, as desktop games keep them: beside the saved data.
+    std::string logError;
+    if (!logging::OpenFile(*folder + "/ironvale.log", logError))
+        LogWarn(logError + "; the log goes to the console only");
     auto adSettings = ChooseAdSettings(options.adsFile, *folder, error);
     if (!adSettings) return nullptr;
     // A file named on the command line is read now, so a wrong name or a broken file is refused

@@ -62,4 +62,10 @@ RemoteValue FakeRemoteConfig::GetValue(const std::string& key) const {
     return RemoteValue();
 }
 
+void FakeRemoteConfig::Forget(const std::string& key) {
+    calls.push_back("Forget " + key);
+    fetched.erase(key);
+    active.erase(key);
+}
+
 }  // namespace iv

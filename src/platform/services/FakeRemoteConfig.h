@@ -21,6 +21,7 @@ public:
     std::string LastFetchError() const override { return status == FetchStatus::Failure ? "scripted failure" : ""; }
     void Activate(std::function<void(bool)> onDone) override;
     RemoteValue GetValue(const std::string& key) const override;
+    void Forget(const std::string& key) override;
 
     // The script.
     DependencyStatus dependencyStatus = DependencyStatus::Available;
@@ -30,7 +31,7 @@ public:
     // Sends every held answer (each in a later frame).
     void ReleaseHeld();
 
-    // What happened: "CheckAndFixDependencies", "SetDefaults", "Fetch 0", "Activate".
+    // What happened: "CheckAndFixDependencies", "SetDefaults", "Fetch 0", "Activate", "Forget <key>".
     std::vector<std::string> calls;
     const std::map<std::string, ConfigValue>& defaultValues() const { return defaults; }
     size_t HeldCount() const { return held.size(); }

@@ -1,6 +1,7 @@
 // House-ad loads, screens and clicks.
 #include "platform/services/HouseAdNetwork.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/audio/AudioSystem.h"
@@ -57,7 +58,7 @@ void HouseAdNetwork::Present(FullScreenAd& ad) {
         ad.RaiseFailedToOpen(AdError{4, "Another full-screen ad is showing."});
         return;
     }
-    fullScreen.Open(ad.shared_from_this(), config.For(ad.kind()).countdownSeconds, rng.draw(1, 35),
+    fullScreen.Open(ad.shared_from_this(), config.For(ad.kind()).countdownSeconds, PromotedLevel(),
                     engine.FrameCount());
     if (PausesAppWhileFullScreenAd() && !pausedApp) {
         pausedApp = true;
@@ -120,19 +121,36 @@ void HouseAdNetwork::FrameUpdate() {
                 CloseScreen();
                 break;
             case HouseAdScreen::Action::Click:
-                ad->RaiseClicked();
-                app.OpenURL(config.clickUrl);
+                if (!promotion.open) {
+                    ad->RaiseClicked();
+                    app.OpenURL(config.clickUrl);
+                } else if (!promotion.canOpen || promotion.canOpen()) {
+                    // The card leads into the game: it goes, and its level's page comes.
+                    const int level = fullScreen.promotedLevel();
+                    ad->RaiseClicked();
+                    ad->RaiseClosed();
+                    CloseScreen();
+                    promotion.open(level);
+                }
                 break;
             case HouseAdScreen::Action::None: break;
         }
         return;  // the screen covers the banner
     }
+    strip.SetPromotedLevel(PromotedLevel());
     for (const Pointer& p : input.pointers)
         if (p.pressed && strip.HitBy(p.x, p.y)) {
-            strip.banner()->RaiseClicked();
-            app.OpenURL(config.clickUrl);
+            if (!promotion.open) {
+                strip.banner()->RaiseClicked();
+                app.OpenURL(config.clickUrl);
+            } else if (!promotion.canOpen || promotion.canOpen()) {
+                strip.banner()->RaiseClicked();
+                promotion.open(strip.promotedLevel());
+            }
             break;
         }
 }
+
+int HouseAdNetwork::PromotedLevel() const { return promotion.nextLevel ? std::max(1, promotion.nextLevel()) : 1; }
 
 }  // namespace iv

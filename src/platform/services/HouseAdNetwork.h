@@ -4,6 +4,7 @@
 // player out of the game like a phone ad does.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/services/AdNetwork.h"
@@ -17,11 +18,22 @@ namespace iv {
 class Application;
 class Engine;
 
+// The game's side of its own ads: which level they promote (the next one the player can play,
+// never a locked one) and where a click takes the player: that level's page of level selection,
+// inside the game. Without it a click opens the settings' click address.
+struct HousePromotion {
+    std::function<int()> nextLevel;
+    // Whether a click may take the player away now (not in the middle of a battle).
+    std::function<bool()> canOpen;
+    std::function<void(int level)> open;
+};
+
 class HouseAdNetwork : public AdNetwork {
 public:
     HouseAdNetwork(Engine& engine, MainThreadQueue& queue, Application& app, HouseAdSettings settings);
 
     const HouseAdSettings& settings() const { return config; }
+    void SetPromotion(HousePromotion p) { promotion = std::move(p); }
     const HouseAdScreen& screen() const { return fullScreen; }
     const HouseBannerStrip& bannerStrip() const { return strip; }
     // Counts the loads of the kind so far, answered or not.
@@ -46,6 +58,7 @@ private:
     bool DecideFill(AdKind kind, AdError& error);
     void CloseScreen();
     void ResumeApp();
+    int PromotedLevel() const;
 
     Engine& engine;
     Application& app;
@@ -53,6 +66,7 @@ private:
     Random rng;
     HouseAdScreen fullScreen;
     HouseBannerStrip strip;
+    HousePromotion promotion;
     int loadsSoFar[4] = {0, 0, 0, 0};
     bool pausedApp = false;
     double pausedTimeScale = 1;

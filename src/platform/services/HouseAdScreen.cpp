@@ -65,7 +65,7 @@ std::string HouseAdScreen::Headline() const {
 }
 
 std::string HouseAdScreen::Body() const {
-    return "Brick, steel and water: hold the eagle on level " + std::to_string(level) + " of 35.";
+    return "Brick, steel and water: hold the eagle on level " + std::to_string(level) + " of 175.";
 }
 
 std::string HouseAdScreen::CountdownText() const {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/core/TextFiles.h"
+#include "platform/services/Application.h"
 
 namespace iv {
 
@@ -100,6 +101,12 @@ std::optional<HouseAdSettings> HouseAdSettings::Parse(const std::string& text, s
             return std::nullopt;
         }
         s.clickUrl = j["clickUrl"].get<std::string>();
+        // Checked here, as --store-page is on the command line: an address the game would
+        // refuse to open is a bad file at start, not a silent no-op at the player's click.
+        if (!Application::IsSafeWebAddress(s.clickUrl)) {
+            error = "clickUrl must be a plain http or https address";
+            return std::nullopt;
+        }
     }
     if (!ReadKind(j, "interstitial", s.interstitial, error) || !ReadKind(j, "rewarded", s.rewarded, error) ||
         !ReadKind(j, "appOpen", s.appOpen, error) || !ReadKind(j, "banner", s.banner, error))

@@ -234,15 +234,21 @@ void HouseAdView::DrawBanner(Painter& painter) const {
         DrawArt(painter, "player_c1_up_0", x, r.y + (r.h - 32) / 2, 1, 1);
         x += 44;
     }
-    // The game's name in gold, the rest of the line in white.
-    const std::string line = strip.Text();
-    const size_t split = std::min(line.find(' '), line.size());
-    Text(painter, line.substr(0, split), x, textY, kGold, scale);
     const int advance = font ? font->Advance() * scale : 6 * scale;
-    Text(painter, line.substr(split), x + static_cast<int>(split) * advance, textY, Color::White(), scale);
-
     const int pillW = 4 * advance + 14, pillH = textHeight + 10;
     const PixelRect pill{r.x + r.w - 12 - pillW, r.y + (r.h - pillH) / 2, pillW, pillH};
+    // The game's name in gold, the rest of the line in white, cut at a word where the strip is
+    // too narrow for it (the tall screen).
+    std::string line = strip.Text();
+    const size_t room = static_cast<size_t>(std::max(0, (pill.x - 12 - x) / std::max(1, advance)));
+    if (line.size() > room) {
+        const size_t cut = line.rfind(' ', room);
+        line.resize(cut == std::string::npos ? room : cut);
+    }
+    const size_t split = std::min(line.find(' '), line.size());
+    Text(painter, line.substr(0, split), x, textY, kGold, scale);
+    Text(painter, line.substr(split), x + static_cast<int>(split) * advance, textY, Color::White(), scale);
+
     painter.FillRect(pill, kGold);
     Text(painter, "PLAY", pill.x + pill.w / 2, textY, kBattleGround, scale, TextAlign::Center);
 }

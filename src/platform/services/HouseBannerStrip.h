@@ -19,11 +19,17 @@ public:
     // Shown, loaded and not destroyed.
     bool Visible() const;
     ScreenRect Rect() const;
-    std::string Text() const { return "IRONVALE  -  35 battlefields, one eagle. Play the next level!"; }
+    // The level the strip promotes: the player's next one.
+    void SetPromotedLevel(int level) { promoted = level; }
+    int promotedLevel() const { return promoted; }
+    std::string Text() const {
+        return "IRONVALE  -  175 levels, one eagle. Level " + std::to_string(promoted) + " is next!";
+    }
     bool HitBy(float x, float y) const { return Visible() && Rect().Contains(x, y); }
 
 private:
     std::weak_ptr<BannerView> tracked;
+    int promoted = 1;
 };
 
 }  // namespace iv

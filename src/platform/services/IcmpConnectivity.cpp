@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/core/Log.h"
 #include "platform/services/IcmpEcho.h"
 #include "platform/services/MainThreadQueue.h"
 
@@ -14,8 +15,8 @@ IcmpConnectivity::IcmpConnectivity(MainThreadQueue& queue, std::string host) : q
     never->neverAnswered = true;
     unanswerable = never;
     if (!address.empty() && !configured)
-        std::fprintf(stderr, "ironvale: ping host \"%s\" is not an IPv4 address; the check never completes\n",
-                     address.c_str());
+        logging::Writef(LogLevel::Warn, "ping host \"%s\" is not an IPv4 address; the check never completes",
+                        address.c_str());
 }
 
 IcmpConnectivity::~IcmpConnectivity() {

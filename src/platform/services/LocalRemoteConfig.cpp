@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/Log.h"
 #include "platform/core/TextFiles.h"
 #include "platform/services/MainThreadQueue.h"
 
@@ -61,8 +62,8 @@ void LocalRemoteConfig::LoadActive() {
         // Keep the damaged copy for a look; the client starts from its defaults.
         std::error_code ec;
         std::filesystem::rename(path, path + ".damaged", ec);
-        std::fprintf(stderr, "ironvale: activated remote configuration %s is damaged (%s); set aside as %s.damaged\n",
-                     path.c_str(), error.c_str(), kActiveFileName);
+        logging::Writef(LogLevel::Warn, "activated remote configuration %s is damaged (%s); set aside as %s.damaged",
+                        path.c_str(), error.c_str(), kActiveFileName);
         return;
     }
     active = std::move(*values);
@@ -118,8 +119,10 @@ void LocalRemoteConfig::Fetch(double cacheExpirySeconds, std::function<void()> o
     bool cached = cacheExpirySeconds > 0 && lastSuccessAt && now - *lastSuccessAt < cacheExpirySeconds;
     std::optional<Values> values;
     std::string error;
+    bool missing = false;  // no file is the usual case: no one has configured anything
     if (!cached) {
         auto text = ReadTextFile(source);
+        missing = !text;
         if (!text)
             error = "remote configuration " + source + " not found";
         else if (auto parsed = ParseValues(*text, error); parsed)
@@ -128,7 +131,7 @@ void LocalRemoteConfig::Fetch(double cacheExpirySeconds, std::function<void()> o
             error = "remote configuration " + source + " is malformed: " + error;
     }
     queue.Post(
-        [this, cached, values, error, now, onDone] {
+        [this, cached, values, error, missing, now, onDone] {
             if (cached) {
                 status = FetchStatus::Success;
                 fetchError.clear();
@@ -141,7 +144,7 @@ void LocalRemoteConfig::Fetch(double cacheExpirySeconds, std::function<void()> o
             } else {
                 status = FetchStatus::Failure;
                 fetchError = error;
-                std::fprintf(stderr, "ironvale: %s\n", error.c_str());
+                logging::Writef(missing ? LogLevel::Info : LogLevel::Warn, "%s", error.c_str());
             }
             if (onDone) onDone();
         },
@@ -158,7 +161,7 @@ void LocalRemoteConfig::Activate(std::function<void(bool)> onDone) {
                 active = fetched;
                 std::string error;
                 if (changed && !SaveActive(error))
-                    std::fprintf(stderr, "ironvale: activated remote configuration not kept: %s\n", error.c_str());
+                    logging::Writef(LogLevel::Warn, "activated remote configuration not kept: %s", error.c_str());
             }
             if (onDone) onDone(changed);
         },
@@ -169,6 +172,14 @@ RemoteValue LocalRemoteConfig::GetValue(const std::string& key) const {
     if (auto it = active.find(key); it != active.end()) return RemoteValue(it->second, ValueSource::Remote);
     if (auto it = defaults.find(key); it != defaults.end()) return RemoteValue(it->second, ValueSource::Default);
     return RemoteValue();
+}
+
+void LocalRemoteConfig::Forget(const std::string& key) {
+    fetched.erase(key);
+    if (active.erase(key) == 0) return;
+    std::string error;
+    if (!SaveActive(error))
+        logging::Writef(LogLevel::Warn, "activated remote configuration not kept: %s", error.c_str());
 }
 
 }  // namespace iv

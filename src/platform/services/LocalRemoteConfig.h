@@ -31,6 +31,8 @@ public:
     std::string LastFetchError() const override { return fetchError; }
     void Activate(std::function<void(bool)> onDone) override;
     RemoteValue GetValue(const std::string& key) const override;
+    bool ReadsLocally() const override { return true; }
+    void Forget(const std::string& key) override;
 
     using Values = std::map<std::string, ConfigValue>;
     // Reads a configuration text; nullopt with a message when it is not a JSON object of texts,

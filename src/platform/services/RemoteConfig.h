@@ -27,6 +27,12 @@ public:
     // onDone receives whether the active values changed.
     virtual void Activate(std::function<void(bool changed)> onDone) = 0;
     virtual RemoteValue GetValue(const std::string& key) const = 0;
+    // Drops the activated value of the key (one the game cannot use), from what the client keeps
+    // for later runs too: the default answers again until a fetch brings another value.
+    virtual void Forget(const std::string& key) = 0;
+    // The values are read from this machine (a file), not fetched over a network: there is
+    // nothing to wait for before asking, and a fetch is complete once the file is read.
+    virtual bool ReadsLocally() const { return false; }
 };
 
 }  // namespace iv

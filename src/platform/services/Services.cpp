@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/input/InputState.h"
 
 namespace iv {
@@ -23,7 +24,7 @@ Services::~Services() {
 
 void Services::Install(Set set) {
     if (!set.application || !set.ads || !set.remoteConfig || !set.signIn || !set.vibrator || !set.connectivity) {
-        std::fprintf(stderr, "ironvale: services installed with a member missing\n");
+        LogError("services installed with a member missing");
         std::abort();
     }
     installed = std::move(set);

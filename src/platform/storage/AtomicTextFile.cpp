@@ -61,6 +61,12 @@ bool AtomicTextFile::Write(const std::string& path, const std::string& text, std
 }
 
 bool AtomicTextFile::Copy(const std::string& from, const std::string& to, std::string& error) {
+    // A folder reads as an empty text: copied, it would replace a good file with nothing.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(from, ec)) {
+        error = from + " is not a file";
+        return false;
+    }
     auto text = ReadTextFile(from);
     if (!text) {
         error = "cannot read " + from;

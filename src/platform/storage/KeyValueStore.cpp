@@ -10,12 +10,17 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <string_view>
 #include <system_error>
+#include <utility>
+
+#include "platform/core/Log.h"
 
 namespace iv {
 
@@ -34,9 +39,37 @@ constexpr const char* kDeleteAll = "DELETE FROM kv";
 // Files SQLite keeps beside the store; they go with it when it is moved aside.
 constexpr const char* kSiblings[] = {"-wal", "-shm", "-journal"};
 
+// SQLite's word that the file's contents are broken or are no database at all.
+bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 bool Exists(const std::string& file) {
     std::error_code ec;
     return fs::exists(file, ec);
+}
+
+uintmax_t FileSize(const std::string& file) {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(file, ec);
+    return ec ? 0 : size;
+}
+
+// The file as a URI that SQLite reads as never changing: no locks, no log, nothing written
+// beside it (a read-only mount cannot take the log SQLite would otherwise open).
+std::string ImmutableUri(const std::string& file) {
+    std::string uri = "file:";
+    for (unsigned char c : file) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    return uri + "?immutable=1";
 }
 
 void BindKey(sqlite3_stmt* statement, const std::string& key) {
@@ -45,62 +78,98 @@ void BindKey(sqlite3_stmt* statement, const std::string& key) {
 }  // namespace
 
 KeyValueStore::KeyValueStore(std::string storePath) : path(std::move(storePath)) {
+    const bool existed = Exists(path);
     std::string why;
-    OpenResult result = TryOpen(path, why);
+    OpenResult result = TryOpen(path, why, Locking::Shared);
+    if (result == OpenResult::Unavailable && existed) {
+        // A full disk, a read-only mount or a failing read is no damage: the file stays as it is
+        // and is read another way where it can be.
+        for (Locking fallback : {Locking::Exclusive, Locking::Immutable}) {
+            if (fallback == Locking::Immutable && FileSize(path + "-wal") > 0) break;  // its newest writes
+            Close();
+            std::string fallbackWhy;
+            result = TryOpen(path, fallbackWhy, fallback);
+            if (result == OpenResult::Ok) {
+                persistent = true;
+                logging::Writef(LogLevel::Warn,
+                                "the saved data \"%s\" cannot be used as usual (%s); the game plays on with its "
+                                "values and saves them when the disk takes writes again",
+                                path.c_str(), why.c_str());
+                return;
+            }
+            if (result == OpenResult::Damaged) {
+                why = fallbackWhy;
+                break;
+            }
+        }
+    }
     if (result == OpenResult::Damaged) {
         Close();
         std::string moveWhy;
         if (!MoveAside(moveWhy)) {
-            std::fprintf(stderr,
-                         "ironvale: the saved data \"%s\" is damaged (%s) and could not be moved aside (%s); "
-                         "it is left as it is and nothing will be saved this run\n",
-                         path.c_str(), why.c_str(), moveWhy.c_str());
+            logging::Writef(LogLevel::Warn,
+                            "the saved data \"%s\" is damaged (%s) and could not be moved aside (%s); "
+                            "it is left as it is and nothing will be saved this run",
+                            path.c_str(), why.c_str(), moveWhy.c_str());
             OpenInMemory();
             return;
         }
         std::string damagedWhy = why;
-        result = TryOpen(path, why);
+        result = TryOpen(path, why, Locking::Shared);
         if (result == OpenResult::Ok)
-            std::fprintf(stderr,
-                         "ironvale: the saved data \"%s\" was damaged (%s); it was kept as \"%s\" and the "
-                         "game starts with fresh data\n",
-                         path.c_str(), damagedWhy.c_str(), movedAside.c_str());
+            logging::Writef(LogLevel::Warn,
+                            "the saved data \"%s\" was damaged (%s); it was kept as \"%s\" and the "
+                            "game starts with fresh data",
+                            path.c_str(), damagedWhy.c_str(), movedAside.c_str());
     }
     if (result != OpenResult::Ok) {
         Close();
-        std::fprintf(stderr, "ironvale: cannot open the saved data \"%s\" (%s); nothing will be saved this run\n",
-                     path.c_str(), why.c_str());
+        logging::Writef(LogLevel::Warn,
+                        "cannot open the saved data \"%s\" (%s); it is left as it is and nothing will be saved "
+                        "this run",
+                        path.c_str(), why.c_str());
         OpenInMemory();
         return;
     }
     persistent = true;
+    if (sqlite3_db_readonly(db, "main") == 1)
+        logging::Writef(LogLevel::Warn,
+                        "the saved data \"%s\" can only be read; the game plays on with its values and saves them "
+                        "when the file can be written again",
+                        path.c_str());
 }
 
 KeyValueStore::~KeyValueStore() { Close(); }
 
-KeyValueStore::OpenResult KeyValueStore::TryOpen(const std::string& file, std::string& why) {
+KeyValueStore::OpenResult KeyValueStore::TryOpen(const std::string& file, std::string& why, Locking locking) {
     const bool existed = Exists(file);
-    // Another process holding the file, or a read-only file, is no sign of damage: keep it.
+    // Only SQLite's own verdict on the contents is damage. Everything else (a full disk, an
+    // unreadable or read-only file, an I/O error, another process holding it) says nothing
+    // about the file, and a store moved aside for it would lose the player's progress.
     auto failure = [&](int rc) {
         why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        int primary = rc & 0xff;
-        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_READONLY)
-            return OpenResult::Unavailable;
-        return existed ? OpenResult::Damaged : OpenResult::Unavailable;
+        return IsDamage(rc) && existed ? OpenResult::Damaged : OpenResult::Unavailable;
     };
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = locking == Locking::Immutable
+                 ? sqlite3_open_v2(ImmutableUri(file).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                 : sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return failure(rc);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
+    // Set before the first read, so the log's index lives in this process's memory.
+    if (locking == Locking::Exclusive && !Exec("PRAGMA locking_mode=EXCLUSIVE")) return failure(sqlite3_errcode(db));
 
     sqlite3_stmt* statement = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &statement, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    if (rc != SQLITE_ROW) {
+    // A file that can only be read keeps its journal as it is; asking for another is a write.
+    if (sqlite3_db_readonly(db, "main") != 1) {
+        rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &statement, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+        if (rc != SQLITE_ROW) {
+            sqlite3_finalize(statement);
+            return failure(rc);
+        }
         sqlite3_finalize(statement);
-        return failure(rc);
     }
-    sqlite3_finalize(statement);
     if (!Exec("PRAGMA synchronous=FULL")) return failure(sqlite3_errcode(db));
 
     rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr);
@@ -120,12 +189,16 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(const std::string& file, std::s
     }
 
     if (!Exec(kCreateTable)) return failure(sqlite3_errcode(db));
-    // A table of another shape under our name fails here.
-    if (!PrepareStatements(why)) return existed ? OpenResult::Damaged : OpenResult::Unavailable;
+    // A table of another shape under our name fails here: not a store of this game's, kept aside
+    // like a damaged one so that the game can save again.
+    if (!PrepareStatements(rc, why)) {
+        const int primary = rc & 0xff;
+        return existed && (IsDamage(rc) || primary == SQLITE_ERROR) ? OpenResult::Damaged : OpenResult::Unavailable;
+    }
     return OpenResult::Ok;
 }
 
-bool KeyValueStore::PrepareStatements(std::string& why) {
+bool KeyValueStore::PrepareStatements(int& rc, std::string& why) {
     struct Wanted {
         const char* sql;
         sqlite3_stmt** slot;
@@ -134,7 +207,8 @@ bool KeyValueStore::PrepareStatements(std::string& why) {
                   {kDelete, &deleteStatement},
                   {kDeleteAll, &deleteAllStatement}};
     for (auto& w : wanted) {
-        if (sqlite3_prepare_v3(db, w.sql, -1, SQLITE_PREPARE_PERSISTENT, w.slot, nullptr) != SQLITE_OK) {
+        rc = sqlite3_prepare_v3(db, w.sql, -1, SQLITE_PREPARE_PERSISTENT, w.slot, nullptr);
+        if (rc != SQLITE_OK) {
             why = sqlite3_errmsg(db);
             return false;
         }
@@ -177,9 +251,10 @@ void KeyValueStore::OpenInMemory() {
     Close();
     persistent = false;
     std::string why;
-    if (sqlite3_open(":memory:", &db) != SQLITE_OK || !Exec(kCreateTable) || !PrepareStatements(why)) {
+    int rc = SQLITE_OK;
+    if (sqlite3_open(":memory:", &db) != SQLITE_OK || !Exec(kCreateTable) || !PrepareStatements(rc, why)) {
         // Only an out-of-memory machine lands here; reads then give defaults and writes fail.
-        std::fprintf(stderr, "ironvale: cannot even keep settings in memory\n");
+        LogError("cannot even keep settings in memory");
         Close();
     }
 }
@@ -189,8 +264,43 @@ bool KeyValueStore::Exec(const char* sql) {
 }
 
 void KeyValueStore::Report(const char* action, const std::string& key) const {
-    std::fprintf(stderr, "ironvale: could not %s \"%s\" in the saved data (%s)\n", action, key.c_str(),
-                 db ? sqlite3_errmsg(db) : "no store");
+    // A disk that stays full would otherwise say so with every retried save.
+    if (writesRefused && std::string_view(action) != "read") return;
+    logging::Writef(LogLevel::Warn, "could not %s \"%s\" in the saved data (%s)", action, key.c_str(),
+                    db ? sqlite3_errmsg(db) : "no store");
+}
+
+bool KeyValueStore::Landed(bool ok) {
+    if (ok) {
+        ++writes;
+        if (writesRefused) logging::Writef(LogLevel::Warn, "the saved data \"%s\" is written again", path.c_str());
+    }
+    writesRefused = !ok;
+    return ok;
+}
+
+bool KeyValueStore::ReconnectWritable() {
+    // Only a file that was opened read-only (a read-only mount, since remounted) needs a new
+    // connection to take writes; a full disk takes them on the same one once it has room. The
+    // read-only one stays until a writable one is open.
+    if (!persistent || !db || sqlite3_db_readonly(db, "main") != 1) return false;
+    sqlite3_stmt** const slots[] = {&selectStatement, &upsertStatement, &deleteStatement, &deleteAllStatement};
+    sqlite3* readOnly = db;
+    sqlite3_stmt* kept[4];
+    for (int i = 0; i < 4; ++i) kept[i] = std::exchange(*slots[i], nullptr);
+    db = nullptr;
+    std::string why;
+    const bool writable =
+        TryOpen(path, why, Locking::Exclusive) == OpenResult::Ok && sqlite3_db_readonly(db, "main") == 0;
+    if (writable) {
+        for (sqlite3_stmt* s : kept) sqlite3_finalize(s);
+        sqlite3_close_v2(readOnly);
+    } else {
+        Close();  // the attempt
+        db = readOnly;
+        for (int i = 0; i < 4; ++i) *slots[i] = kept[i];
+    }
+    return writable;
 }
 
 sqlite3_stmt* KeyValueStore::Lookup(const std::string& key) const {
@@ -241,6 +351,20 @@ std::string KeyValueStore::GetString(const std::string& key, const std::string& 
     return result;
 }
 
+KeyValueStore::ValueType KeyValueStore::TypeOf(const std::string& key) const {
+    sqlite3_stmt* row = Lookup(key);
+    if (!row) return ValueType::None;
+    ValueType type = ValueType::None;
+    switch (sqlite3_column_type(row, 0)) {
+        case SQLITE_INTEGER: type = ValueType::Int; break;
+        case SQLITE_FLOAT: type = ValueType::Float; break;
+        case SQLITE_TEXT: type = ValueType::String; break;
+        default: type = ValueType::Other; break;
+    }
+    sqlite3_reset(row);
+    return type;
+}
+
 bool KeyValueStore::HasKey(const std::string& key) const {
     sqlite3_stmt* row = Lookup(key);
     if (!row) return false;
@@ -269,13 +393,15 @@ bool KeyValueStore::Apply(const WriteBatch::Op& op) {
 }
 
 bool KeyValueStore::Write(const WriteBatch& batch) {
+    if (batch.Ops().empty()) return true;
+    bool ok = WriteOnce(batch);
+    if (!ok && ReconnectWritable()) ok = WriteOnce(batch);
+    return Landed(ok);
+}
+
+bool KeyValueStore::WriteOnce(const WriteBatch& batch) {
     const auto& ops = batch.Ops();
-    if (ops.empty()) return true;
-    if (ops.size() == 1) {  // a single statement is its own transaction
-        if (!Apply(ops.front())) return false;
-        ++writes;
-        return true;
-    }
+    if (ops.size() == 1) return Apply(ops.front());  // a single statement is its own transaction
     // IMMEDIATE takes the write lock up front, so the batch cannot fail half-way on a busy lock.
     if (!Exec("BEGIN IMMEDIATE")) {
         Report("start a save of", ops.front().key);
@@ -292,7 +418,6 @@ bool KeyValueStore::Write(const WriteBatch& batch) {
         Exec("ROLLBACK");
         return false;
     }
-    ++writes;
     return true;
 }
 
@@ -307,13 +432,17 @@ bool KeyValueStore::SetString(const std::string& key, const std::string& value) 
 bool KeyValueStore::DeleteKey(const std::string& key) { return Write(WriteBatch().DeleteKey(key)); }
 
 bool KeyValueStore::DeleteAll() {
-    if (!deleteAllStatement) return false;
-    sqlite3_reset(deleteAllStatement);
-    bool ok = sqlite3_step(deleteAllStatement) == SQLITE_DONE;
-    if (ok) ++writes;
-    if (!ok) Report("delete", "every key");
-    sqlite3_reset(deleteAllStatement);
-    return ok;
+    auto once = [this] {
+        if (!deleteAllStatement) return false;
+        sqlite3_reset(deleteAllStatement);
+        const bool ok = sqlite3_step(deleteAllStatement) == SQLITE_DONE;
+        if (!ok) Report("delete", "every key");
+        sqlite3_reset(deleteAllStatement);
+        return ok;
+    };
+    bool ok = once();
+    if (!ok && ReconnectWritable()) ok = once();
+    return Landed(ok);
 }
 
 }  // namespace iv

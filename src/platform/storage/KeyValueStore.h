@@ -1,9 +1,11 @@
 // The persistent key-value store: typed values (int, float, string) by key in one SQLite file.
 //
 // Every write is on disk when the call returns, and a batch is written all-or-nothing, so the
-// process may be killed at any moment without losing or half-writing a save. A file that cannot
-// be opened or fails its check is kept aside as "<file>.damaged-<n>" (never deleted), the player
-// is told in one line on stderr, and the game goes on with a fresh store.
+// process may be killed at any moment without losing or half-writing a save. A file that SQLite
+// finds corrupt or no database at all is kept aside as "<file>.damaged-<n>" (never deleted), the
+// player is told in one line on stderr, and the game goes on with a fresh store. A file that is
+// merely out of reach (a full disk, a read-only mount, an I/O error) is never touched: the store
+// reads it if it can, writes are refused until the disk takes them again, and one line says so.
 //
 // Single-threaded: use it from the frame loop only.
 #pragma once
@@ -20,9 +22,9 @@ namespace iv {
 
 class KeyValueStore {
 public:
-    // Opens the store at path, creating it when absent. Never fails: when even a fresh file
-    // cannot be made (unwritable folder, file locked by another process), the store lives in
-    // memory for this run and says so on stderr.
+    // Opens the store at path, creating it when absent. Never fails: when the file can be
+    // neither opened nor made (unwritable folder, unreadable file), the store lives in memory for
+    // this run, leaves the file as it is and says so on stderr.
     explicit KeyValueStore(std::string path);
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -33,9 +35,14 @@ public:
     float GetFloat(const std::string& key, float defaultValue = 0) const;
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
     bool HasKey(const std::string& key) const;
+    enum class ValueType { None, Int, Float, String, Other };  // Other: a blob or a null
+    // What the key holds: a reader can tell a value of another type from an absent one.
+    ValueType TypeOf(const std::string& key) const;
 
-    // Each write replaces any value of the key, whatever its type. They return false (and say
-    // why on stderr) when the disk refuses the write; the value in the store is then unchanged.
+    // Each write replaces any value of the key, whatever its type. They return false when the
+    // disk refuses the write (the value in the store is then unchanged; the first refusal and the
+    // first write that lands after refusals are told on stderr); a caller keeps what it could not
+    // write and tries again.
     bool SetInt(const std::string& key, int value);
     bool SetFloat(const std::string& key, float value);
     bool SetString(const std::string& key, const std::string& value);
@@ -55,12 +62,20 @@ public:
 
 private:
     enum class OpenResult { Ok, Damaged, Unavailable };
-    OpenResult TryOpen(const std::string& file, std::string& why);
-    bool PrepareStatements(std::string& why);
+    // Exclusive: the file is held by this connection alone, with no shared-memory index beside
+    // it. Immutable: read as a file that never changes (only right when no log holds writes).
+    enum class Locking { Shared, Exclusive, Immutable };
+    OpenResult TryOpen(const std::string& file, std::string& why, Locking locking);
+    bool PrepareStatements(int& rc, std::string& why);
     void Close();
     bool MoveAside(std::string& why);
     void OpenInMemory();
     bool Apply(const WriteBatch::Op& op);
+    bool WriteOnce(const WriteBatch& batch);
+    // Counts a landed write; says once when writes are refused and once when they land again.
+    bool Landed(bool ok);
+    // A read-only connection swapped for a writable one, when the file can be written now.
+    bool ReconnectWritable();
     bool Exec(const char* sql);
     sqlite3_stmt* Lookup(const std::string& key) const;
     void Report(const char* action, const std::string& key) const;
@@ -69,6 +84,7 @@ private:
     std::string movedAside;
     bool persistent = false;
     uint64_t writes = 0;
+    bool writesRefused = false;
     sqlite3* db = nullptr;
     sqlite3_stmt* selectStatement = nullptr;
     sqlite3_stmt* upsertStatement = nullptr;

@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/core/Log.h"
 #include "platform/time/Time.h"
 
 namespace iv {
 
 void Routine::promise_type::unhandled_exception() {
     // Behaviours do not throw; if one does, end the routine and say so rather than take the game down.
-    std::fprintf(stderr, "ironvale: a routine ended with an exception\n");
+    LogError("a routine ended with an exception");
 }
 
 Routine& Routine::operator=(Routine&& o) noexcept {

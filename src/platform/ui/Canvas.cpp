@@ -13,10 +13,6 @@
 namespace iv {
 
 namespace {
-uint64_t NextSerial() {
-    static uint64_t next = 0;
-    return ++next;
-}
 
 void VisitTree(GameObject& o, const UIFrame& frame, const std::function<void(GameObject&, const UIFrame&)>& visitor) {
     visitor(o, frame);
@@ -27,8 +23,6 @@ void VisitTree(GameObject& o, const UIFrame& frame, const std::function<void(Gam
         if (child->activeSelf()) VisitTree(*child, RectTransform::ChildFrame(frame, *child), visitor);
 }
 }  // namespace
-
-Canvas::Canvas() : serial(NextSerial()) {}
 
 void Canvas::OnEnable() { EnabledComponents<Canvas>::Of(engine()).Add(*this); }
 

@@ -20,7 +20,6 @@ class UIGraphic;
 
 class Canvas : public Component {
 public:
-    Canvas();
     int sortingOrder = 0;
     ComponentRef<Camera> worldCamera;
     // Space presses the selected widget of this canvas, as Enter does (menus set it; a screen on
@@ -30,7 +29,7 @@ public:
     // it, never the canvases under it.
     bool modal = false;
 
-    uint64_t CreationOrder() const { return serial; }
+    uint64_t CreationOrder() const { return AttachOrder(); }
     // Every active object of the canvas with its frame, depth first in drawing order (this one first).
     void Visit(const std::function<void(GameObject&, const UIFrame&)>& visitor) const;
     void Draw(Painter& painter, const RenderSystem& render) const;
@@ -58,7 +57,6 @@ private:
         uint32_t firstGraphic, graphics;
     };
     void PickDrawSteps() const;
-    uint64_t serial;
     mutable std::vector<DrawStep> drawSteps;
     mutable std::vector<const UIGraphic*> drawGraphics;
     mutable std::vector<UIFrame> stepFrames;

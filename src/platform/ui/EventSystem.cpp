@@ -367,9 +367,11 @@ void EventSystem::Release(Track& t, GameObject* hit) {
     Execute<IPointerUpHandler>(d.pointerPress.Get(), UIEventKind::PointerUp,
                                [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
     GameObject* click = t.clickTarget.Get();
-    if (click && FindHandler<IPointerClickHandler>(hit, UIEventKind::PointerClick) == click)
+    if (click && FindHandler<IPointerClickHandler>(hit, UIEventKind::PointerClick) == click) {
         Execute<IPointerClickHandler>(click, UIEventKind::PointerClick,
                                       [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+        TellPressed(click);
+    }
     if (d.dragging)
         Execute<IEndDragHandler>(d.pointerDrag.Get(), UIEventKind::EndDrag,
                                  [&](IEndDragHandler& h) { h.OnEndDrag(d); });
@@ -532,15 +534,30 @@ void EventSystem::ProcessKeys() {
         UISelectable* current = sel ? sel->GetComponent<UISelectable>() : nullptr;
         if (current) {
             if (!current->OnMove(dir))
-                if (UISelectable* next = FindSelectable(*current, dir)) SetSelectedGameObject(&next->gameObject());
+                if (UISelectable* next = FindSelectable(*current, dir)) {
+                    SetSelectedGameObject(&next->gameObject());
+                    if (onSelectionMoved) onSelectionMoved(next->gameObject());
+                }
         } else if (!sel && selectFirstWhenNone) {
-            if (UISelectable* first = FirstSelectable()) SetSelectedGameObject(&first->gameObject());
+            if (UISelectable* first = FirstSelectable()) {
+                SetSelectedGameObject(&first->gameObject());
+                if (onSelectionMoved) onSelectionMoved(first->gameObject());
+            }
         }
     }
     sel = KeyTarget();
     const bool space = in.Pressed(Key::Space) && !typing && SpaceSubmits(sel);
-    if (sel && (in.Pressed(Key::Enter) || in.padAPressed || space))
+    if (sel && (in.Pressed(Key::Enter) || in.padAPressed || space)) {
         Execute<ISubmitHandler>(sel, UIEventKind::Submit, [](ISubmitHandler& h) { h.OnSubmit(); });
+        TellPressed(sel);
+    }
+}
+
+void EventSystem::TellPressed(GameObject* control) const {
+    if (!onControlPressed || !control) return;
+    // A control that cannot be pressed (a locked level) was not pressed.
+    if (auto* s = control->GetComponent<UISelectable>(); s && !s->Interactable()) return;
+    onControlPressed(*control);
 }
 
 }  // namespace iv

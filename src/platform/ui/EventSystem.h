@@ -86,6 +86,12 @@ public:
     // widget, so a press there starts nothing and a release there clicks nothing.
     std::vector<PixelRect> capturedAreas;
 
+    // Told, after the control's own handlers ran, of every press of an interactable control (a
+    // click or a submit) and of every move of the selection by keys or pad: the interface's
+    // sounds hang on these. Null for none.
+    std::function<void(GameObject& control)> onControlPressed;
+    std::function<void(GameObject& control)> onSelectionMoved;
+
     static EventSystem* Of(const Engine& engine);
 
 private:
@@ -106,6 +112,7 @@ private:
     GameObject* KeyTarget() const;
     bool NavigationDirection(MoveDirection& dir);
     std::vector<UISelectable*> Candidates() const;
+    void TellPressed(GameObject* control) const;
 
     Engine& world;
     // Kept for their memory: a frame with pointers or a selection allocates nothing.

@@ -7,15 +7,6 @@
 
 namespace iv {
 
-namespace {
-uint64_t NextSerial() {
-    static uint64_t next = 0;
-    return ++next;
-}
-}  // namespace
-
-UISelectable::UISelectable() : serial(NextSerial()) {}
-
 void UISelectable::SetInteractable(bool value) {
     interactable = value;
     RefreshTint();

@@ -19,7 +19,6 @@ class UISelectable : public Component,
                      public ISelectHandler,
                      public IDeselectHandler {
 public:
-    UISelectable();
     ComponentRef<UIGraphic> targetGraphic;  // tinted by state; the object's own graphic when unset
     Color normalColor = Color::White();
     Color highlightedColor = Color::FromBytes(235, 235, 235);
@@ -38,7 +37,7 @@ public:
     bool IsSelected() const { return selected; }
     bool IsPressed() const { return pressCount > 0; }
     bool IsHovered() const { return hoverCount > 0; }
-    uint64_t CreationOrder() const { return serial; }
+    uint64_t CreationOrder() const { return AttachOrder(); }
 
     // Arrow key or pad move while selected; true when the widget used it itself (a slider
     // changing its value), false to let the selection move on.
@@ -62,7 +61,6 @@ private:
     bool selected = false;
     int hoverCount = 0;  // pointers over it
     int pressCount = 0;  // pointers holding it
-    uint64_t serial;
 };
 
 }  // namespace iv

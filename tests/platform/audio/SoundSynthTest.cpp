@@ -121,6 +121,7 @@ TEST(GameSounds, EveryClipTheGamePlaysIsThereAndSounds) {
         {"sndTank_Upgrade", 0.2, 1.0},
         {"sndSoundTest", 0.1, 1.0},
         {"sndScoreTick", 0.02, 0.1},
+        {"sndMenu_Move", 0.02, 0.2},
         {"musHiScore", 7.5, 9.0},
     };
     for (const auto& e : clips) {

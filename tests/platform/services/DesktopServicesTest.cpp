@@ -64,6 +64,30 @@ TEST(DesktopServicesSetUp, ADamagedHouseAdFileInTheDataFolderFallsBackToTheBuilt
     EXPECT_TRUE(std::filesystem::exists(data.File("house_ads.json")));  // left for the player to fix
 }
 
+// Two games on one data folder would each write their values over the other's: the second is
+// refused while the first runs, and the folder is free again once the first has ended.
+TEST(DesktopServicesSetUp, ASecondGameOnTheSameDataFolderIsRefused) {
+    TempFolder data;
+    std::string error;
+    auto first = std::make_unique<ServicesRig>();
+    ASSERT_TRUE(DesktopServices::Install(first->engine, {.dataDir = data.path.string()}, error)) << error;
+    {
+        ServicesRig second;
+        EXPECT_FALSE(DesktopServices::Install(second.engine, {.dataDir = data.path.string()}, error));
+        EXPECT_NE(error.find("already running"), std::string::npos) << error;
+        EXPECT_NE(error.find(data.path.string()), std::string::npos) << error;
+        EXPECT_FALSE(second.engine.GetSystem<Services>());
+    }
+    {
+        ServicesRig elsewhere;  // another folder is another game's
+        TempFolder other;
+        EXPECT_TRUE(DesktopServices::Install(elsewhere.engine, {.dataDir = other.path.string()}, error)) << error;
+    }
+    first.reset();
+    ServicesRig after;
+    EXPECT_TRUE(DesktopServices::Install(after.engine, {.dataDir = data.path.string()}, error)) << error;
+}
+
 TEST(DesktopServicesSetUp, TheGameRefusesABadPingHost) {
     TempFolder data;
     std::string command = std::string(IRONVALE_BINARY) + " --headless --frames 1 --data-dir '" + data.path.string() +

@@ -338,6 +338,53 @@ TEST_F(HouseAds, BannerIsAStripAtTheBottomWhileShownAndLoaded) {
     EXPECT_EQ(app->openedUrls().size(), 1u);
 }
 
+// The game's own ads lead into the game: they promote the player's next level and a click
+// takes the player to it, never to a browser, and not out of a battle.
+TEST_F(HouseAds, CardsAndTheBannerPromoteTheNextLevelAndAClickOpensItInTheGame) {
+    Build();
+    int next = 12;
+    bool inBattle = false;
+    std::vector<int> opened;
+    ads->SetPromotion(
+        HousePromotion{[&] { return next; }, [&] { return !inBattle; }, [&](int level) { opened.push_back(level); }});
+    auto ad = Loaded<InterstitialAd>(AdKind::Interstitial);
+    ASSERT_TRUE(ad);
+    Probe clicked, closed;
+    ad->onAdClicked = [&] { clicked.Hit(rig); };
+    ad->onAdFullScreenContentClosed = [&] { closed.Hit(rig); };
+    ad->Show();
+    EXPECT_EQ(ads->screen().promotedLevel(), 12);
+    EXPECT_EQ(ads->screen().Body().find("of 35"), std::string::npos);
+    EXPECT_NE(ads->screen().Body().find("level 12 of 175"), std::string::npos) << ads->screen().Body();
+
+    inBattle = true;
+    PressCard();
+    EXPECT_TRUE(ads->screen().IsOpen()) << "a battle is not thrown away for an ad";
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(clicked.count, 0) << "nor is the press counted as a click";
+    inBattle = false;
+    PressCard();
+    rig.Frames(2);
+    EXPECT_EQ(opened, std::vector<int>{12});
+    EXPECT_FALSE(ads->screen().IsOpen()) << "the card gives way to the level's page";
+    clicked.ExpectOnceProperly();
+    closed.ExpectOnceProperly();
+    EXPECT_TRUE(app->openedUrls().empty()) << "never a browser";
+
+    next = 40;
+    auto banner = ads->CreateBanner("banner", AdSize::AnchoredAdaptive(960, 540, ScreenOrientation::Landscape),
+                                    AdPosition::Bottom);
+    banner->LoadAd({});
+    banner->Show();
+    rig.Seconds(0.6);
+    const HouseBannerStrip& strip = ads->bannerStrip();
+    ASSERT_TRUE(strip.Visible());
+    EXPECT_EQ(strip.Text(), "IRONVALE  -  175 levels, one eagle. Level 40 is next!");
+    Press(480, 540 - strip.Rect().h / 2);
+    EXPECT_EQ(opened, (std::vector<int>{12, 40}));
+    EXPECT_TRUE(app->openedUrls().empty());
+}
+
 TEST_F(HouseAds, InitialisationAndInspectorAnswerLater) {
     Build();
     Probe init, inspector;
@@ -371,7 +418,10 @@ TEST(HouseAdSettingsFile, ReadsMembersAndRejectsBadOnesByName) {
     for (Bad b : {Bad{"{", "JSON"}, Bad{"[]", "JSON object"}, Bad{R"({"fil": 1})", "\"fil\""},
                   Bad{R"({"banner": {"fill": 2}})", "banner.fill"},
                   Bad{R"({"appOpen": {"failFirst": -1}})", "appOpen.failFirst"},
-                  Bad{R"({"loadDelaySeconds": "soon"})", "loadDelaySeconds"}, Bad{R"({"clickUrl": 5})", "clickUrl"}}) {
+                  Bad{R"({"loadDelaySeconds": "soon"})", "loadDelaySeconds"}, Bad{R"({"clickUrl": 5})", "clickUrl"},
+                  Bad{R"({"clickUrl": "javascript:void"})", "clickUrl"},
+                  Bad{R"({"clickUrl": "file:///etc/passwd"})", "clickUrl"},
+                  Bad{R"({"clickUrl": "http://x.org/a b"})", "clickUrl"}}) {
         SCOPED_TRACE(b.text);
         error.clear();
         EXPECT_FALSE(HouseAdSettings::Parse(b.text, error));

@@ -139,6 +139,18 @@ TEST_F(LocalRemote, ADamagedKeptCopyIsSetAsideAndTheClientStartsFromDefaults) {
     EXPECT_TRUE(std::filesystem::exists(data.File("remote_config_active.json.damaged")));
 }
 
+TEST_F(LocalRemote, AForgottenValueIsGoneFromWhatTheNextRunReads) {
+    data.Write("remote_config.json", R"({"loading_time": 1e39, "Greeting": "hi"})");
+    auto client = Client();
+    ASSERT_EQ(FetchAndActivate(*client), FetchStatus::Success);
+    client->Forget("loading_time");
+    EXPECT_EQ(client->GetValue("loading_time").source(), ValueSource::Static);
+    client.reset();
+    auto nextRun = Client();
+    EXPECT_EQ(nextRun->GetValue("loading_time").source(), ValueSource::Static) << "not kept for a later start";
+    EXPECT_EQ(nextRun->GetValue("Greeting").StringValue(), "hi") << "the other values are kept";
+}
+
 TEST(RemoteValueText, ConvertsBetweenTextAndNumbers) {
     struct Case {
         ConfigValue value;

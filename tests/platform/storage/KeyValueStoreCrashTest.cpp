@@ -143,5 +143,57 @@ TEST(KeyValueStoreCrash, BatchRefusedByTheDiskLeavesNothingBehind) {
     EXPECT_TRUE(store.SetInt("PlayerScore", 300));
 }
 
+// The same limit already in force when the game starts (a disk filled while it was away): SQLite
+// cannot even make the shared-memory index it reads through. The store is no damaged store: its
+// file is left byte for byte, its values show, and the writes land once the disk has room.
+TEST(KeyValueStoreCrash, AStoreOnADiskTooFullToOpenItIsLeftAsItIs) {
+    test::TempDir dir;
+    const std::string path = dir.File("store.db");
+    {
+        KeyValueStore store(path);
+        WriteBatch batch;
+        batch.SetInt("audioPlayer1", 77).SetInt("ProgressLevel", 12);
+        for (int i = 0; i < 20; ++i) batch.SetString("filler" + std::to_string(i), std::string(500, 'f'));
+        ASSERT_TRUE(store.Write(batch));
+    }
+    const auto readBytes = [&path] {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        std::string bytes;
+        for (int c; f && (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<char>(c));
+        if (f) std::fclose(f);
+        return bytes;
+    };
+    const std::string before = readBytes();
+    ASSERT_GT(before.size(), 8192u);
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        signal(SIGXFSZ, SIG_IGN);
+        if (!freopen("/dev/null", "w", stderr)) _exit(5);
+        rlimit full{4096, RLIM_INFINITY};  // the soft limit alone: it can be raised again
+        setrlimit(RLIMIT_FSIZE, &full);
+        KeyValueStore store(path);
+        if (!store.MovedAsideTo().empty()) _exit(1);
+        if (store.GetInt("audioPlayer1") != 77 || store.GetInt("ProgressLevel") != 12) _exit(2);
+        if (store.SetInt("audioPlayer1", 70)) _exit(3);
+        if (readBytes() != before) _exit(4);
+        rlimit room{RLIM_INFINITY, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &room);
+        if (!store.SetInt("audioPlayer1", 78)) _exit(6);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "1: moved aside; 2: values not read; 3: a refused write counted as "
+                                         "saved; 4: the file changed; 6: no write once the disk had room";
+    EXPECT_FALSE(std::filesystem::exists(path + ".damaged-1"));
+    KeyValueStore store(path);
+    EXPECT_EQ(store.GetInt("audioPlayer1"), 78);
+    EXPECT_EQ(store.GetInt("ProgressLevel"), 12);
+}
+
 }  // namespace
 }  // namespace iv

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "platform/storage/KeyValueStore.h"
+#include "support/FaultyDisk.h"
 #include "support/TempDir.h"
 #include "support/TempStore.h"
 
@@ -85,6 +86,11 @@ TEST(KeyValueStore, WrongTypeOrMissingKeyReadsTheDefault) {
     for (const char* key : {"int", "float", "string"}) EXPECT_TRUE(s->HasKey(key)) << key;
     EXPECT_FALSE(s->HasKey("missing"));
     EXPECT_FALSE(s->HasKey("INT"));  // keys are case-sensitive
+    using Type = KeyValueStore::ValueType;
+    EXPECT_EQ(s->TypeOf("int"), Type::Int);
+    EXPECT_EQ(s->TypeOf("wholeFloat"), Type::Float);
+    EXPECT_EQ(s->TypeOf("string"), Type::String);
+    EXPECT_EQ(s->TypeOf("missing"), Type::None);
 }
 
 TEST(KeyValueStore, AStoredNumberNoFloatCanHoldReadsTheDefault) {
@@ -204,6 +210,79 @@ INSTANTIATE_TEST_SUITE_P(
                                  return d;
                              }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A store out of reach is no damaged store: the file is left byte for byte, the player is told
+// in one line, the values are read where the disk allows, and writes land once it takes them.
+struct Unreachable {
+    const char* name;
+    test::FaultyDisk::Fault fault;
+    bool valuesRead;       // the stored values show while the fault lasts
+    bool writesLandLater;  // a write refused now lands on the same run once the fault is gone
+};
+
+class UnreachableStore : public ::testing::TestWithParam<Unreachable> {};
+
+TEST_P(UnreachableStore, IsLeftAsItIsAndTheGamePlaysOn) {
+    const Unreachable& c = GetParam();
+    TempStore s;
+    ASSERT_TRUE(s->Write(WriteBatch().SetInt("audioPlayer1", 77).SetInt("ProgressLevel", 12)));
+    s.Close();
+    const std::string before = ReadFile(s.Path());
+
+    test::FaultyDisk disk(c.fault);
+    ::testing::internal::CaptureStderr();
+    s.Reopen();
+    std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_NE(told.find(s.Path()), std::string::npos) << told;
+    EXPECT_EQ(s->MovedAsideTo(), "");
+    EXPECT_FALSE(std::filesystem::exists(s.Path() + ".damaged-1"));
+    EXPECT_EQ(s->GetInt("audioPlayer1", -1), c.valuesRead ? 77 : -1);
+    EXPECT_EQ(s->GetInt("ProgressLevel", -1), c.valuesRead ? 12 : -1);
+
+    ::testing::internal::CaptureStderr();
+    const bool firstWrite = s->SetInt("audioPlayer1", 70);
+    const bool secondWrite = s->SetInt("audioPlayer1", 71);
+    told = ::testing::internal::GetCapturedStderr();
+    if (c.valuesRead) {
+        EXPECT_FALSE(firstWrite) << "a write the disk refused is no save";
+        EXPECT_FALSE(secondWrite);
+        EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << "one line, not one a retry: " << told;
+        EXPECT_EQ(s->GetInt("audioPlayer1"), 77);
+    }
+    EXPECT_EQ(ReadFile(s.Path()), before) << "the file is the same bytes";
+
+    disk.Set(test::FaultyDisk::Fault::None);
+    ::testing::internal::CaptureStderr();
+    const bool later = s->SetInt("audioPlayer1", 72);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(later);
+    s.Reopen();
+    EXPECT_EQ(s->GetInt("audioPlayer1"), c.writesLandLater ? 72 : 77);
+    EXPECT_EQ(s->GetInt("ProgressLevel"), 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, UnreachableStore,
+                         ::testing::Values(Unreachable{"DiskFull", test::FaultyDisk::Fault::Full, true, true},
+                                           Unreachable{"ReadOnlyMount", test::FaultyDisk::Fault::ReadOnly, true, true},
+                                           // Nothing read, so nothing may be written over it.
+                                           Unreachable{"ReadErrors", test::FaultyDisk::Fault::ReadError, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyValueStore, AFolderWhereTheFileShouldBeIsLeftAlone) {
+    test::TempDir dir;
+    const std::string path = dir.File("store.db");
+    std::filesystem::create_directories(path);
+    WriteFile(path + "/inside", "kept");
+    ::testing::internal::CaptureStderr();
+    KeyValueStore store(path);
+    std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_EQ(store.MovedAsideTo(), "");
+    EXPECT_EQ(ReadFile(path + "/inside"), "kept");
+    EXPECT_TRUE(store.SetInt("a", 1));  // the run goes on in memory
+}
 
 TEST(KeyValueStore, UnopenableFolderFallsBackToMemory) {
     test::TempDir dir;

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/core/Log.h"
+
 namespace iv {
 
 std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlBackendConfig& config, std::string& error) {
@@ -30,11 +32,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlBackendConfig& config, std
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         if (!config.controllerMappings.empty()) b->input.LoadMappings(config.controllerMappings.c_str());
     } else {
-        std::fprintf(stderr, "ironvale: game pads unavailable: %s\n", SDL_GetError());
+        logging::Writef(LogLevel::Warn, "game pads unavailable: %s", SDL_GetError());
     }
     SDL_InitSubSystem(SDL_INIT_HAPTIC);
     b->audioOut = SdlAudioOutput::Open(config.audioSampleRate, b->audioError);
-    if (!b->audioOut) std::fprintf(stderr, "ironvale: no sound device (%s); playing silent\n", b->audioError.c_str());
+    if (!b->audioOut) logging::Writef(LogLevel::Warn, "no sound device (%s); playing silent", b->audioError.c_str());
     SDL_StartTextInput();
     return b;
 }

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/core/Log.h"
+
 namespace iv {
 
 namespace {
@@ -80,7 +82,7 @@ int SdlInput::LoadMappings(const char* path) {
     SDL_RWops* file = SDL_RWFromFile(path, "rb");
     if (!file) return 0;
     int added = SDL_GameControllerAddMappingsFromRW(file, 1);
-    if (added < 0) std::fprintf(stderr, "ironvale: controller mappings in %s: %s\n", path, SDL_GetError());
+    if (added < 0) logging::Writef(LogLevel::Warn, "controller mappings in %s: %s", path, SDL_GetError());
     return std::max(0, added);
 }
 
@@ -165,7 +167,7 @@ void SdlInput::HandleController(const SDL_Event& e, InputState& input) {
             }
             controllers[id] = pad;
             const char* name = SDL_GameControllerName(pad);
-            std::fprintf(stderr, "ironvale: game pad connected: %s\n", name ? name : "unnamed");
+            logging::Writef(LogLevel::Info, "game pad connected: %s", name ? name : "unnamed");
             break;
         }
         case SDL_CONTROLLERDEVICEREMOVED: {

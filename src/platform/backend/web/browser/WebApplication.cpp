@@ -2,8 +2,9 @@
 
 #include <emscripten.h>
 
-#include <cstdio>
 #include <cstdlib>
+
+#include "platform/core/Log.h"
 
 namespace iv {
 
@@ -26,7 +27,7 @@ std::string WebApplication::StorePage() const {
 bool WebApplication::OpenURL(const std::string& url) {
     if (url.empty()) return false;  // no address set (the house ads' default here): nothing to open
     if (!IsSafeWebAddress(url)) {
-        std::fprintf(stderr, "ironvale: not opening \"%s\": only plain http(s) addresses are opened\n", url.c_str());
+        logging::Writef(LogLevel::Warn, "not opening \"%s\": only plain http(s) addresses are opened", url.c_str());
         return false;
     }
     OpenInNewTab(url.c_str());

@@ -15,9 +15,8 @@ namespace iv {
 
 namespace {
 // x < 0: no field now (the box is hidden).
-EM_JS(void, PlaceTextEntry, (float x, float y, float w, float h, const char* text, int focused, int limit), {
-    Module.ivPlaceTextEntry(x, y, w, h, UTF8ToString(text), !!focused, limit);
-});
+EM_JS(void, PlaceTextEntry, (float x, float y, float w, float h, const char* text, int focused, int limit),
+      { Module.ivPlaceTextEntry(x, y, w, h, UTF8ToString(text), !!focused, limit); });
 }  // namespace
 
 UIInputField* WebTextEntry::Field() const { return field ? field->GetComponent<UIInputField>() : nullptr; }
@@ -32,7 +31,8 @@ UIInputField* WebTextEntry::Find() const {
     for (Canvas* canvas : canvases) {
         if (!canvas->gameObject().activeInHierarchy()) continue;
         canvas->Visit([&](GameObject& o, const UIFrame&) {
-            if (auto* f = o.GetComponent<UIInputField>(); f && f->IsActiveAndEnabled() && f->Interactable()) fields.push_back(&o);
+            if (auto* f = o.GetComponent<UIInputField>(); f && f->IsActiveAndEnabled() && f->Interactable())
+                fields.push_back(&o);
         });
     }
     if (fields.empty()) return nullptr;

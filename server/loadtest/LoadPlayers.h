@@ -1,0 +1,40 @@
+// ironvale-loadtest's players: N simulated clients against one node on a loopback address. In
+// pairs they sign up, befriend, invite, accept and play a match, each side sending an input
+// every 1/rate s; each side checks what it receives of the other's inputs (lost, duplicated,
+// reordered) and how long an input took from its sender to the other player (relay latency, the
+// server's work plus both ends' sockets). Bounded: the run ends after its set-up limit and its
+// play time, whatever happens.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace iv::server {
+
+struct LoadOptions {
+    std::string host = "127.0.0.1";
+    uint16_t port = 8090;
+    int players = 20;                // even: one match per two
+    double seconds = 10;             // of play, after every match is ready
+    double rate = 60;                // inputs a second, each side
+    int threads = 1;                 // client io threads (pairs are spread over them)
+    double setupSeconds = 60;        // sign-up, friends, invitations and joins must be done by then
+    double hashEvery = 1;            // seconds between state hashes (the same on both sides)
+    double connectPerSecond = 2000;  // how fast the connections are opened
+};
+
+struct LoadReport {
+    int connected = 0;       // connections that signed in
+    int held = 0;            // still open at the end
+    int matchesPlaying = 0;  // matches that reached match_ready
+    uint64_t sent = 0, received = 0, lost = 0, duplicated = 0, reordered = 0;
+    uint64_t matchEnds = 0;            // match_end received during play (a hash mismatch would be one)
+    double p50 = 0, p99 = 0, max = 0;  // relay latency, milliseconds
+    double setupSeconds = 0, playSeconds = 0;
+    std::string firstError;
+    std::string Text() const;
+};
+
+LoadReport RunLoad(const LoadOptions& options);
+
+}  // namespace iv::server

@@ -1,0 +1,79 @@
+// ironvale-loadtest: simulated players against one play-server node on a loopback address.
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "LoadPlayers.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: ironvale-loadtest [--host 127.0.0.1] --port PORT [--players N] [--seconds S] [--rate N]\n"
+    "                         [--threads N] [--setup-seconds S] [--connect-rate N]\n"
+    "  N players (even) on the loopback address sign in, befriend, invite and play N/2 matches,\n"
+    "  each side sending --rate inputs a second for S seconds; prints connections held, relay\n"
+    "  latency p50 / p99 / max and lost, duplicated and reordered inputs. Exit status 1 when an\n"
+    "  input was lost or a match did not start.\n";
+
+[[noreturn]] void Fail(const std::string& message) {
+    std::fprintf(stderr, "ironvale-loadtest: %s\n%s", message.c_str(), kUsage);
+    std::exit(2);
+}
+
+double Number(const std::string& option, const char* text, double min, double max) {
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (!end || *end || v < min || v > max)
+        Fail(option + " takes a number from " + std::to_string(min) + " to " + std::to_string(max));
+    return v;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    iv::server::LoadOptions o;
+    bool havePort = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (i + 1 >= argc) Fail(a + " needs a value");
+        const char* v = argv[++i];
+        if (a == "--host") {
+            o.host = v;
+            // Loopback only: this tool never loads anyone else's machine.
+            if (o.host.rfind("127.", 0) != 0 && o.host != "::1")
+                Fail("--host must be a loopback address (127.x.x.x or ::1)");
+        } else if (a == "--port") {
+            o.port = uint16_t(Number(a, v, 1, 65535));
+            havePort = true;
+        } else if (a == "--players") {
+            o.players = int(Number(a, v, 2, 100000));
+        } else if (a == "--seconds") {
+            o.seconds = Number(a, v, 0.1, 3600);
+        } else if (a == "--rate") {
+            o.rate = Number(a, v, 1, 1000);
+        } else if (a == "--threads") {
+            o.threads = int(Number(a, v, 1, 64));
+        } else if (a == "--setup-seconds") {
+            o.setupSeconds = Number(a, v, 1, 3600);
+        } else if (a == "--connect-rate") {
+            o.connectPerSecond = Number(a, v, 1, 1e6);
+        } else {
+            Fail("unknown option \"" + a + "\"");
+        }
+    }
+    if (!havePort) Fail("--port is needed");
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+    const auto report = iv::server::RunLoad(o);
+    std::fputs(report.Text().c_str(), stdout);
+    return report.lost == 0 && report.matchesPlaying == o.players / 2 ? 0 : 1;
+}

@@ -1,0 +1,154 @@
+#include "RatingCheck.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "Secrets.h"
+
+extern char** environ;
+
+namespace iv::server {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempFolder {
+    fs::path path;
+    TempFolder() {
+        path = fs::temp_directory_path() / ("ironvale-rating-" + RandomHex(8));
+        fs::create_directories(path);
+        fs::permissions(path, fs::perms::owner_all);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+// Runs argv; its stdout (at most maxOutput bytes) or nullopt with the reason.
+std::optional<std::string> RunBounded(const std::vector<std::string>& argv, double seconds, size_t maxOutput,
+                                      std::string& reason) {
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        reason = "cannot make a pipe";
+        return std::nullopt;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (rc != 0) {
+        close(out[0]);
+        reason = "cannot start the game for the replay";
+        return std::nullopt;
+    }
+    std::string text;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    bool timedOut = false;
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd p{out[0], POLLIN, 0};
+        if (poll(&p, 1, int(left.count())) <= 0) continue;
+        char buf[4096];
+        const ssize_t n = read(out[0], buf, sizeof buf);
+        if (n <= 0) break;
+        if (text.size() < maxOutput) text.append(buf, size_t(n));
+    }
+    close(out[0]);
+    if (timedOut) kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (timedOut) {
+        reason = "the replay took longer than " + std::to_string(int(seconds)) + " s";
+        return std::nullopt;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        reason = "the recording could not be replayed";
+        return std::nullopt;
+    }
+    return text;
+}
+
+}  // namespace
+
+RatingVerdict CheckRating(const RatingClaim& claim, const ReplayLimits& limits) {
+    RatingVerdict v;
+    try {
+        TempFolder folder;
+        const fs::path recording = folder.path / "run.jsonl";
+        const fs::path data = folder.path / "data";
+        fs::create_directories(data);
+        {
+            std::ofstream f(recording, std::ios::binary);
+            f.write(claim.recording.data(), std::streamsize(claim.recording.size()));
+            if (!f) {
+                v.reason = "cannot keep the recording for its replay";
+                return v;
+            }
+        }
+        std::string reason;
+        auto text =
+            RunBounded({limits.gameBinary, "--headless", "--replay", recording.string(), "--data-dir", data.string()},
+                       limits.seconds, limits.maxOutput, reason);
+        if (!text) {
+            v.reason = reason;
+            return v;
+        }
+        // The last line is the run's JSON line.
+        while (!text->empty() && text->back() == '\n') text->pop_back();
+        const auto nl = text->rfind('\n');
+        const auto line = nl == std::string::npos ? *text : text->substr(nl + 1);
+        const auto j = nlohmann::json::parse(line, nullptr, false);
+        if (!j.is_object()) {
+            v.reason = "the replay gave no result";
+            return v;
+        }
+        if (!j.value("replay_matches", false)) {
+            v.reason = "the replay does not reach the recorded state";
+            return v;
+        }
+        const int64_t level = j.value("level", int64_t(-1));
+        const int64_t score = j.value("sessionScore", int64_t(-1));
+        if (level != claim.level) {
+            v.reason = "the replay plays level " + std::to_string(level) + ", not " + std::to_string(claim.level);
+            return v;
+        }
+        if (score != claim.score) {
+            v.reason = "the replay scores " + std::to_string(score) + ", not " + std::to_string(claim.score);
+            return v;
+        }
+        v.accepted = true;
+        v.frames = j.value("frames", int64_t(0));
+        v.stateHash = j.value("state_hash", std::string());
+    } catch (const std::exception& e) {
+        v.accepted = false;
+        v.reason = std::string("the replay failed: ") + e.what();
+    }
+    return v;
+}
+
+}  // namespace iv::server

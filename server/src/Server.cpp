@@ -1,0 +1,1152 @@
+#include "Server.h"
+
+#include <libpq-fe.h>
+
+#include <boost/asio.hpp>
+#include <boost/asio/posix/stream_descriptor.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+#include <chrono>
+#include <deque>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <utility>
+
+#include "Log.h"
+#include "Protocol.h"
+#include "RatingCheck.h"
+#include "Secrets.h"
+#include "Store.h"
+
+namespace iv::server {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+namespace ssl = asio::ssl;
+using tcp = asio::ip::tcp;
+using Json = nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+std::string Trim(std::string s, size_t max) {
+    if (s.size() > max) s.resize(max);
+    return s;
+}
+
+}  // namespace
+
+// One client connection, whatever its transport; the node talks to it only through this.
+class Conn {
+public:
+    virtual ~Conn() = default;
+    virtual void Send(std::shared_ptr<const std::string> data, bool binary, Clock::time_point relayStart = {}) = 0;
+    virtual void Close(CloseCode code, std::string reason) = 0;
+    virtual std::string Peer() const = 0;
+
+    uint64_t serial = 0;
+    std::string account;  // empty until hello
+    std::string nick;
+    std::string match;  // the match this connection plays in, if any
+    int side = -1;
+    Clock::time_point lastHeard = Clock::now();
+    double tokens = 0;
+    Clock::time_point tokensAt = Clock::now();
+    bool closing = false;
+};
+
+struct Invitation {
+    std::string id, from, fromNick, to, toNick;
+    std::unique_ptr<asio::steady_timer> expiry;
+};
+
+struct Match {
+    std::string id;
+    std::array<std::string, 2> accounts, tokens, nicks;
+    std::array<std::weak_ptr<Conn>, 2> players;
+    std::array<bool, 2> joinedOnce{false, false};
+    std::array<std::vector<uint16_t>, 2> inputs;  // inputs[s][f - 1]: side s's input of frame f
+    std::array<std::map<uint32_t, uint64_t>, 2> hashes;
+    std::array<std::unique_ptr<asio::steady_timer>, 2> rejoin;
+    uint64_t seed = 0;
+};
+
+struct Server::Impl {
+    asio::io_context& io;
+    ServerOptions options;
+    Metrics metrics;
+    std::unique_ptr<Store> store;
+    std::optional<ssl::context> tls;
+    tcp::acceptor acceptor;
+    asio::steady_timer sweep;
+    asio::steady_timer heartbeat;
+    asio::steady_timer drainTimer;
+    asio::thread_pool workers;
+    std::string address;
+    std::string nodeId;
+    bool draining = false;
+    bool stopped = false;
+    uint64_t nextSerial = 1;
+
+    std::unordered_map<uint64_t, std::shared_ptr<Conn>> conns;
+    std::unordered_map<std::string, std::set<uint64_t>> byAccount;
+    std::unordered_map<std::string, Invitation> invitations;
+    std::unordered_map<std::string, Match> matches;
+
+    // The other nodes: LISTEN on a connection of its own.
+    PGconn* listenConn = nullptr;
+    std::unique_ptr<asio::posix::stream_descriptor> listenSocket;
+    asio::steady_timer listenRetry;
+
+    Impl(asio::io_context& io, ServerOptions o)
+        : io(io),
+          options(std::move(o)),
+          acceptor(io),
+          sweep(io),
+          heartbeat(io),
+          drainTimer(io),
+          workers(size_t(std::max(1, options.replayWorkers))),
+          listenRetry(io) {}
+
+    ~Impl() {
+        workers.join();
+        if (listenSocket) listenSocket->release();
+        PQfinish(listenConn);
+    }
+
+    void Log(std::string_view event, Json fields = Json::object()) {
+        if (options.quiet) return;
+        fields["node"] = nodeId;
+        LogEvent(event, std::move(fields));
+    }
+
+    // ---- store calls: a failure answers the client and is counted, never more -------------
+
+    template <class F>
+    bool Stored(F&& f, Conn* c = nullptr, std::string_view re = {}) {
+        try {
+            f();
+            return true;
+        } catch (const StoreError& e) {
+            ++metrics.storeErrors;
+            Log("store_error", {{"message", Trim(e.what(), 300)}});
+            if (c) Reply(*c, re, false, {{"error", "the store is not available; try again"}});
+            return false;
+        }
+    }
+
+    // ---- sending ---------------------------------------------------------------------------
+
+    void SendTo(Conn& c, const std::string& text) { c.Send(std::make_shared<const std::string>(text), false); }
+
+    void Reply(Conn& c, std::string_view re, bool ok, Json fields = Json::object()) {
+        fields["re"] = re;
+        fields["ok"] = ok;
+        SendTo(c, Control("reply", std::move(fields)));
+    }
+
+    bool HasLocal(const std::string& account) const {
+        auto it = byAccount.find(account);
+        return it != byAccount.end() && !it->second.empty();
+    }
+
+    void DeliverLocal(const std::string& account, const std::string& text) {
+        auto it = byAccount.find(account);
+        if (it == byAccount.end()) return;
+        auto shared = std::make_shared<const std::string>(text);
+        for (uint64_t serial : it->second) {
+            auto c = conns.find(serial);
+            if (c != conns.end()) c->second->Send(shared, false);
+        }
+    }
+
+    // To every connection of the account, on this node and (with PostgreSQL) on the others.
+    void Deliver(const std::string& account, const std::string& text) {
+        DeliverLocal(account, text);
+        Publish({{"k", "deliver"}, {"to", account}, {"m", text}});
+    }
+
+    void Publish(Json event) {
+        if (!listenConn) return;
+        event["o"] = nodeId;
+        const std::string payload = event.dump(-1, ' ', false, Json::error_handler_t::replace);
+        if (payload.size() > 7900) {
+            Log("notify_too_large", {{"bytes", payload.size()}});
+            return;
+        }
+        Stored([&] { store->db().Exec("SELECT pg_notify('ironvale_events', $1)", {payload}); });
+    }
+
+    void OnClusterEvent(const Json& e) {
+        if (!e.is_object() || e.value("o", std::string()) == nodeId) return;
+        const std::string kind = e.value("k", std::string());
+        if (kind == "deliver") {
+            DeliverLocal(e.value("to", std::string()), e.value("m", std::string()));
+        } else if (kind == "kick") {
+            Kick(e.value("to", std::string()), CloseCode::AccountDeleted, "the account was deleted");
+        } else if (kind == "invite_answer") {
+            AnswerInvitation(e.value("invitation", std::string()), e.value("by", std::string()),
+                             e.value("accept", false));
+        }
+    }
+
+    void Kick(const std::string& account, CloseCode code, const std::string& reason) {
+        auto it = byAccount.find(account);
+        if (it == byAccount.end()) return;
+        for (uint64_t serial : std::set<uint64_t>(it->second))
+            if (auto c = conns.find(serial); c != conns.end()) c->second->Close(code, reason);
+    }
+
+    // ---- presence ---------------------------------------------------------------------------
+
+    void PushPresence(const std::string& account, bool online) {
+        std::vector<Account> friends;
+        if (!Stored([&] { friends = store->Friends(account); })) return;
+        const std::string text = Control("presence", {{"id", account}, {"online", online}});
+        for (const Account& f : friends) Deliver(f.id, text);
+    }
+
+    std::set<std::string> OnlineOf(const std::vector<Account>& accounts) {
+        std::vector<std::string> ids;
+        for (const auto& a : accounts) ids.push_back(a.id);
+        std::set<std::string> online;
+        Stored([&] { online = store->Online(ids); });
+        for (const auto& id : ids)
+            if (HasLocal(id)) online.insert(id);
+        return online;
+    }
+
+    // ---- connections ------------------------------------------------------------------------
+
+    void Opened(const std::shared_ptr<Conn>& c) {
+        c->serial = nextSerial++;
+        c->tokens = options.rateBurst;
+        conns[c->serial] = c;
+        ++metrics.connections;
+        Log("connected", {{"conn", c->serial}, {"peer", c->Peer()}});
+        if (draining) {
+            c->Close(CloseCode::ServiceRestart, "server restarting: reconnect");
+        } else if (conns.size() > options.maxConnections) {
+            c->Close(CloseCode::TryAgainLater, "server full: try again later");
+        }
+    }
+
+    void CloseWith(Conn& c, CloseCode code, std::string reason) {
+        if (c.closing) return;
+        ++metrics.closedByServer;
+        ++metrics.closeCodes[uint16_t(code)];
+        Log("closing", {{"conn", c.serial}, {"account", c.account}, {"code", int(code)}, {"reason", reason}});
+        c.Close(code, Trim(std::move(reason), 120));
+    }
+
+    void Closed(Conn& c, const std::string& why) {
+        auto keep = conns.find(c.serial);
+        if (keep == conns.end()) return;
+        std::shared_ptr<Conn> hold = keep->second;
+        conns.erase(keep);
+        --metrics.connections;
+        Log("disconnected", {{"conn", c.serial}, {"account", c.account}, {"why", why}});
+        if (!c.match.empty()) PlayerGone(c);
+        if (!c.account.empty()) {
+            --metrics.authenticated;
+            auto& set = byAccount[c.account];
+            set.erase(c.serial);
+            if (set.empty()) {
+                byAccount.erase(c.account);
+                bool elsewhere = false;
+                Stored([&] {
+                    store->SessionClosed(c.account);
+                    elsewhere = !store->Online({c.account}).empty();  // still on another node
+                });
+                if (!draining && !elsewhere) PushPresence(c.account, false);
+            }
+        }
+        if (draining && conns.empty()) Finish();
+    }
+
+    bool TakeToken(Conn& c) {
+        const auto now = Clock::now();
+        c.tokens = std::min(options.rateBurst,
+                            c.tokens + std::chrono::duration<double>(now - c.tokensAt).count() * options.ratePerSecond);
+        c.tokensAt = now;
+        if (c.tokens < 1) return false;
+        c.tokens -= 1;
+        return true;
+    }
+
+    void OnMessage(const std::shared_ptr<Conn>& cp, std::string_view data, bool binary, Clock::time_point arrived) {
+        Conn& c = *cp;
+        if (c.closing) return;
+        ++metrics.messagesIn;
+        c.lastHeard = arrived;
+        if (!TakeToken(c)) return CloseWith(c, CloseCode::RateLimited, "more messages than the rate limit allows");
+        std::string error;
+        Limits limits;
+        limits.maxRecording = options.maxMessage;
+        auto m = DecodeClientMessage(data, binary, error, limits);
+        if (!m) return CloseWith(c, CloseCode::Malformed, "malformed message: " + error);
+        if (c.account.empty()) {
+            auto* control = std::get_if<ControlMessage>(&*m);
+            if (!control || control->type != "hello")
+                return CloseWith(c, CloseCode::NotAuthenticated, "sign in (hello) before anything else");
+            return Hello(cp, *control);
+        }
+        if (auto* input = std::get_if<InputMessage>(&*m)) return Input(c, *input, arrived);
+        if (auto* hash = std::get_if<HashMessage>(&*m)) return Hash(c, *hash);
+        Handle(cp, std::get<ControlMessage>(*m));
+    }
+
+    // ---- accounts ---------------------------------------------------------------------------
+
+    void Hello(const std::shared_ptr<Conn>& cp, const ControlMessage& m) {
+        Conn& c = *cp;
+        std::optional<Account> account;
+        std::string secret;
+        bool created = false;
+        const bool ok = Stored(
+            [&] {
+                if (m.Has("id")) {
+                    account = store->Authenticate(m.Text("id"), m.Text("secret"));
+                } else if (ValidNick(m.Text("nick"))) {
+                    if (auto made = store->CreateAccount(m.Text("device"), m.Text("nick"))) {
+                        account = made->account;
+                        secret = made->secret;
+                        created = true;
+                    }
+                }
+            },
+            &c, "hello");
+        if (!ok) return CloseWith(c, CloseCode::ServiceRestart, "the store is not available: reconnect later");
+        if (!account) {
+            if (!m.Has("id") && !ValidNick(m.Text("nick")))
+                return CloseWith(c, CloseCode::Malformed, "hello: not a valid nick");
+            return CloseWith(c, CloseCode::AuthFailed,
+                             m.Has("id") ? "unknown account or wrong secret"
+                                         : "this device already has an account: sign in with its secret");
+        }
+        c.account = account->id;
+        c.nick = account->nick;
+        ++metrics.authenticated;
+        const bool first = !HasLocal(c.account);
+        bool elsewhere = false;
+        byAccount[c.account].insert(c.serial);
+        if (first)
+            Stored([&] {
+                elsewhere = !store->Online({c.account}).empty();  // already on another node
+                store->SessionOpened(c.account);
+            });
+        Json welcome = {
+            {"id", account->id}, {"nick", account->nick}, {"created", created}, {"node", nodeId}, {"address", address}};
+        if (created) welcome["secret"] = secret;
+        SendTo(c, Control("welcome", std::move(welcome)));
+        Log(created ? "account_created" : "signed_in", {{"conn", c.serial}, {"account", c.account}});
+        if (first && !elsewhere) PushPresence(c.account, true);
+    }
+
+    Json PlayerJson(const Account& a, bool online) { return {{"id", a.id}, {"nick", a.nick}, {"online", online}}; }
+
+    void Handle(const std::shared_ptr<Conn>& cp, const ControlMessage& m) {
+        Conn& c = *cp;
+        const std::string& t = m.type;
+        if (t == "hello") return CloseWith(c, CloseCode::BadSequence, "already signed in");
+        if (t == "ping") return SendTo(c, Control("pong"));
+        if (t == "nick") {
+            const std::string nick = m.Text("nick");
+            if (!ValidNick(nick)) return Reply(c, t, false, {{"error", "not a valid nick"}});
+            if (!Stored([&] { store->SetNick(c.account, nick); }, &c, t)) return;
+            for (uint64_t s : byAccount[c.account])
+                if (auto it = conns.find(s); it != conns.end()) it->second->nick = nick;
+            Log("nick_changed", {{"account", c.account}});
+            return Reply(c, t, true, {{"nick", nick}});
+        }
+        if (t == "delete_account") {
+            std::vector<Account> friends;
+            const std::string id = c.account;
+            if (!Stored(
+                    [&] {
+                        friends = store->Friends(id);
+                        store->DeleteAccount(id);
+                    },
+                    &c, t))
+                return;
+            Log("account_deleted", {{"account", id}});
+            Reply(c, t, true);
+            for (const Account& f : friends) Deliver(f.id, Control("friend_event", {{"kind", "removed"}, {"id", id}}));
+            Publish({{"k", "kick"}, {"to", id}});
+            return Kick(id, CloseCode::AccountDeleted, "the account was deleted");
+        }
+        if (t == "search") {
+            std::vector<PlayerHit> hits;
+            if (!Stored([&] { hits = store->Search(c.account, m.Text("query")); }, &c, t)) return;
+            std::vector<Account> accounts;
+            for (auto& h : hits) accounts.push_back(h.account);
+            const auto online = OnlineOf(accounts);
+            Json players = Json::array();
+            for (auto& h : hits) {
+                Json p = PlayerJson(h.account, online.count(h.account.id) > 0);
+                p["state"] = int(h.relation);
+                players.push_back(std::move(p));
+            }
+            return Reply(c, t, true, {{"players", std::move(players)}});
+        }
+        if (t == "friends") {
+            std::vector<Account> friends, incoming, outgoing;
+            if (!Stored(
+                    [&] {
+                        friends = store->Friends(c.account);
+                        incoming = store->Incoming(c.account);
+                        outgoing = store->Outgoing(c.account);
+                    },
+                    &c, t))
+                return;
+            std::vector<Account> all = friends;
+            all.insert(all.end(), incoming.begin(), incoming.end());
+            all.insert(all.end(), outgoing.begin(), outgoing.end());
+            const auto online = OnlineOf(all);
+            auto list = [&](const std::vector<Account>& v) {
+                Json a = Json::array();
+                for (auto& x : v) a.push_back(PlayerJson(x, online.count(x.id) > 0));
+                return a;
+            };
+            return Reply(c, t, true,
+                         {{"friends", list(friends)}, {"incoming", list(incoming)}, {"outgoing", list(outgoing)}});
+        }
+        if (t == "friend_request" || t == "friend_accept" || t == "friend_decline" || t == "friend_cancel" ||
+            t == "friend_remove")
+            return Friend(c, t, m.Text("id"));
+        if (t == "invite") return Invite(c, m.Text("id"));
+        if (t == "invite_accept" || t == "invite_decline") {
+            const std::string inv = m.Text("invitation");
+            const bool accept = t == "invite_accept";
+            Reply(c, t, true, {{"invitation", inv}});
+            if (invitations.count(inv)) return AnswerInvitation(inv, c.account, accept);
+            // The invitation lives on the inviter's node.
+            return Publish({{"k", "invite_answer"}, {"invitation", inv}, {"by", c.account}, {"accept", accept}});
+        }
+        if (t == "invite_cancel") {
+            auto it = invitations.find(m.Text("invitation"));
+            if (it == invitations.end() || it->second.from != c.account)
+                return Reply(c, t, false, {{"error", "no such invitation"}});
+            EndInvitation(it->first, "cancelled");
+            return Reply(c, t, true);
+        }
+        if (t == "match_join") return Join(cp, m);
+        if (t == "match_leave") {
+            if (c.match.empty()) return Reply(c, t, false, {{"error", "not in a match"}});
+            const std::string id = c.match;
+            const int side = c.side;
+            EndMatch(id, side, "you left", "the other player left");
+            return;
+        }
+        if (t == "rating_submit") return SubmitRating(cp, m);
+        if (t == "ratings") {
+            std::vector<RatingLine> top, friends;
+            std::optional<RatingLine> own;
+            if (!Stored(
+                    [&] {
+                        top = store->Top(100);
+                        own = store->OwnRank(c.account);
+                        friends = store->FriendsTable(c.account);
+                    },
+                    &c, t))
+                return;
+            auto line = [](const RatingLine& r) {
+                return Json{{"rank", r.rank},
+                            {"id", r.account.id},
+                            {"nick", r.account.nick},
+                            {"score", r.score},
+                            {"level", r.level}};
+            };
+            Json topJ = Json::array(), friendsJ = Json::array();
+            for (auto& r : top) topJ.push_back(line(r));
+            for (auto& r : friends) friendsJ.push_back(line(r));
+            return Reply(c, t, true, {{"top", topJ}, {"own", own ? line(*own) : Json(nullptr)}, {"friends", friendsJ}});
+        }
+    }
+
+    // ---- friends ----------------------------------------------------------------------------
+
+    void Friend(Conn& c, const std::string& t, const std::string& other) {
+        FriendResult r{};
+        std::optional<Account> them;
+        if (!Stored(
+                [&] {
+                    them = store->FindAccount(other);
+                    if (t == "friend_request") r = store->Request(c.account, other);
+                    if (t == "friend_accept") r = store->Accept(c.account, other);
+                    if (t == "friend_decline") r = store->Decline(c.account, other);
+                    if (t == "friend_cancel") r = store->Cancel(c.account, other);
+                    if (t == "friend_remove") r = store->Remove(c.account, other);
+                },
+                &c, t))
+            return;
+        const bool ok = r == FriendResult::Done || r == FriendResult::BecameFriends;
+        if (!ok) return Reply(c, t, false, {{"error", FriendResultText(r)}, {"id", other}});
+        const bool friends = r == FriendResult::BecameFriends;
+        const bool themOnline = them && !OnlineOf({*them}).empty();
+        Reply(c, t, true, {{"id", other}, {"friends", friends}, {"online", themOnline}});
+        const char* kind = friends                 ? "accepted"
+                           : t == "friend_request" ? "request"
+                           : t == "friend_decline" ? "declined"
+                           : t == "friend_cancel"  ? "cancelled"
+                                                   : "removed";
+        Deliver(other,
+                Control("friend_event", {{"kind", kind}, {"id", c.account}, {"nick", c.nick}, {"online", true}}));
+        Log("friend_" + std::string(kind), {{"account", c.account}, {"other", other}});
+    }
+
+    // ---- invitations ------------------------------------------------------------------------
+
+    void Invite(Conn& c, const std::string& to) {
+        bool friends = false;
+        std::optional<Account> them;
+        if (!Stored(
+                [&] {
+                    friends = store->AreFriends(c.account, to);
+                    them = store->FindAccount(to);
+                },
+                &c, "invite"))
+            return;
+        if (!friends || !them)
+            return Reply(c, "invite", false, {{"error", "invitations go to friends only"}, {"id", to}});
+        if (OnlineOf({*them}).empty()) return Reply(c, "invite", false, {{"error", "not online"}, {"id", to}});
+        Invitation inv;
+        inv.id = RandomHex(8);
+        inv.from = c.account;
+        inv.fromNick = c.nick;
+        inv.to = to;
+        inv.toNick = them->nick;
+        inv.expiry = std::make_unique<asio::steady_timer>(io);
+        inv.expiry->expires_after(
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.inviteSeconds)));
+        const std::string id = inv.id;
+        inv.expiry->async_wait([this, id](beast::error_code ec) {
+            if (!ec) EndInvitation(id, "expired");
+        });
+        invitations.emplace(id, std::move(inv));
+        Reply(c, "invite", true, {{"invitation", id}, {"id", to}, {"expires_in", options.inviteSeconds}});
+        Deliver(to, Control("invitation", {{"invitation", id},
+                                           {"from", c.account},
+                                           {"nick", c.nick},
+                                           {"text", "PLAYER " + c.nick + " INVITES YOU TO PLAY"},
+                                           {"expires_in", options.inviteSeconds}}));
+        Log("invited", {{"account", c.account}, {"to", to}, {"invitation", id}});
+    }
+
+    void EndInvitation(std::string id, std::string reason) {
+        auto it = invitations.find(id);
+        if (it == invitations.end()) return;
+        Invitation inv = std::move(it->second);
+        invitations.erase(it);
+        if (inv.expiry) inv.expiry->cancel();
+        const std::string text = Control("invitation_ended", {{"invitation", id}, {"reason", reason}});
+        Deliver(inv.from, text);
+        Deliver(inv.to, text);
+        Log("invitation_ended", {{"invitation", id}, {"reason", reason}});
+    }
+
+    void AnswerInvitation(std::string id, std::string by, bool accept) {
+        auto it = invitations.find(id);
+        if (it == invitations.end() || it->second.to != by) return;
+        if (!accept) return EndInvitation(id, "declined");
+        Invitation inv = std::move(it->second);
+        invitations.erase(it);
+        if (inv.expiry) inv.expiry->cancel();
+        Match m;
+        m.id = RandomHex(8);
+        m.accounts = {inv.from, inv.to};
+        m.nicks = {inv.fromNick, inv.toNick};
+        m.tokens = {RandomHex(16), RandomHex(16)};
+        m.seed = std::stoull(RandomHex(4), nullptr, 16);
+        for (int s = 0; s < 2; ++s) {
+            Deliver(m.accounts[s], Control("match_start", {{"match", m.id},
+                                                           {"invitation", id},
+                                                           {"address", address},
+                                                           {"node", nodeId},
+                                                           {"side", s},
+                                                           {"token", m.tokens[s]},
+                                                           {"seed", m.seed},
+                                                           {"opponent", m.accounts[1 - s]},
+                                                           {"opponent_nick", m.nicks[1 - s]}}));
+        }
+        ++metrics.matches;
+        ++metrics.matchesStarted;
+        Log("match_made", {{"match", m.id}, {"a", m.accounts[0]}, {"b", m.accounts[1]}});
+        // Nobody joins at all: the match goes as a player who never came back.
+        for (int s = 0; s < 2; ++s) StartRejoinClock(m, s);
+        matches.emplace(m.id, std::move(m));
+    }
+
+    // ---- matches ----------------------------------------------------------------------------
+
+    void StartRejoinClock(Match& m, int side) {
+        m.rejoin[side] = std::make_unique<asio::steady_timer>(io);
+        m.rejoin[side]->expires_after(
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.rejoinSeconds)));
+        const std::string id = m.id;
+        m.rejoin[side]->async_wait([this, id, side](beast::error_code ec) {
+            if (ec) return;
+            auto it = matches.find(id);
+            if (it == matches.end() || it->second.players[side].lock()) return;
+            EndMatch(id, side, "you did not come back in time", "the other player did not come back in time");
+        });
+    }
+
+    void Join(const std::shared_ptr<Conn>& cp, const ControlMessage& msg) {
+        Conn& c = *cp;
+        auto it = matches.find(msg.Text("match"));
+        if (it == matches.end()) return Reply(c, "match_join", false, {{"error", "no such match on this node"}});
+        Match& m = it->second;
+        int side = -1;
+        for (int s = 0; s < 2; ++s)
+            if (m.accounts[s] == c.account && m.tokens[s] == msg.Text("token")) side = s;
+        if (side < 0) return Reply(c, "match_join", false, {{"error", "not a player of this match"}});
+        if (!c.match.empty() && c.match != m.id)
+            return Reply(c, "match_join", false, {{"error", "already in another match"}});
+        if (auto old = m.players[side].lock(); old && old.get() != &c) {
+            old->match.clear();
+            CloseWith(*old, CloseCode::BadSequence, "joined the match from another connection");
+        }
+        m.players[side] = cp;
+        if (m.rejoin[side]) m.rejoin[side]->cancel();
+        c.match = m.id;
+        c.side = side;
+        const bool rejoined = m.joinedOnce[side];
+        m.joinedOnce[side] = true;
+        const uint32_t from = uint32_t(msg.Int("from", 0));
+        Reply(c, "match_join", true,
+              {{"match", m.id},
+               {"side", side},
+               {"seed", m.seed},
+               {"next_frame", m.inputs[side].size() + 1},
+               {"frames", {m.inputs[0].size(), m.inputs[1].size()}}});
+        // The log after `from`, both sides, in order: a player who dropped resumes where it was.
+        for (int s = 0; s < 2; ++s)
+            for (uint32_t f = from + 1; f <= m.inputs[s].size(); ++f) {
+                auto b = EncodeRelayedInput(uint8_t(s), f, m.inputs[s][f - 1]);
+                c.Send(std::make_shared<const std::string>(reinterpret_cast<const char*>(b.data()), b.size()), true);
+            }
+        const bool bothHere = m.players[0].lock() && m.players[1].lock();
+        if (auto other = m.players[1 - side].lock())
+            SendTo(*other, Control(rejoined ? "peer_back" : "peer_joined", {{"match", m.id}}));
+        if (bothHere && !rejoined) {
+            for (int s = 0; s < 2; ++s)
+                if (auto p = m.players[s].lock()) SendTo(*p, Control("match_ready", {{"match", m.id}}));
+        }
+        Log(rejoined ? "match_rejoined" : "match_joined", {{"match", m.id}, {"side", side}, {"account", c.account}});
+    }
+
+    void Input(Conn& c, const InputMessage& in, Clock::time_point arrived) {
+        auto it = c.match.empty() ? matches.end() : matches.find(c.match);
+        if (it == matches.end()) return CloseWith(c, CloseCode::BadSequence, "an input outside a match");
+        Match& m = it->second;
+        auto& log = m.inputs[c.side];
+        if (in.frame <= log.size()) return;  // sent again after a rejoin: already relayed
+        if (in.frame != log.size() + 1)
+            return CloseWith(
+                c, CloseCode::BadSequence,
+                "input of frame " + std::to_string(in.frame) + " after frame " + std::to_string(log.size()));
+        log.push_back(in.buttons);
+        if (auto other = m.players[1 - c.side].lock()) {
+            auto b = EncodeRelayedInput(uint8_t(c.side), in.frame, in.buttons);
+            other->Send(std::make_shared<const std::string>(reinterpret_cast<const char*>(b.data()), b.size()), true,
+                        arrived);
+            ++metrics.inputsRelayed;
+        }
+    }
+
+    void Hash(Conn& c, const HashMessage& h) {
+        auto it = c.match.empty() ? matches.end() : matches.find(c.match);
+        if (it == matches.end()) return CloseWith(c, CloseCode::BadSequence, "a state hash outside a match");
+        Match& m = it->second;
+        auto& theirs = m.hashes[1 - c.side];
+        if (auto t = theirs.find(h.frame); t != theirs.end()) {
+            if (t->second != h.hash) {
+                const std::string reason =
+                    "the two games went apart: their state hashes differ at frame " + std::to_string(h.frame);
+                return EndMatch(m.id, -1, reason, reason);
+            }
+            theirs.erase(theirs.begin(), std::next(t));
+            return;
+        }
+        auto& mine = m.hashes[c.side];
+        mine[h.frame] = h.hash;
+        while (mine.size() > 256) mine.erase(mine.begin());
+    }
+
+    void PlayerGone(Conn& c) {
+        auto it = matches.find(c.match);
+        if (it == matches.end()) return;
+        Match& m = it->second;
+        if (m.players[c.side].lock().get() != &c && !m.players[c.side].expired()) return;
+        m.players[c.side].reset();
+        if (draining) return;
+        StartRejoinClock(m, c.side);
+        if (auto other = m.players[1 - c.side].lock())
+            SendTo(*other, Control("peer_left", {{"match", m.id}, {"rejoin_within", options.rejoinSeconds}}));
+    }
+
+    // side: the player the first reason is for (-1: both get it).
+    void EndMatch(std::string id, int side, std::string reasonForSide, std::string reasonForOther) {
+        auto it = matches.find(id);
+        if (it == matches.end()) return;
+        Match m = std::move(it->second);
+        matches.erase(it);
+        --metrics.matches;
+        for (int s = 0; s < 2; ++s) {
+            if (m.rejoin[s]) m.rejoin[s]->cancel();
+            if (auto p = m.players[s].lock()) {
+                p->match.clear();
+                p->side = -1;
+                SendTo(*p,
+                       Control("match_end", {{"match", id}, {"reason", s == side ? reasonForSide : reasonForOther}}));
+            }
+        }
+        Log("match_ended", {{"match", id},
+                            {"reason", side < 0 ? reasonForSide : reasonForOther},
+                            {"frames", {m.inputs[0].size(), m.inputs[1].size()}}});
+    }
+
+    // ---- ratings ----------------------------------------------------------------------------
+
+    void SubmitRating(const std::shared_ptr<Conn>& cp, const ControlMessage& m) {
+        if (options.gameBinary.empty())
+            return Reply(*cp, "rating_submit", false, {{"error", "ratings are off on this server"}});
+        RatingClaim claim{m.Int("level"), m.Int("score"), m.Text("recording")};
+        ReplayLimits limits;
+        limits.gameBinary = options.gameBinary;
+        limits.seconds = options.replaySeconds;
+        std::weak_ptr<Conn> weak = cp;
+        const std::string account = cp->account;
+        asio::post(workers, [this, claim = std::move(claim), limits, weak, account] {
+            RatingVerdict v = CheckRating(claim, limits);
+            asio::post(io, [this, v = std::move(v), claim, weak, account] {
+                bool stored = v.accepted;
+                if (v.accepted)
+                    stored =
+                        Stored([&] { store->RecordRun(account, claim.level, claim.score, v.frames, v.stateHash); });
+                v.accepted ? ++metrics.ratingsAccepted : ++metrics.ratingsRefused;
+                Log(v.accepted ? "rating_accepted" : "rating_refused",
+                    {{"account", account}, {"level", claim.level}, {"score", claim.score}, {"reason", v.reason}});
+                auto c = weak.lock();
+                if (!c) return;
+                if (!v.accepted)
+                    return Reply(*c, "rating_submit", false, {{"error", v.reason}, {"score", claim.score}});
+                if (!stored)
+                    return Reply(*c, "rating_submit", false, {{"error", "the store is not available; try again"}});
+                std::optional<RatingLine> own;
+                Stored([&] { own = store->OwnRank(account); });
+                Reply(*c, "rating_submit", true, {{"score", claim.score}, {"rank", own ? own->rank : 0}});
+            });
+        });
+    }
+
+    // ---- the other nodes --------------------------------------------------------------------
+
+    void Listen() {
+        if (!IsPostgresUrl(options.store) || stopped) return;
+        listenConn = PQconnectdb(options.store.c_str());
+        PGresult* r = nullptr;
+        if (PQstatus(listenConn) != CONNECTION_OK ||
+            PQresultStatus(r = PQexec(listenConn, "LISTEN ironvale_events")) != PGRES_COMMAND_OK) {
+            PQclear(r);
+            ++metrics.storeErrors;
+            Log("listen_failed", {{"message", Trim(PQerrorMessage(listenConn), 200)}});
+            PQfinish(listenConn);
+            listenConn = nullptr;
+            listenRetry.expires_after(std::chrono::seconds(2));
+            listenRetry.async_wait([this](beast::error_code ec) {
+                if (!ec) Listen();
+            });
+            return;
+        }
+        PQclear(r);
+        PQsetnonblocking(listenConn, 1);
+        listenSocket = std::make_unique<asio::posix::stream_descriptor>(io, PQsocket(listenConn));
+        WaitForEvents();
+    }
+
+    void WaitForEvents() {
+        listenSocket->async_wait(asio::posix::stream_descriptor::wait_read, [this](beast::error_code ec) {
+            if (ec || stopped) return;
+            if (!PQconsumeInput(listenConn)) {
+                ++metrics.storeErrors;
+                Log("listen_lost", {{"message", Trim(PQerrorMessage(listenConn), 200)}});
+                listenSocket->release();
+                listenSocket.reset();
+                PQfinish(listenConn);
+                listenConn = nullptr;
+                listenRetry.expires_after(std::chrono::seconds(1));
+                listenRetry.async_wait([this](beast::error_code e) {
+                    if (!e) Listen();
+                });
+                return;
+            }
+            while (PGnotify* n = PQnotifies(listenConn)) {
+                OnClusterEvent(Json::parse(n->extra ? n->extra : "", nullptr, false));
+                PQfreemem(n);
+            }
+            WaitForEvents();
+        });
+    }
+
+    // ---- life of the node -------------------------------------------------------------------
+
+    void Sweep() {
+        sweep.expires_after(std::chrono::milliseconds(500));
+        sweep.async_wait([this](beast::error_code ec) {
+            if (ec || stopped) return;
+            const auto now = Clock::now();
+            std::vector<std::shared_ptr<Conn>> idle;
+            for (auto& [s, c] : conns)
+                if (!c->closing && std::chrono::duration<double>(now - c->lastHeard).count() > options.idleSeconds)
+                    idle.push_back(c);
+            for (auto& c : idle)
+                CloseWith(*c, CloseCode::IdleTimeout,
+                          "nothing heard for " + std::to_string(int(options.idleSeconds)) + " s");
+            Sweep();
+        });
+    }
+
+    void Beat() {
+        Stored([&] { store->Heartbeat(address); });
+        heartbeat.expires_after(std::chrono::seconds(5));
+        heartbeat.async_wait([this](beast::error_code ec) {
+            if (!ec && !stopped) Beat();
+        });
+    }
+
+    void Finish() {
+        if (stopped) return;
+        stopped = true;
+        Log("stopped", {{"connections", conns.size()}});
+        beast::error_code ec;
+        acceptor.close(ec);
+        sweep.cancel();
+        heartbeat.cancel();
+        drainTimer.cancel();
+        listenRetry.cancel();
+        if (listenSocket) listenSocket->cancel(ec);
+        for (auto& [id, inv] : invitations)
+            if (inv.expiry) inv.expiry->cancel();
+        for (auto& [id, m] : matches)
+            for (auto& t : m.rejoin)
+                if (t) t->cancel();
+        if (store) Stored([&] { store->ForgetOwnSessions(); });
+        for (auto& [s, c] : std::unordered_map<uint64_t, std::shared_ptr<Conn>>(conns))
+            c->Close(CloseCode::ServiceRestart, "");
+    }
+
+    void Accept();
+};
+
+// ---- transports --------------------------------------------------------------------------------
+
+namespace {
+
+template <class Next>
+class WsSession final : public Conn, public std::enable_shared_from_this<WsSession<Next>> {
+public:
+    WsSession(Server::Impl& node, Next&& next, std::string peer)
+        : node(node), ws(std::move(next)), peer(std::move(peer)) {}
+
+    void Run(http::request<http::string_body> req) {
+        ws.set_option(websocket::stream_base::timeout{std::chrono::seconds(20), websocket::stream_base::none(), false});
+        ws.set_option(websocket::stream_base::decorator(
+            [](websocket::response_type& res) { res.set(http::field::server, "ironvale-server/" IRONVALE_VERSION); }));
+        ws.read_message_max(node.options.maxMessage);
+        ws.auto_fragment(false);
+        ws.async_accept(req, [self = this->shared_from_this()](beast::error_code ec) {
+            if (ec) return;
+            self->open = true;
+            self->node.Opened(self);
+            self->Read();
+        });
+    }
+
+    void Send(std::shared_ptr<const std::string> data, bool binary, Clock::time_point relayStart) override {
+        if (closing || !open) return;
+        queuedBytes += data->size();
+        if (queuedBytes > node.options.maxQueuedBytes) {
+            // It reads nothing: no close handshake either, the socket goes.
+            closing = true;
+            ++node.metrics.closedByServer;
+            beast::get_lowest_layer(ws).socket().close();
+            return;
+        }
+        queue.push_back({std::move(data), binary, relayStart, false, {}, {}});
+        if (!writing) Write();
+    }
+
+    void Close(CloseCode code, std::string reason) override {
+        if (closing) return;
+        closing = true;
+        if (!open) return;
+        queue.push_back({nullptr, false, {}, true, code, std::move(reason)});
+        if (!writing) Write();
+    }
+
+    std::string Peer() const override { return peer; }
+
+private:
+    struct Out {
+        std::shared_ptr<const std::string> data;
+        bool binary;
+        Clock::time_point relayStart;
+        bool close;
+        CloseCode code;
+        std::string reason;
+    };
+
+    void Read() {
+        ws.async_read(buffer, [self = this->shared_from_this()](beast::error_code ec, size_t) {
+            if (ec) return self->Ended(ec);
+            const auto data = self->buffer.cdata();
+            self->node.OnMessage(self, std::string_view(static_cast<const char*>(data.data()), data.size()),
+                                 self->ws.got_binary(), Clock::now());
+            self->buffer.consume(self->buffer.size());
+            self->Read();
+        });
+    }
+
+    void Write() {
+        writing = true;
+        Out& out = queue.front();
+        if (out.close) {
+            ws.async_close(websocket::close_reason(static_cast<websocket::close_code>(out.code), out.reason),
+                           [self = this->shared_from_this()](beast::error_code) {
+                               self->writing = false;
+                               self->queue.clear();
+                           });
+            return;
+        }
+        ws.binary(out.binary);
+        ws.async_write(asio::buffer(*out.data), [self = this->shared_from_this()](beast::error_code ec, size_t) {
+            Out done = std::move(self->queue.front());
+            self->queue.pop_front();
+            self->queuedBytes -= done.data->size();
+            self->writing = false;
+            if (ec) return;
+            ++self->node.metrics.messagesOut;
+            if (done.relayStart != Clock::time_point{})
+                self->node.metrics.relayLatency.Observe(SecondsSince(done.relayStart));
+            if (!self->queue.empty()) self->Write();
+        });
+    }
+
+    void Ended(beast::error_code ec) {
+        if (ended) return;
+        ended = true;
+        closing = true;
+        if (open) node.Closed(*this, ec == websocket::error::closed ? "closed" : Trim(ec.message(), 80));
+    }
+
+    Server::Impl& node;
+    websocket::stream<Next> ws;
+    std::string peer;
+    beast::flat_buffer buffer;
+    std::deque<Out> queue;
+    size_t queuedBytes = 0;
+    bool writing = false;
+    bool open = false;
+    bool ended = false;
+};
+
+template <class Stream>
+class HttpSession final : public std::enable_shared_from_this<HttpSession<Stream>> {
+public:
+    HttpSession(Server::Impl& node, Stream&& stream, std::string peer)
+        : node(node), stream(std::move(stream)), peer(std::move(peer)) {}
+
+    void Run() {
+        if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
+            Read();
+        } else {
+            beast::get_lowest_layer(stream).expires_after(std::chrono::seconds(15));
+            stream.async_handshake(ssl::stream_base::server, [self = this->shared_from_this()](beast::error_code ec) {
+                if (!ec) self->Read();
+            });
+        }
+    }
+
+private:
+    void Read() {
+        parser.emplace();
+        parser->body_limit(8192);
+        parser->header_limit(8192);
+        beast::get_lowest_layer(stream).expires_after(std::chrono::seconds(15));
+        http::async_read(stream, buffer, *parser, [self = this->shared_from_this()](beast::error_code ec, size_t) {
+            if (ec) return;
+            self->Handle(self->parser->release());
+        });
+    }
+
+    void Handle(http::request<http::string_body> req) {
+        if (websocket::is_upgrade(req)) {
+            if (req.target() != "/" && req.target() != "/play")
+                return Respond(req, http::status::not_found, "no such endpoint\n");
+            beast::get_lowest_layer(stream).expires_never();
+            auto ws = std::make_shared<WsSession<Stream>>(node, std::move(stream), peer);
+            ws->Run(std::move(req));
+            return;
+        }
+        if (req.method() != http::verb::get) return Respond(req, http::status::method_not_allowed, "GET only\n");
+        if (req.target() == "/healthz") {
+            if (node.draining) return Respond(req, http::status::service_unavailable, "draining\n");
+            return Respond(req, http::status::ok, "ok\n");
+        }
+        if (req.target() == "/metrics")
+            return Respond(req, http::status::ok, node.metrics.Text(), "text/plain; version=0.0.4");
+        Respond(req, http::status::not_found, "no such endpoint\n");
+    }
+
+    void Respond(const http::request<http::string_body>& req, http::status status, std::string body,
+                 const char* type = "text/plain") {
+        auto res = std::make_shared<http::response<http::string_body>>(status, req.version());
+        res->set(http::field::server, "ironvale-server/" IRONVALE_VERSION);
+        res->set(http::field::content_type, type);
+        res->keep_alive(req.keep_alive());
+        res->body() = std::move(body);
+        res->prepare_payload();
+        http::async_write(stream, *res, [self = this->shared_from_this(), res](beast::error_code ec, size_t) {
+            if (ec) return;
+            if (res->keep_alive()) return self->Read();
+            beast::error_code ignored;
+            beast::get_lowest_layer(self->stream).socket().shutdown(tcp::socket::shutdown_send, ignored);
+        });
+    }
+
+    Server::Impl& node;
+    Stream stream;
+    std::string peer;
+    beast::flat_buffer buffer;
+    std::optional<http::request_parser<http::string_body>> parser;
+};
+
+}  // namespace
+
+void Server::Impl::Accept() {
+    acceptor.async_accept(io, [this](beast::error_code ec, tcp::socket socket) {
+        if (stopped || draining) return;
+        if (!ec) {
+            beast::error_code e;
+            socket.set_option(tcp::no_delay(true), e);
+            const auto ep = socket.remote_endpoint(e);
+            const std::string peer = e ? "?" : ep.address().to_string() + ":" + std::to_string(ep.port());
+            if (tls) {
+                using S = beast::ssl_stream<beast::tcp_stream>;
+                std::make_shared<HttpSession<S>>(*this, S(beast::tcp_stream(std::move(socket)), *tls), peer)->Run();
+            } else {
+                std::make_shared<HttpSession<beast::tcp_stream>>(*this, beast::tcp_stream(std::move(socket)), peer)
+                    ->Run();
+            }
+        } else if (ec == asio::error::no_descriptors) {
+            Log("accept_failed", {{"message", ec.message()}});
+        }
+        Accept();
+    });
+}
+
+// ---- the public face ----------------------------------------------------------------------------
+
+Server::Server(asio::io_context& io, ServerOptions options) : impl(std::make_unique<Impl>(io, std::move(options))) {}
+Server::~Server() {
+    impl->stopped = true;
+    impl->conns.clear();
+}
+
+void Server::Start() {
+    Impl& s = *impl;
+    if (s.options.quiet) SetLogQuiet(true);
+    s.nodeId = s.options.nodeId.empty() ? RandomHex(6) : s.options.nodeId;
+    if (s.options.tlsCert.empty() != s.options.tlsKey.empty())
+        throw std::runtime_error("--tls-cert and --tls-key go together");
+    if (!s.options.tlsCert.empty()) {
+        s.tls.emplace(ssl::context::tls_server);
+        s.tls->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
+                           ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
+        beast::error_code ec;
+        s.tls->use_certificate_chain_file(s.options.tlsCert, ec);
+        if (ec) throw std::runtime_error("cannot read the certificate " + s.options.tlsCert + ": " + ec.message());
+        s.tls->use_private_key_file(s.options.tlsKey, ssl::context::pem, ec);
+        if (ec) throw std::runtime_error("cannot read the key " + s.options.tlsKey + ": " + ec.message());
+    }
+    s.store = std::make_unique<Store>(OpenDb(s.options.store), s.nodeId);
+    s.store->Migrate();
+    s.store->ForgetOwnSessions();
+
+    beast::error_code ec;
+    const auto addr = asio::ip::make_address(s.options.host, ec);
+    if (ec) throw std::runtime_error("not an address to listen on: " + s.options.host);
+    const tcp::endpoint ep(addr, s.options.port);
+    s.acceptor.open(ep.protocol(), ec);
+    if (!ec) s.acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec) s.acceptor.bind(ep, ec);
+    if (!ec) s.acceptor.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec)
+        throw std::runtime_error("cannot listen on " + s.options.host + ":" + std::to_string(s.options.port) + ": " +
+                                 ec.message());
+    const uint16_t port = s.acceptor.local_endpoint().port();
+    if (!s.options.publicAddress.empty()) {
+        s.address = s.options.publicAddress;
+    } else {
+        const std::string host = addr.is_v6() ? "[" + s.options.host + "]" : s.options.host;
+        s.address = std::string(s.tls ? "wss://" : "ws://") + host + ":" + std::to_string(port) + "/";
+    }
+    s.Beat();
+    s.Listen();
+    s.Sweep();
+    s.Accept();
+    s.Log("listening", {{"host", s.options.host},
+                        {"port", port},
+                        {"address", s.address},
+                        {"store", s.store->db().Engine()},
+                        {"schema", s.store->SchemaVersion()},
+                        {"tls", bool(s.tls)}});
+}
+
+uint16_t Server::Port() const {
+    beast::error_code ec;
+    const auto ep = impl->acceptor.local_endpoint(ec);
+    return ec ? 0 : ep.port();
+}
+const std::string& Server::Address() const { return impl->address; }
+const std::string& Server::NodeId() const { return impl->nodeId; }
+const Metrics& Server::metrics() const { return impl->metrics; }
+bool Server::Draining() const { return impl->draining; }
+
+void Server::Drain() {
+    asio::post(impl->io, [s = impl.get()] {
+        if (s->draining || s->stopped) return;
+        s->draining = true;
+        s->Log("draining", {{"connections", s->conns.size()}, {"matches", s->matches.size()}});
+        beast::error_code ec;
+        s->acceptor.close(ec);
+        for (auto& [id, c] : std::unordered_map<uint64_t, std::shared_ptr<Conn>>(s->conns))
+            s->CloseWith(*c, CloseCode::ServiceRestart, "server restarting: reconnect");
+        if (s->conns.empty()) return s->Finish();
+        s->drainTimer.expires_after(
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s->options.drainSeconds)));
+        s->drainTimer.async_wait([s](beast::error_code e) {
+            if (!e) s->Finish();
+        });
+    });
+}
+
+void Server::Stop() {
+    asio::post(impl->io, [s = impl.get()] {
+        s->draining = true;
+        s->Finish();
+    });
+}
+
+}  // namespace iv::server
