@@ -10,6 +10,16 @@ Module.ivMarks = { dataReadMs: 0, runtimeMs: 0, firstFrameMs: 0, flushes: 0, flu
                    storage: 'lasting', notices: [] };
 Module.onRuntimeInitialized = function () { Module.ivMarks.runtimeMs = performance.now(); };
 
+// ---- The game's log ----------------------------------------------------------------------------
+// Every line is a developer's note (console.debug) but warnings and errors, which say something is
+// wrong (levels as the game's LogLevel: 0 debug, 1 info, 2 warn, 3 error).
+Module.ivConsoleLine = function (level, line) {
+  var text = 'ironvale: ' + line;
+  if (level >= 3) console.error(text);
+  else if (level === 2) console.warn(text);
+  else console.debug(text);
+};
+
 // ---- A notice, once ---------------------------------------------------------------------------
 var ivNoticeShown = {};
 function ivNotice(key, text) {
@@ -71,6 +81,32 @@ Module.ivFlushFiles = function () {
     } else Module.ivMarks.flushes++;
     if (ivSyncAgain) { ivSyncAgain = false; Module.ivFlushFiles(); }
   });
+};
+// The files out at once, for a page going away: syncfs first reads what IndexedDB holds, and a
+// page being closed runs no more callbacks, so this puts every file of the folder in one
+// transaction made now (the browser finishes a transaction that was made before the page went).
+Module.ivFlushFilesNow = function () {
+  if (Module.ivMarks.storage !== 'lasting' || typeof IDBFS === 'undefined') return;
+  var db = IDBFS.dbs['/data'];
+  if (!db) { Module.ivFlushFiles(); return; }
+  try {
+    IDBFS.getLocalSet(FS.lookupPath('/data').node.mount, function (err, local) {
+      if (err) throw err;
+      var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      Object.keys(local.entries).forEach(function (path) {
+        IDBFS.loadLocalEntry(path, function (e, entry) { if (e) throw e; store.put(entry, path); });
+      });
+      transaction.oncomplete = function () { Module.ivMarks.flushes++; };
+      transaction.onerror = function (e) {
+        e.preventDefault();
+        Module.ivMarks.flushErrors++;
+        ivNoProgressKept('the profile could not be saved (' + (transaction.error && transaction.error.name) + ')');
+      };
+    });
+  } catch (e) {
+    Module.ivFlushFiles();
+  }
 };
 // The tab closed or left: the game writes the saves it has waiting, then the files go out.
 window.addEventListener('pagehide', function () {

@@ -125,6 +125,9 @@ MainPanel BuildMainPanel(Engine& e, GameObject& canvas, MenuMain& menu, MenuOpen
     auto rowButton = [&](const char* name, const char* label) -> UIButton& {
         UIButton& b =
             MenuButton(panel, name, label, {step * (static_cast<float>(i) - (count - 1) * 0.5f), rowY}, Plate::Medium);
+        // Tall: two by two under the ways on, a finger's height apart (one alone in the middle).
+        const bool alone = i % 2 == 0 && i == count - 1;
+        TallAt(b.gameObject(), {alone ? 0.0f : (i % 2 ? 100.0f : -100.0f), -90.0f - 72.0f * static_cast<float>(i / 2)});
         enter(b.gameObject(), {0, -240}, 0.5f + 0.06f * i, 0.82f + 0.06f * i);
         ++i;
         return b;
@@ -139,11 +142,6 @@ MainPanel BuildMainPanel(Engine& e, GameObject& canvas, MenuMain& menu, MenuOpen
         b.gameObject().AddComponent<EscapeButton>().selectFirst = true;
     }
     out.settings = &settings;
-    // Tall: two by two under the ways on, a finger's height apart.
-    TallAt(settings.gameObject(), {-100, -90});
-    TallAt(shop.gameObject(), {100, -90});
-    TallAt(rate.gameObject(), {-100, -162});
-    TallAt(quit.gameObject(), {100, -162});
 
     // Two tanks face each other across the menu, on brick.
     for (int side : {-1, 1}) {

@@ -3,6 +3,10 @@
 // the first menu of a run, quitting and rating.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "game/AppModule.h"
 #include "game/UserProfileModule.h"
 #include "platform/audio/AudioMixer.h"
@@ -312,9 +316,6 @@ TEST(MenuMain, TheWaysOnLoadTheirScenes) {
     EXPECT_EQ(m.g.t->ActiveScene(), "1_Menu");
 }
 
-}  // namespace
-}  // namespace iv
-
 // A page cannot quit and a build may have no store page: those buttons are not offered, and the
 // row they leave is centred again.
 TEST(MenuMain, TheMenuOffersOnlyTheWaysThatLeadSomewhere) {
@@ -341,9 +342,12 @@ TEST(MenuMain, TheMenuOffersOnlyTheWaysThatLeadSomewhere) {
             GameObject* b = g.t->Find(name);
             ASSERT_NE(b, nullptr) << name;
             const PixelRect r = RectTransform::FrameOf(*b).ScreenRect();
-            left = std::min(left, r.x);
-            right = std::max(right, r.x + r.w);
+            left = std::min(left, static_cast<float>(r.x));
+            right = std::max(right, static_cast<float>(r.x + r.w));
         }
         EXPECT_NEAR((left + right) / 2, 480, 1) << c.row.size() << " buttons";
     }
 }
+
+}  // namespace
+}  // namespace iv

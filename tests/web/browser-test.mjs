@@ -43,6 +43,7 @@ const LANDSCAPE = { width: 844, height: 390, isMobile: true, hasTouch: true, dev
 const PORTRAIT = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
 const FINGER = 44;  // CSS pixels: the least a control may answer in, each way
 
+let phase = 'start';  // what the test does now, for its messages
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const fail = (why) => { throw new Error(why); };
 
@@ -114,7 +115,14 @@ async function checkTargets(page, where, seen) {
 async function openPage(browser, viewport, problems) {
   const page = await browser.newPage();
   page.on('pageerror', (e) => problems.push(`page error: ${e}`));
-  page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warn' || m.type() === 'warning') problems.push(`console ${m.type()}: ${m.text()}`); });
+  page.on('console', (m) => {
+    // Headless chromium, fullscreen in an upright phone's emulation, takes a touch on the canvas
+    // as one that may scroll and refuses the game's preventDefault with this line (the canvas has
+    // touch-action: none, so nothing scrolls either way); not seen without fullscreen or in
+    // landscape.
+    if (/^Ignored attempt to cancel a touchstart event with cancelable=false/.test(m.text())) return;
+    if (m.type() === 'error' || m.type() === 'warn' || m.type() === 'warning') problems.push(`console ${m.type()} (${phase}): ${m.text()}`);
+  });
   await page.setViewport(viewport);
   return page;
 }
@@ -238,6 +246,7 @@ async function main() {
     await page.keyboard.press('Escape');
     await gameTime('the shop to close', 0.8, shopOpen);
 
+    phase = 'landscape battle';
     const battle = await toBattle(page, 'landscape', result.targetsMinCss);
     await checkTargets(page, 'battle landscape', result.targetsMinCss);
     result.tankMoved = await driveUp(page, battle);
@@ -271,6 +280,7 @@ async function main() {
                       frameWorstMs: +played.frameWorstMs.toFixed(3) };
 
     // The page hidden is the phone's going to the background: the sound stops until it is back.
+    phase = 'hidden and shown';
     const setHidden = (hidden) => page.evaluate((h) => {
       Object.defineProperty(document, 'hidden', { value: h, configurable: true });
       Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
@@ -314,6 +324,7 @@ async function main() {
     await page.close();
 
     // A name typed in the page's text box is the game's; saved and closed at once, it is kept.
+    phase = 'typing a name';
     const settings = await openPage(browser, LANDSCAPE, problems);
     await load(settings, url);
     await waitFor(settings, 'the main menu', (s) => s.scene === '1_Menu', 30);
@@ -328,8 +339,12 @@ async function main() {
     await settings.waitForFunction(() => Module.ivTextEntryState && Module.ivTextEntryState.text === 'Ace 7', { timeout: 5000 })
       .catch(async () => fail(`the typed name did not reach the game's field: ${JSON.stringify(await settings.evaluate(() => Module.ivTextEntryState))}`));
     await tap(settings, 'SaveButton');
-    await sleep(100);
-    await settings.close({ runBeforeUnload: false });  // the tab closed straight after SAVE
+    // The game took the press when its panel closed; the tab closes straight after, long before
+    // the profile's one-second save tick.
+    await settings.waitForFunction(() => !JSON.parse(Module.ccall('ironvale_controls_json', 'string', [], []))
+      .controls.some((k) => k.name === 'SaveButton'), { timeout: 5000, polling: 'raf' })
+      .catch(() => fail('SAVE did not close the settings'));
+    await settings.close({ runBeforeUnload: false });
     const reopened = await openPage(browser, LANDSCAPE, problems);
     await load(reopened, url);
     await waitFor(reopened, 'the main menu', (s) => s.scene === '1_Menu', 30);
@@ -341,6 +356,7 @@ async function main() {
     await reopened.close();
 
     // Held upright: the picture turns, the field fills the width, the pad drives the tank.
+    phase = 'portrait battle';
     const upright = await openPage(browser, PORTRAIT, problems);
     await load(upright, url);
     const uprightBattle = await toBattle(upright, 'portrait', result.targetsMinCss);

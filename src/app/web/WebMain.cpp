@@ -15,7 +15,7 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/GameSetUp.h"
-#include "game/IronvaleOnline.h"
+#include "game/Modules.h"
 #include "game/UserProfileModule.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/web/browser/WebBackend.h"
@@ -42,15 +42,7 @@ EM_JS(void, BattleRunning, (int running), { Module.ivBattleRunning(!!running); }
 EM_JS(int, TouchScreen, (), { return window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0; });
 
 // One line of the game's log on the page's console, by its level (LogLevel's order).
-EM_JS(void, ConsoleLine, (int level, const char* line), {
-    var text = "ironvale: " + UTF8ToString(line);
-    if (level >= 3)
-        console.error(text);
-    else if (level == = 2)
-        console.warn(text);
-    else
-        console.debug(text);
-});
+EM_JS(void, ConsoleLine, (int level, const char* line), { Module.ivConsoleLine(level, UTF8ToString(line)); });
 
 constexpr const char* kBattleScene = "3_Game";
 
@@ -71,13 +63,14 @@ struct WebGame {
     bool ready = false;  // set up, the frames running
 };
 
+WebGame* game = nullptr;
+
 // Writes what the profile would write at its next save tick (the files are copied out after
 // it): the page is going away or out of sight, and may never run another frame.
 void SaveNow() {
-    if (UserProfileModule* profile = IronvaleOnline::sUserProfile.Get()) profile->WritePendingSaves();
+    if (!game || !game->ready) return;
+    if (UserProfileModule* profile = Modules::Of(*game->engine).userProfile.Get()) profile->WritePendingSaves();
 }
-
-WebGame* game = nullptr;
 
 void Tick(void*) {
     WebGame& g = *game;
@@ -157,7 +150,7 @@ EMSCRIPTEN_KEEPALIVE const char* ironvale_text_value(const char* value) {
 EMSCRIPTEN_KEEPALIVE void ironvale_page_hidden() {
     if (!game || !game->ready) return;
     SaveNow();
-    WebBackend::FlushFiles();
+    WebBackend::FlushFilesNow();
 }
 
 // Starts the frame-time count afresh (a measurement's first frame).

@@ -18,6 +18,7 @@ constexpr const char* kCanvas = "#canvas";
 // lie in the wasm memory, without a copy.
 EM_JS(void, PutPixels, (const uint8_t* rgba, int width, int height), { Module.ivPutPixels(rgba, width, height); });
 EM_JS(void, FlushPageFiles, (), { Module.ivFlushFiles(); });
+EM_JS(void, FlushPageFilesNow, (), { Module.ivFlushFilesNow(); });
 EM_JS(void, CanvasRect, (double* rect), { Module.ivCanvasRect(rect); });
 EM_JS(void, PauseSound, (int paused), { Module.ivPauseSound(paused); });
 // The part of the page the player sees (the visual viewport: without the phone's toolbars or its
@@ -162,7 +163,7 @@ int WebBackend::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void
     b.Raise(b.hidden ? AppEvent::EnteredBackground : AppEvent::EnteredForeground);
     // A phone may close a hidden tab without another word: the save goes out now, with what the
     // listeners have just written.
-    if (b.hidden) FlushFiles();
+    if (b.hidden) FlushFilesNow();
     return false;
 }
 
@@ -195,5 +196,7 @@ void WebBackend::FitViewport() {
 void WebBackend::Present(const Framebuffer& frame) { PutPixels(frame.rgba.data(), frame.width, frame.height); }
 
 void WebBackend::FlushFiles() { FlushPageFiles(); }
+
+void WebBackend::FlushFilesNow() { FlushPageFilesNow(); }
 
 }  // namespace iv

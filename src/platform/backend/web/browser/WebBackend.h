@@ -45,6 +45,9 @@ public:
     // Copies the page's files (the store) out to the browser's lasting storage; the copy runs
     // in the background, and a request during one runs again once it is done.
     static void FlushFiles();
+    // The same copy for a page going away (hidden, or being closed): it is made within this
+    // call, so it lands even when the page runs no more code.
+    static void FlushFilesNow();
 
 private:
     explicit WebBackend(InputState& input) : input(input) {}
