@@ -18,7 +18,8 @@
 // best practices and SEO must score 100; performance is reported.
 //
 // Prints the page's own figures as one JSON line: load to first frame, frame times of the battle
-// (median, 99th percentile, worst), the bytes sent, Lighthouse's scores.
+// (median, 99th percentile, worst), the bytes sent, Lighthouse's scores. --shots DIR saves every
+// screen it checks, in both orientations.
 //
 //   node tests/web/browser-test.mjs [--site DIR] [--battle-seconds S] [--shots DIR] [--no-lighthouse]
 import { mkdtemp, rm, mkdir } from 'node:fs/promises';
@@ -109,6 +110,10 @@ async function checkTargets(page, where, seen) {
                                              k.x + k.w / 2 > now.page.width || k.y + k.h / 2 > now.page.height);
   if (outside.length) layoutProblems.push(`${where}: off the page: ${outside.map((k) => k.name).join(', ')}`);
   seen[where] = Math.round(Math.min(...now.controls.map((k) => Math.min(k.w, k.h))));
+  if (shots) {
+    await mkdir(shots, { recursive: true });
+    await page.screenshot({ path: join(shots, `${where.replace(/ /g, '-')}-${now.page.width}x${now.page.height}.png`) });
+  }
   return now;
 }
 
@@ -191,6 +196,7 @@ async function withoutLastingStorage(browser, url, how) {
     if (notice.storage !== 'memory' || notice.notices.length !== 1 || !notice.shown || !/will not be kept/.test(notice.text))
       fail(`with IndexedDB ${how}, the player was not told once that progress is not kept: ${JSON.stringify(notice)}`);
     if (errors.length) fail(`with IndexedDB ${how}, the page failed: ${errors.join(' | ')}`);
+    if (shots) await page.screenshot({ path: join(shots, `notice-indexeddb-${how}-844x390.png`) });
     return notice.text;
   } finally {
     await context.close();
