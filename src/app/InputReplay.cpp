@@ -200,6 +200,12 @@ std::optional<InputReplay> InputReplay::Load(const std::string& path, std::strin
         error = "cannot read the recording " + path;
         return std::nullopt;
     }
+    return Parse(*text, path, error);
+}
+
+std::optional<InputReplay> InputReplay::Parse(const std::string& recording, const std::string& path,
+                                              std::string& error) {
+    const std::string* text = &recording;
     InputReplay r;
     size_t at = 0;
     int line = 0;

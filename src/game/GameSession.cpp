@@ -1,5 +1,6 @@
 #include "game/GameSession.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 
 namespace iv {
@@ -14,12 +15,14 @@ void BattleState::CountKill(EnemyType type) {
 }
 
 void BattleState::AddPoints(RunState& run, int points) {
+    IV_ASSERT(points >= 0, "a kill or a pick-up never takes points away");
     playerScoreAtThisLevel += points;
     run.playerSessionScore += points;
 }
 
 bool BattleState::EnemyLeftTheField() {
     nowNPCOnTheMap -= 1;
+    IV_ASSERT(nowNPCOnTheMap >= 0, "no more enemies leave the field than came onto it");
     return bornNPC == kEnemiesPerLevel && nowNPCOnTheMap == 0;
 }
 

@@ -247,10 +247,13 @@ void Engine::DestroyComponentNow(Component& c) {
     if (c.enabledNotified) NotifyDisable(c);
     routineRunner.StopAll(c.selfHandle);
     schedule.CancelAll(c.selfHandle);
+    // Read before OnDestroy: one that removes its own object at once frees the component with it.
+    const size_t index = c.listIndex;
+    const Component* const self = &c;
     if (c.awoken) c.OnDestroy();
     // By its place: a scene's objects go oldest first, and a search from either end of the list
     // made leaving a battle or the level tools' grids quadratic in their objects.
-    if (c.listIndex < components.size() && components[c.listIndex] == &c) components[c.listIndex] = nullptr;
+    if (index < components.size() && components[index] == self) components[index] = nullptr;
     removedSince = true;
 }
 
