@@ -34,10 +34,12 @@ window.addEventListener('pagehide', function () { if (typeof FS !== 'undefined')
 
 var ivContext = null, ivImage = null;
 Module.ivPutPixels = function (ptr, width, height) {
-  if (!ivContext) {
+  // The picture turns with the page (960 x 540 wide, 540 x 960 upright): the canvas follows.
+  if (!ivContext || Module.canvas.width !== width || Module.canvas.height !== height) {
     Module.canvas.width = width;
     Module.canvas.height = height;
     ivContext = Module.canvas.getContext('2d', { alpha: false });
+    ivImage = null;
   }
   // A view of the wasm memory; it is made again when the memory grows (the old one is detached).
   if (!ivImage || ivImage.data.buffer !== HEAPU8.buffer || ivImage.ptr !== ptr) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <tuple>
 
 #include "app/AudioSetup.h"
@@ -14,9 +13,9 @@
 #include "game/GameSession.h"
 #include "game/Modules.h"
 #include "game/UserProfileModule.h"
+#include "leveltools/LevelCsv.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
-#include "platform/core/TextFiles.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/HouseAdNetwork.h"
@@ -138,15 +137,16 @@ bool ReadLevelFiles(const Options& options, scenes::StartRequest& request) {
     for (auto [path, file, text] : {std::tuple{&options.levelCsv, &request.levelCsvFile, &request.levelCsvText},
                                     std::tuple{&options.playCsv, &request.playCsvFile, &request.playCsvText}}) {
         if (path->empty()) continue;
-        if (file == &request.playCsvFile && options.playCsvText) {
-            *file = *path;
-            *text = *options.playCsvText;
-            continue;
+        std::string error;
+        // A replay brings the text it was recorded with; it is held to the same bounds.
+        auto content = file == &request.playCsvFile && options.playCsvText ? options.playCsvText
+                                                                           : LevelCsv::ReadFile(*path, error);
+        if (content) {
+            error = LevelCsv::CheckBounds(*content);
+            if (!error.empty()) error = *path + ": " + error;
         }
-        std::error_code ec;
-        auto content = std::filesystem::is_regular_file(*path, ec) ? ReadTextFile(*path) : std::nullopt;
-        if (!content) {
-            logging::Writef(LogLevel::Error, "cannot read level CSV %s", path->c_str());
+        if (!error.empty()) {
+            logging::Write(LogLevel::Error, error);
             return false;
         }
         *file = *path;

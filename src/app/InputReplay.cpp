@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/TextFiles.h"
 
 namespace iv::app {
@@ -200,6 +201,12 @@ std::optional<InputReplay> InputReplay::Load(const std::string& path, std::strin
         error = "cannot read the recording " + path;
         return std::nullopt;
     }
+    return Parse(*text, path, error);
+}
+
+std::optional<InputReplay> InputReplay::Parse(const std::string& recording, const std::string& path,
+                                              std::string& error) {
+    const std::string* text = &recording;
     InputReplay r;
     size_t at = 0;
     int line = 0;
@@ -214,8 +221,11 @@ std::optional<InputReplay> InputReplay::Load(const std::string& path, std::strin
         at = end + 1;
         ++line;
         if (row.find_first_not_of(" \t\r") == std::string::npos) continue;
-        nlohmann::json j = nlohmann::json::parse(row, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+        std::string why;
+        auto parsed = JsonText::Parse(row, why);
+        if (!parsed) return fail(why);
+        if (!parsed->is_object()) return fail("not a JSON object");
+        nlohmann::json& j = *parsed;
         if (line == 1) {
             if (!j.contains("ironvale_recording") || j["ironvale_recording"] != kFormat)
                 return fail("not an ironvale recording (format 1)");
@@ -260,7 +270,7 @@ std::optional<InputReplay> InputReplay::Load(const std::string& path, std::strin
                         std::to_string(kMaxFrames));
         lastFrame = j["f"].get<int64_t>();
         InputState state;
-        std::string why;
+        why.clear();
         if (!FromJson(j, state, why)) return fail(why);
         r.frames[lastFrame] = std::move(state);
     }

@@ -13,6 +13,7 @@
 #include "game/Tags.h"
 #include "game/UserProfileModule.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Assert.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -91,7 +92,11 @@ void ClassicGame::Awake() {
     ResetStatisticValues();
     // The battle's ends come as events from the rules where they happen.
     BattleEvents& events = BattleEvents::Of(engine());
-    events.waveCleared.Connect(*this, [this](const WaveCleared&) { Win(); });
+    events.waveCleared.Connect(*this, [this](const WaveCleared&) {
+        IV_ASSERT(Battle().bornNPC == BattleState::kEnemiesPerLevel && Battle().nowNPCOnTheMap == 0,
+                  "the wave is cleared only once all of it came and went");
+        Win();
+    });
     events.eagleDestroyed.Connect(*this, [this](const EagleDestroyed&) { GameOver(4); });
     events.playerHit.Connect(*this, [this](const PlayerHit& hit) {
         if (!hit.lastTank) return;
@@ -126,8 +131,11 @@ void ClassicGame::ResetStatisticValues() {
 void ClassicGame::Start() {
     Invoke("ActivateScripts", 1.5);
     InvokeRepeating("GameControllerTick", 1.5, 0.05);
-    if (startLevelNumberText) startLevelNumberText->text = "STAGE " + std::to_string(Run().currentLevelNumber);
-    if (panelLevelNumberText) panelLevelNumberText->text = std::to_string(Run().currentLevelNumber);
+    // The player's own map is theirs, whichever level lends it its enemies.
+    const bool ownMap = Run().constructedLevel > 0;
+    if (startLevelNumberText)
+        startLevelNumberText->text = ownMap ? "YOUR MAP" : "STAGE " + std::to_string(Run().currentLevelNumber);
+    if (panelLevelNumberText) panelLevelNumberText->text = ownMap ? "MAP" : std::to_string(Run().currentLevelNumber);
     if (player1LivesCounterText) player1LivesCounterText->text = std::to_string(Run().playerLife);
     if (player2LivesCounterText) player2LivesCounterText->text = std::to_string(Run().player2Life);
     if (sAudio) sAudio->PlayStartLevelMusic();

@@ -1,5 +1,6 @@
 #include "game/GameSession.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 
 namespace iv {
@@ -20,6 +21,7 @@ void BattleState::CountKill(EnemyType type, int player) {
 }
 
 void BattleState::AddPoints(RunState& run, int points, int player) {
+    IV_ASSERT(points >= 0, "a kill or a pick-up never takes points away");
     playerScoreAtThisLevel += points;
     scoreOfPlayer[static_cast<size_t>(PlayerIndex(player))] += points;
     run.SessionScore(PlayerIndex(player)) += points;
@@ -44,6 +46,7 @@ bool BattleState::AllPlayersOut() const {
 
 bool BattleState::EnemyLeftTheField() {
     nowNPCOnTheMap -= 1;
+    IV_ASSERT(nowNPCOnTheMap >= 0, "no more enemies leave the field than came onto it");
     return bornNPC == kEnemiesPerLevel && nowNPCOnTheMap == 0;
 }
 

@@ -140,6 +140,8 @@ GameObject& BattleWorld::PlaceEnemy(Vec2 at, int health, const std::string& type
     auto* npc = o.GetComponent<ClassicNPCController>();
     npc->health = health;
     npc->typeNPC = *TypeOfCode(type);
+    // On the field as the spawner would count it, so its going keeps the count at 0 or more.
+    battle().nowNPCOnTheMap += 1;
     return o;
 }
 

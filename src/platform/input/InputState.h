@@ -96,7 +96,7 @@ enum class PadButton : int {
 // Mouse buttons as the window reports them.
 enum class MouseButton : int { Left, Right, Middle, Count };
 
-// A finger, or the mouse (id kMouseId). Coordinates are logical pixels of the 960 x 540 screen,
+// A finger, or the mouse (id kMouseId). Coordinates are logical pixels of the screen (960 x 540, or 540 x 960 tall),
 // origin at the top left.
 struct Pointer {
     static constexpr int kMouseId = -1;
