@@ -189,7 +189,7 @@ void BM_BattleRenderVersusMemcpy(benchmark::State& state) {
     state.counters["whole_frame_render_us"] = Percentile(whole, 0.5) * 1e6;
     state.counters["drawings"] = renders.empty() ? 0 : drawings / static_cast<double>(renders.size());
     state.counters["tiles_painted_share"] =
-        renders.empty() ? 0 : tiles / static_cast<double>(renders.size()) / (DrawList::kColumns * DrawList::kRows);
+        renders.empty() ? 0 : tiles / static_cast<double>(renders.size()) / (DrawList::ScreenTiles());
 }
 BENCHMARK(BM_BattleRenderVersusMemcpy)->UseManualTime()->Iterations(2400)->Unit(benchmark::kMicrosecond);
 

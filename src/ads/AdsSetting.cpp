@@ -4,6 +4,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonText.h"
+
 namespace iv {
 
 namespace {
@@ -58,8 +60,10 @@ std::string AdsSetting::ToJson() const {
 }
 
 std::optional<AdsSetting> AdsSetting::FromJson(const std::string& text) {
-    const json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    std::string error;
+    const auto parsed = JsonText::Parse(text, error);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const json& j = *parsed;
     AdsSetting s;
     Read(j, "IsUseAdmob", s.IsUseAdmob);
     Read(j, "BANNER_ID", s.BANNER_ID);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <tuple>
 
 #include "app/AudioSetup.h"
@@ -14,9 +13,9 @@
 #include "game/GameSession.h"
 #include "game/Modules.h"
 #include "game/UserProfileModule.h"
+#include "leveltools/LevelCsv.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
-#include "platform/core/TextFiles.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/HouseAdNetwork.h"
@@ -69,6 +68,32 @@ nlohmann::ordered_json ReportState(Engine& engine) {
                        {"shield", shield && shield->shieldEnable}};
     }
     j["playerBullets"] = ClassicPlayerFire::BulletsInFlight(engine, "Bullet_Player1");
+    if (battle.numberOfPlayers == 2 || run.players == 2) {
+        // Each player of a battle of two; the fields above stay player 1's (score and kills the
+        // level's).
+        j["numberOfPlayers"] = battle.numberOfPlayers;
+        j["players"] = nlohmann::ordered_json::array();
+        for (int p = 1; p <= 2; ++p) {
+            nlohmann::ordered_json one;
+            one["player"] = p;
+            one["x"] = nullptr;
+            one["y"] = nullptr;
+            if (const GameObject* tank = ClassicPlayerMove::TankOf(engine, p)) {
+                one["x"] = tank->Position().x;
+                one["y"] = tank->Position().y;
+                const auto* move = tank->GetComponent<ClassicPlayerMove>();
+                one["stunned"] = move && move->stunned;
+            }
+            one["life"] = run.Life(p);
+            one["class"] = run.Class(p);
+            one["out"] = battle.playerOut[static_cast<size_t>(p)];
+            one["score"] = battle.scoreOfPlayer[static_cast<size_t>(p)];
+            one["sessionScore"] = run.SessionScore(p);
+            one["kills"] = {battle.KillsOf(p, 1), battle.KillsOf(p, 2), battle.KillsOf(p, 3), battle.KillsOf(p, 4)};
+            one["bullets"] = ClassicPlayerFire::BulletsInFlight(engine, "Bullet_Player" + std::to_string(p));
+            j["players"].push_back(one);
+        }
+    }
     if (const auto* hash = BattleStateHash::Of(engine)) j["state_hash"] = hash->Text();
     // From the pause request on: while the pause's interstitial is up the clock already stands.
     j["paused"] = run.pause || engine.time().timeScale == 0;
@@ -112,15 +137,16 @@ bool ReadLevelFiles(const Options& options, scenes::StartRequest& request) {
     for (auto [path, file, text] : {std::tuple{&options.levelCsv, &request.levelCsvFile, &request.levelCsvText},
                                     std::tuple{&options.playCsv, &request.playCsvFile, &request.playCsvText}}) {
         if (path->empty()) continue;
-        if (file == &request.playCsvFile && options.playCsvText) {
-            *file = *path;
-            *text = *options.playCsvText;
-            continue;
+        std::string error;
+        // A replay brings the text it was recorded with; it is held to the same bounds.
+        auto content = file == &request.playCsvFile && options.playCsvText ? options.playCsvText
+                                                                           : LevelCsv::ReadFile(*path, error);
+        if (content) {
+            error = LevelCsv::CheckBounds(*content);
+            if (!error.empty()) error = *path + ": " + error;
         }
-        std::error_code ec;
-        auto content = std::filesystem::is_regular_file(*path, ec) ? ReadTextFile(*path) : std::nullopt;
-        if (!content) {
-            logging::Writef(LogLevel::Error, "cannot read level CSV %s", path->c_str());
+        if (!error.empty()) {
+            logging::Write(LogLevel::Error, error);
             return false;
         }
         *file = *path;
@@ -192,7 +218,10 @@ std::vector<std::function<bool()>> GameSetUpSteps(Engine& engine, const Options&
         [&engine, &options] {
             // Every run comes up through the start-up scene, so the long-lived modules exist
             // wherever it goes next.
-            scenes::StartRequest request{options.scene == scenes::kStartupScene ? "" : options.scene, options.level};
+            scenes::StartRequest request{options.scene == scenes::kStartupScene ? "" : options.scene, options.level,
+                                         options.players};
+            // A run of two players from the start (its battle, or a scene such as the tally).
+            GameSession::Of(engine).run.players = options.players;
             if (!ReadLevelFiles(options, request)) return false;
             scenes::RegisterAll(engine, request);
             if (!request.scene.empty() && !engine.HasScene(request.scene)) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/TextFiles.h"
 
 namespace iv::app {
@@ -179,7 +180,8 @@ std::optional<InputReplay> InputReplay::Record(const std::string& path, const Op
     if (!options.scene.empty()) h["scene"] = options.scene;
     if (options.dev) h["dev"] = true;
     if (options.windowSize) h["window"] = {options.windowSize->first, options.windowSize->second};
-    if (options.autoplay) h["autoplay"] = true;  // the bot's keys are in the frames; noted for the reader
+    if (options.autoplay) h["autoplay"] = options.autoplay;  // the bots' keys are in the frames; noted for the reader
+    if (options.players == 2) h["players"] = 2;
     h["start"] = {start.year, start.month, start.day, start.hour, start.minute, start.second};
     // The battle of a --play-csv run is built from that file: its text goes with the recording,
     // so the replay needs no file and cannot be given a changed one.
@@ -199,6 +201,12 @@ std::optional<InputReplay> InputReplay::Load(const std::string& path, std::strin
         error = "cannot read the recording " + path;
         return std::nullopt;
     }
+    return Parse(*text, path, error);
+}
+
+std::optional<InputReplay> InputReplay::Parse(const std::string& recording, const std::string& path,
+                                              std::string& error) {
+    const std::string* text = &recording;
     InputReplay r;
     size_t at = 0;
     int line = 0;
@@ -213,8 +221,11 @@ std::optional<InputReplay> InputReplay::Load(const std::string& path, std::strin
         at = end + 1;
         ++line;
         if (row.find_first_not_of(" \t\r") == std::string::npos) continue;
-        nlohmann::json j = nlohmann::json::parse(row, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+        std::string why;
+        auto parsed = JsonText::Parse(row, why);
+        if (!parsed) return fail(why);
+        if (!parsed->is_object()) return fail("not a JSON object");
+        nlohmann::json& j = *parsed;
         if (line == 1) {
             if (!j.contains("ironvale_recording") || j["ironvale_recording"] != kFormat)
                 return fail("not an ironvale recording (format 1)");
@@ -223,6 +234,7 @@ std::optional<InputReplay> InputReplay::Load(const std::string& path, std::strin
                                         j["level"].get<int64_t>() > 100000))
                 return fail("bad level");
             if (j.contains("scene") && !j["scene"].is_string()) return fail("bad scene");
+            if (j.contains("players") && j["players"] != 1 && j["players"] != 2) return fail("bad players (1 or 2)");
             if (j.contains("play_csv") &&
                 (!j["play_csv"].is_object() || !j["play_csv"].contains("file") || !j["play_csv"]["file"].is_string() ||
                  j["play_csv"]["file"].get<std::string>().empty() || !j["play_csv"].contains("text") ||
@@ -258,7 +270,7 @@ std::optional<InputReplay> InputReplay::Load(const std::string& path, std::strin
                         std::to_string(kMaxFrames));
         lastFrame = j["f"].get<int64_t>();
         InputState state;
-        std::string why;
+        why.clear();
         if (!FromJson(j, state, why)) return fail(why);
         r.frames[lastFrame] = std::move(state);
     }
@@ -282,6 +294,7 @@ Options InputReplay::RecordedOptions(const Options& given) const {
     if (header.contains("level")) o.level = header["level"].get<int>();
     if (header.contains("scene")) o.scene = header["scene"].get<std::string>();
     o.dev = header.value("dev", false);
+    o.players = header.value("players", 1);
     if (header.contains("play_csv")) {
         o.playCsv = header["play_csv"]["file"].get<std::string>();
         o.playCsvText = header["play_csv"]["text"].get<std::string>();

@@ -7,6 +7,7 @@
 #include "game/AppModule.h"
 #include "game/AuthorizationModule.h"
 #include "game/PlatformInfo.h"
+#include "game/ProfileFields.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
@@ -17,7 +18,6 @@
 namespace iv {
 
 namespace {
-constexpr const char* kBalanceKeys[] = {"audioPlayer1", "audioPlayer2", "audioPlayer3", "audioPlayer4", "audioPlayer5"};
 
 const char* Kind(KeyValueStore::ValueType type) {
     switch (type) {
@@ -61,6 +61,37 @@ T StoredInRange(const KeyValueStore& store, const std::string& key, T fallback,
 std::string StoredText(const KeyValueStore& store, const std::string& key) {
     return OfType(store, key, KeyValueStore::ValueType::String, "\"\"") ? store.GetString(key, "") : "";
 }
+
+// One field of the table from the store into the profile.
+void Load(const KeyValueStore& store, const ProfileField& f, UserProfileModule& p) {
+    const std::string key(f.key);
+    switch (f.type) {
+        case ProfileType::Text: p.*f.text = StoredText(store, key); break;
+        case ProfileType::Int:
+            p.*f.integer = StoredInRange(store, key, static_cast<int>(f.fallback), static_cast<int>(f.low),
+                                         static_cast<int>(f.high));
+            break;
+        case ProfileType::Float:
+            p.*f.number = StoredInRange(store, key, static_cast<float>(f.fallback), static_cast<float>(f.low),
+                                        static_cast<float>(f.high));
+            break;
+        case ProfileType::Flag: p.*f.flag = StoredInRange(store, key, static_cast<int>(f.fallback)) == 1; break;
+    }
+}
+
+// The fields a save writes, from the profile into the batch.
+void Write(WriteBatch& batch, unsigned save, const UserProfileModule& p) {
+    for (const ProfileField& f : ProfileFields()) {
+        if (!(f.saves & save)) continue;
+        const std::string key(f.key);
+        switch (f.type) {
+            case ProfileType::Text: batch.SetString(key, p.*f.text); break;
+            case ProfileType::Int: batch.SetInt(key, p.*f.integer); break;
+            case ProfileType::Float: batch.SetFloat(key, p.*f.number); break;
+            case ProfileType::Flag: batch.SetInt(key, p.*f.flag ? 1 : 0); break;
+        }
+    }
+}
 }  // namespace
 
 KeyValueStore* UserProfileModule::Store() const { return StoreSystem::Of(engine()); }
@@ -85,21 +116,7 @@ void UserProfileModule::OnEnable() {
 void UserProfileModule::GetPlayerProfileLocal() {
     KeyValueStore* store = Store();
     if (!store) return;
-    playerNick = StoredText(*store, "Nick");
-    playerScore = StoredInRange(*store, "PlayerScore", 0);
-    playerHiScore = StoredInRange(*store, "PlayerHiScore", startableHiScore);
-    playerMaxOpenedLevel = StoredInRange(*store, "ProgressLevel", 1, 1, kHighestLevel);
-    settingVolumeLevel = StoredInRange(*store, "Volume", 0);
-    settingJoystickType = StoredInRange(*store, "JoystickType", 2, 1, 3);
-    settingJoystickSize = StoredInRange(*store, "JoystickSize", 1.0f, 0.5f, 2.0f);
-    settingJoystickAppearance = StoredInRange(*store, "JoystickAppearance", 100, 0, 100);
-    settingVibrationInGame = StoredInRange(*store, "Vibration", 1) == 1;
-    settingShowDebugInfo = StoredInRange(*store, "ShowDebug", 0) == 1;
-    purchaseBalanceCoins = StoredInRange(*store, kBalanceKeys[0], 0);
-    purchaseBalanceLife = StoredInRange(*store, kBalanceKeys[1], 0);
-    purchaseBalanceStars = StoredInRange(*store, kBalanceKeys[2], 0);
-    purchaseBalanceShields = StoredInRange(*store, kBalanceKeys[3], 0);
-    purchaseBalanceShovels = StoredInRange(*store, kBalanceKeys[4], 0);
+    for (const ProfileField& f : ProfileFields()) Load(*store, f, *this);
 }
 
 void UserProfileModule::ApplySettings() {
@@ -145,11 +162,7 @@ void UserProfileModule::GetMobilePlatformUserIDController() {
 
 // ---- Saves -----------------------------------------------------------------------------------
 
-void UserProfileModule::WriteBalances(WriteBatch& batch) const {
-    const int balances[] = {purchaseBalanceCoins, purchaseBalanceLife, purchaseBalanceStars, purchaseBalanceShields,
-                            purchaseBalanceShovels};
-    for (int i = 0; i < 5; ++i) batch.SetInt(kBalanceKeys[i], balances[i]);
-}
+void UserProfileModule::WriteBalances(WriteBatch& batch) const { Write(batch, kBalanceSave, *this); }
 
 void UserProfileModule::Timer() {
     if (needSaveAllTrigger) SaveProfileAndPurchases();
@@ -164,17 +177,7 @@ void UserProfileModule::SaveProfileAndPurchases() {
     }
     if (KeyValueStore* store = Store()) {
         WriteBatch batch;
-        batch.SetString("Nick", playerNick);
-        batch.SetInt("ProgressLevel", playerMaxOpenedLevel);
-        batch.SetInt("PlayerScore", playerScore);
-        batch.SetInt("PlayerHiScore", playerHiScore);
-        batch.SetInt("Volume", settingVolumeLevel);
-        batch.SetInt("JoystickType", settingJoystickType);
-        batch.SetFloat("JoystickSize", settingJoystickSize);
-        batch.SetInt("JoystickAppearance", settingJoystickAppearance);
-        batch.SetInt("Vibration", settingVibrationInGame ? 1 : 0);
-        batch.SetInt("ShowDebug", settingShowDebugInfo ? 1 : 0);
-        WriteBalances(batch);
+        Write(batch, kFullSave, *this);
         // A save the disk refused stays asked for: the next tick tries again.
         if (!store->Write(batch)) return;
     }
@@ -190,10 +193,7 @@ void UserProfileModule::SaveProfileNow() {
 void UserProfileModule::SaveLocalProgress() {
     if (KeyValueStore* store = Store()) {
         WriteBatch batch;
-        batch.SetString("Nick", playerNick);
-        batch.SetInt("PlayerScore", playerScore);
-        batch.SetInt("PlayerHiScore", playerHiScore);
-        batch.SetInt("ProgressLevel", playerMaxOpenedLevel);
+        Write(batch, kProgressSave, *this);
         // Also when called directly (a won level): the tick tries a refused save again.
         NeedSaveLocalProgress = !store->Write(batch);
         return;

@@ -1,5 +1,8 @@
 #include "leveltools/LevelCsv.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/core/TextSplit.h"
 
 namespace iv {
@@ -11,13 +14,73 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 }
 }  // namespace
 
+// Walks the pieces of the trimmed text line by line; each(line, cell, piece) from 0, untrimmed.
+// Stops as soon as each returns false.
+template <class Each>
+void ForEachPiece(std::string_view text, Each each) {
+    text = Trim(text);
+    size_t line = 0, at = 0;
+    while (true) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view row = text.substr(at, end - at);
+        size_t cell = 0, from = 0;
+        while (true) {
+            const size_t comma = std::min(row.find(',', from), row.size());
+            if (!each(line, cell, row.substr(from, comma - from))) return;
+            if (comma == row.size()) break;
+            from = comma + 1;
+            ++cell;
+        }
+        if (end == text.size()) return;
+        at = end + 1;
+        ++line;
+    }
+}
+
+std::optional<std::string> LevelCsv::ReadFile(const std::string& path, std::string& error) {
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+    if (!in.is_open()) {
+        error = "cannot read level CSV " + path;
+        return std::nullopt;
+    }
+    std::string text(kMostBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (in.bad()) {
+        error = "cannot read level CSV " + path;
+        return std::nullopt;
+    }
+    if (text.size() > kMostBytes) {
+        error = "level CSV " + path +
+                " is larger than 1 MiB, the most the level tools read (a 100 x 100 grid is about 20 KB)";
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::string LevelCsv::CheckBounds(std::string_view text) {
+    if (text.size() > kMostBytes)
+        return "the level CSV is larger than 1 MiB, the most the level tools read (a 100 x 100 grid is about 20 KB)";
+    std::string problem;
+    ForEachPiece(text, [&](size_t line, size_t cell, std::string_view piece) {
+        if ((line < kGridSize && cell < kGridSize) || Trim(piece).empty()) return true;
+        problem = "the level CSV reaches past the 100 x 100 grid (line " + std::to_string(line + 1) + ", cell " +
+                  std::to_string(cell + 1) + " holds a code)";
+        return false;
+    });
+    return problem;
+}
+
 std::vector<std::vector<std::string>> LevelCsv::Parse(std::string_view text) {
     std::vector<std::vector<std::string>> lines;
-    for (std::string_view line : Split(Trim(text), '\n')) {
-        std::vector<std::string> cells;
-        for (std::string_view cell : Split(line, ',')) cells.emplace_back(Trim(cell));
-        lines.push_back(std::move(cells));
-    }
+    ForEachPiece(text, [&](size_t line, size_t cell, std::string_view piece) {
+        if (line >= kGridSize) return false;
+        if (cell == 0) lines.emplace_back();
+        if (cell <= kGridSize) lines.back().emplace_back(Trim(piece));
+        return true;
+    });
     return lines;
 }
 

@@ -85,6 +85,11 @@ std::string LevelCsvPlay::Result::Summary() const {
 }
 
 bool LevelCsvPlay::Start(Engine& engine, std::string_view csvText, const std::string& source, std::string& summary) {
+    if (std::string problem = LevelCsv::CheckBounds(csvText); !problem.empty()) {
+        summary = problem + "; not played";
+        logging::Writef(LogLevel::Error, "play %s: %s", source.c_str(), summary.c_str());
+        return false;
+    }
     const Result r = Convert(csvText);
     summary = r.Summary();
     KeyValueStore* store = StoreSystem::Of(engine);

@@ -8,7 +8,6 @@
 #include "leveltools/LevelCsv.h"
 #include "leveltools/LevelCsvPlay.h"
 #include "platform/core/Log.h"
-#include "platform/core/TextFiles.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -136,9 +135,12 @@ void LevelEditorNet::ConstructLevel() {
         SetStatus(path.empty() ? "no data folder: the map cannot be loaded or saved" : "new map: no level.csv yet");
         return;
     }
-    auto text = std::filesystem::is_regular_file(path, ec) ? ReadTextFile(path) : std::nullopt;
-    if (!text) {
-        SetStatus("cannot read " + path + "; the map starts empty and a save keeps the old file as level.bkp");
+    std::string error;
+    auto text = LevelCsv::ReadFile(path, error);
+    if (text) error = LevelCsv::CheckBounds(*text);
+    if (!error.empty()) {
+        SetStatus((text ? path + ": " + error : error) +
+                  "; the map starts empty and a save keeps the old file as level.bkp");
         return;
     }
     auto* physics = engine().GetSystem<PhysicsWorld>();

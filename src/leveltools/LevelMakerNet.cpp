@@ -40,6 +40,11 @@ void LevelMakerNet::ConstructLevel() {
     Engine& e = engine();
     auto* physics = e.GetSystem<PhysicsWorld>();
     GameObject& world = e.CreateObject("World");
+    if (std::string problem = LevelCsv::CheckBounds(txtLevel); !problem.empty()) {
+        logging::Writef(LogLevel::Error, "level CSV: %s; nothing built", problem.c_str());
+        world.SetPosition({0.5f, 0.5f, 0});
+        return;
+    }
     const auto lines = LevelCsv::Parse(txtLevel);
     std::vector<Collider2D*> near;
     for (size_t line = 0; line < lines.size(); ++line) {

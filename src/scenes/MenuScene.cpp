@@ -76,6 +76,8 @@ struct MainPanel {
     GameObject* panel;
     UIButton* onePlayer;
     UIButton* settings;
+    UIButton* twoPlayers = nullptr;
+    UIButton* construction = nullptr;
 };
 
 MainPanel BuildMainPanel(Engine& e, GameObject& canvas, MenuMain& menu, MenuOpening& opening) {
@@ -112,6 +114,8 @@ MainPanel BuildMainPanel(Engine& e, GameObject& canvas, MenuMain& menu, MenuOpen
         TallAt(b.gameObject(), {0, 160.0f - 72.0f * i});
         enter(b.gameObject(), {i % 2 ? 720.0f : -720.0f, 0}, 0.25f + 0.08f * i, 0.6f + 0.08f * i);
         if (i == 0) out.onePlayer = &b;
+        if (i == 1) out.twoPlayers = &b;
+        if (i == 2) out.construction = &b;
     }
 
     // RATE only where there is a store page to open, QUIT only where the game can end itself (not
@@ -138,7 +142,7 @@ MainPanel BuildMainPanel(Engine& e, GameObject& canvas, MenuMain& menu, MenuOpen
     if (rate) Bind(rowButton("RateButton", "RATE"), menuObject, "Rate");
     if (quit) {
         UIButton& b = rowButton("QuitButton", "QUIT");
-        Bind(b, menuObject, "ApplicationQuit");
+        Bind(b, menuObject, "AskToQuit");
         b.gameObject().AddComponent<EscapeButton>().selectFirst = true;
     }
     out.settings = &settings;
@@ -263,6 +267,9 @@ SettingsParts BuildSettingsPanel(Engine& e, GameObject& canvas, MenuMain& menu) 
 void BuildPlacementScreen(GameObject& root) {
     Engine& e = root.engine();
     auto& location = root.AddComponent<JoystickLocation>();
+    // Tall: the field at the top and the controls under it, where the tall battle has them (the
+    // menu's camera shows 16 pixels a unit, centred on the screen).
+    TallAt(root, {0, 13});
     auto art = [&](const char* name) { return MenuArt(e, name); };
     for (int i = 0; i < 28; ++i)
         for (float y : {13.5f, -13.5f}) {
@@ -286,11 +293,13 @@ void BuildPlacementScreen(GameObject& root) {
     // Each preview grows away from its corner of the screen, as a larger control needs room.
     GameObject& leftCorner = e.CreateObject("LeftCorner", &root);
     leftCorner.SetLocalPosition({-30, -16.875f, 0});
+    TallAt(leftCorner, {-15.4f, -44.3f});
     GameObject& stick = e.CreateObject("JoystickLocationBG", &leftCorner);
     stick.SetLocalPosition({7, 8.75f, 0});
     AddSprite(stick, "menu_preview_stick", 5);
     GameObject& rightCorner = e.CreateObject("RightCorner", &root);
     rightCorner.SetLocalPosition({30, -16.875f, 0});
+    TallAt(rightCorner, {15.3f, -43});
     GameObject& fire = e.CreateObject("JoystickLocationFireButton", &rightCorner);
     fire.SetLocalPosition({-5.625f, 7.5f, 0});
     AddSprite(fire, "menu_preview_fire", 5);
@@ -307,12 +316,15 @@ void BuildPlacementScreen(GameObject& root) {
     auto& c = canvas.AddComponent<Canvas>();
     c.worldCamera = camera;
     c.submitOnSpace = true;
-    ShadowLabel(canvas, "Header", "JOYSTICK PLACEMENT", {-300, 238}, {340, 30}, 2, menu::kGold);
-    UIText& hint = ShadowLabel(canvas, "Hint", "Your controls in battle, at the size and opacity you chose.",
+    TallAt(ShadowLabel(canvas, "Header", "JOYSTICK PLACEMENT", {-300, 238}, {340, 30}, 2, menu::kGold).gameObject(),
+           {-80, 452}, {300, 30});
+    UIText& hint = ShadowLabel(canvas, "Hint", "YOUR CONTROLS IN BATTLE, AT THE SIZE AND OPACITY YOU CHOSE.",
                                {-346, 150}, {236, 80}, 2, menu::kDim, TextAlign::Left);
     hint.wrap = true;
+    TallAt(hint.gameObject(), {0, -70}, {480, 60});
     UIButton& back = MenuButton(canvas, "BackButton", "BACK", {384, 238}, Plate::Medium);
     back.onClick.AddOperation(ObjectRef(e.Find("PlacementOpener")), "CloseWindow");
+    TallAt(back.gameObject(), {180, 452});
     back.gameObject().AddComponent<EscapeButton>();
 }
 
@@ -366,7 +378,10 @@ void BuildMenu(Engine& e) {
     tread->AddState("Roll", {"player_c1_right_0", "player_c1_right_1"}, 6);
     cursor.gameObject().AddComponent<Animator>().controller = tread;
 
-    canvas.AddComponent<InitialSelection>().select = main.onePlayer->gameObject();
+    auto& initial = canvas.AddComponent<InitialSelection>();
+    initial.select = main.onePlayer->gameObject();
+    initial.fromScene = {{"1_Menu2Players", ObjectRef(main.twoPlayers->gameObject())},
+                         {"5_Editor", ObjectRef(main.construction->gameObject())}};
     AddTesterConsoleLauncher(e);
 }
 }  // namespace

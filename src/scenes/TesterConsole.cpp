@@ -5,6 +5,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenLayout.h"
 #include "platform/ui/UIText.h"
 #include "scenes/Placeholder.h"
 #include "scenes/ScreenParts.h"
@@ -84,8 +85,10 @@ void BuildConsole(GameObject& root) {
     titleText.text = "TESTER";
     titleText.color = kValueColour;
     titleText.raycastTarget = false;
+    TallAt(title.gameObject(), {-190, 452});  // the tall screen: the column at its top left
 
     GameObject& buttons = AddPanel(e, root, "Buttons", {kColumnX, 100}, {256, 200});
+    TallAt(buttons, {-130, 322});
     int slot = 0;
     auto add = [&](const std::string& objectName, const std::string& label) -> UIButton& {
         const float x = kColumnX + (slot % 2 == 0 ? -60.0f : 60.0f) - kColumnX;

@@ -5,7 +5,14 @@
 namespace iv {
 
 void InitialSelection::Start() {
-    if (EventSystem* events = EventSystem::Of(engine()); events && select) events->SetSelectedGameObject(select.Get());
+    EventSystem* events = EventSystem::Of(engine());
+    if (!events) return;
+    for (const auto& [scene, widget] : fromScene)
+        if (scene == engine().PreviousScene() && widget) {
+            events->SetSelectedGameObject(widget.Get());
+            return;
+        }
+    if (select) events->SetSelectedGameObject(select.Get());
 }
 
 }  // namespace iv

@@ -2,6 +2,10 @@
 // first key is pressed.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/core/Engine.h"
 
 namespace iv {
@@ -9,6 +13,9 @@ namespace iv {
 class InitialSelection : public Component {
 public:
     ObjectRef select;
+    // Coming back from one of these scenes selects its widget instead (the button that led
+    // there), so the player stands where they left.
+    std::vector<std::pair<std::string, ObjectRef>> fromScene;
 
     void Start() override;
 };

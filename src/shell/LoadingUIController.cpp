@@ -1,5 +1,7 @@
 #include "shell/LoadingUIController.h"
 
+#include <optional>
+
 #include "ads/AdManager.h"
 #include "ads/RemoteConfigManager.h"
 #include "platform/core/Log.h"
@@ -20,20 +22,27 @@ void LoadingUIController::SetFill(float amount) {
     if (UIImage* bar = loadingBarFill.Get()) bar->fillAmount = amount;
 }
 
+namespace {
+// The loading time the client holds, when a bar can take it. A value out of range (a day's
+// loading time holds every start on this screen) is told in one line and dropped from the
+// client, so no later start reads it either.
+std::optional<float> UsableLoadingTime(RemoteConfig& client, const std::string& key, float fallback) {
+    const RemoteValue value = client.GetValue(key);
+    if (value.source() == ValueSource::Static) return std::nullopt;  // the client knows no such key
+    const double seconds = value.DoubleValue();
+    if (seconds >= 0 && seconds <= LoadingUIController::kMaxLoadingSeconds)  // false for NaN too
+        return static_cast<float>(seconds);
+    logging::Writef(LogLevel::Warn, "remote loading time %g s is out of range (0 ... %g s); using %g s", seconds,
+                    LoadingUIController::kMaxLoadingSeconds, static_cast<double>(fallback));
+    if (value.source() == ValueSource::Remote) client.Forget(key);
+    return std::nullopt;
+}
+}  // namespace
+
 float LoadingUIController::RemoteLoadingTime(float fallback) const {
     auto* services = engine().GetSystem<Services>();
-    if (!services) return fallback;
-    RemoteConfig& client = services->remoteConfig();
-    const RemoteValue value = client.GetValue(loadingTimeKey);
-    if (value.source() == ValueSource::Static) return fallback;  // the client knows no such key
-    const double seconds = value.DoubleValue();
-    if (seconds >= 0 && seconds <= kMaxLoadingSeconds) return static_cast<float>(seconds);  // false for NaN too
-    // A day's loading time holds every start on this screen: the value is not taken, and not
-    // kept for the next start either.
-    logging::Writef(LogLevel::Warn, "remote loading time %g s is out of range (0 ... %g s); using %g s", seconds,
-                    kMaxLoadingSeconds, static_cast<double>(fallback));
-    if (value.source() == ValueSource::Remote) client.Forget(loadingTimeKey);
-    return fallback;
+    return services ? UsableLoadingTime(services->remoteConfig(), loadingTimeKey, fallback).value_or(fallback)
+                    : fallback;
 }
 
 void LoadingUIController::EndLoading() {
@@ -46,6 +55,11 @@ Routine LoadingUIController::Loading() {
     if (RemoteConfigManager* config = RemoteConfigManager::Ins(engine()).Get()) {
         config->SetDefault(loadingTimeKey, static_cast<double>(timeLoad));
         config->WaitSetDefaultData = true;
+        // A fetch that ends after this screen has gone is looked at too, so that a value out of
+        // range is not kept for the next start. The engine outlives the module.
+        config->OnFetchComplete.push_back([&game = engine(), key = loadingTimeKey, fallback = timeLoad] {
+            if (auto* services = game.GetSystem<Services>()) UsableLoadingTime(services->remoteConfig(), key, fallback);
+        });
     }
 
     auto* tweens = engine().GetSystem<TweenSystem>();

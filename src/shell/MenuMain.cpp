@@ -5,6 +5,8 @@
 #include "ads/AdManager.h"
 #include "game/AppModule.h"
 #include "game/AuthorizationModule.h"
+#include "game/ConfirmDialog.h"
+#include "game/ProfileFields.h"
 #include "game/UserProfileModule.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
@@ -28,10 +30,13 @@ UIToggle* ToggleOf(const ObjectRef& o) { return o ? o->GetComponent<UIToggle>() 
 
 void MenuMain::Awake() {
     IronvaleOnline::Awake();
+    // The menu starts runs of one player; the two-player screen starts its own.
+    Run().players = 1;
     Bind("OnePlayerGameButton", [this] { OnePlayerGameButton(); });
     Bind("ConstructionButton", [this] { ConstructionButton(); });
     Bind("LoadMenu2PlayersScene", [this] { LoadMenu2PlayersScene(); });
     Bind("ApplicationQuit", [this] { ApplicationQuit(); });
+    Bind("AskToQuit", [this] { AskToQuit(); });
     Bind("Rate", [this] { Rate(); });
     Bind("LoadSettings", [this] { LoadSettings(); });
     Bind("SetVolume", [this] { SetVolume(); });
@@ -75,6 +80,17 @@ void MenuMain::OnePlayerGameButton() { engine().LoadScene("2_SelectLevel"); }
 void MenuMain::ConstructionButton() { engine().LoadScene("5_Editor"); }
 
 void MenuMain::LoadMenu2PlayersScene() { engine().LoadScene("1_Menu2Players"); }
+
+void MenuMain::AskToQuit() {
+    ComponentRef<MenuMain> self(this);
+    // YES first: whoever pressed QUIT (or Escape twice) meant it; Escape once more stays.
+    ConfirmDialog::Ask(
+        engine(), "QUIT IRONVALE?", "QUIT",
+        [self] {
+            if (self) self->ApplicationQuit();
+        },
+        true);
+}
 
 void MenuMain::ApplicationQuit() {
     if (sUserProfile && sUserProfile->settingShowDebugInfo && sApp) sApp->SaveLog("ExitGame");
@@ -139,17 +155,12 @@ void MenuMain::LoadSettings() {
     canShowJoystickSetButton = true;
 
     if (UIText* size = joystickSizeText.Get()) {
-        const float s = p.settingJoystickSize;
-        if (s == 1.0f) size->text = "x1";
-        if (s == 1.25f) size->text = "x1.25";
-        if (s == 0.75f) size->text = "x0.75";
+        const auto cycle = ProfileFieldOf("JoystickSize")->cycle;
+        size->text = cycle[CycleIndexOf(cycle, p.settingJoystickSize)].text;
     }
     if (UIText* look = joystickAppearanceText.Get()) {
-        const int a = p.settingJoystickAppearance;
-        if (a == 0) look->text = "HIDE";
-        if (a == 30) look->text = "30%";
-        if (a == 60) look->text = "60%";
-        if (a == 100) look->text = "100%";
+        const auto cycle = ProfileFieldOf("JoystickAppearance")->cycle;
+        look->text = cycle[CycleIndexOf(cycle, static_cast<float>(p.settingJoystickAppearance))].text;
     }
 }
 
@@ -183,45 +194,27 @@ void MenuMain::SetJoystickType(int intValue) {
     if (locatePositionButton) locatePositionButton->SetActive(intValue != 1);
 }
 
+namespace {
+// The step after the one the profile holds; the label shows it.
+const CycleStep& NextStep(std::string_view key, float now) {
+    const auto cycle = ProfileFieldOf(key)->cycle;
+    return cycle[(CycleIndexOf(cycle, now) + 1) % cycle.size()];
+}
+}  // namespace
+
+// The cycles step on from the profile's value, not from the label's text: the label only shows it.
 void MenuMain::SetJoystickSize() {
-    UIText* text = joystickSizeText.Get();
-    if (!text) return;
-    float size;
-    if (text->text == "x1") {
-        text->text = "x1.25";
-        size = 1.25f;
-    } else if (text->text == "x1.25") {
-        text->text = "x0.75";
-        size = 0.75f;
-    } else if (text->text == "x0.75") {
-        text->text = "x1";
-        size = 1.0f;
-    } else {
-        return;
-    }
-    if (sUserProfile) sUserProfile->settingJoystickSize = size;
+    if (!sUserProfile) return;
+    const CycleStep& next = NextStep("JoystickSize", sUserProfile->settingJoystickSize);
+    sUserProfile->settingJoystickSize = next.value;
+    if (UIText* text = joystickSizeText.Get()) text->text = next.text;
 }
 
 void MenuMain::SetJoystickAppearance() {
-    UIText* text = joystickAppearanceText.Get();
-    if (!text) return;
-    int opacity;
-    if (text->text == "HIDE") {
-        text->text = "30%";
-        opacity = 30;
-    } else if (text->text == "30%") {
-        text->text = "60%";
-        opacity = 60;
-    } else if (text->text == "60%") {
-        text->text = "100%";
-        opacity = 100;
-    } else if (text->text == "100%") {
-        text->text = "HIDE";
-        opacity = 0;
-    } else {
-        return;
-    }
-    if (sUserProfile) sUserProfile->settingJoystickAppearance = opacity;
+    if (!sUserProfile) return;
+    const CycleStep& next = NextStep("JoystickAppearance", static_cast<float>(sUserProfile->settingJoystickAppearance));
+    sUserProfile->settingJoystickAppearance = static_cast<int>(next.value);
+    if (UIText* text = joystickAppearanceText.Get()) text->text = next.text;
 }
 
 void MenuMain::SaveSettingsButton() {

@@ -3,6 +3,7 @@
 // cannot go together.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "support/RunCommand.h"
@@ -49,6 +50,27 @@ TEST(LevelFilesRun, AnUnreadableFileOrAClashOfOptionsIsOneLineAndStatus2) {
     };
     for (const auto& [args, line] : cases) {
         auto r = RunGame(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_EQ(r.out, line) << args;
+    }
+}
+
+TEST(LevelFilesRun, AFilePastTheBoundIsRefusedInOneLineWithStatus2) {
+    iv::test::TempDir files;
+    std::string rows;
+    for (int i = 0; i < 2600; ++i) rows += "-,-,-,-,-,-,-,-,-,-,-,-,-,-,-,-,-,-,-,-,-,-,-,-,-,-,1,\n";
+    std::ofstream(files.File("rows.csv"), std::ios::binary) << rows;
+    std::ofstream(files.File("huge.csv"), std::ios::binary) << std::string(2 << 20, '-');
+    const std::pair<std::string, std::string> cases[] = {
+        {"--level-csv " + files.File("rows.csv"),
+         "ironvale: " + files.File("rows.csv") +
+             ": the level CSV reaches past the 100 x 100 grid (line 101, cell 1 holds a code)\n"},
+        {"--play-csv " + files.File("huge.csv"),
+         "ironvale: level CSV " + files.File("huge.csv") +
+             " is larger than 1 MiB, the most the level tools read (a 100 x 100 grid is about 20 KB)\n"},
+    };
+    for (const auto& [args, line] : cases) {
+        auto r = RunGame(args + " --frames 1");
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(r.out, line) << args;
     }

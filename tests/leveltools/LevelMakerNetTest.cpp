@@ -128,5 +128,38 @@ TEST(LevelMakerNet, AMarkerIsSkippedWhereAColliderReachesItsQueryPoint) {
     }
 }
 
+// The editor's own full file: 2 x 2 blocks of markers (written into their four cells) and tiles.
+std::string FullGrid() {
+    const char* codes[] = {"N", "2", "U", "3", "G", "1", "N", "4"};
+    std::string text;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) text += std::string(codes[(x / 2 + y / 2 * 3) % 8]) + ",";
+        if (y < 99) text += '\n';
+    }
+    return text;
+}
+
+TEST(LevelMakerNet, BuildingAFullGridKeepsPhysicsUpToDateInWorkLinearInTheCells) {
+    Maker m;
+    LevelMakerNet& maker = m.Build(FullGrid());
+    EXPECT_EQ(maker.tilesMade, 5000);
+    EXPECT_EQ(maker.markersMade, 1250) << "one for each 2 x 2 block of a marker";
+    EXPECT_EQ(maker.markersSkipped, 3750);
+    // Each cell asks physics whether it is free, after a tile has been put under "World": the
+    // sync before each query once went over every body and collider made so far (tens of
+    // millions for this grid; a 2,600-line file never finished).
+    const uint64_t synced = m.t->GetSystem<PhysicsWorld>()->SyncedItems();
+    EXPECT_LT(synced, 10u * 100 * 100) << synced;
+}
+
+TEST(LevelMakerNet, ATextPastTheGridBuildsNothing) {
+    Maker m;
+    std::string text;
+    for (int y = 0; y < 101; ++y) text += "1,\n";
+    m.Build(text);
+    ASSERT_NE(m.t->Find("World"), nullptr);
+    EXPECT_TRUE(m.Made_().empty());
+}
+
 }  // namespace
 }  // namespace iv::test

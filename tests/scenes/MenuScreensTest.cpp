@@ -9,6 +9,7 @@
 #include "battle/ClassicGame.h"
 #include "battle/Joystick.h"
 #include "battle/JoystickLocation.h"
+#include "game/ConfirmDialog.h"
 #include "game/UserProfileModule.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -244,7 +245,60 @@ TEST(MenuScreens, EscapeGoesBackOneStepAtATime) {
     EXPECT_EQ(Selected(e), "QuitButton") << "the first Escape on the menu only shows the way out";
     EXPECT_EQ(g.fakes.application->quitCalls, 0);
     Act(g, Keys({"Escape"}));
-    EXPECT_EQ(g.fakes.application->quitCalls, 1);
+    EXPECT_EQ(g.fakes.application->quitCalls, 0) << "the second asks first";
+    ASSERT_TRUE(ConfirmDialog::IsOpen(e));
+    EXPECT_EQ(Selected(e), "ButtonYes");
+    Act(g, Keys({"Escape"}));
+    EXPECT_FALSE(ConfirmDialog::IsOpen(e)) << "Escape once more stays";
+    EXPECT_EQ(g.fakes.application->quitCalls, 0);
+    EXPECT_EQ(Selected(e), "QuitButton");
+    Act(g, Keys({"Escape", "Enter"}));
+    EXPECT_EQ(g.fakes.application->quitCalls, 1) << "asked again, and answered";
+}
+
+// The selected look is one widget's at a time, the focus comes back to the button that left
+// the menu, and a pointer resting where the opening slides the buttons in takes nothing.
+TEST(MenuScreens, OneHighlightAtATimeTheFocusComesBackAndARestingPointerStealsNothing) {
+    auto looksSelected = [](Engine& e) {
+        std::vector<std::string> out;
+        for (UISelectable* s : e.FindObjectsOfType<UISelectable>())
+            if (s->IsSelected()) out.push_back(s->name());
+        return out;
+    };
+    {
+        GameHarness g(Drawn());
+        BootToMenu(g);
+        Engine& e = g.t.engine();
+        Act(g, Tap(e, "SettingsButton"));
+        Act(g, Tap(e, "LocatePositionButton"));
+        Act(g, Keys({"Escape", "Escape"}));
+        ASSERT_EQ(Selected(e), "SettingsButton");
+        Act(g, Keys({"Enter", "Down"}));
+        EXPECT_EQ(Selected(e), "VibrationCheckBox");
+        EXPECT_EQ(looksSelected(e), std::vector<std::string>{"VibrationCheckBox"}) << "PLACE keeps no selected look";
+    }
+    {
+        GameHarness g(Drawn());
+        BootToMenu(g);
+        Engine& e = g.t.engine();
+        Act(g, Keys({"Down", "Enter"}));
+        ASSERT_EQ(e.ActiveScene(), "1_Menu2Players");
+        Act(g, Keys({"Escape"}));
+        g.t.RunFrames(2);
+        ASSERT_EQ(e.ActiveScene(), "1_Menu");
+        EXPECT_EQ(Selected(e), "TwoPlayersButton") << "back on the button that led there";
+    }
+    {
+        GameHarness g(Drawn());
+        g.Boot();
+        ASSERT_TRUE(g.t.RunUntil([&] { return g.t->ActiveScene() == "1_Menu"; }, 60 * 8));
+        // The mouse came to rest where 2 PLAYERS will stand, before the buttons slide in.
+        const PixelRect two = RectTransform::FrameOf(*g.t->Find("TwoPlayersButton")).ScreenRect();
+        Act(g, {"mouse-move " + std::to_string(two.x + two.w / 2) + " " + std::to_string(two.y + two.h / 2)});
+        g.t.RunSeconds(scenes::kMenuOpeningSeconds + 0.2);
+        EXPECT_EQ(Selected(g.t.engine()), "OnePlayerButton");
+        EXPECT_EQ(looksSelected(g.t.engine()), std::vector<std::string>{"OnePlayerButton"});
+    }
 }
 
 TEST(MenuScreens, ThePlacementPreviewShowsTheChosenControls) {

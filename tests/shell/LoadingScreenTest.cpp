@@ -166,5 +166,25 @@ TEST(LoadingScreen, ARemoteValueTheBarCannotTakeKeepsTheSceneTime) {
     }
 }
 
+// The fetch of this start ends after the screen has gone (it takes some seven seconds): a value
+// out of range that it brings is told and dropped then, not kept for the next start.
+TEST(LoadingScreen, AnOutOfRangeValueFetchedAfterTheScreenIsNotKept) {
+    Startup s;
+    s.g.fakes.remoteConfig->remoteValues = {{scenes::kLoadingTimeKey, 86400.0}};
+    ::testing::internal::CaptureStderr();
+    EXPECT_NEAR(s.SecondsToMenu(), 1 + s.timeout + 3, 0.1);
+    AdManager::Ins(s.g.t.engine())->CanInitFirebase = true;  // the ad layer is ready now: the fetch starts
+    const auto fetched = [&s] {
+        const RemoteConfigManager* config = RemoteConfigManager::Ins(s.g.t.engine()).Get();
+        return config && config->IsFetchComplete;
+    };
+    s.g.t.RunUntil(fetched, 60 * 20);
+    s.g.t.RunFrames(2);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(fetched());
+    EXPECT_NE(told.find("remote loading time 86400 s is out of range"), std::string::npos) << told;
+    EXPECT_NE(s.g.fakes.remoteConfig->GetValue(scenes::kLoadingTimeKey).source(), ValueSource::Remote);
+}
+
 }  // namespace
 }  // namespace iv

@@ -124,7 +124,7 @@ TEST(MenuMain, TheStoredVolumeDrivesTheSoundFromStartAndAnUnsavedTryIsDropped) {
     EXPECT_FLOAT_EQ(level, -30);
 }
 
-TEST(MenuMain, SizeAndOpacityCycleFromTheTextShown) {
+TEST(MenuMain, SizeAndOpacityCycleFromTheProfilesValueNotTheLabel) {
     Menu m;
     m.OpenSettings();
     UIText& look = *m.menu().joystickAppearanceText;
@@ -142,18 +142,20 @@ TEST(MenuMain, SizeAndOpacityCycleFromTheTextShown) {
         EXPECT_EQ(size.text, text);
         EXPECT_FLOAT_EQ(m.profile().settingJoystickSize, value);
     }
-    // A label the cycle does not know stays as it is and changes nothing.
+    // The label only shows the value: whatever it reads, a press steps on from the profile's
+    // value and shows the new one.
     size.text = look.text = "?";
-    m.profile().settingJoystickSize = 1;
+    m.profile().settingJoystickSize = 0.75f;
+    m.profile().settingJoystickAppearance = 30;
     m.menu().SetJoystickSize();
     m.menu().SetJoystickAppearance();
-    EXPECT_EQ(size.text, "?");
-    EXPECT_EQ(look.text, "?");
+    EXPECT_EQ(size.text, "x1");
+    EXPECT_EQ(look.text, "60%");
     EXPECT_FLOAT_EQ(m.profile().settingJoystickSize, 1);
-    EXPECT_EQ(m.profile().settingJoystickAppearance, 100);
+    EXPECT_EQ(m.profile().settingJoystickAppearance, 60);
 }
 
-TEST(MenuMain, StoredSettingsOutsideTheKnownValuesLeaveTheLabels) {
+TEST(MenuMain, StoredSettingsOutsideTheCyclesShowTheirFirstStep) {
     GameHarness g(InMenu());
     StoreSystem::Of(g.t.engine())->SetFloat("JoystickSize", 2.0f);
     StoreSystem::Of(g.t.engine())->SetInt("JoystickAppearance", 45);
@@ -251,6 +253,9 @@ TEST(MenuMain, QuitWritesTheClientLogOnlyWithDebugInformation) {
         Menu m;
         m.profile().settingShowDebugInfo = debug;
         m.g.t->Find("QuitButton")->GetComponent<UIButton>()->Press();
+        EXPECT_EQ(m.g.fakes.application->quitCalls, 0) << "asked first";
+        ASSERT_NE(m.g.t->Find("ButtonYes"), nullptr);
+        m.g.t->Find("ButtonYes")->GetComponent<UIButton>()->Press();
         EXPECT_EQ(Modules::Of(m.g.t.engine()).app->preparedClientLogs, debug ? 1 : 0);
         EXPECT_EQ(m.g.fakes.application->quitCalls, 1);
     }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "game/AppModule.h"
+#include "game/ProfileFields.h"
 #include "game/UserProfileModule.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/StoreSystem.h"
@@ -104,6 +105,57 @@ TEST(UserProfile, ASecondRunReadsBackWhatTheFirstSaved) {
     EXPECT_EQ(Profile(g).settingJoystickType, 3);
     EXPECT_FLOAT_EQ(Profile(g).settingJoystickSize, 1.25f);
     EXPECT_EQ(Profile(g).playerMaxOpenedLevel, 9);
+}
+
+// The table drives the saves: after a full save every key of the table holds its field (a flag as
+// 1 or 0), the progress save writes its four and the balance save its five, and a second run
+// reads every field back.
+TEST(UserProfile, EveryFieldOfTheTableIsSavedUnderItsKeyAndReadBack) {
+    test::TempDir dir;
+    const std::string path = dir.File("profile.db");
+    // A value of each field other than its default, inside its range.
+    auto valueOf = [](const ProfileField& f, int i) {
+        return f.cycle.empty() ? static_cast<float>(std::clamp<double>(1 + i, f.low, f.high)) : f.cycle.back().value;
+    };
+    {
+        GameHarness g(StayInStartup(path));
+        g.Boot();
+        UserProfileModule& p = Profile(g);
+        int i = 0;
+        for (const ProfileField& f : ProfileFields()) {
+            switch (f.type) {
+                case ProfileType::Text: p.*f.text = "nick" + std::to_string(i); break;
+                case ProfileType::Int: p.*f.integer = static_cast<int>(valueOf(f, i)); break;
+                case ProfileType::Float: p.*f.number = valueOf(f, i); break;
+                case ProfileType::Flag: p.*f.flag = !(f.fallback == 1); break;
+            }
+            ++i;
+        }
+        p.needSaveAllTrigger = true;
+        g.t.RunSeconds(1.1);
+        ASSERT_FALSE(p.needSaveAllTrigger);
+        const KeyValueStore& store = *StoreSystem::Of(g.t.engine());
+        for (const ProfileField& f : ProfileFields()) {
+            const std::string key(f.key);
+            EXPECT_TRUE(store.HasKey(key)) << key;
+            if (f.type == ProfileType::Flag) {
+                EXPECT_EQ(store.GetInt(key, -1), f.fallback == 1 ? 0 : 1) << key;
+            }
+        }
+    }
+    GameHarness g(StayInStartup(path));
+    g.Boot();
+    const UserProfileModule& p = Profile(g);
+    int i = 0;
+    for (const ProfileField& f : ProfileFields()) {
+        switch (f.type) {
+            case ProfileType::Text: EXPECT_EQ(p.*f.text, "nick" + std::to_string(i)) << f.key; break;
+            case ProfileType::Int: EXPECT_EQ(p.*f.integer, static_cast<int>(valueOf(f, i))) << f.key; break;
+            case ProfileType::Float: EXPECT_FLOAT_EQ(p.*f.number, valueOf(f, i)) << f.key; break;
+            case ProfileType::Flag: EXPECT_EQ(p.*f.flag, !(f.fallback == 1)) << f.key; break;
+        }
+        ++i;
+    }
 }
 
 // Values a damaged or hand-edited store may hold: each starts from its key's default, and a

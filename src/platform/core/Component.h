@@ -110,6 +110,7 @@ private:
     bool enabledNotified = false;  // OnEnable delivered and OnDisable not yet
     bool destroyPending = false;
     bool tornDown = false;                                         // OnDisable / OnDestroy of its removal delivered
+    size_t listIndex = 0;                                          // its place in the engine's component list
     bool updates = true, fixedUpdates = true, lateUpdates = true;  // its kind has them
     // Shared, so a call holds its operation alive through a rebinding without copying it. Names,
     // entries and operations sit in recycled blocks: a tank binds its calls each time it is born.

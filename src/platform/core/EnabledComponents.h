@@ -26,23 +26,43 @@ public:
     static const EnabledComponents* Find(const Engine& engine) { return engine.GetSystem<EnabledComponents>(); }
 
     void Add(T& component) {
+        // A component noted as leaving may come back, or another may be made where it was.
+        Flush();
         items.push_back(&component);
         ++changes;
     }
+    // The newest leaves at once (shots, explosions); an older one is only noted, and the list
+    // drops every noted one in one pass when it is next read or joined: a scene going away,
+    // oldest first, searched and shifted the whole list once per component.
     void Remove(T& component) {
-        auto it = std::find(items.rbegin(), items.rend(), &component);
-        if (it == items.rend()) return;
-        items.erase(std::next(it).base());
+        if (leaving.empty() && !items.empty() && items.back() == &component)
+            items.pop_back();
+        else
+            leaving.push_back(&component);
         ++changes;
     }
-    const std::vector<T*>& Items() const { return items; }
+    const std::vector<T*>& Items() const {
+        Flush();
+        return items;
+    }
     // The owning system may reorder the list (the renderer keeps its sprites in drawing order).
-    std::vector<T*>& MutableItems() { return items; }
+    std::vector<T*>& MutableItems() {
+        Flush();
+        return items;
+    }
     // Counts every joining and leaving.
     uint64_t Changes() const { return changes; }
 
 private:
-    std::vector<T*> items;
+    void Flush() const {
+        if (leaving.empty()) return;
+        std::sort(leaving.begin(), leaving.end());
+        std::erase_if(items, [this](T* c) { return std::binary_search(leaving.begin(), leaving.end(), c); });
+        leaving.clear();
+    }
+
+    mutable std::vector<T*> items;
+    mutable std::vector<T*> leaving;  // removed, still to be dropped from items
     uint64_t changes = 0;
 };
 

@@ -115,8 +115,19 @@ size_t Engine::PushChildren(const GameObject& o) {
     return first;
 }
 
+void Engine::TakeMovedObjects(std::vector<GameObject*>& out) {
+    out.clear();
+    for (const ObjectRef& ref : movedObjects)
+        if (GameObject* o = ref.Get()) {
+            o->moveNoted = false;
+            out.push_back(o);
+        }
+    movedObjects.clear();
+}
+
 void Engine::OnComponentAttached(Component& component) {
     ++layoutEpoch;
+    component.listIndex = components.size();
     component.attachOrder = ++attachedComponents;
     components.push_back(&component);
     if (constructionDepth > 0)
@@ -236,10 +247,13 @@ void Engine::DestroyComponentNow(Component& c) {
     if (c.enabledNotified) NotifyDisable(c);
     routineRunner.StopAll(c.selfHandle);
     schedule.CancelAll(c.selfHandle);
+    // Read before OnDestroy: one that removes its own object at once frees the component with it.
+    const size_t index = c.listIndex;
+    const Component* const self = &c;
     if (c.awoken) c.OnDestroy();
-    // From the end: what goes is mostly what came lately (shots, explosions, labels).
-    auto it = std::find(components.rbegin(), components.rend(), &c);
-    if (it != components.rend()) *it = nullptr;
+    // By its place: a scene's objects go oldest first, and a search from either end of the list
+    // made leaving a battle or the level tools' grids quadratic in their objects.
+    if (index < components.size() && components[index] == self) components[index] = nullptr;
     removedSince = true;
 }
 
@@ -249,12 +263,20 @@ void Engine::DestroyNow(GameObject& object) {
     ++layoutEpoch;
     ObjectRef self(object);
     // Children first, so a parent's OnDestroy still finds itself whole but its children gone is
-    // never observed half-way.
+    // never observed half-way. The parent lets go of them all at once: each taking itself out of
+    // a long list (a level's tiles under "World") made the teardown quadratic.
     const size_t first = PushChildren(object), last = refStack.size();
+    std::vector<GameObject*> leaving;
+    leaving.swap(object.children);
     for (size_t i = first; i < last; ++i)
         if (GameObject* k = refStack[i].Get()) DestroyNow(*k);
     refStack.resize(first);
     if (!self) return;
+    // A child's OnDestroy may have given it new children; they went with it or stay in its list.
+    if (object.children.empty()) {
+        leaving.clear();
+        object.children.swap(leaving);  // keeps the buffer for the kept lists
+    }
     for (size_t i = 0; i < object.components.size(); ++i) DestroyComponentNow(*object.components[i]);
     schedule.CancelAll(object.selfHandle);
     if (object.parent) std::erase(object.parent->children, &object);
@@ -296,7 +318,12 @@ void Engine::FinishDestruction() {
     // Compact the lists, keeping creation order; most frames removed nothing.
     if (!removedSince) return;
     removedSince = false;
+    CompactLists();
+}
+
+void Engine::CompactLists() {
     std::erase(components, nullptr);
+    for (size_t i = 0; i < components.size(); ++i) components[i]->listIndex = i;
     std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o; });
     for (size_t i = 0; i < objects.size(); ++i) objects[i]->slot = i;
 }
@@ -353,9 +380,7 @@ void Engine::UnloadSceneObjects() {
         GameObject* o = objects[i].get();
         if (o && !o->parent && !o->persistent) DestroyNow(*o);
     }
-    std::erase(components, nullptr);
-    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o; });
-    for (size_t i = 0; i < objects.size(); ++i) objects[i]->slot = i;
+    CompactLists();
 }
 
 void Engine::LoadPendingScene() {
@@ -364,6 +389,7 @@ void Engine::LoadPendingScene() {
     name.swap(pendingScene);
     ForEachSystem([](EngineSystem& s) { s.SceneUnloading(); });
     UnloadSceneObjects();
+    previousScene = std::move(activeScene);
     activeScene = name;
     clocks.levelStartTime = clocks.time;
     sceneLoadedFrame = clocks.frameCount;

@@ -117,6 +117,8 @@ public:
     // Loads now, outside the frame loop (start-up and tests).
     bool LoadSceneNow(const std::string& sceneName);
     const std::string& ActiveScene() const { return activeScene; }
+    // The scene that was active before this one; empty for the first.
+    const std::string& PreviousScene() const { return previousScene; }
     // The scene LoadScene asked for, which loads at the end of this frame; empty for none.
     const std::string& PendingScene() const { return pendingScene; }
     // Frame number in which the active scene was loaded.
@@ -160,6 +162,10 @@ public:
     void OnActiveChanged(GameObject& object, bool wasActiveInHierarchy);
     void OnEnabledChanged(Component& component);
     void OnParentChanged() { ++layoutEpoch; }
+    void NoteMoved(GameObject& object) { movedObjects.emplace_back(object); }
+    // The watched objects (GameObject::WatchMoves) that moved since the last call, each once,
+    // in the order of their first move since then; those removed meanwhile are left out.
+    void TakeMovedObjects(std::vector<GameObject*>& out);
 
 private:
     void BeginConstruction();
@@ -176,6 +182,8 @@ private:
     void DestroyComponentNow(Component& component);
     void LoadPendingScene();
     void UnloadSceneObjects();
+    // Drops the removed entries of the object and component lists, keeping creation order.
+    void CompactLists();
     // Copies the object's children as handles onto refStack and returns where they begin; the
     // caller walks them by index (calls it makes push above them) and pops them after.
     size_t PushChildren(const GameObject& object);
@@ -204,7 +212,8 @@ private:
     // Scratch stacks of the walks above, kept for their memory: a steady frame allocates nothing.
     std::vector<ObjectRef> refStack;
     std::vector<Handle> handleStack;
-    std::string cloneName;  // "<template>(Clone)", kept for its buffer
+    std::vector<ObjectRef> movedObjects;  // see TakeMovedObjects
+    std::string cloneName;                // "<template>(Clone)", kept for its buffer
     bool destructionPending = false;
     uint64_t layoutEpoch = 0;
     uint64_t attachedComponents = 0;
@@ -214,6 +223,7 @@ private:
     std::map<std::pair<std::string, std::string>, TemplateBuilder> sceneTemplates;  // (scene, template)
     std::map<std::string, SceneBuilder> scenes;
     std::string activeScene;
+    std::string previousScene;
     std::string pendingScene;
     int64_t sceneLoadedFrame = -1;
 

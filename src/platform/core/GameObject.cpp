@@ -98,6 +98,10 @@ void GameObject::MarkTransformChanged() {
     ++drawVersion;
     ++transformEpoch;
     worldPositionKnown = false;
+    if (moveWatchers > 0 && !moveNoted) {
+        moveNoted = true;
+        world->NoteMoved(*this);
+    }
     for (auto* child : children) child->MarkTransformChanged();
 }
 

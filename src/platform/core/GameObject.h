@@ -58,6 +58,11 @@ public:
     static uint64_t TransformEpoch() { return transformEpoch; }
     // Used by the physics bridge to write a body's position back without counting as a teleport.
     void SetPositionFromSimulation(Vec3 p);
+    // Counted by the physics bridge for each of its bodies and colliders on the object: the moves
+    // of a watched object (its own or an ancestor's) are noted with the engine
+    // (Engine::TakeMovedObjects), so physics brings up to date only what moved instead of
+    // checking every body before every query.
+    void WatchMoves(bool watch) { moveWatchers += watch ? 1 : -1; }
     // Bumped whenever the object's place in the world changes, by game code, a parent or the
     // simulation alike; the renderer keeps what it worked out for a sprite while it stays.
     uint32_t PoseVersion() const { return poseVersion; }
@@ -166,6 +171,8 @@ private:
     mutable Vec3 worldPosition;
     mutable bool worldPositionKnown = false;
     Vec2 drawOffset;
+    int moveWatchers = 0;
+    bool moveNoted = false;  // in the engine's list of moved objects
     inline static uint64_t transformEpoch = 0;
     GameObject* parent = nullptr;
     std::vector<GameObject*> children;

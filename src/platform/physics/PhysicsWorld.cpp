@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider2D.h"
@@ -94,7 +95,9 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     rb.stepFrom = rb.stepTo = object.Position().XY();
     rb.attachedWorld = this;
     rb.seenVersion = object.TransformVersion();
+    rb.joinOrder = nextJoinOrder++;
     bodies.push_back(&rb);
+    Watch(object, true);
     ReattachBelow(rb);
 }
 
@@ -119,6 +122,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb, bool reattach) {
     world->DestroyBody(rb.body);
     rb.body = nullptr;
     rb.attachedWorld = nullptr;
+    Watch(rb.gameObject(), false);
     rb.gameObject().SetDrawOffset({});
     std::erase(bodies, &rb);
     if (!reattach) return;
@@ -133,11 +137,17 @@ Rigidbody2D* PhysicsWorld::NearestBody(const Collider2D& collider) const {
     return nullptr;
 }
 
+void PhysicsWorld::Watch(GameObject& object, bool watch) {
+    if (!engine) engine = &object.engine();
+    object.WatchMoves(watch);
+}
+
 void PhysicsWorld::Attach(Collider2D& c) {
     if (c.fixture) return;
     c.attachedWorld = this;
     c.registryIndex = colliders.size();
     colliders.push_back(&c);
+    Watch(c.gameObject(), true);
     CreateFixture(c);
 }
 
@@ -149,6 +159,7 @@ void PhysicsWorld::Detach(Collider2D& c) {
     last->registryIndex = c.registryIndex;
     colliders.pop_back();
     c.attachedWorld = nullptr;
+    Watch(c.gameObject(), false);
 }
 
 void PhysicsWorld::Rebuild(Collider2D& c) {
@@ -219,33 +230,56 @@ void PhysicsWorld::DestroyFixture(Collider2D& c) {
 
 // ---- Step ------------------------------------------------------------------------------------
 
+void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
+    const GameObject& object = rb.gameObject();
+    if (object.TransformVersion() == rb.seenVersion) return;
+    rb.seenVersion = object.TransformVersion();
+    b2Transform xf = TransformOf(object);
+    rb.body->SetTransform(xf.p, xf.q.GetAngle());
+    rb.body->SetAwake(true);
+}
+
+void PhysicsWorld::SyncCollider(Collider2D& c) {
+    const GameObject& object = c.gameObject();
+    if (object.TransformVersion() == c.seenVersion) return;
+    c.seenVersion = object.TransformVersion();
+    ColliderPose pose;
+    if (c.ownStaticBody) {
+        b2Transform xf = TransformOf(object);
+        c.ownStaticBody->SetTransform(xf.p, xf.q.GetAngle());
+        pose = c.PoseRelativeTo(object.Position().XY(), object.Rotation());
+    } else {
+        const GameObject& bodyObject = c.ownerBody->gameObject();
+        pose = c.PoseRelativeTo(bodyObject.Position().XY(), bodyObject.Rotation());
+    }
+    // Scale changes, or a child collider moved against its body.
+    if (!SamePose(pose, c.builtPose)) Rebuild(c);
+}
+
 void PhysicsWorld::SyncTransforms() {
     if (GameObject::TransformEpoch() == syncedEpoch) return;
-    for (Rigidbody2D* rb : bodies) {
-        const GameObject& object = rb->gameObject();
-        if (object.TransformVersion() == rb->seenVersion) continue;
-        rb->seenVersion = object.TransformVersion();
-        b2Transform xf = TransformOf(object);
-        rb->body->SetTransform(xf.p, xf.q.GetAngle());
-        rb->body->SetAwake(true);
-    }
-    for (Collider2D* c : colliders) {
-        const GameObject& object = c->gameObject();
-        if (object.TransformVersion() == c->seenVersion) continue;
-        c->seenVersion = object.TransformVersion();
-        ColliderPose pose;
-        if (c->ownStaticBody) {
-            b2Transform xf = TransformOf(object);
-            c->ownStaticBody->SetTransform(xf.p, xf.q.GetAngle());
-            pose = c->PoseRelativeTo(object.Position().XY(), object.Rotation());
-        } else {
-            const GameObject& bodyObject = c->ownerBody->gameObject();
-            pose = c->PoseRelativeTo(bodyObject.Position().XY(), bodyObject.Rotation());
-        }
-        // Scale changes, or a child collider moved against its body.
-        if (!SamePose(pose, c->builtPose)) Rebuild(*c);
-    }
     syncedEpoch = GameObject::TransformEpoch();
+    if (!engine) return;  // nothing in the world yet
+    // Only what moved, in the order of the world's lists, as a walk over all of them would meet
+    // them: the order of Box2D's moves decides the order of its contacts, and so the battle.
+    engine->TakeMovedObjects(movedObjects);
+    movedBodies.clear();
+    movedColliders.clear();
+    for (GameObject* object : movedObjects)
+        for (const auto& component : object->Components()) {
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(component.get()); rb && rb->attachedWorld == this && rb->body)
+                movedBodies.push_back(rb);
+            else if (auto* c = dynamic_cast<Collider2D*>(component.get()); c && c->attachedWorld == this && c->fixture)
+                movedColliders.push_back(c);
+        }
+    std::sort(movedBodies.begin(), movedBodies.end(),
+              [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->joinOrder < b->joinOrder; });
+    std::sort(movedColliders.begin(), movedColliders.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->registryIndex < b->registryIndex; });
+    syncedItems += movedBodies.size() + movedColliders.size();
+    for (Rigidbody2D* rb : movedBodies) SyncBody(*rb);
+    // A rebuilt fixture keeps its collider's place in the list, so the order holds throughout.
+    for (Collider2D* c : movedColliders) SyncCollider(*c);
 }
 
 void PhysicsWorld::FilterChangedLayers() {
@@ -287,6 +321,8 @@ void PhysicsWorld::WriteBack() {
     for (Collider2D* c : colliders)
         if (c->ownerBody) c->seenVersion = c->gameObject().TransformVersion();
     syncedEpoch = GameObject::TransformEpoch();
+    // The moves noted meanwhile were the simulation's own.
+    if (engine) engine->TakeMovedObjects(movedObjects);
 }
 
 void PhysicsWorld::BeforeRender(double stepFraction) {

@@ -32,6 +32,7 @@ namespace iv {
 
 class Collider2D;
 class ContactRecorder;
+class Engine;
 class GameObject;
 class OverlapQuery;
 class Rigidbody2D;
@@ -103,10 +104,15 @@ public:
     // them is not an axis-aligned box (ask by OverlapBox then). In no set order.
     bool ColliderBoxes(const QueryFilter& filter, std::vector<ColliderBox>& out);
 
-    // Moves bodies to objects that game code has moved. Steps and queries call it; cheap when
-    // nothing has moved.
+    // Moves bodies to objects that game code has moved. Steps and queries call it; it visits
+    // only the bodies and colliders of objects moved since the last call (the engine notes the
+    // moves of the objects it holds), so building a level of thousands of tiles with a query
+    // after each one stays linear.
     void SyncTransforms();
 
+    // How many bodies and colliders SyncTransforms has brought up to date or found in place so
+    // far: a measure of its work, which follows the moves, not the size of the world.
+    uint64_t SyncedItems() const { return syncedItems; }
     size_t BodyCount() const { return bodies.size(); }
     size_t ColliderCount() const { return colliders.size(); }
 
@@ -129,6 +135,9 @@ private:
     void DestroyFixture(Collider2D& collider);
     void ReattachBelow(Rigidbody2D& rigidbody);
     void ReattachTree(GameObject& object);
+    void SyncBody(Rigidbody2D& rigidbody);
+    void SyncCollider(Collider2D& collider);
+    void Watch(GameObject& object, bool watch);
     void FilterChangedLayers();
     void WriteBack();
     void Deliver(std::vector<ContactEvent>& events);
@@ -144,6 +153,12 @@ private:
     std::vector<Collider2D*> colliders;  // unordered; each knows its index
     std::vector<Collider2D*> scratch;
     std::vector<Collider2D*> movedScratch;
+    Engine* engine = nullptr;                 // of the first body or collider; its moves are noted there
+    std::vector<GameObject*> movedObjects;    // SyncTransforms' list, kept for its memory
+    std::vector<Rigidbody2D*> movedBodies;    // the same
+    std::vector<Collider2D*> movedColliders;  // the same
+    uint64_t nextJoinOrder = 0;
+    uint64_t syncedItems = 0;
     std::vector<ContactEvent> delivering;  // the step's events; kept for its memory
     uint64_t syncedEpoch = ~0ull;
     uint64_t filteredMatrixVersion = 0;

@@ -44,6 +44,7 @@ private:
     PhysicsWorld* attachedWorld = nullptr;
     b2Body* body = nullptr;
     uint32_t seenVersion = 0;
+    uint64_t joinOrder = 0;  // when it joined the world: the order of the world's body list
     // Where the latest step took the body from and to, for drawing between steps.
     Vec2 stepFrom;
     Vec2 stepTo;

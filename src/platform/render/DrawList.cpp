@@ -8,15 +8,16 @@
 namespace iv {
 
 namespace {
-constexpr PixelRect kScreen{0, 0, Framebuffer::kWidth, Framebuffer::kHeight};
-
-PixelRect TileRun(int row, int from, int to) {
+PixelRect TileRun(int row, int from, int to, const PixelRect& screen) {
     return PixelRect{from * DrawList::kTile, row * DrawList::kTile, (to - from) * DrawList::kTile, DrawList::kTile}
-        .Intersect(kScreen);
+        .Intersect(screen);
 }
 }  // namespace
 
 void DrawList::Begin() {
+    screen = {0, 0, Screen::Width(), Screen::Height()};
+    columns = (screen.w + kTile - 1) / kTile;
+    rows = (screen.h + kTile - 1) / kTile;
     used = 0;
     ownSpritesUsed = 0;
     fills.clear();
@@ -35,7 +36,7 @@ DrawList::Command& DrawList::Next(Kind kind, const PixelRect& area, uint64_t key
     Command& c = commands[used++];
     c.kind = kind;
     c.at = 0;
-    c.area = area.Intersect(kScreen);
+    c.area = area.Intersect(screen);
     c.sprite = nullptr;
     c.how = nullptr;
     c.prepared = nullptr;
@@ -88,14 +89,14 @@ void DrawList::AddSprite(const Sprite& sprite, const SpriteDraw& how, const Prep
 void DrawList::AddFill(const PixelRect& rect, Color colour, const PixelRect* clip) {
     PixelRect area = rect;
     if (clip) area = area.Intersect(*clip);
-    if (area.Intersect(kScreen).Empty()) return;
+    if (area.Intersect(screen).Empty()) return;
     Command& c = Next(Kind::Fill, area, DrawKey().Add(2).Add(area).Add(colour.ToRgba()).value);
     c.at = static_cast<uint32_t>(fills.size());
     fills.push_back(colour);
 }
 
 void DrawList::AddClear(Rgba colour) {
-    Command& c = Next(Kind::Clear, kScreen, DrawKey().Add(3).Add(colour).value);
+    Command& c = Next(Kind::Clear, screen, DrawKey().Add(3).Add(colour).value);
     c.at = static_cast<uint32_t>(clears.size());
     clears.push_back(colour);
 }
@@ -128,7 +129,7 @@ void DrawList::AddText(const PixelFont& font, std::string_view text, int x, int 
     if (!any) return;
     PixelRect area{x0, y0, x1 - x0, y1 - y0};
     if (clip) area = area.Intersect(*clip);
-    if (area.Intersect(kScreen).Empty()) return;
+    if (area.Intersect(screen).Empty()) return;
     DrawKey k;
     k.Add(4).Add(reinterpret_cast<uintptr_t>(&font)).Add(area).Add(colour.ToRgba());
     k.Add((static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y));
@@ -183,9 +184,9 @@ void DrawList::Paint(Painter& painter, Rgba background, bool fromLast) {
         }
     }
     int count = 0;
-    for (int ty = 0; ty < kRows; ++ty) {
+    for (int ty = 0; ty < rows; ++ty) {
         uint64_t mask = 0;
-        for (int tx = 0; tx < kColumns; ++tx) {
+        for (int tx = 0; tx < columns; ++tx) {
             const size_t t = static_cast<size_t>(ty) * kColumns + tx;
             if (!fromLast || folds[t] != lastFolds[t]) mask |= 1ull << tx;
         }
@@ -195,8 +196,8 @@ void DrawList::Paint(Painter& painter, Rgba background, bool fromLast) {
     std::swap(folds, lastFolds);
     tilesPainted = count;
     if (count == 0) return;
-    if (count == kColumns * kRows) {
-        painter.FillExact(kScreen, background);
+    if (count == columns * rows) {
+        painter.FillExact(screen, background);
         for (size_t i = 0; i < used; ++i)
             if (!commands[i].area.Empty()) PaintWithin(painter, commands[i], commands[i].area);
         return;
@@ -210,8 +211,9 @@ void DrawList::Paint(Painter& painter, Rgba background, bool fromLast) {
             mask = from + length >= 64 ? 0 : mask & (~0ull << (from + length));
         }
     };
-    for (int ty = 0; ty < kRows; ++ty)
-        eachRun(changedRows[ty], [&](int from, int to) { painter.FillExact(TileRun(ty, from, to), background); });
+    for (int ty = 0; ty < rows; ++ty)
+        eachRun(changedRows[ty],
+                [&](int from, int to) { painter.FillExact(TileRun(ty, from, to, screen), background); });
     // Each drawing again, in order, over the runs of changed tiles it touches.
     for (size_t i = 0; i < used; ++i) {
         const Slot& slot = slots[i];
@@ -223,7 +225,7 @@ void DrawList::Paint(Painter& painter, Rgba background, bool fromLast) {
         const Command& c = commands[i];
         for (int ty = slot.ty0; ty <= slot.ty1; ++ty)
             eachRun(changedRows[ty] & columns, [&](int from, int to) {
-                const PixelRect within = TileRun(ty, from, to).Intersect(c.area);
+                const PixelRect within = TileRun(ty, from, to, screen).Intersect(c.area);
                 if (!within.Empty()) PaintWithin(painter, c, within);
             });
     }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Screen.h"
 #include "platform/render/Color.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/Painter.h"
@@ -48,8 +49,14 @@ struct DrawKey {
 class DrawList {
 public:
     static constexpr int kTile = 16;
-    static constexpr int kColumns = (Framebuffer::kWidth + kTile - 1) / kTile;
-    static constexpr int kRows = (Framebuffer::kHeight + kTile - 1) / kTile;
+    // Room for either shape of the screen (960 x 540 or 540 x 960); a frame uses the tiles of the
+    // shape in force when its list began (ScreenTiles of them).
+    static constexpr int kColumns = (Screen::kLongSide + kTile - 1) / kTile;
+    static constexpr int kRows = (Screen::kLongSide + kTile - 1) / kTile;
+    // The tiles of the screen's shape in force.
+    static int ScreenTiles() {
+        return ((Screen::Width() + kTile - 1) / kTile) * ((Screen::Height() + kTile - 1) / kTile);
+    }
 
     // Starts a frame's list.
     void Begin();
@@ -70,7 +77,7 @@ public:
     // Everything the pixels of drawing `sprite` so depend on (Painter::Prepare keeps it).
     static uint64_t SpriteKey(const Sprite& sprite, const SpriteDraw& how);
 
-    // Tiles painted by the last Paint, of kColumns x kRows (for the benchmarks and tests).
+    // Tiles painted by the last Paint, of ScreenTiles() (for the benchmarks and tests).
     int TilesPainted() const { return tilesPainted; }
     // Drawings recorded since Begin.
     size_t Drawings() const { return used; }
@@ -119,7 +126,9 @@ private:
     uint64_t frames = 0;
     std::vector<uint64_t> folds = std::vector<uint64_t>(static_cast<size_t>(kColumns) * kRows);
     std::vector<uint64_t> lastFolds = std::vector<uint64_t>(static_cast<size_t>(kColumns) * kRows);
-    uint64_t changedRows[kRows] = {};  // a bit a tile: painted this frame
+    uint64_t changedRows[kRows] = {};                                   // a bit a tile: painted this frame
+    PixelRect screen{0, 0, Framebuffer::kWidth, Framebuffer::kHeight};  // the frame's, from Begin
+    int columns = 0, rows = 0;                                          // its tiles
     static_assert(kColumns <= 64, "a row's tiles are the bits of one word");
     int tilesPainted = 0;
 };

@@ -103,7 +103,7 @@ Rgba Solid(Color colour) {
 }  // namespace
 
 void Coverage::Mark(const PixelRect& rect) {
-    const PixelRect r = rect.Intersect({0, 0, Framebuffer::kWidth, Framebuffer::kHeight});
+    const PixelRect r = rect.Intersect({0, 0, kWords * 64, kRows});
     if (r.Empty()) return;
     // The words of one row the rectangle touches, the first and last only in part.
     const int first = r.x >> 6, last = (r.x + r.w - 1) >> 6;
@@ -141,18 +141,21 @@ void Painter::FillExact(const PixelRect& rect, Rgba c) {
 }
 
 void Painter::ClearUncovered(Rgba c, const Coverage& covered) {
-    if (mode == PainterMode::Straightforward || fb.width != Framebuffer::kWidth || fb.height != Framebuffer::kHeight) {
+    if (mode == PainterMode::Straightforward || fb.width > Coverage::kWords * 64 || fb.height > Coverage::kRows) {
         Clear(c);
         return;
     }
     const Rgba* colourRow = ColourRow(c, fb.width);
+    // The words of a row the frame is wide, the last one's bits past its edge left alone.
+    const int words = (fb.width + 63) / 64;
+    const uint64_t lastWord = fb.width % 64 == 0 ? ~0ull : ~0ull >> (64 - fb.width % 64);
     for (int y = 0; y < fb.height; ++y) {
         const size_t first = static_cast<size_t>(y) * Coverage::kWords;
         uint8_t* d = &fb.rgba[static_cast<size_t>(y) * fb.width * 4];
         // Runs of pixels to clear, found a word at a time; neighbouring runs are cleared together.
         int from = 0, to = 0;
-        for (int w = 0; w < Coverage::kWords; ++w) {
-            uint64_t clear = ~covered.bits[first + w];
+        for (int w = 0; w < words; ++w) {
+            uint64_t clear = ~covered.bits[first + w] & (w == words - 1 ? lastWord : ~0ull);
             while (clear) {
                 const int start = std::countr_zero(clear);
                 const int length = std::countr_one(clear >> start);

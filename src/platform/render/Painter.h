@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Screen.h"
 #include "platform/render/Color.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/PixelFont.h"
@@ -59,9 +60,11 @@ struct PreparedSprite {
 };
 
 // One bit a pixel, rows of Coverage::kWords words: the pixels an opaque picture will cover.
+// Room for either shape of the screen: rows of the long side's words, as many rows as it is long.
 struct Coverage {
-    static constexpr int kWords = (Framebuffer::kWidth + 63) / 64;
-    std::vector<uint64_t> bits = std::vector<uint64_t>(static_cast<size_t>(kWords) * Framebuffer::kHeight, 0);
+    static constexpr int kWords = (Screen::kLongSide + 63) / 64;
+    static constexpr int kRows = Screen::kLongSide;
+    std::vector<uint64_t> bits = std::vector<uint64_t>(static_cast<size_t>(kWords) * kRows, 0);
     void Reset() { std::fill(bits.begin(), bits.end(), 0); }
     void Mark(const PixelRect& rect);
     // Adds every pixel the other marks.

@@ -101,8 +101,8 @@ void RenderSystem::DrawInto(Framebuffer& target, PainterMode mode) { DrawAll(tar
 
 void RenderSystem::DrawAll(Framebuffer& target, PainterMode mode, bool kept) {
     Painter painter(target, mode);
-    const bool record = kept && mode == PainterMode::Fast && target.width == Framebuffer::kWidth &&
-                        target.height == Framebuffer::kHeight;
+    const bool record =
+        kept && mode == PainterMode::Fast && target.width == Screen::Width() && target.height == Screen::Height();
     if (record) {
         recorded.Begin();
         painter.Record(&recorded);

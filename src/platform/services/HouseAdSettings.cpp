@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/TextFiles.h"
 #include "platform/services/Application.h"
 
@@ -74,11 +75,13 @@ const HouseAdKindSettings& HouseAdSettings::For(AdKind kind) const {
 }
 
 std::optional<HouseAdSettings> HouseAdSettings::Parse(const std::string& text, std::string& error) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    auto parsed = JsonText::Parse(text, error);
+    if (!parsed) return std::nullopt;
+    if (!parsed->is_object()) {
         error = "not a JSON object";
         return std::nullopt;
     }
+    json& j = *parsed;
     if (!KnownMembers(j,
                       {"initDelaySeconds", "loadDelaySeconds", "seed", "clickUrl", "interstitial", "rewarded",
                        "appOpen", "banner"},

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextFiles.h"
 #include "platform/services/MainThreadQueue.h"
@@ -20,16 +21,15 @@ LocalRemoteConfig::LocalRemoteConfig(MainThreadQueue& queue, const Time& time, s
       folder(std::move(dataFolder)),
       source(std::move(sourceFile)),
       delay(answerDelaySeconds) {
-    if (source.empty()) source = folder + "/" + kSourceFileName;
+    ownSource = source.empty();
+    if (ownSource) source = folder + "/" + kSourceFileName;
     LoadActive();
 }
 
 std::optional<LocalRemoteConfig::Values> LocalRemoteConfig::ParseValues(const std::string& text, std::string& error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = "not valid JSON";
-        return std::nullopt;
-    }
+    auto parsed = JsonText::Parse(text, error);
+    if (!parsed) return std::nullopt;
+    nlohmann::json& j = *parsed;
     if (!j.is_object()) {
         error = "must be a JSON object of key: value";
         return std::nullopt;
@@ -127,8 +127,16 @@ void LocalRemoteConfig::Fetch(double cacheExpirySeconds, std::function<void()> o
             error = "remote configuration " + source + " not found";
         else if (auto parsed = ParseValues(*text, error); parsed)
             values = std::move(parsed);
-        else
+        else {
             error = "remote configuration " + source + " is malformed: " + error;
+            // The data folder's own file would fail every fetch of every start: it is kept aside
+            // for a look, as the activated copy is. A file named on the command line stays.
+            std::error_code ec;
+            if (ownSource) {
+                std::filesystem::rename(source, source + ".damaged", ec);
+                if (!ec) error += "; set aside as " + std::string(kSourceFileName) + ".damaged";
+            }
+        }
     }
     queue.Post(
         [this, cached, values, error, missing, now, onDone] {

@@ -1,6 +1,7 @@
 // The desktop remote-configuration client: "fetching" reads a JSON object of key -> value from a
 // file (remote_config.json in the data folder unless another is given), answering on the main
-// thread after a short delay. A missing or malformed file is a failed fetch with a clear message.
+// thread after a short delay. A missing or malformed file is a failed fetch with a clear message;
+// a malformed file of the data folder's own is set aside as remote_config.json.damaged.
 // Activated values are kept in the data folder, so they survive restarts.
 #pragma once
 
@@ -47,6 +48,7 @@ private:
     const Time& time;
     std::string folder;
     std::string source;
+    bool ownSource = false;  // the data folder's remote_config.json, not a file given by name
     double delay;
     Values defaults;
     Values fetched;

@@ -81,7 +81,9 @@ KeyValueStore::KeyValueStore(std::string storePath) : path(std::move(storePath))
     const bool existed = Exists(path);
     std::string why;
     OpenResult result = TryOpen(path, why, Locking::Shared);
-    if (result == OpenResult::Unavailable && existed) {
+    // A file another process holds is busy, not out of reach: it is not read behind its back.
+    const int primary = openCode & 0xff;
+    if (result == OpenResult::Unavailable && existed && primary != SQLITE_BUSY && primary != SQLITE_LOCKED) {
         // A full disk, a read-only mount or a failing read is no damage: the file stays as it is
         // and is read another way where it can be.
         for (Locking fallback : {Locking::Exclusive, Locking::Immutable}) {
@@ -97,6 +99,8 @@ KeyValueStore::KeyValueStore(std::string storePath) : path(std::move(storePath))
                                 path.c_str(), why.c_str());
                 return;
             }
+            // Read without locks, a file cannot be judged damaged.
+            if (result == OpenResult::Damaged && fallback == Locking::Immutable) result = OpenResult::Unavailable;
             if (result == OpenResult::Damaged) {
                 why = fallbackWhy;
                 break;
@@ -139,7 +143,15 @@ KeyValueStore::KeyValueStore(std::string storePath) : path(std::move(storePath))
                         path.c_str());
 }
 
-KeyValueStore::~KeyValueStore() { Close(); }
+KeyValueStore::~KeyValueStore() {
+    // Closing is no success: the player hears that the latest changes were never written.
+    if (writesRefused)
+        logging::Writef(LogLevel::Warn,
+                        "the saved data \"%s\" took no write since the disk refused one; the latest "
+                        "changes of this run are not saved",
+                        path.c_str());
+    Close();
+}
 
 KeyValueStore::OpenResult KeyValueStore::TryOpen(const std::string& file, std::string& why, Locking locking) {
     const bool existed = Exists(file);
@@ -147,6 +159,7 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(const std::string& file, std::s
     // unreadable or read-only file, an I/O error, another process holding it) says nothing
     // about the file, and a store moved aside for it would lose the player's progress.
     auto failure = [&](int rc) {
+        openCode = rc;
         why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         return IsDamage(rc) && existed ? OpenResult::Damaged : OpenResult::Unavailable;
     };

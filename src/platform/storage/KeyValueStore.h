@@ -85,6 +85,7 @@ private:
     bool persistent = false;
     uint64_t writes = 0;
     bool writesRefused = false;
+    int openCode = 0;  // SQLite's code of the latest failed open
     sqlite3* db = nullptr;
     sqlite3_stmt* selectStatement = nullptr;
     sqlite3_stmt* upsertStatement = nullptr;

@@ -17,7 +17,10 @@ void Scheduler::Push(uint32_t slot) {
 
 void Scheduler::Retire(uint32_t slot) {
     Entry& e = entries[slot];
-    if (e.live) --liveCount;
+    if (e.live) {
+        --liveCount;
+        --liveByOwnerSlot[e.owner.index];
+    }
     e.live = false;
     // The running call's own operation is released once it has returned.
     if (slot != runningSlot) e.operation = nullptr;
@@ -42,6 +45,8 @@ uint32_t Scheduler::Take(Handle owner, std::string_view name, double dueTime, do
     e.sequence = nextSequence++;
     e.live = true;
     ++liveCount;
+    if (owner.index >= liveByOwnerSlot.size()) liveByOwnerSlot.resize(owner.index + 1, 0);
+    ++liveByOwnerSlot[owner.index];
     return slot;
 }
 
@@ -66,6 +71,7 @@ void Scheduler::Cancel(Handle owner, std::string_view name) {
 }
 
 void Scheduler::CancelAll(Handle owner) {
+    if (owner.index >= liveByOwnerSlot.size() || liveByOwnerSlot[owner.index] == 0) return;
     for (uint32_t i = 0; i < entries.size(); ++i)
         if (entries[i].live && entries[i].owner == owner) Retire(i);
 }

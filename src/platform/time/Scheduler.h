@@ -56,6 +56,10 @@ private:
     // it schedules others: no copy of its operation is made.
     std::deque<Entry> entries;
     std::vector<uint32_t> freeSlots;
+    // Live calls by the slot of their owner's handle: a scene going away cancels the calls of
+    // each of its objects and components, nearly all of which have none, and each of those
+    // cancellations walked every entry.
+    std::vector<uint32_t> liveByOwnerSlot;
     std::vector<Due> heap;
     size_t liveCount = 0;
     uint64_t nextSequence = 0;

@@ -30,6 +30,15 @@ std::vector<I*> HandlersOn(GameObject& o, UIEventKind kind) {
     return out;
 }
 
+// Every component of the object that takes the event, whether the object is shown or not.
+template <class I, class Call>
+void TellEvenHidden(GameObject& o, Call call) {
+    std::vector<I*> handlers;
+    for (auto& c : o.Components())
+        if (auto* h = dynamic_cast<I*>(c.get())) handlers.push_back(h);
+    for (I* h : handlers) call(*h);
+}
+
 // The object itself or its nearest ancestor with a component taking the event.
 template <class I>
 GameObject* FindHandler(GameObject* start, UIEventKind kind) {
@@ -239,8 +248,10 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
     GameObject* old = selected.Get();
     if (old == object) return;
     selected = object;
-    Execute<IDeselectHandler>(old, UIEventKind::Deselect, [](IDeselectHandler& h) { h.OnDeselect(); });
-    Execute<ISelectHandler>(object, UIEventKind::Select, [](ISelectHandler& h) { h.OnSelect(); });
+    // A hidden widget is told too: shown again later it must look as it is, selected or not,
+    // never selected while another one has the keys.
+    if (old) TellEvenHidden<IDeselectHandler>(*old, [](IDeselectHandler& h) { h.OnDeselect(); });
+    if (object) TellEvenHidden<ISelectHandler>(*object, [](ISelectHandler& h) { h.OnSelect(); });
 }
 
 void EventSystem::LateFrame() {
@@ -298,6 +309,7 @@ void EventSystem::ProcessPointer(const iv::Pointer& p) {
         t.data.position = position;
     }
     t.data.delta = position - t.data.position;
+    t.data.moved = isNew || t.data.delta.x != 0 || t.data.delta.y != 0;
     t.data.position = position;
     Canvas* canvas = nullptr;
     GameObject* hit = inputCaptured || InCapturedArea(position) ? nullptr : RaycastTop(position, &canvas);

@@ -12,6 +12,7 @@ struct PointerEventData {
     int pointerId = 0;
     Vec2 position;                          // now
     Vec2 delta;                             // since the previous frame
+    bool moved = false;                     // moved, or appeared, in this frame
     Vec2 pressPosition;                     // where it went down
     ObjectRef pointerCurrentRaycast;        // topmost raycast target under the pointer, or null
     ObjectRef pointerEnter;                 // the object the pointer is over (same, as last entered)

@@ -100,7 +100,7 @@ TEST(DrawList, PaintingWhatChangedGivesTheWholeRepaintFrameAfterFrame) {
         if (frame == 30) background = Rgba{200, 10, 10, 255};
         PaintAndCompare(list, kept, sprites, *font, scene, background, frame > 0, "frame " + std::to_string(frame));
         if (frame > 0 && frame != 30) {
-            EXPECT_LT(list.TilesPainted(), DrawList::kColumns * DrawList::kRows);
+            EXPECT_LT(list.TilesPainted(), DrawList::ScreenTiles());
         }
     }
     // A masked drawing counts as changed each frame; without them, nothing changed paints

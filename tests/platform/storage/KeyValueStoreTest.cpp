@@ -163,6 +163,9 @@ struct Damage {
     std::string (*apply)(const std::string& healthy);
 };
 
+// The test list names each case, not its bytes.
+void PrintTo(const Damage& d, std::ostream* out) { *out << d.name; }
+
 class DamagedStore : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedStore, IsKeptAsideAndAFreshStoreWorks) {
@@ -219,6 +222,7 @@ struct Unreachable {
     bool valuesRead;       // the stored values show while the fault lasts
     bool writesLandLater;  // a write refused now lands on the same run once the fault is gone
 };
+void PrintTo(const Unreachable& u, std::ostream* out) { *out << u.name; }
 
 class UnreachableStore : public ::testing::TestWithParam<Unreachable> {};
 
@@ -268,6 +272,31 @@ INSTANTIATE_TEST_SUITE_P(Faults, UnreachableStore,
                                            // Nothing read, so nothing may be written over it.
                                            Unreachable{"ReadErrors", test::FaultyDisk::Fault::ReadError, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A file another connection is writing is busy, not out of reach: it is neither read behind the
+// writer's back nor judged by what such a read would show.
+TEST(KeyValueStore, AStoreAnotherConnectionHoldsIsNotReadBehindItsBack) {
+    TempStore s;
+    ASSERT_TRUE(s->SetInt("audioPlayer1", 77));
+    s.Close();
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(s.Path().c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(
+                  writer,
+                  "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE kv SET value = 78 WHERE key = 'audioPlayer1'",
+                  nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ::testing::internal::CaptureStderr();
+    s.Reopen();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(s->IsPersistent());
+    EXPECT_EQ(s->MovedAsideTo(), "");
+    EXPECT_EQ(s->GetInt("audioPlayer1", -1), -1);
+    sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    s.Reopen();
+    EXPECT_EQ(s->GetInt("audioPlayer1"), 78);
+}
 
 TEST(KeyValueStore, AFolderWhereTheFileShouldBeIsLeftAlone) {
     test::TempDir dir;
