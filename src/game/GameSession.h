@@ -7,8 +7,8 @@
 // rule reads `Run().playerLife` or `Battle().gameWin` wherever it is used.
 //
 // Kills, points and the end of the enemy wave all pass through BattleState: a kill is counted
-// with CountKill, a score label adds its points with AddPoints, and EnemyLeftTheField tells the
-// enemy that just went whether the level is won.
+// with CountKill, the kill or the pick-up adds its points with AddPoints (a score label only
+// shows them), and EnemyLeftTheField tells the enemy that just went whether the level is won.
 #pragma once
 
 #include <string>
@@ -58,7 +58,7 @@ struct BattleState {
 
     // A player's kill of an enemy of this type.
     void CountKill(EnemyType type);
-    // Points of a score label, added to the level and to the run.
+    // Points of a kill or a pick-up, added to the level and to the run.
     void AddPoints(RunState& run, int points);
     // An enemy is gone from the field (killed or bombed); true when it was the last of the
     // wave, which wins the level.
