@@ -124,7 +124,7 @@ MainPanel BuildMainPanel(Engine& e, GameObject& canvas, MenuMain& menu, MenuOpen
     UIButton& rate = MenuButton(panel, "RateButton", "RATE", {xs[2], rowY}, Plate::Medium);
     Bind(rate, menuObject, "Rate");
     UIButton& quit = MenuButton(panel, "QuitButton", "QUIT", {xs[3], rowY}, Plate::Medium);
-    Bind(quit, menuObject, "ApplicationQuit");
+    Bind(quit, menuObject, "AskToQuit");
     quit.gameObject().AddComponent<EscapeButton>().selectFirst = true;
     int i = 0;
     for (UIButton* b : {&settings, &shop, &rate, &quit}) {
@@ -310,7 +310,7 @@ void BuildPlacementScreen(GameObject& root) {
     c.submitOnSpace = true;
     TallAt(ShadowLabel(canvas, "Header", "JOYSTICK PLACEMENT", {-300, 238}, {340, 30}, 2, menu::kGold).gameObject(),
            {-80, 452}, {300, 30});
-    UIText& hint = ShadowLabel(canvas, "Hint", "Your controls in battle, at the size and opacity you chose.",
+    UIText& hint = ShadowLabel(canvas, "Hint", "YOUR CONTROLS IN BATTLE, AT THE SIZE AND OPACITY YOU CHOSE.",
                                {-346, 150}, {236, 80}, 2, menu::kDim, TextAlign::Left);
     hint.wrap = true;
     TallAt(hint.gameObject(), {0, -70}, {480, 60});

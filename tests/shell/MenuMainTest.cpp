@@ -248,6 +248,9 @@ TEST(MenuMain, QuitWritesTheClientLogOnlyWithDebugInformation) {
         Menu m;
         m.profile().settingShowDebugInfo = debug;
         m.g.t->Find("QuitButton")->GetComponent<UIButton>()->Press();
+        EXPECT_EQ(m.g.fakes.application->quitCalls, 0) << "asked first";
+        ASSERT_NE(m.g.t->Find("ButtonYes"), nullptr);
+        m.g.t->Find("ButtonYes")->GetComponent<UIButton>()->Press();
         EXPECT_EQ(Modules::Of(m.g.t.engine()).app->preparedClientLogs, debug ? 1 : 0);
         EXPECT_EQ(m.g.fakes.application->quitCalls, 1);
     }
