@@ -71,13 +71,13 @@ TEST(TwoPlayersRun, TwoBotsFightTheLevelWithBothTanksInsideTheField) {
                   report["score"].get<int>());
         EXPECT_GT(framesWithBoth, 0);
         if (more)
-            std::printf("seed %d: %s at %.1f s, %s, most alive %d, kills 1P %d + 2P %d = %d (level), score %d + %d = %d, "
-                        "tanks outside the field %d\n",
-                        seed, scene.c_str(), report["game_seconds"].get<double>(),
-                        report["gameWin"].get<bool>() ? "won" : (report["gameOver"].get<bool>() ? "lost" : "fought"),
-                        most, each[0], each[1], level[0] + level[1] + level[2] + level[3],
-                        report["players"][0]["score"].get<int>(), report["players"][1]["score"].get<int>(),
-                        report["score"].get<int>(), outside);
+            std::printf(
+                "seed %d: %s at %.1f s, %s, most alive %d, kills 1P %d + 2P %d = %d (level), score %d + %d = %d, "
+                "tanks outside the field %d\n",
+                seed, scene.c_str(), report["game_seconds"].get<double>(),
+                report["gameWin"].get<bool>() ? "won" : (report["gameOver"].get<bool>() ? "lost" : "fought"), most,
+                each[0], each[1], level[0] + level[1] + level[2] + level[3], report["players"][0]["score"].get<int>(),
+                report["players"][1]["score"].get<int>(), report["score"].get<int>(), outside);
     }
 }
 
