@@ -187,34 +187,53 @@ void PromoteTheNextLevel(Engine& engine) {
 }  // namespace
 
 bool RegisterGame(Engine& engine, const Options& options) {
-    GameSession::Of(engine).StartRun();
-    engine.AddSystem(
-        std::make_unique<StoreSystem>(engine.GetSystem<Services>()->application().DataFolder() + "/ironvale.db"));
-    engine.AddSystem(std::make_unique<TweenSystem>(engine.time()));
-    InstallAudio(engine);
-    engine.AddSystem(std::make_unique<RenderSystem>(engine));
-    // Before the event system: a screen turned this frame is laid out before pointers are handled.
-    ScreenLayouts::Of(engine);
-    InputKinds::Of(engine);  // hints follow the input used last, from the first frame
-    engine.AddSystem(std::make_unique<EventSystem>(engine));
-    HouseAdView::Install(engine);
-    PromoteTheNextLevel(engine);
-    engine.AddSystem(std::make_unique<PhysicsWorld>(scenes::BattleLayers()));
-    engine.AddSystem(std::make_unique<BattleStateHash>(engine));  // after the physics: folds each step's result
-    // Every run comes up through the start-up scene, so the long-lived modules exist wherever
-    // it goes next.
-    scenes::StartRequest request{options.scene == scenes::kStartupScene ? "" : options.scene, options.level,
-                                 options.players};
-    // A run of two players from the start (its battle, or a scene such as the tally).
-    GameSession::Of(engine).run.players = options.players;
-    if (!ReadLevelFiles(options, request)) return false;
-    scenes::RegisterAll(engine, request);
-    if (!request.scene.empty() && !engine.HasScene(request.scene)) {
-        logging::Writef(LogLevel::Error, "no scene named \"%s\"", request.scene.c_str());
-        return false;
-    }
-    engine.LoadSceneNow(scenes::kStartupScene);
+    for (auto& step : GameSetUpSteps(engine, options))
+        if (!step()) return false;
     return true;
+}
+
+std::vector<std::function<bool()>> GameSetUpSteps(Engine& engine, const Options& options) {
+    return {
+        [&engine] {
+            GameSession::Of(engine).StartRun();
+            engine.AddSystem(std::make_unique<StoreSystem>(engine.GetSystem<Services>()->application().DataFolder() +
+                                                           "/ironvale.db"));
+            engine.AddSystem(std::make_unique<TweenSystem>(engine.time()));
+            return true;
+        },
+        [&engine] {
+            InstallAudio(engine);
+            return true;
+        },
+        [&engine] {
+            engine.AddSystem(std::make_unique<RenderSystem>(engine));
+            // Before the event system: a screen turned this frame is laid out before pointers
+            // are handled.
+            ScreenLayouts::Of(engine);
+            InputKinds::Of(engine);  // hints follow the input used last, from the first frame
+            engine.AddSystem(std::make_unique<EventSystem>(engine));
+            HouseAdView::Install(engine);
+            PromoteTheNextLevel(engine);
+            engine.AddSystem(std::make_unique<PhysicsWorld>(scenes::BattleLayers()));
+            engine.AddSystem(std::make_unique<BattleStateHash>(engine));  // after the physics: folds each step's result
+            return true;
+        },
+        [&engine, &options] {
+            // Every run comes up through the start-up scene, so the long-lived modules exist
+            // wherever it goes next.
+            scenes::StartRequest request{options.scene == scenes::kStartupScene ? "" : options.scene, options.level,
+                                         options.players};
+            // A run of two players from the start (its battle, or a scene such as the tally).
+            GameSession::Of(engine).run.players = options.players;
+            if (!ReadLevelFiles(options, request)) return false;
+            scenes::RegisterAll(engine, request);
+            if (!request.scene.empty() && !engine.HasScene(request.scene)) {
+                logging::Writef(LogLevel::Error, "no scene named \"%s\"", request.scene.c_str());
+                return false;
+            }
+            engine.LoadSceneNow(scenes::kStartupScene);
+            return true;
+        }};
 }
 
 }  // namespace iv::app

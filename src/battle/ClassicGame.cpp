@@ -87,7 +87,7 @@ void ClassicGame::DestructEagleArmor(Engine& engine) {
 // ---- Creation and first frame ----------------------------------------------------------------
 
 void ClassicGame::Awake() {
-    // Replaces the base creation step: only the registry, already filled by the modules.
+    // Replaces the base creation step: it needs only the modules, which took their slots in their own.
     ControllerSlot(engine()).game = this;
     ResetStatisticValues();
     // The battle's ends come as events from the rules where they happen.

@@ -7,8 +7,8 @@
 // rule reads `Run().playerLife` or `Battle().gameWin` wherever it is used.
 //
 // Kills, points and the end of the enemy wave all pass through BattleState: a kill is counted
-// with CountKill, a score label adds its points with AddPoints, and EnemyLeftTheField tells the
-// enemy that just went whether the level is won.
+// with CountKill, the kill or the pick-up adds its points with AddPoints (a score label only
+// shows them), and EnemyLeftTheField tells the enemy that just went whether the level is won.
 #pragma once
 
 #include <algorithm>
