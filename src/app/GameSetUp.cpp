@@ -55,7 +55,10 @@ nlohmann::ordered_json ReportState(Engine& engine) {
     j["kills"] = {battle.numberOfNPCsDestroyedType1, battle.numberOfNPCsDestroyedType2,
                   battle.numberOfNPCsDestroyedType3, battle.numberOfNPCsDestroyedType4};
     j["player"] = nullptr;
-    if (GameObject* tank = engine.FindWithTag("Player")) {
+    // Player 1's tank (in a battle of two, by its player).
+    GameObject* first =
+        battle.numberOfPlayers == 2 ? ClassicPlayerMove::TankOf(engine, 1) : engine.FindWithTag("Player");
+    if (GameObject* tank = first) {
         static const char* kDirectionNames[] = {"Up", "Down", "Left", "Right"};
         const Vec3 p = tank->Position();
         const auto* move = tank->GetComponent<ClassicPlayerMove>();

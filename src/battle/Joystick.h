@@ -34,12 +34,6 @@ public:
     bool statusLeft = false;
     bool statusRight = false;
     bool statusFire = false;
-    // The second player's outputs, in a battle of two.
-    bool status2Up = false;
-    bool status2Down = false;
-    bool status2Left = false;
-    bool status2Right = false;
-    bool status2Fire = false;
     float sensitivity = 0.1f;  // dead zone of a stick, fraction of its reach
     int deltaX = 0;            // limits of the floating base, left area's local units
     int deltaY = 0;
