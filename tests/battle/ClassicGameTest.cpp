@@ -69,6 +69,7 @@ TEST(ClassicGameController, ContinueCancelsTheHandOffAndClearsTheLowerField) {
         o.tag = "NPC";
         o.SetPosition({4, y, 0});
         o.AddComponent<ClassicNPCController>();
+        g.battle().nowNPCOnTheMap += 1;  // on the field, as the spawner would count it
         return ObjectRef(o);
     };
     ObjectRef low = enemy(-13), high = enemy(-11.9f);
