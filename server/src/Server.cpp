@@ -432,9 +432,16 @@ struct Server::Impl {
         if (t == "invite_accept" || t == "invite_decline") {
             const std::string inv = m.Text("invitation");
             const bool accept = t == "invite_accept";
+            if (auto it = invitations.find(inv); it != invitations.end()) {
+                if (it->second.to != c.account)
+                    return Reply(c, t, false, {{"error", "no such invitation"}, {"invitation", inv}});
+                Reply(c, t, true, {{"invitation", inv}});
+                return AnswerInvitation(inv, c.account, accept);
+            }
+            // Alone, an invitation this node does not hold is gone; with other nodes it may live on
+            // the inviter's, which answers with match_start or invitation_ended.
+            if (!listenConn) return Reply(c, t, false, {{"error", "no such invitation"}, {"invitation", inv}});
             Reply(c, t, true, {{"invitation", inv}});
-            if (invitations.count(inv)) return AnswerInvitation(inv, c.account, accept);
-            // The invitation lives on the inviter's node.
             return Publish({{"k", "invite_answer"}, {"invitation", inv}, {"by", c.account}, {"accept", accept}});
         }
         if (t == "invite_cancel") {

@@ -354,8 +354,8 @@ void ClassicNPCController::OnBulletHit(const BulletHit& hit) {
     }
     // The score is the kill's, not its label's: a kill scores with or without a picture.
     const int points = RowOf(typeNPC).points;
-    Battle().CountKill(typeNPC);
-    Battle().AddPoints(Run(), points);
+    Battle().CountKill(typeNPC, hit.player);
+    Battle().AddPoints(Run(), points, hit.player);
     events.enemyKilled.Emit({typeNPC, points, hit.player});
     ClassicNPCSpawn::MoveSpawnClockForKill(engine());
     DestroyObject(false);

@@ -30,6 +30,8 @@ UIToggle* ToggleOf(const ObjectRef& o) { return o ? o->GetComponent<UIToggle>() 
 
 void MenuMain::Awake() {
     IronvaleOnline::Awake();
+    // The menu starts runs of one player; the two-player screen starts its own.
+    Run().players = 1;
     Bind("OnePlayerGameButton", [this] { OnePlayerGameButton(); });
     Bind("ConstructionButton", [this] { ConstructionButton(); });
     Bind("LoadMenu2PlayersScene", [this] { LoadMenu2PlayersScene(); });

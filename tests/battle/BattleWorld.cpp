@@ -50,7 +50,7 @@ BattleWorld::BattleWorld(BattleOptions options) {
         e.AddSystem(std::unique_ptr<RenderSystem>(std::make_unique<DrawOnRequest>(e)));
     e.AddSystem(std::make_unique<EventSystem>(e));
     e.AddSystem(std::make_unique<PhysicsWorld>(scenes::BattleLayers()));
-    scenes::RegisterAll(e, scenes::StartRequest{"", options.level});
+    scenes::RegisterAll(e, scenes::StartRequest{"", options.level, options.players});
     e.RegisterTemplate("TestNPC", [](GameObject& o) {
         o.tag = "NPC";
         o.layer = LayerOf(o.engine(), "NPC");

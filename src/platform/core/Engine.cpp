@@ -244,16 +244,16 @@ void Engine::DestroyComponentNow(Component& c) {
     if (c.tornDown) return;
     c.tornDown = true;
     ++layoutEpoch;
+    // By its place: a scene's objects go oldest first, and a search from either end of the list
+    // made leaving a battle or the level tools' grids quadratic in their objects. Taken now: the
+    // callbacks below may remove the component's object, and the component with it.
+    const Component* const self = &c;
+    const size_t place = c.listIndex;
     if (c.enabledNotified) NotifyDisable(c);
     routineRunner.StopAll(c.selfHandle);
     schedule.CancelAll(c.selfHandle);
-    // Read before OnDestroy: one that removes its own object at once frees the component with it.
-    const size_t index = c.listIndex;
-    const Component* const self = &c;
     if (c.awoken) c.OnDestroy();
-    // By its place: a scene's objects go oldest first, and a search from either end of the list
-    // made leaving a battle or the level tools' grids quadratic in their objects.
-    if (index < components.size() && components[index] == self) components[index] = nullptr;
+    if (place < components.size() && components[place] == self) components[place] = nullptr;
     removedSince = true;
 }
 
