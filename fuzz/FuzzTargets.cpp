@@ -15,9 +15,12 @@
 
 #include "ads/AdsSetting.h"
 #include "ads/IsoLocalTime.h"
+#include "app/InputReplay.h"
 #include "battle/ClassicLevelText.h"
 #include "bonuses/MenuMainShopButton.h"
 #include "game/UserProfileModule.h"
+#include "leveltools/LevelCsv.h"
+#include "leveltools/LevelCsvPlay.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputScript.h"
@@ -282,6 +285,46 @@ int FuzzStoredTexts(const uint8_t* data, size_t size) {
         const int64_t since = DateTime{2026, 12, 24, 12, 0, 0}.ToSeconds() - gift->ToSeconds();
         (void)MenuMainShopButton::GiftDue(since);
         (void)MenuMainShopButton::CountdownText(since);
+    }
+    return 0;
+}
+
+// A level CSV as --level-csv, --play-csv and the editor take it: the bounds, the grid, the
+// battlefield part, and the user level made of it, which must read back as a map of the field.
+int FuzzLevelCsv(const uint8_t* data, size_t size) {
+    const std::string text = Text(data, size);
+    const std::string problem = LevelCsv::CheckBounds(text);
+    Require(problem.find('\n') == std::string::npos, "a refusal of more than one line");
+    const auto lines = LevelCsv::Parse(text);
+    Require(!lines.empty() && lines.size() <= LevelCsv::kGridSize, "a grid of no line or past 100 lines");
+    for (const auto& cells : lines)
+        Require(!cells.empty() && cells.size() <= LevelCsv::kGridSize + 1, "a line of no cell or past 101 pieces");
+    const std::string strays = LevelCsv::FindStrays(lines).Describe();
+    Require(strays.find('\n') == std::string::npos, "a stray cell described in more than one line");
+    if (!problem.empty()) return 0;
+    const LevelCsvPlay::Result play = LevelCsvPlay::Convert(text);
+    Require(play.grid.size() == ClassicLevelText::kFieldSize, "a battlefield that is not 26 rows");
+    const ClassicLevelText level = ClassicLevelText::ParseUserLevel(play.userLevel);
+    Require(level.Problems().empty(), "a user level made of a CSV that the battle does not read as a map");
+    (void)play.Summary();
+    return 0;
+}
+
+// A recording as --replay takes it: refused with its line, or played back for its frames.
+int FuzzRecording(const uint8_t* data, size_t size) {
+    std::string error;
+    auto replay = app::InputReplay::Parse(Text(data, size), "fuzz.rec", error);
+    RefusedWithAMessage(replay, error);
+    if (!replay) {
+        Require(error.find('\n') == std::string::npos, "a refusal of more than one line");
+        return 0;
+    }
+    const app::Options options = replay->RecordedOptions(app::Options{});
+    if (options.playCsvText) (void)LevelCsv::CheckBounds(*options.playCsvText);
+    InputState input;
+    for (int64_t frame = 1; frame <= 64; ++frame) {
+        input.BeginFrame();
+        replay->Frame(frame, input);
     }
     return 0;
 }

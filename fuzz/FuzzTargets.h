@@ -30,6 +30,8 @@ int FuzzAdSettings(const uint8_t* data, size_t size);
 int FuzzRemoteConfig(const uint8_t* data, size_t size);
 int FuzzStoredValues(const uint8_t* data, size_t size);
 int FuzzStoredTexts(const uint8_t* data, size_t size);
+int FuzzLevelCsv(const uint8_t* data, size_t size);
+int FuzzRecording(const uint8_t* data, size_t size);
 // The play server's message decoder (ServerFuzzTargets.cpp, built with the server; its inputs are
 // replayed by the server's tests, so it is not in the list below).
 int FuzzServerMessage(const uint8_t* data, size_t size);
@@ -44,6 +46,8 @@ inline constexpr NamedTarget kTargets[] = {
     {"RemoteConfig", FuzzRemoteConfig},
     {"StoredValues", FuzzStoredValues},
     {"StoredTexts", FuzzStoredTexts},
+    {"LevelCsv", FuzzLevelCsv},
+    {"Recording", FuzzRecording},
 };
 
 }  // namespace iv::fuzz

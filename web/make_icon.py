@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
-"""Draws the home-screen icon (our own tank on a dark plate) as PNG files of the given sizes.
+"""Draws the home-screen icons (our own tank on a dark plate) as PNG files: icon-N.png for any
+use (the tank fills the plate) and icon-maskable-N.png, whose tank keeps inside the middle circle
+that every launcher's mask leaves whole, at 192 and 512 pixels.
 
-    make_icon.py OUT_DIR 192 512   ->  OUT_DIR/icon-192.png, OUT_DIR/icon-512.png
+    make_icon.py OUT_DIR   ->  OUT_DIR/icon-192.png, icon-512.png, icon-maskable-192.png, ...
 """
 import struct
 import sys
 import zlib
 
-# 16 x 16; the plate keeps a margin, so a mask of any shape leaves the tank whole.
-GRID = """
+# 16 x 16, the tank in the middle 10 x 10: a mask of any shape leaves it whole.
+MASKABLE = """
+................
 ................
 ................
 .......yy.......
@@ -24,8 +27,10 @@ GRID = """
 ................
 ................
 ................
-................
 """
+# The same tank with a margin of one cell: for launchers that show the icon as it is.
+ANY = "\n".join(line[2:14] for line in MASKABLE.strip("\n").splitlines()[2:14])
+SIZES = (192, 512)
 COLOURS = {
     ".": (18, 20, 26),
     "g": (70, 78, 92),
@@ -36,8 +41,8 @@ COLOURS = {
 }
 
 
-def png(size):
-    rows = [line for line in GRID.strip("\n").splitlines()]
+def png(size, grid):
+    rows = [line for line in grid.strip("\n").splitlines()]
     cell = size / len(rows)
     raw = bytearray()
     for y in range(size):
@@ -54,13 +59,22 @@ def png(size):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
 
 
+def write_icons(out_dir):
+    """Writes every icon into out_dir; returns their file names."""
+    names = []
+    for size in SIZES:
+        for name, grid in ((f"icon-{size}.png", ANY), (f"icon-maskable-{size}.png", MASKABLE)):
+            with open(f"{out_dir}/{name}", "wb") as f:
+                f.write(png(size, grid))
+            names.append(name)
+    return names
+
+
 def main():
-    if len(sys.argv) < 3:
-        print("usage: make_icon.py OUT_DIR SIZE...", file=sys.stderr)
+    if len(sys.argv) != 2:
+        print("usage: make_icon.py OUT_DIR", file=sys.stderr)
         sys.exit(2)
-    for size in sys.argv[2:]:
-        with open(f"{sys.argv[1]}/icon-{int(size)}.png", "wb") as f:
-            f.write(png(int(size)))
+    write_icons(sys.argv[1])
 
 
 if __name__ == "__main__":

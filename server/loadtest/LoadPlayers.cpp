@@ -34,6 +34,8 @@ struct Tally {
     uint64_t sent = 0, received = 0, lost = 0, duplicated = 0, reordered = 0, matchEnds = 0;
     int connected = 0, held = 0;
     std::vector<float> latencyMs;
+    uint64_t dropped = 0, reconnected = 0, matchesGone = 0, ratingsAccepted = 0, ratingsRefused = 0;
+    std::vector<float> reconnectMs;
     std::string firstError;
     void Error(const std::string& e) {
         if (firstError.empty()) firstError = e;
@@ -52,7 +54,7 @@ struct Pair;
 class Player : public std::enable_shared_from_this<Player> {
 public:
     Player(asio::io_context& io, Shared& shared, Tally& tally, Pair& pair, int side)
-        : shared(shared), tally(tally), pair(pair), side(side), ws(io) {}
+        : io(io), shared(shared), tally(tally), pair(pair), side(side) {}
 
     void Connect();
     void SendJson(const std::string& type, Json fields = Json::object()) {
@@ -67,18 +69,20 @@ public:
         Queue(std::string(reinterpret_cast<const char*>(b.data()), b.size()), true);
     }
     void Close() {
-        if (!open) return;
-        asio::post(ws.get_executor(), [self = shared_from_this()] {
-            if (!self->open) return;
+        asio::post(io, [self = shared_from_this()] {
+            self->retry.cancel();
+            if (!self->open || !self->ws) return;
             beast::error_code ec;
-            beast::get_lowest_layer(self->ws).socket().close(ec);
+            beast::get_lowest_layer(*self->ws).socket().close(ec);
         });
     }
     void Count(uint32_t framesSentByOther);
 
     bool open = false;
     bool ready = false;
-    std::string id;
+    bool inMatch = false;  // joined, and not lost since
+    int index = 0;         // the player's number in the run
+    std::string id, secret;
     std::string match, token;
     std::vector<uint8_t> seen;  // seen[f]: the other side's frame f arrived
     uint32_t highest = 0;
@@ -91,26 +95,34 @@ private:
     }
     void Write() {
         writing = true;
-        ws.binary(out.front().second);
-        ws.async_write(asio::buffer(out.front().first), [self = shared_from_this()](beast::error_code ec, size_t) {
-            self->out.pop_front();
-            self->writing = false;
-            if (ec) return;
-            if (!self->out.empty()) self->Write();
-        });
+        ws->binary(out.front().second);
+        ws->async_write(asio::buffer(out.front().first),
+                        [self = shared_from_this(), gen = generation](beast::error_code ec, size_t) {
+                            if (gen != self->generation) return;  // a connection given up for a new one
+                            self->out.pop_front();
+                            self->writing = false;
+                            if (ec) return;
+                            if (!self->out.empty()) self->Write();
+                        });
     }
     void Read();
     void OnText(const Json& j);
     void OnInput(const RelayedInput& in);
+    void Lost(const beast::error_code& ec);
 
+    asio::io_context& io;
     Shared& shared;
     Tally& tally;
     Pair& pair;
     int side;
-    websocket::stream<beast::tcp_stream> ws;
+    std::unique_ptr<websocket::stream<beast::tcp_stream>> ws;
     beast::flat_buffer buffer;
     std::deque<std::pair<std::string, bool>> out;
     bool writing = false;
+    int generation = 0;
+    bool reconnecting = false;
+    Clock::time_point lostAt;
+    asio::steady_timer retry{io};
 };
 
 struct Pair {
@@ -140,7 +152,7 @@ struct Pair {
             ++frame;
             const auto now = Clock::now();
             for (int s = 0; s < 2; ++s) {
-                if (!players[s]->open) continue;
+                if (!players[s]->open || !players[s]->inMatch) continue;
                 sentAt[s][frame] = now;
                 players[s]->SendInput(frame);
                 if (frame % hashEvery == 0) players[s]->SendHash(frame);
@@ -154,33 +166,59 @@ struct Pair {
 
 void Player::Connect() {
     auto self = shared_from_this();
-    beast::get_lowest_layer(ws).expires_after(std::chrono::seconds(30));
-    beast::get_lowest_layer(ws).async_connect(
-        tcp::endpoint(asio::ip::make_address(shared.options.host), shared.options.port), [self](beast::error_code ec) {
-            if (ec) return self->tally.Error("connect: " + ec.message());
-            beast::get_lowest_layer(self->ws).socket().set_option(tcp::no_delay(true), ec);
-            self->ws.async_handshake(HostOf(self->shared.options), "/", [self](beast::error_code e) {
-                if (e) return self->tally.Error("handshake: " + e.message());
-                beast::get_lowest_layer(self->ws).expires_never();
+    ++generation;
+    out.clear();
+    writing = false;
+    buffer.consume(buffer.size());
+    ws = std::make_unique<websocket::stream<beast::tcp_stream>>(io);
+    beast::get_lowest_layer(*ws).expires_after(std::chrono::seconds(30));
+    beast::get_lowest_layer(*ws).async_connect(
+        tcp::endpoint(asio::ip::make_address(shared.options.host), shared.options.port),
+        [self, gen = generation](beast::error_code ec) {
+            if (gen != self->generation) return;
+            if (ec) return self->Lost(ec);
+            beast::get_lowest_layer(*self->ws).socket().set_option(tcp::no_delay(true), ec);
+            self->ws->async_handshake(HostOf(self->shared.options), "/", [self, gen](beast::error_code e) {
+                if (gen != self->generation) return;
+                if (e) return self->Lost(e);
+                beast::get_lowest_layer(*self->ws).expires_never();
                 self->open = true;
-                self->SendJson("hello", {{"device", "load-" + self->shared.run + "-" +
-                                                        std::to_string(reinterpret_cast<uintptr_t>(self.get()))},
-                                         {"nick", "Load" + std::to_string(self->side)}});
+                if (self->reconnecting)
+                    self->SendJson("hello", {{"id", self->id}, {"secret", self->secret}});
+                else
+                    self->SendJson("hello", {{"device", "load-" + self->shared.run + "-" + std::to_string(self->index)},
+                                             {"nick", "Load" + std::to_string(self->index)}});
                 self->Read();
             });
         });
 }
 
+// A lost connection: given up, or (with reconnect on) made again after a pause, signing in with
+// the account's secret and joining the match again where it was.
+void Player::Lost(const beast::error_code& ec) {
+    const bool wasOpen = open;
+    open = false;
+    inMatch = false;
+    if (shared.stopping) return;
+    if (!shared.options.reconnect || id.empty()) return tally.Error("connection lost: " + ec.message());
+    if (wasOpen) {
+        ++tally.dropped;
+        lostAt = Clock::now();
+    }
+    reconnecting = true;
+    retry.expires_after(std::chrono::milliseconds(250));
+    retry.async_wait([self = shared_from_this()](beast::error_code e) {
+        if (!e && !self->shared.stopping) self->Connect();
+    });
+}
+
 void Player::Read() {
-    ws.async_read(buffer, [self = shared_from_this()](beast::error_code ec, size_t) {
-        if (ec) {
-            self->open = false;
-            if (!self->shared.stopping) self->tally.Error("connection lost: " + ec.message());
-            return;
-        }
+    ws->async_read(buffer, [self = shared_from_this(), gen = generation](beast::error_code ec, size_t) {
+        if (gen != self->generation) return;
+        if (ec) return self->Lost(ec);
         const std::string data = beast::buffers_to_string(self->buffer.cdata());
         self->buffer.consume(self->buffer.size());
-        if (self->ws.got_binary()) {
+        if (self->ws->got_binary()) {
             if (auto in = DecodeRelayedInput(data)) self->OnInput(*in);
         } else {
             self->OnText(Json::parse(data, nullptr, false));
@@ -193,9 +231,19 @@ void Player::OnText(const Json& j) {
     if (!j.is_object()) return tally.Error("not JSON from the server");
     const std::string t = j.value("t", "");
     Player& other = *pair.players[1 - side];
-    if (t == "welcome") {
+    if (t == "welcome" && reconnecting) {
+        reconnecting = false;
+        ++tally.reconnected;
+        tally.reconnectMs.push_back(float(std::chrono::duration<double, std::milli>(Clock::now() - lostAt).count()));
+        if (!match.empty()) SendJson("match_join", {{"match", match}, {"token", token}, {"from", highest}});
+    } else if (t == "welcome") {
         id = j.value("id", "");
+        secret = j.value("secret", "");
         ++tally.connected;
+        if (index < shared.options.ratings && !shared.options.recording.empty())
+            SendJson("rating_submit", {{"level", shared.options.level},
+                                       {"score", shared.options.score},
+                                       {"recording", shared.options.recording}});
         if (++pair.signedIn == 2) pair.players[0]->SendJson("friend_request", {{"id", pair.players[1]->id}});
     } else if (t == "friend_event") {
         if (j.value("kind", "") == "request") SendJson("friend_accept", {{"id", other.id}});
@@ -208,10 +256,19 @@ void Player::OnText(const Json& j) {
         SendJson("match_join", {{"match", match}, {"token", token}});
     } else if (t == "match_ready") {
         ready = true;
+        inMatch = true;
         if (++pair.joined == 2) ++shared.readyPairs;
     } else if (t == "match_end") {
         ++tally.matchEnds;
         tally.Error("match ended: " + j.value("reason", ""));
+    } else if (t == "reply" && j.value("re", "") == "rating_submit") {
+        j.value("ok", false) ? ++tally.ratingsAccepted : ++tally.ratingsRefused;
+        if (!j.value("ok", false)) tally.Error("rating refused: " + j.value("error", ""));
+    } else if (t == "reply" && j.value("re", "") == "match_join" && !j.value("ok", false)) {
+        ++tally.matchesGone;  // the node that held it is gone
+        match.clear();
+    } else if (t == "reply" && j.value("re", "") == "match_join") {
+        inMatch = true;
     } else if (t == "reply" && !j.value("ok", true)) {
         tally.Error(j.value("re", "") + ": " + j.value("error", ""));
     }
@@ -252,6 +309,11 @@ std::string LoadReport::Text() const {
       << ", reordered " << reordered << "\n"
       << "relay latency ms: p50 " << p50 << ", p99 " << p99 << ", max " << max << "\n"
       << "set-up " << setupSeconds << " s, play " << playSeconds << " s, match ends " << matchEnds << "\n";
+    if (dropped || reconnected)
+        o << "reconnects: " << dropped << " connections lost, " << reconnected << " signed in again (slowest after "
+          << reconnectMaxMs << " ms), " << matchesGone << " matches gone with their node\n";
+    if (ratingsAccepted || ratingsRefused)
+        o << "ratings: accepted " << ratingsAccepted << ", refused " << ratingsRefused << "\n";
     if (!firstError.empty()) o << "first error: " << firstError << "\n";
     return o.str();
 }
@@ -268,8 +330,10 @@ LoadReport RunLoad(const LoadOptions& options) {
     for (int p = 0; p < pairs; ++p) {
         const int t = p % threads;
         auto pair = std::make_unique<Pair>(*ios[size_t(t)]);
-        for (int s = 0; s < 2; ++s)
+        for (int s = 0; s < 2; ++s) {
             pair->players[s] = std::make_shared<Player>(*ios[size_t(t)], shared, tallies[size_t(t)], *pair, s);
+            pair->players[s]->index = 2 * p + s;
+        }
         all.push_back(std::move(pair));
     }
     std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards;
@@ -309,7 +373,8 @@ LoadReport RunLoad(const LoadOptions& options) {
                 pair->Play(offset, frames, options.rate, hashFrames);
         });
     }
-    std::this_thread::sleep_for(std::chrono::duration<double>(options.seconds + 1.0 / options.rate + 1.0));
+    std::this_thread::sleep_for(
+        std::chrono::duration<double>(options.seconds + 1.0 / options.rate + options.graceSeconds));
     report.playSeconds = std::chrono::duration<double>(Clock::now() - p0).count();
 
     // Count on each io thread, then close.
@@ -348,6 +413,12 @@ LoadReport RunLoad(const LoadOptions& options) {
         report.duplicated += t.duplicated;
         report.reordered += t.reordered;
         report.matchEnds += t.matchEnds;
+        report.dropped += t.dropped;
+        report.reconnected += t.reconnected;
+        report.matchesGone += t.matchesGone;
+        report.ratingsAccepted += t.ratingsAccepted;
+        report.ratingsRefused += t.ratingsRefused;
+        for (float ms : t.reconnectMs) report.reconnectMaxMs = std::max(report.reconnectMaxMs, double(ms));
         if (report.firstError.empty()) report.firstError = t.firstError;
         latency.insert(latency.end(), t.latencyMs.begin(), t.latencyMs.end());
     }

@@ -21,6 +21,11 @@ struct LoadOptions {
     double setupSeconds = 60;        // sign-up, friends, invitations and joins must be done by then
     double hashEvery = 1;            // seconds between state hashes (the same on both sides)
     double connectPerSecond = 2000;  // how fast the connections are opened
+    double graceSeconds = 1;         // after the last input, for those still on their way
+    bool reconnect = false;          // a lost connection is made again (a node restarted under load)
+    int ratings = 0;                 // the first so many players submit this recording's score
+    std::string recording;
+    int64_t level = 1, score = 0;
 };
 
 struct LoadReport {
@@ -28,7 +33,9 @@ struct LoadReport {
     int held = 0;            // still open at the end
     int matchesPlaying = 0;  // matches that reached match_ready
     uint64_t sent = 0, received = 0, lost = 0, duplicated = 0, reordered = 0;
-    uint64_t matchEnds = 0;            // match_end received during play (a hash mismatch would be one)
+    uint64_t matchEnds = 0;  // match_end received during play (a hash mismatch would be one)
+    uint64_t dropped = 0, reconnected = 0, matchesGone = 0, ratingsAccepted = 0, ratingsRefused = 0;
+    double reconnectMaxMs = 0;
     double p50 = 0, p99 = 0, max = 0;  // relay latency, milliseconds
     double setupSeconds = 0, playSeconds = 0;
     std::string firstError;

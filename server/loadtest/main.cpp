@@ -1,8 +1,11 @@
 // ironvale-loadtest: simulated players against one play-server node on a loopback address.
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "LoadPlayers.h"
@@ -11,11 +14,26 @@ namespace {
 
 const char* kUsage =
     "usage: ironvale-loadtest [--host 127.0.0.1] --port PORT [--players N] [--seconds S] [--rate N]\n"
-    "                         [--threads N] [--setup-seconds S] [--connect-rate N]\n"
+    "                         [--threads N] [--setup-seconds S] [--connect-rate N] [--reconnect on]\n"
+    "                         [--grace-seconds S (wait for inputs on their way, default 1)]\n"
+    "                         [--netns NAME (inside `ip netns exec NAME`: any --host there)]\n"
+    "                         [--ratings K --recording FILE --level N --score N]\n"
     "  N players (even) on the loopback address sign in, befriend, invite and play N/2 matches,\n"
     "  each side sending --rate inputs a second for S seconds; prints connections held, relay\n"
     "  latency p50 / p99 / max and lost, duplicated and reordered inputs. Exit status 1 when an\n"
-    "  input was lost or a match did not start.\n";
+    "  input was lost or a match did not start. --reconnect on makes lost connections again and\n"
+    "  signs them in with their secrets; --ratings K has the first K players submit the recording's\n"
+    "  score.\n";
+
+// True when this process runs in the network namespace NAME made by `ip netns add` (a test's
+// own, as scripts/server-netfault makes them).
+bool InNamedNetworkNamespace(const std::string& name) {
+    struct stat mine {
+    }, named{};
+    return !name.empty() && name.find('/') == std::string::npos && stat("/proc/self/ns/net", &mine) == 0 &&
+           stat(("/run/netns/" + name).c_str(), &named) == 0 && mine.st_ino == named.st_ino &&
+           mine.st_dev == named.st_dev;
+}
 
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "ironvale-loadtest: %s\n%s", message.c_str(), kUsage);
@@ -35,6 +53,7 @@ double Number(const std::string& option, const char* text, double min, double ma
 int main(int argc, char** argv) {
     iv::server::LoadOptions o;
     bool havePort = false;
+    std::string netns;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help") {
@@ -45,9 +64,6 @@ int main(int argc, char** argv) {
         const char* v = argv[++i];
         if (a == "--host") {
             o.host = v;
-            // Loopback only: this tool never loads anyone else's machine.
-            if (o.host.rfind("127.", 0) != 0 && o.host != "::1")
-                Fail("--host must be a loopback address (127.x.x.x or ::1)");
         } else if (a == "--port") {
             o.port = uint16_t(Number(a, v, 1, 65535));
             havePort = true;
@@ -61,6 +77,24 @@ int main(int argc, char** argv) {
             o.threads = int(Number(a, v, 1, 64));
         } else if (a == "--setup-seconds") {
             o.setupSeconds = Number(a, v, 1, 3600);
+        } else if (a == "--grace-seconds") {
+            o.graceSeconds = Number(a, v, 0, 600);
+        } else if (a == "--netns") {
+            netns = v;
+        } else if (a == "--reconnect") {
+            o.reconnect = std::string(v) == "on";
+        } else if (a == "--ratings") {
+            o.ratings = int(Number(a, v, 0, 100000));
+        } else if (a == "--recording") {
+            std::ifstream in(v);
+            std::stringstream text;
+            text << in.rdbuf();
+            if (!in) Fail(std::string("cannot read the recording ") + v);
+            o.recording = text.str();
+        } else if (a == "--level") {
+            o.level = int64_t(Number(a, v, 0, 9999));
+        } else if (a == "--score") {
+            o.score = int64_t(Number(a, v, 0, 1e9));
         } else if (a == "--connect-rate") {
             o.connectPerSecond = Number(a, v, 1, 1e6);
         } else {
@@ -68,6 +102,13 @@ int main(int argc, char** argv) {
         }
     }
     if (!havePort) Fail("--port is needed");
+    // Loopback only, or any address inside a test's own network namespace: this tool never
+    // loads anyone else's machine.
+    const bool loopback = o.host.rfind("127.", 0) == 0 || o.host == "::1";
+    if (!loopback && !InNamedNetworkNamespace(netns))
+        Fail(
+            "--host must be a loopback address (127.x.x.x or ::1), unless run inside the test namespace named by "
+            "--netns");
     rlimit files{};
     if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
         files.rlim_cur = files.rlim_max;

@@ -49,7 +49,11 @@ public:
 
 private:
     void Connect() {
-        conn = PQconnectdb(url.c_str());
+        // A store that does not answer must not hold the node's thread for long; a
+        // connect_timeout in the URL wins over this one.
+        const char* keys[] = {"connect_timeout", "dbname", nullptr};
+        const char* values[] = {"5", url.c_str(), nullptr};
+        conn = PQconnectdbParams(keys, values, 1);
         if (PQstatus(conn) != CONNECTION_OK) {
             std::string message = PQerrorMessage(conn);
             PQfinish(conn);

@@ -62,6 +62,7 @@ public:
     double tokens = 0;
     Clock::time_point tokensAt = Clock::now();
     bool closing = false;
+    bool ratingPending = false;
 };
 
 struct Invitation {
@@ -96,6 +97,10 @@ struct Server::Impl {
     bool draining = false;
     bool stopped = false;
     uint64_t nextSerial = 1;
+    static constexpr int kMaxRatingsInFlight = 64;
+    int ratingsInFlight = 0;
+    // A match's log holds at most an hour of both sides' inputs.
+    static constexpr size_t kMaxMatchFrames = 60 * 60 * 60;
 
     std::unordered_map<uint64_t, std::shared_ptr<Conn>> conns;
     std::unordered_map<std::string, std::set<uint64_t>> byAccount;
@@ -427,9 +432,16 @@ struct Server::Impl {
         if (t == "invite_accept" || t == "invite_decline") {
             const std::string inv = m.Text("invitation");
             const bool accept = t == "invite_accept";
+            if (auto it = invitations.find(inv); it != invitations.end()) {
+                if (it->second.to != c.account)
+                    return Reply(c, t, false, {{"error", "no such invitation"}, {"invitation", inv}});
+                Reply(c, t, true, {{"invitation", inv}});
+                return AnswerInvitation(inv, c.account, accept);
+            }
+            // Alone, an invitation this node does not hold is gone; with other nodes it may live on
+            // the inviter's, which answers with match_start or invitation_ended.
+            if (!listenConn) return Reply(c, t, false, {{"error", "no such invitation"}, {"invitation", inv}});
             Reply(c, t, true, {{"invitation", inv}});
-            if (invitations.count(inv)) return AnswerInvitation(inv, c.account, accept);
-            // The invitation lives on the inviter's node.
             return Publish({{"k", "invite_answer"}, {"invitation", inv}, {"by", c.account}, {"accept", accept}});
         }
         if (t == "invite_cancel") {
@@ -655,6 +667,10 @@ struct Server::Impl {
             return CloseWith(
                 c, CloseCode::BadSequence,
                 "input of frame " + std::to_string(in.frame) + " after frame " + std::to_string(log.size()));
+        if (log.size() >= kMaxMatchFrames) {
+            const std::string reason = "the match reached its time limit of one hour";
+            return EndMatch(m.id, -1, reason, reason);
+        }
         log.push_back(in.buttons);
         if (auto other = m.players[1 - c.side].lock()) {
             auto b = EncodeRelayedInput(uint8_t(c.side), in.frame, in.buttons);
@@ -721,6 +737,15 @@ struct Server::Impl {
     void SubmitRating(const std::shared_ptr<Conn>& cp, const ControlMessage& m) {
         if (options.gameBinary.empty())
             return Reply(*cp, "rating_submit", false, {{"error", "ratings are off on this server"}});
+        // One replay in flight per connection, and a bounded queue for the node: a replay is
+        // seconds of a worker's time.
+        if (cp->ratingPending)
+            return Reply(*cp, "rating_submit", false, {{"error", "a rating of yours is still being checked"}});
+        if (ratingsInFlight >= kMaxRatingsInFlight)
+            return Reply(*cp, "rating_submit", false,
+                         {{"error", "too many ratings are being checked; try again later"}});
+        cp->ratingPending = true;
+        ++ratingsInFlight;
         RatingClaim claim{m.Int("level"), m.Int("score"), m.Text("recording")};
         ReplayLimits limits;
         limits.gameBinary = options.gameBinary;
@@ -730,6 +755,8 @@ struct Server::Impl {
         asio::post(workers, [this, claim = std::move(claim), limits, weak, account] {
             RatingVerdict v = CheckRating(claim, limits);
             asio::post(io, [this, v = std::move(v), claim, weak, account] {
+                --ratingsInFlight;
+                if (auto c = weak.lock()) c->ratingPending = false;
                 bool stored = v.accepted;
                 if (v.accepted)
                     stored =
@@ -754,7 +781,9 @@ struct Server::Impl {
 
     void Listen() {
         if (!IsPostgresUrl(options.store) || stopped) return;
-        listenConn = PQconnectdb(options.store.c_str());
+        const char* keys[] = {"connect_timeout", "dbname", nullptr};
+        const char* values[] = {"5", options.store.c_str(), nullptr};
+        listenConn = PQconnectdbParams(keys, values, 1);
         PGresult* r = nullptr;
         if (PQstatus(listenConn) != CONNECTION_OK ||
             PQresultStatus(r = PQexec(listenConn, "LISTEN ironvale_events")) != PGRES_COMMAND_OK) {
@@ -853,6 +882,9 @@ struct Server::Impl {
 
 namespace {
 
+tcp::socket& RawSocket(tcp::socket& s) { return s; }
+tcp::socket& RawSocket(beast::ssl_stream<beast::tcp_stream>& s) { return beast::get_lowest_layer(s).socket(); }
+
 template <class Next>
 class WsSession final : public Conn, public std::enable_shared_from_this<WsSession<Next>> {
 public:
@@ -880,7 +912,8 @@ public:
             // It reads nothing: no close handshake either, the socket goes.
             closing = true;
             ++node.metrics.closedByServer;
-            beast::get_lowest_layer(ws).socket().close();
+            beast::error_code ec;
+            RawSocket(ws.next_layer()).close(ec);
             return;
         }
         queue.push_back({std::move(data), binary, relayStart, false, {}, {}});
@@ -995,8 +1028,15 @@ private:
             if (req.target() != "/" && req.target() != "/play")
                 return Respond(req, http::status::not_found, "no such endpoint\n");
             beast::get_lowest_layer(stream).expires_never();
-            auto ws = std::make_shared<WsSession<Stream>>(node, std::move(stream), peer);
-            ws->Run(std::move(req));
+            if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
+                // A plain connection plays on the bare socket: the timed stream's executor costs
+                // show in every relayed input, and the WebSocket keeps its own timer.
+                auto ws = std::make_shared<WsSession<tcp::socket>>(node, stream.release_socket(), peer);
+                ws->Run(std::move(req));
+            } else {
+                auto ws = std::make_shared<WsSession<Stream>>(node, std::move(stream), peer);
+                ws->Run(std::move(req));
+            }
             return;
         }
         if (req.method() != http::verb::get) return Respond(req, http::status::method_not_allowed, "GET only\n");
@@ -1020,8 +1060,14 @@ private:
         http::async_write(stream, *res, [self = this->shared_from_this(), res](beast::error_code ec, size_t) {
             if (ec) return;
             if (res->keep_alive()) return self->Read();
-            beast::error_code ignored;
-            beast::get_lowest_layer(self->stream).socket().shutdown(tcp::socket::shutdown_send, ignored);
+            if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
+                beast::error_code ignored;
+                self->stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+            } else {
+                // TLS ends with its own close_notify before the socket goes.
+                beast::get_lowest_layer(self->stream).expires_after(std::chrono::seconds(5));
+                self->stream.async_shutdown([self](beast::error_code) {});
+            }
         });
     }
 

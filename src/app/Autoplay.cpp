@@ -6,7 +6,9 @@
 #include <limits>
 #include <utility>
 
+#include "battle/ClassicPlayerMove.h"
 #include "battle/Shield.h"
+#include "game/GameSession.h"
 #include "game/Layers.h"
 #include "game/Tags.h"
 #include "platform/physics/Collider2D.h"
@@ -19,7 +21,10 @@ namespace iv::app {
 
 namespace {
 constexpr Vec2 kStep[] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};  // up, down, left, right
-constexpr Key kKeys[] = {Key::Up, Key::Down, Key::Left, Key::Right, Key::Space};
+constexpr std::array<Key, 5> kKeys = {Key::Up, Key::Down, Key::Left, Key::Right, Key::Space};
+// A battle of two: each player's own keys.
+constexpr std::array<Key, 5> kPlayer1Keys = {Key::W, Key::S, Key::A, Key::D, Key::Space};
+constexpr std::array<Key, 5> kPlayer2Keys = {Key::Up, Key::Down, Key::Left, Key::Right, Key::Enter};
 constexpr float kHalf = 0.95f;      // half a tank
 constexpr float kShotHalf = 0.15f;  // half a bullet
 constexpr float kReach = kHalf + kShotHalf;
@@ -269,10 +274,10 @@ bool Autoplay::Occupied(int x, int y) const {
     return false;
 }
 
-void Autoplay::Look(const GameObject& player) {
+void Autoplay::Look(const GameObject& tank) {
     if (world.FrameCount() - tilesSeenFrame >= 10) LookAtTiles();
-    me = {player.Position().x, player.Position().y};
-    auto* shield = player.GetComponent<Shield>();
+    me = {tank.Position().x, tank.Position().y};
+    auto* shield = tank.GetComponent<Shield>();
     shielded = shield && shield->shieldEnable;
 
     int spawnLayer = -1;
@@ -290,8 +295,11 @@ void Autoplay::Look(const GameObject& player) {
         PlotCourse(t);
         enemies.push_back(std::move(t));
     }
+    friends.clear();
+    for (GameObject* o : world.FindGameObjectsWithTag("Player"))
+        if (o != &tank) friends.push_back({o->Position().x, o->Position().y});
     shots.clear();
-    const std::string ours = "Bullet_" + player.name;
+    const std::string ours = "Bullet_" + tank.name;
     for (const auto& o : world.Objects()) {
         if (!o || !o->activeInHierarchy() || o->name.rfind("Bullet_", 0) != 0) continue;
         const Vec2 v = VelocityOf(*o);
@@ -375,6 +383,9 @@ const Autoplay::Tank* Autoplay::OurShot(Vec2 p, int d) const {
     for (float s = 1; s <= range; s += 0.2f) {
         const Vec2 q{p.x + kStep[d].x * s, p.y + kStep[d].y * s};
         const float flight = (s - 1) / shotSpeed;
+        // The other player's tank takes the shot first: it would stand stunned.
+        for (const Vec2 f : friends)
+            if (std::fabs(f.x - q.x) < kReach && std::fabs(f.y - q.y) < kReach) return nullptr;
         for (const Tank& e : enemies) {
             if (e.spawning) continue;
             const Vec2 at = Predict(e, flight);
@@ -619,27 +630,50 @@ std::optional<int> Autoplay::Manoeuvre(bool* fire) {
     return direction;
 }
 
+const std::array<Key, 5>& Autoplay::Keys() const {
+    if (GameSession::Of(world).battle.numberOfPlayers != 2) return kKeys;
+    return player == 2 ? kPlayer2Keys : kPlayer1Keys;
+}
+
 void Autoplay::Hold(std::optional<int> direction, bool fire) {
     if (direction) facing = *direction;
+    const std::array<Key, 5>& keys = Keys();
+    if (pressing && pressing != &keys) {
+        // The battle changed its keys: let go of the old ones first.
+        for (int k = 0; k < 5; ++k)
+            if (held[static_cast<size_t>(k)]) world.input().ReleaseKey((*pressing)[static_cast<size_t>(k)]);
+        held = {};
+    }
+    pressing = &keys;
     for (int k = 0; k < 5; ++k) {
         const bool want = k == 4 ? fire : (direction && *direction == k);
         if (want == held[static_cast<size_t>(k)]) continue;
         held[static_cast<size_t>(k)] = want;
         if (want)
-            world.input().PressKey(kKeys[k]);
+            world.input().PressKey(keys[static_cast<size_t>(k)]);
         else
-            world.input().ReleaseKey(kKeys[k]);
+            world.input().ReleaseKey(keys[static_cast<size_t>(k)]);
     }
 }
 
 void Autoplay::Step() {
-    GameObject* player = world.FindWithTag("Player");
-    if (!player) {
+    // Alone on the field the first tank is the bot's; in a battle of two its own player's.
+    GameObject* tank = nullptr;
+    if (GameSession::Of(world).battle.numberOfPlayers == 2 || player != 1) {
+        for (GameObject* o : world.FindGameObjectsWithTag("Player"))
+            if (auto* move = o->GetComponent<ClassicPlayerMove>(); move && move->player == player) {
+                tank = o;
+                break;
+            }
+    } else {
+        tank = world.FindWithTag("Player");
+    }
+    if (!tank) {
         Hold(std::nullopt, false);
         dodge.reset();
         return;
     }
-    Look(*player);
+    Look(*tank);
     moved = std::fabs(me.x - lastPosition.x) + std::fabs(me.y - lastPosition.y) > 0.01f;
     lastPosition = me;
 

@@ -29,7 +29,9 @@ namespace iv::app {
 
 class Autoplay {
 public:
-    explicit Autoplay(Engine& engine) : world(engine) {}
+    // The bot of player 1 or 2. Alone on the field it presses the arrows and Space; in a battle of
+    // two each player's own keys (player 1 WASD and Space, player 2 the arrows and Enter).
+    explicit Autoplay(Engine& engine, int player = 1) : world(engine), player(player) {}
     // Looks at the field and holds the keys for the coming frame.
     void Step();
     // Closes a full-screen ad the way a player does: a tap on its close button once the
@@ -64,7 +66,7 @@ private:
         Vec2 at, velocity;
     };
 
-    void Look(const GameObject& player);
+    void Look(const GameObject& tank);
     void LookAtTiles();
     // The cells from the colliders' boxes; false when physics cannot give them as boxes.
     bool MapTiles();
@@ -109,7 +111,12 @@ private:
     std::optional<int> Manoeuvre(bool* fire);
     void Hold(std::optional<int> direction, bool fire);
 
+    // The keys this bot presses now: up, down, left, right, fire.
+    const std::array<Key, 5>& Keys() const;
+
     Engine& world;
+    int player = 1;
+    const std::array<Key, 5>* pressing = nullptr;  // the key set of the keys held
     std::array<Solid, kCells * kCells> cells{};
     int64_t tilesSeenFrame = -1000;
     std::array<bool, kNodes> fits{};  // TankFits by place
@@ -126,6 +133,7 @@ private:
     Ways ways;
     std::vector<Tank> enemies;
     std::vector<Shot> shots;
+    std::vector<Vec2> friends;                        // the other player's tank, in a battle of two
     std::unordered_map<std::string, int> lastFacing;  // by tank name
     Vec2 me;
     int facing = 0;
@@ -139,6 +147,23 @@ private:
     int wanderDirection = 0;
     std::optional<int> dodge;  // a side step under way
     std::array<bool, 5> held{};
+};
+
+// The bots of a run: player 1's, and player 2's too when there are two.
+class Bots {
+public:
+    Bots(Engine& engine, int count) : first(engine, 1) {
+        if (count >= 2) second.emplace(engine, 2);
+    }
+    void Step() {
+        first.Step();
+        if (second) second->Step();
+    }
+    void AnswerFullScreenAd(InputState& input) { first.AnswerFullScreenAd(input); }
+
+private:
+    Autoplay first;
+    std::optional<Autoplay> second;
 };
 
 }  // namespace iv::app

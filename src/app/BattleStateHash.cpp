@@ -105,6 +105,15 @@ void BattleStateHash::FixedStep(double) {
     Fold(run.playerLife);
     Fold(battle.gameOver ? 1 : 0);
     Fold(battle.gameWin ? 1 : 0);
+    const bool twoPlayers = battle.numberOfPlayers == 2;
+    if (twoPlayers) {
+        // The second player's record, and each player's points (a battle of one folds as before).
+        Fold(run.player2Life);
+        Fold(run.player2Class);
+        Fold(run.player2SessionScore);
+        Fold(battle.scoreOfPlayer[1]);
+        Fold(battle.scoreOfPlayer[2]);
+    }
     for (const Mover& m : movers) {
         switch (m.kind) {
             case Kind::Player: {
@@ -112,7 +121,13 @@ void BattleStateHash::FixedStep(double) {
                 FoldPosition(*m.object);
                 const auto* move = static_cast<const ClassicPlayerMove*>(m.part);
                 Fold(move ? static_cast<int64_t>(move->currentDirection) : -1);
-                Fold(run.playerClass);
+                if (twoPlayers) {
+                    Fold(move ? move->player : 0);
+                    Fold(run.Class(move ? move->player : 1));
+                    Fold(move && move->stunned ? 1 : 0);
+                } else {
+                    Fold(run.playerClass);
+                }
                 break;
             }
             case Kind::NPC: {
@@ -132,6 +147,7 @@ void BattleStateHash::FixedStep(double) {
                 Fold(static_cast<int64_t>(bullet->shootDirection));
                 Fold(bullet->bulletClass);
                 Fold(bullet->shooter == Shooter::Player ? 1 : 0);
+                if (twoPlayers) Fold(bullet->shooter == Shooter::Player ? bullet->player : 0);
                 break;
             }
         }

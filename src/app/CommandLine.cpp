@@ -26,7 +26,8 @@ const char* UsageText() {
            "  --data-dir DIR        folder of the saved data\n"
            "  --input FILE          timed input events (see README)\n"
            "  --screenshot FILE     write the last frame as PNG\n"
-           "  --autoplay            a bot drives the player's tank\n"
+           "  --autoplay [N]        a bot drives player 1's tank; N = 2: a bot for each player\n"
+           "  --players N           1 or 2: the battle's players on one screen\n"
            "  --dev                 run as the desktop editor platform\n"
            "  --ping-host HOST      address of the connectivity check\n"
            "  --ads FILE            house-ad network settings\n"
@@ -135,6 +136,12 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
              o.playCsv = v;
              return !v.empty();
          }},
+        {"--players",
+         [&](const std::string& v) {
+             if (v != "1" && v != "2") return false;
+             o.players = v == "2" ? 2 : 1;
+             return true;
+         }},
         {"--window-size",
          [&](const std::string& v) {
              const size_t x = v.find_first_of("xX");
@@ -151,11 +158,18 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
          }},
     };
     const std::map<std::string, bool*> flags = {
-        {"--headless", &o.headless}, {"--autoplay", &o.autoplay}, {"--dev", &o.dev},         {"--help", &o.help},
-        {"--controls", &o.controls}, {"--version", &o.version},   {"--verbose", &o.verbose}, {"-h", &o.help}};
+        {"--headless", &o.headless}, {"--dev", &o.dev},         {"--help", &o.help}, {"--controls", &o.controls},
+        {"--version", &o.version},   {"--verbose", &o.verbose}, {"-h", &o.help}};
 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--autoplay") {
+            // The count is optional: a bot for player 1, or (2) for both.
+            o.autoplay = 1;
+            if (i + 1 < args.size() && (args[i + 1] == "1" || args[i + 1] == "2"))
+                o.autoplay = args[++i] == "2" ? 2 : 1;
+            continue;
+        }
         if (auto f = flags.find(a); f != flags.end()) {
             *f->second = true;
             continue;

@@ -20,7 +20,8 @@ struct Options {
     std::string dataDir;
     std::string inputFile;
     std::string screenshot;
-    bool autoplay = false;
+    int autoplay = 0;  // bots: 0 none, 1 player 1's tank, 2 both players' tanks
+    int players = 1;   // --players: 2 starts the battle with two tanks on one screen
     bool dev = false;
     std::string pingHost;
     std::string adsFile;

@@ -141,9 +141,9 @@ bool StartHeadless(Engine& engine, HeadlessBackend& headless, const Options& opt
 bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options& options,
                        InputReplay* replay = nullptr) {
     if (!StartHeadless(engine, headless, options, replay)) return false;
-    std::optional<Autoplay> bot;
+    std::optional<Bots> bot;
     // A replay's frames already hold the bot's keys.
-    if (options.autoplay && !(replay && !replay->IsRecording())) bot.emplace(engine);
+    if (options.autoplay && !(replay && !replay->IsRecording())) bot.emplace(engine, options.autoplay);
     std::function<void(InputState&)> answerAds;
     if (bot) answerAds = [&bot](InputState& input) { bot->AnswerFullScreenAd(input); };
     while (!ShouldStop(options, engine, headless.clock().Seconds())) {
@@ -191,8 +191,8 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
     const Framebuffer blank = BlankFrame();
     const double begin = clock.Seconds();
     double nextFrame = systemClock.Seconds();
-    std::optional<Autoplay> bot;
-    if (options.autoplay && !replaying) bot.emplace(engine);
+    std::optional<Bots> bot;
+    if (options.autoplay && !replaying) bot.emplace(engine, options.autoplay);
     while (!ShouldStop(options, engine, clock.Seconds() - begin)) {
         if (fixedSteps) fixedClock.Advance(static_cast<double>(engine.FrameCount() + 1) / 60 - fixedClock.Seconds());
         backend->PumpEvents(engine.input());
@@ -227,7 +227,7 @@ struct HeadlessRun::Parts {
     HeadlessBackend headless;
     Engine engine;
     bool ok = false;
-    std::optional<Autoplay> bot;
+    std::optional<Bots> bot;
     std::function<void(InputState&)> answerAds;
 };
 
@@ -244,7 +244,7 @@ HeadlessRun::HeadlessRun(const Options& options) : parts(std::make_unique<Parts>
     }
     p.ok = StartHeadless(p.engine, p.headless, p.options, nullptr);
     if (!p.ok) return;
-    if (p.options.autoplay) p.bot.emplace(p.engine);
+    if (p.options.autoplay) p.bot.emplace(p.engine, p.options.autoplay);
     if (p.bot) p.answerAds = [this](InputState& input) { parts->bot->AnswerFullScreenAd(input); };
 }
 

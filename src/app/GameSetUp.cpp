@@ -55,7 +55,10 @@ nlohmann::ordered_json ReportState(Engine& engine) {
     j["kills"] = {battle.numberOfNPCsDestroyedType1, battle.numberOfNPCsDestroyedType2,
                   battle.numberOfNPCsDestroyedType3, battle.numberOfNPCsDestroyedType4};
     j["player"] = nullptr;
-    if (GameObject* tank = engine.FindWithTag("Player")) {
+    // Player 1's tank (in a battle of two, by its player).
+    GameObject* first =
+        battle.numberOfPlayers == 2 ? ClassicPlayerMove::TankOf(engine, 1) : engine.FindWithTag("Player");
+    if (GameObject* tank = first) {
         static const char* kDirectionNames[] = {"Up", "Down", "Left", "Right"};
         const Vec3 p = tank->Position();
         const auto* move = tank->GetComponent<ClassicPlayerMove>();
@@ -68,6 +71,32 @@ nlohmann::ordered_json ReportState(Engine& engine) {
                        {"shield", shield && shield->shieldEnable}};
     }
     j["playerBullets"] = ClassicPlayerFire::BulletsInFlight(engine, "Bullet_Player1");
+    if (battle.numberOfPlayers == 2 || run.players == 2) {
+        // Each player of a battle of two; the fields above stay player 1's (score and kills the
+        // level's).
+        j["numberOfPlayers"] = battle.numberOfPlayers;
+        j["players"] = nlohmann::ordered_json::array();
+        for (int p = 1; p <= 2; ++p) {
+            nlohmann::ordered_json one;
+            one["player"] = p;
+            one["x"] = nullptr;
+            one["y"] = nullptr;
+            if (const GameObject* tank = ClassicPlayerMove::TankOf(engine, p)) {
+                one["x"] = tank->Position().x;
+                one["y"] = tank->Position().y;
+                const auto* move = tank->GetComponent<ClassicPlayerMove>();
+                one["stunned"] = move && move->stunned;
+            }
+            one["life"] = run.Life(p);
+            one["class"] = run.Class(p);
+            one["out"] = battle.playerOut[static_cast<size_t>(p)];
+            one["score"] = battle.scoreOfPlayer[static_cast<size_t>(p)];
+            one["sessionScore"] = run.SessionScore(p);
+            one["kills"] = {battle.KillsOf(p, 1), battle.KillsOf(p, 2), battle.KillsOf(p, 3), battle.KillsOf(p, 4)};
+            one["bullets"] = ClassicPlayerFire::BulletsInFlight(engine, "Bullet_Player" + std::to_string(p));
+            j["players"].push_back(one);
+        }
+    }
     if (const auto* hash = BattleStateHash::Of(engine)) j["state_hash"] = hash->Text();
     // From the pause request on: while the pause's interstitial is up the clock already stands.
     j["paused"] = run.pause || engine.time().timeScale == 0;
@@ -158,31 +187,53 @@ void PromoteTheNextLevel(Engine& engine) {
 }  // namespace
 
 bool RegisterGame(Engine& engine, const Options& options) {
-    GameSession::Of(engine).StartRun();
-    engine.AddSystem(
-        std::make_unique<StoreSystem>(engine.GetSystem<Services>()->application().DataFolder() + "/ironvale.db"));
-    engine.AddSystem(std::make_unique<TweenSystem>(engine.time()));
-    InstallAudio(engine);
-    engine.AddSystem(std::make_unique<RenderSystem>(engine));
-    // Before the event system: a screen turned this frame is laid out before pointers are handled.
-    ScreenLayouts::Of(engine);
-    InputKinds::Of(engine);  // hints follow the input used last, from the first frame
-    engine.AddSystem(std::make_unique<EventSystem>(engine));
-    HouseAdView::Install(engine);
-    PromoteTheNextLevel(engine);
-    engine.AddSystem(std::make_unique<PhysicsWorld>(scenes::BattleLayers()));
-    engine.AddSystem(std::make_unique<BattleStateHash>(engine));  // after the physics: folds each step's result
-    // Every run comes up through the start-up scene, so the long-lived modules exist wherever
-    // it goes next.
-    scenes::StartRequest request{options.scene == scenes::kStartupScene ? "" : options.scene, options.level};
-    if (!ReadLevelFiles(options, request)) return false;
-    scenes::RegisterAll(engine, request);
-    if (!request.scene.empty() && !engine.HasScene(request.scene)) {
-        logging::Writef(LogLevel::Error, "no scene named \"%s\"", request.scene.c_str());
-        return false;
-    }
-    engine.LoadSceneNow(scenes::kStartupScene);
+    for (auto& step : GameSetUpSteps(engine, options))
+        if (!step()) return false;
     return true;
+}
+
+std::vector<std::function<bool()>> GameSetUpSteps(Engine& engine, const Options& options) {
+    return {
+        [&engine] {
+            GameSession::Of(engine).StartRun();
+            engine.AddSystem(std::make_unique<StoreSystem>(engine.GetSystem<Services>()->application().DataFolder() +
+                                                           "/ironvale.db"));
+            engine.AddSystem(std::make_unique<TweenSystem>(engine.time()));
+            return true;
+        },
+        [&engine] {
+            InstallAudio(engine);
+            return true;
+        },
+        [&engine] {
+            engine.AddSystem(std::make_unique<RenderSystem>(engine));
+            // Before the event system: a screen turned this frame is laid out before pointers
+            // are handled.
+            ScreenLayouts::Of(engine);
+            InputKinds::Of(engine);  // hints follow the input used last, from the first frame
+            engine.AddSystem(std::make_unique<EventSystem>(engine));
+            HouseAdView::Install(engine);
+            PromoteTheNextLevel(engine);
+            engine.AddSystem(std::make_unique<PhysicsWorld>(scenes::BattleLayers()));
+            engine.AddSystem(std::make_unique<BattleStateHash>(engine));  // after the physics: folds each step's result
+            return true;
+        },
+        [&engine, &options] {
+            // Every run comes up through the start-up scene, so the long-lived modules exist
+            // wherever it goes next.
+            scenes::StartRequest request{options.scene == scenes::kStartupScene ? "" : options.scene, options.level,
+                                         options.players};
+            // A run of two players from the start (its battle, or a scene such as the tally).
+            GameSession::Of(engine).run.players = options.players;
+            if (!ReadLevelFiles(options, request)) return false;
+            scenes::RegisterAll(engine, request);
+            if (!request.scene.empty() && !engine.HasScene(request.scene)) {
+                logging::Writef(LogLevel::Error, "no scene named \"%s\"", request.scene.c_str());
+                return false;
+            }
+            engine.LoadSceneNow(scenes::kStartupScene);
+            return true;
+        }};
 }
 
 }  // namespace iv::app

@@ -180,7 +180,8 @@ std::optional<InputReplay> InputReplay::Record(const std::string& path, const Op
     if (!options.scene.empty()) h["scene"] = options.scene;
     if (options.dev) h["dev"] = true;
     if (options.windowSize) h["window"] = {options.windowSize->first, options.windowSize->second};
-    if (options.autoplay) h["autoplay"] = true;  // the bot's keys are in the frames; noted for the reader
+    if (options.autoplay) h["autoplay"] = options.autoplay;  // the bots' keys are in the frames; noted for the reader
+    if (options.players == 2) h["players"] = 2;
     h["start"] = {start.year, start.month, start.day, start.hour, start.minute, start.second};
     // The battle of a --play-csv run is built from that file: its text goes with the recording,
     // so the replay needs no file and cannot be given a changed one.
@@ -200,6 +201,12 @@ std::optional<InputReplay> InputReplay::Load(const std::string& path, std::strin
         error = "cannot read the recording " + path;
         return std::nullopt;
     }
+    return Parse(*text, path, error);
+}
+
+std::optional<InputReplay> InputReplay::Parse(const std::string& recording, const std::string& path,
+                                              std::string& error) {
+    const std::string* text = &recording;
     InputReplay r;
     size_t at = 0;
     int line = 0;
@@ -227,6 +234,7 @@ std::optional<InputReplay> InputReplay::Load(const std::string& path, std::strin
                                         j["level"].get<int64_t>() > 100000))
                 return fail("bad level");
             if (j.contains("scene") && !j["scene"].is_string()) return fail("bad scene");
+            if (j.contains("players") && j["players"] != 1 && j["players"] != 2) return fail("bad players (1 or 2)");
             if (j.contains("play_csv") &&
                 (!j["play_csv"].is_object() || !j["play_csv"].contains("file") || !j["play_csv"]["file"].is_string() ||
                  j["play_csv"]["file"].get<std::string>().empty() || !j["play_csv"].contains("text") ||
@@ -286,6 +294,7 @@ Options InputReplay::RecordedOptions(const Options& given) const {
     if (header.contains("level")) o.level = header["level"].get<int>();
     if (header.contains("scene")) o.scene = header["scene"].get<std::string>();
     o.dev = header.value("dev", false);
+    o.players = header.value("players", 1);
     if (header.contains("play_csv")) {
         o.playCsv = header["play_csv"]["file"].get<std::string>();
         o.playCsvText = header["play_csv"]["text"].get<std::string>();

@@ -30,6 +30,8 @@ public:
                                              std::string& error);
     // Reads a recording; nullopt with a one-line error (naming the line) when it is not one.
     static std::optional<InputReplay> Load(const std::string& path, std::string& error);
+    // The same for a recording's text; path only names it in the error.
+    static std::optional<InputReplay> Parse(const std::string& text, const std::string& path, std::string& error);
 
     // The options of a recorded run, with what the command line adds (headless or not, the data
     // folder, a screenshot) taken from `given`. A --play-csv battle plays the CSV text the

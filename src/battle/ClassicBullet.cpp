@@ -67,7 +67,9 @@ void ClassicBullet::OnCollisionEnter2D(const Collision2D& collision) {
         // Only the first contact hits a tank, and enemies' bullets spare enemies.
         if (FromPlayer() && firstScriptRun) HitTarget(*struck);
     } else if (struckTag == Tag::Player) {
-        if (shooter == Shooter::NPC) HitTarget(*struck);
+        // A player's bullet reaches a player's tank only in a battle of two (the layers let it
+        // through otherwise); the tank's rules make it a stun.
+        if (shooter == Shooter::NPC || (FromPlayer() && firstScriptRun)) HitTarget(*struck);
     }
     if (!firstScriptRun) return;
     firstScriptRun = false;
@@ -89,7 +91,7 @@ void ClassicBullet::HitBrick(GameObject& piece) {
 void ClassicBullet::HitTarget(GameObject& target) {
     // The struck tank applies its own hit rules.
     if (auto* rules = target.GetComponent<IBulletTarget>())
-        rules->OnBulletHit({shooter, bulletClass, shootDirection, FromPlayer() ? 1 : 0});
+        rules->OnBulletHit({shooter, bulletClass, shootDirection, FromPlayer() ? player : 0});
 }
 
 void ClassicBullet::OnTriggerEnter2D(Collider2D& other) {

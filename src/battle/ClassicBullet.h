@@ -12,6 +12,7 @@ namespace iv {
 class ClassicBullet : public IronvaleOnline {
 public:
     Shooter shooter = Shooter::None;
+    int player = 1;             // the firing player's number, for a player's bullet
     float bulletVelocity = 17;  // units per second
     int bulletClass = 1;        // the firing tank's class
     bool firstScriptRun = true;

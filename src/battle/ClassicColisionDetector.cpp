@@ -13,13 +13,14 @@ void ClassicColisionDetector::OnTriggerEnter2D(Collider2D& other) {
         playerOrNPCOnTheWay = true;
     else if (otherTag != Tag::Water)
         wallOnTheWay = true;
+    if (otherTag == Tag::Player) playerTankOnTheWay = true;
 }
 
 void ClassicColisionDetector::Update() {
-    if (!playerOrNPCOnTheWay && !wallOnTheWay) return;
+    if (!playerOrNPCOnTheWay && !wallOnTheWay && !playerTankOnTheWay) return;
     auto* own = GetComponent<Collider2D>();
     if (!own) return;
-    if (!own->OverlapsAny(QueryFilter::SolidOnly())) playerOrNPCOnTheWay = wallOnTheWay = false;
+    if (!own->OverlapsAny(QueryFilter::SolidOnly())) playerOrNPCOnTheWay = wallOnTheWay = playerTankOnTheWay = false;
 }
 
 }  // namespace iv

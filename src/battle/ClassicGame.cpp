@@ -13,6 +13,7 @@
 #include "game/Tags.h"
 #include "game/UserProfileModule.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Assert.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -58,7 +59,15 @@ void ClassicGame::StartLevel(Engine& engine, int num) {
     run.player1PantoneEnable = false;
     run.playerLife = 2;
     run.playerClass = run.currentStage > 1 ? 2 : 1;
+    run.player2PantoneEnable = false;
+    run.player2Life = run.playerLife;
+    run.player2Class = run.playerClass;
     if (Modules::Of(engine).app) engine.LoadScene("3_Game");
+}
+
+void ClassicGame::StartLevel(Engine& engine, int num, int players) {
+    GameSession::Of(engine).run.players = players == 2 ? 2 : 1;
+    StartLevel(engine, num);
 }
 
 void ClassicGame::DestructEagleArmor(Engine& engine) {
@@ -78,15 +87,22 @@ void ClassicGame::DestructEagleArmor(Engine& engine) {
 // ---- Creation and first frame ----------------------------------------------------------------
 
 void ClassicGame::Awake() {
-    // Replaces the base creation step: only the registry, already filled by the modules.
+    // Replaces the base creation step: it needs only the modules, which took their slots in their own.
     ControllerSlot(engine()).game = this;
     ResetStatisticValues();
     // The battle's ends come as events from the rules where they happen.
     BattleEvents& events = BattleEvents::Of(engine());
-    events.waveCleared.Connect(*this, [this](const WaveCleared&) { Win(); });
+    events.waveCleared.Connect(*this, [this](const WaveCleared&) {
+        IV_ASSERT(Battle().bornNPC == BattleState::kEnemiesPerLevel && Battle().nowNPCOnTheMap == 0,
+                  "the wave is cleared only once all of it came and went");
+        Win();
+    });
     events.eagleDestroyed.Connect(*this, [this](const EagleDestroyed&) { GameOver(4); });
     events.playerHit.Connect(*this, [this](const PlayerHit& hit) {
         if (!hit.lastTank) return;
+        // A player out of tanks waits while the other plays on: the battle is lost when both are.
+        Battle().playerOut[hit.player == 2 ? 2 : 1] = true;
+        if (!Battle().AllPlayersOut()) return;
         // The life button invites a continue.
         if (Animator* a = LifeButton()) a->SetInteger("animationState", 1);
         GameOver(5);
@@ -107,6 +123,7 @@ void ClassicGame::ResetStatisticValues() {
     }
     // The level's score, kills and flags, and the enemy wave's counters, start afresh.
     GameSession::Of(engine()).StartBattle();
+    Battle().numberOfPlayers = Run().players;
     // The coin belongs to the win that noted it: one never tallied is not paid by a later level.
     Run().coinShow = false;
 }
@@ -114,9 +131,17 @@ void ClassicGame::ResetStatisticValues() {
 void ClassicGame::Start() {
     Invoke("ActivateScripts", 1.5);
     InvokeRepeating("GameControllerTick", 1.5, 0.05);
-    if (startLevelNumberText) startLevelNumberText->text = "STAGE " + std::to_string(Run().currentLevelNumber);
-    if (panelLevelNumberText) panelLevelNumberText->text = std::to_string(Run().currentLevelNumber);
+    // The player's own map is theirs, whichever level lends it its enemies.
+    const bool ownMap = Run().constructedLevel > 0;
+    if (startLevelNumberText)
+        startLevelNumberText->text = ownMap ? "YOUR MAP" : "STAGE " + std::to_string(Run().currentLevelNumber);
+    if (panelLevelNumberText) panelLevelNumberText->text = ownMap ? "MAP" : std::to_string(Run().currentLevelNumber);
+    // New players lost the eagle without knowing it mattered: until the first win, say so.
+    if (goalText)
+        goalText->text =
+            sUserProfile && sUserProfile->playerMaxOpenedLevel <= 1 ? "PROTECT THE EAGLE AND DESTROY 20 TANKS" : "";
     if (player1LivesCounterText) player1LivesCounterText->text = std::to_string(Run().playerLife);
+    if (player2LivesCounterText) player2LivesCounterText->text = std::to_string(Run().player2Life);
     if (sAudio) sAudio->PlayStartLevelMusic();
 }
 
@@ -160,7 +185,7 @@ void ClassicGame::Win() {
         // seconds before the tally keeps the level they opened.
         sUserProfile->SaveLocalProgress();
     }
-    if (GameObject* player = engine().FindWithTag("Player"))
+    for (GameObject* player : engine().FindGameObjectsWithTag("Player"))
         if (auto* source = player->GetComponent<AudioSource>()) source->Stop();
     Invoke("Win2", 3);
 }
@@ -175,7 +200,7 @@ void ClassicGame::SetActiveJoystick(bool active) {
 
 void ClassicGame::GameOver(int intTime) {
     SetActiveJoystick(false);
-    if (GameObject* player = engine().FindWithTag("Player")) {
+    for (GameObject* player : engine().FindGameObjectsWithTag("Player")) {
         if (auto* animator = player->GetComponent<Animator>())
             animator->SetInteger("intTankState", static_cast<int>(TankStates::Spawn));
         if (auto* move = player->GetComponent<ClassicPlayerMove>()) {
@@ -193,7 +218,9 @@ void ClassicGame::GameOver(int intTime) {
 
 void ClassicGame::StopGameOver() {
     if (sUserProfile) sUserProfile->purchaseBalanceLife -= 1;
+    // The continue is player 1's, as the consumables panel is.
     Run().playerLife += 1;
+    Battle().playerOut[1] = false;
     ShowLives();
     if (Animator* a = LifeButton()) a->SetInteger("animationState", 2);
     if (GameObject* banner = Banner())
@@ -230,6 +257,8 @@ GameObject* ClassicGame::Banner() const {
 void ClassicGame::ShowLives() {
     if (UIText* text = player1LivesCounterText.Get(); text && text->gameObject().activeInHierarchy())
         text->text = std::to_string(Run().playerLife);
+    if (UIText* text = player2LivesCounterText.Get(); text && text->gameObject().activeInHierarchy())
+        text->text = std::to_string(Run().player2Life);
 }
 
 Animator* ClassicGame::LifeButton() const {

@@ -21,6 +21,8 @@ public:
     // Sets up the run for level num (stage, two reserve lives, the starting class and no
     // pantone) and loads the battle scene when the modules are up.
     static void StartLevel(Engine& engine, int num);
+    // The same for a run of this many players (1, or 2 on one screen).
+    static void StartLevel(Engine& engine, int num, int players);
     static void SetStageForCurrentLevelNumber(RunState& run);
     static int StageOfLevel(int levelNumber);
     // Removes the tiles of the ring around the eagle; needs the engine of the battle.
@@ -34,7 +36,9 @@ public:
     float timeCounter = 0;           // seconds of level time
     float shovelBonusStartTime = 0;  // seconds of level time
     ComponentRef<UIText> startLevelNumberText;
+    ComponentRef<UIText> goalText;  // the goal, told to a player who has won no level yet
     ComponentRef<UIText> player1LivesCounterText;
+    ComponentRef<UIText> player2LivesCounterText;  // a two-player battle's
     ComponentRef<UIText> panelLevelNumberText;
     std::string brickBlock;    // template
     std::string armorBlock;    // template
@@ -61,7 +65,7 @@ public:
     void ConstructEagleArmor(bool armor);
     void CheckDisableShovelBonus();
     void LoadScoreScene();
-    // The reserve lives on the side panel, while it is on screen.
+    // The reserve lives of both players on the side panel, while it is on screen.
     void ShowLives();
     // The animator of the consumables panel's life button, while the panel is on screen.
     Animator* LifeButton() const;

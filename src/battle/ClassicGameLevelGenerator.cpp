@@ -14,7 +14,7 @@
 namespace iv {
 
 void ClassicGameLevelGenerator::Awake() {
-    // Its own creation step: the registry is already filled by the modules.
+    // Its own creation step: the modules took their slots in their own.
     MakeLevel(Run().currentLevelNumber);
 }
 

@@ -96,6 +96,13 @@ void ClassicMenuInGame::PauseSteps(bool pauseBonusShop) {
             sound->SetEnabled(false);
             silencedEngine = sound;
         }
+    // The other tank of a battle of two stands silent too.
+    for (GameObject* player : engine().FindGameObjectsWithTag("Player"))
+        if (auto* sound = player->GetComponent<AudioSource>();
+            sound && sound->enabled() && sound != silencedEngine.Get()) {
+            sound->SetEnabled(false);
+            silencedEngine2 = sound;
+        }
     Run().pause = true;
 }
 
@@ -108,7 +115,9 @@ void ClassicMenuInGame::Resume(bool pauseBonusShop) {
     // A lost battle keeps its controls hidden: its tank no longer answers them.
     if (!Battle().gameOver) SetActive(activeJoystick, true);
     if (silencedEngine) silencedEngine->SetEnabled(true);
+    if (silencedEngine2) silencedEngine2->SetEnabled(true);
     silencedEngine = nullptr;
+    silencedEngine2 = nullptr;
     Run().pause = false;
 }
 

@@ -35,7 +35,8 @@ public:
     void PauseWhileAway();
 
 private:
-    ComponentRef<AudioSource> silencedEngine;  // the tank's engine sound, off while paused
+    ComponentRef<AudioSource> silencedEngine;   // the tank's engine sound, off while paused
+    ComponentRef<AudioSource> silencedEngine2;  // the second player's, in a battle of two
 
     void PauseSteps(bool pauseBonusShop);
     void Resume(bool pauseBonusShop);

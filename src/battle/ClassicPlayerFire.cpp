@@ -5,6 +5,7 @@
 #include "battle/ClassicPlayerMove.h"
 #include "battle/InputManager.h"
 #include "game/Layers.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace iv {
@@ -25,14 +26,16 @@ int ClassicPlayerFire::BulletsInFlight(const Engine& engine, const std::string& 
 }
 
 void ClassicPlayerFire::CalculateFire() {
-    if (!inputManager || !inputManager->fireKey) return;
+    auto* move = GetComponent<ClassicPlayerMove>();
+    const int player = move ? move->player : 1;
+    if (!inputManager || !inputManager->Held(player).fire) return;
     // A standing game fires nothing: the shot would hang at the muzzle until the game resumes
     // (and the pad's A that picks CONTINUE is also the fire button).
     if (engine().time().timeScale == 0) return;
-    const int limit = Run().playerClass >= 3 ? 2 : 1;
+    const int limit = Run().Class(player) >= 3 ? 2 : 1;
     if (BulletsInFlight(engine(), "Bullet_" + name()) >= limit) return;
     if (!engine().Find("Gerb")) return;  // no fire once the eagle is gone
-    if (auto* move = GetComponent<ClassicPlayerMove>(); move && move->spawnState) return;
+    if (move && (move->spawnState || move->stunned)) return;
     const double now = engine().time().realtimeSinceStartup;
     if (!(now - timeLastShot > delayBetweenShots)) return;
     Fire();
@@ -64,13 +67,18 @@ void ClassicPlayerFire::Fire() {
     GameObject* shot = engine().Instantiate(*chosen, at);
     if (!shot) return;
     shot->name = "Bullet_" + name();
+    // A tank's own shots pass it (they leave from inside its outline): in a battle of two the
+    // players' shots meet the players' tanks.
+    if (auto* collider = shot->GetComponent<Collider2D>())
+        if (move) collider->noCollisionGroup = move->player;
     if (auto* physics = engine().GetSystem<PhysicsWorld>()) {
         const int layer = IndexOf(physics->Layers(), Layer::PlayerBullet);
         if (layer >= 0) shot->layer = layer;
     }
     if (auto* bullet = shot->GetComponent<ClassicBullet>()) {
         bullet->shooter = Shooter::Player;
-        bullet->bulletClass = Run().playerClass;
+        bullet->player = move ? move->player : 1;
+        bullet->bulletClass = Run().Class(bullet->player);
         bullet->bulletVelocity = move ? move->bulletSpeed : ClassicGame::baseBulletSpeed;
     }
 }

@@ -17,6 +17,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace iv {
 
@@ -29,6 +30,18 @@ void ClassicPlayerMove::Awake() {
     Bind("SpawnAnimationDisable", [this] { SpawnAnimationDisable(); });
     Bind("CheckGround", [this] { CheckGround(); });
     Bind("TimerBonusHoldModeDsable", [this] { TimerBonusHoldModeDsable(); });
+    Bind("StunEnd", [this] { StunEnd(); });
+}
+
+GameObject* ClassicPlayerMove::TankOf(const Engine& engine, int player) {
+    ClassicPlayerMove* move = MoveOf(engine, player);
+    return move ? &move->gameObject() : nullptr;
+}
+
+ClassicPlayerMove* ClassicPlayerMove::MoveOf(const Engine& engine, int player) {
+    for (GameObject* o : engine.FindGameObjectsWithTag("Player"))
+        if (auto* move = o->GetComponent<ClassicPlayerMove>(); move && move->player == player) return move;
+    return nullptr;
 }
 
 void ClassicPlayerMove::Start() {
@@ -41,9 +54,9 @@ void ClassicPlayerMove::Start() {
     InvokeRepeating("CheckGround", 1.0, 0.1);
     health = 1;
     moveSpeed = 3 * ClassicGame::baseTankSpeedValue;
-    bulletSpeed = Run().playerClass == 1 ? ClassicGame::baseBulletSpeed : 1.5f * ClassicGame::baseBulletSpeed;
+    bulletSpeed = Run().Class(player) == 1 ? ClassicGame::baseBulletSpeed : 1.5f * ClassicGame::baseBulletSpeed;
     // The pantone passes to the next tank and the next level.
-    if (Run().player1PantoneEnable) PantoneEnable();
+    if (Run().Pantone(player)) PantoneEnable();
 }
 
 void ClassicPlayerMove::FixedUpdate() {
@@ -55,7 +68,12 @@ void ClassicPlayerMove::FixedUpdate() {
 }
 
 void ClassicPlayerMove::Update() {
-    if (Run().pause || spawnState || playerTimerBonusEnable) return;
+    if (stunned) {
+        // Blinks four times a second while it stands.
+        if (auto* sprite = GetComponent<SpriteRenderer>())
+            sprite->SetEnabled(static_cast<int64_t>(engine().time().time * 8) % 2 == 0);
+    }
+    if (Run().pause || spawnState || playerTimerBonusEnable || stunned) return;
     const double now = engine().time().realtimeSinceStartup;
     if (playerOnTheIce && comRigidbody2D) {
         const Vec2 v = comRigidbody2D->Velocity();
@@ -68,12 +86,13 @@ void ClassicPlayerMove::Update() {
 bool ClassicPlayerMove::Free(const ObjectRef& detector) const {
     if (!detector) return true;
     auto* d = detector->GetComponent<ClassicColisionDetector>();
-    return !d || !d->playerOrNPCOnTheWay;
+    if (!d) return true;
+    return !d->playerOrNPCOnTheWay && !(d->playerTankOnTheWay && Battle().numberOfPlayers == 2);
 }
 
 void ClassicPlayerMove::MovePlayer() {
-    InputManager* in = inputManager.Get();
-    const int u = in && in->upKey, d = in && in->downKey, l = in && in->leftKey, r = in && in->rightKey;
+    const InputManager::Keys keys = inputManager ? inputManager->Held(player) : InputManager::Keys{};
+    const int u = keys.up, d = keys.down, l = keys.left, r = keys.right;
     const int held = u + d + l + r;
     if (playerOnTheIce && held != keyLastState && keyLastState == 0 && sAudio)
         sAudio->PlaySoundWorld(sAudio->sndSFX_Ice, 0.5f);
@@ -135,12 +154,12 @@ void ClassicPlayerMove::SnapPos() {
 void ClassicPlayerMove::UpdateAnimation() {
     if (!comAnimator) return;
     int value =
-        10 * std::min(Run().playerClass, 4) + 1 + static_cast<int>(currentDirection) + correctiveValueForAnimation;
+        10 * std::min(Run().Class(player), 4) + 1 + static_cast<int>(currentDirection) + correctiveValueForAnimation;
     comAnimator->SetInteger("intTankState", value);
 }
 
 void ClassicPlayerMove::PantoneEnable() {
-    Run().player1PantoneEnable = true;
+    Run().Pantone(player) = true;
     pantoneEnable = true;
     if (pantonedObject) pantonedObject->SetActive(true);
     if (auto* physics = engine().GetSystem<PhysicsWorld>()) {
@@ -167,12 +186,29 @@ void ClassicPlayerMove::CheckGround() {
     }
 }
 
-void ClassicPlayerMove::OnBulletHit(const BulletHit&) {
+void ClassicPlayerMove::Stun() {
+    stunned = true;
+    if (comRigidbody2D) comRigidbody2D->SetVelocity({0, 0});
+    CancelInvoke("StunEnd");
+    Invoke("StunEnd", kStunSeconds);
+}
+
+void ClassicPlayerMove::StunEnd() {
+    stunned = false;
+    if (auto* sprite = GetComponent<SpriteRenderer>()) sprite->SetEnabled(true);
+}
+
+void ClassicPlayerMove::OnBulletHit(const BulletHit& hit) {
     auto* shield = GetComponent<Shield>();
     if (spawnState || (shield && shield->shieldEnable)) return;
+    // A player's bullet never destroys the other player's tank: it holds it for a while.
+    if (hit.shooter == Shooter::Player) {
+        if (hit.player != player) Stun();
+        return;
+    }
     if (sUserProfile && sUserProfile->settingVibrationInGame) Vibration::Vibrate(engine(), 300);
     if (pantoneEnable) {
-        Run().player1PantoneEnable = false;
+        Run().Pantone(player) = false;
         pantoneEnable = false;
         if (pantonedObject) pantonedObject->SetActive(false);
         if (auto* physics = engine().GetSystem<PhysicsWorld>()) {
@@ -181,10 +217,10 @@ void ClassicPlayerMove::OnBulletHit(const BulletHit&) {
         }
         return;
     }
-    if (Run().playerClass < 4) {
+    if (Run().Class(player) < 4) {
         if (--health <= 0) DestroyObject();
     } else {
-        Run().playerClass = 3;  // the tank survives without its armour-breaking power
+        Run().Class(player) = 3;  // the tank survives without its armour-breaking power
     }
 }
 
@@ -192,8 +228,8 @@ void ClassicPlayerMove::DestroyObject() {
     if (!bigExplosion.empty()) engine().Instantiate(bigExplosion, Position());
     if (comAudioSource && sAudio) comAudioSource->clip = sAudio->sndTank_Stand;
     if (sAudio) sAudio->PlaySoundPlayer(sAudio->sndExplosion_Tank, 0.5f);
-    Run().playerClass = 1;  // a lost tank loses its upgrades
-    BattleEvents::Of(engine()).playerHit.Emit({1, Run().playerLife == 0});
+    Run().Class(player) = 1;  // a lost tank loses its upgrades
+    BattleEvents::Of(engine()).playerHit.Emit({player, Run().Life(player) == 0});
     engine().Destroy(gameObject());
 }
 

@@ -12,6 +12,10 @@ class InputManager;
 
 class ClassicPlayerMove : public IronvaleOnline, public IBulletTarget {
 public:
+    // How long the other player's bullet holds a tank: it neither moves nor fires meanwhile.
+    static constexpr double kStunSeconds = 3.0;
+
+    int player = 1;  // whose tank: 1, or 2 in a two-player battle (set by the spawner)
     int health = 1;
     float moveSpeed = 5.7f;               // units per second
     float bulletSpeed = 17;               // units per second, given to the tank's bullets
@@ -21,6 +25,7 @@ public:
     bool playerOnTheIce = false;
     bool pantoneEnable = false;
     bool playerTimerBonusEnable = false;
+    bool stunned = false;  // struck by the other player's bullet (kStunSeconds)
     int keyLastState = 0;  // direction inputs held at the last reading
     Directions currentDirection = Directions::Up;
     Directions previousDirection = Directions::Up;
@@ -44,6 +49,9 @@ public:
     void PantoneEnable();
     void TimerBonusHoldModeEnable();
     void TimerBonusHoldModeDsable() { playerTimerBonusEnable = false; }
+    // The other player's bullet: the tank stands, blinking, for kStunSeconds; a new hit restarts it.
+    void Stun();
+    void StunEnd();
     // The spawn second is over: the tank moves, and others can push it again.
     void SpawnAnimationDisable();
     void CheckGround();
@@ -54,6 +62,9 @@ public:
     // The field position of a tank put back on the grid: each coordinate to the nearest whole
     // number, halves to the even neighbour.
     static Vec3 GridPosition(Vec3 position);
+    // The tank of player 1 or 2 on the field, or null.
+    static GameObject* TankOf(const Engine& engine, int player);
+    static ClassicPlayerMove* MoveOf(const Engine& engine, int player);
 
 private:
     void MovePlayer();

@@ -16,11 +16,20 @@ public:
     ComponentRef<UIText> player1LivesCounterText;
     std::string player1Prefab;  // template of the player's tank
     ObjectRef spawnPoint1Prefab;
+    // The second player's, in a battle of two: the tank (its own colours), its spawn point on
+    // the other side of the eagle and its lives counter.
+    bool firstSpawnAfterStart2 = true;
+    ComponentRef<UIText> player2LivesCounterText;
+    std::string player2Prefab;
+    ObjectRef spawnPoint2Prefab;
 
     void Start() override;
     void Update() override;
     bool CheckSpawn() const;
     void SpawnPlayer();
+    // The same for player 1 or 2.
+    bool CheckSpawn(int player) const;
+    void SpawnPlayer(int player);
 };
 
 }  // namespace iv

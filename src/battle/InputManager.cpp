@@ -38,9 +38,32 @@ void InputManager::InstantiateJoystick() {
         if (auto* menu = game->GetComponent<ClassicMenuInGame>()) menu->activeJoystick = joystick;
 }
 
+InputManager::Keys InputManager::Held(int player) const {
+    if (player == 2) return player2;
+    return {upKey, downKey, leftKey, rightKey, fireKey};
+}
+
 void InputManager::Update() {
     const Input input(engine().input());
     const Joystick* stick = scriptJoystick.Get();
+    if (Battle().numberOfPlayers == 2) {
+        // Two on one keyboard: player 1 WASD and Space, player 2 the arrows and Enter; the first
+        // pad to connect is player 1's, the second player 2's. The on-screen controls stay
+        // player 1's.
+        const InputState& in = engine().input();
+        const Input::PadAxes pad1 = input.Pad(0), pad2 = input.Pad(1);
+        upKey = in.Held(Key::W) || pad1.up || (stick && stick->statusUp);
+        downKey = in.Held(Key::S) || pad1.down || (stick && stick->statusDown);
+        leftKey = in.Held(Key::A) || pad1.left || (stick && stick->statusLeft);
+        rightKey = in.Held(Key::D) || pad1.right || (stick && stick->statusRight);
+        fireKey = in.Held(Key::Space) || pad1.fire || (stick && stick->statusFire);
+        player2.up = in.Held(Key::Up) || pad2.up;
+        player2.down = in.Held(Key::Down) || pad2.down;
+        player2.left = in.Held(Key::Left) || pad2.left;
+        player2.right = in.Held(Key::Right) || pad2.right;
+        player2.fire = in.Held(Key::Enter) || pad2.fire;
+        return;
+    }
     const float vertical = input.GetAxis("Vertical"), horizontal = input.GetAxis("Horizontal");
     upKey = vertical > 0 || (stick && stick->statusUp);
     downKey = vertical < 0 || (stick && stick->statusDown);

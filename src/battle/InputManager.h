@@ -12,6 +12,11 @@ class Joystick;
 
 class InputManager : public IronvaleOnline {
 public:
+    // The five held inputs of one player's tank.
+    struct Keys {
+        bool up = false, down = false, left = false, right = false, fire = false;
+    };
+
     bool upKey = false;
     bool downKey = false;
     bool leftKey = false;
@@ -21,6 +26,11 @@ public:
     std::string joystick2;
     std::string joystick3;
     ComponentRef<Joystick> scriptJoystick;
+    // The second player's inputs, in a battle of two.
+    Keys player2;
+
+    // Player 1's (the fields above) or player 2's inputs.
+    Keys Held(int player) const;
 
     // The input manager of this engine's battle ("InputManager"), or null outside one.
     static InputManager* Of(Engine& engine);

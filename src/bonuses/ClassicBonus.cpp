@@ -31,7 +31,8 @@ void ClassicBonus::OnTriggerEnter2D(Collider2D& other) {
     const Tag takerTag = TagOf(taker.tag);
     if (takerTag == Tag::Player) {
         ApplyPlayerEffect(taker);
-        Battle().AddPoints(Run(), kPoints);
+        const auto* move = taker.GetComponent<ClassicPlayerMove>();
+        Battle().AddPoints(Run(), kPoints, move ? move->player : 1);
         if (!scoreLabel500.empty())
             if (GameObject* label = engine().Instantiate(scoreLabel500, Position())) engine().Destroy(*label, 0.8);
         engine().Destroy(gameObject());
@@ -44,22 +45,27 @@ void ClassicBonus::OnTriggerEnter2D(Collider2D& other) {
 void ClassicBonus::ShowLives() {
     if (ClassicGame* game = ClassicGame::Of(engine()); game && game->player1LivesCounterText)
         game->player1LivesCounterText->text = std::to_string(Run().playerLife);
+    if (ClassicGame* game = ClassicGame::Of(engine()); game && game->player2LivesCounterText)
+        game->player2LivesCounterText->text = std::to_string(Run().player2Life);
 }
 
 void ClassicBonus::ApplyPlayerEffect(GameObject& player) {
     const std::string& kind = name();
     auto* move = player.GetComponent<ClassicPlayerMove>();
+    // The bonus acts on the player whose tank took it.
+    const int who = move ? move->player : 1;
+    int& playerClass = Run().Class(who);
     ClipPtr sound = sAudio ? sAudio->sndTank_Upgrade : nullptr;
     if (kind == "Bonus_Star(Clone)") {
-        if (Run().playerClass <= 4) {
-            Run().playerClass = ClassAfterStar(Run().playerClass);
+        if (playerClass <= 4) {
+            playerClass = ClassAfterStar(playerClass);
             if (move) {
                 move->bulletSpeed = kUpgradedBulletSpeed;
                 move->UpdateAnimation();
             }
         }
     } else if (kind == "Bonus_Gun(Clone)") {
-        Run().playerClass = ClassAfterGun(Run().playerClass);
+        playerClass = ClassAfterGun(playerClass);
         if (move) {
             move->bulletSpeed = kUpgradedBulletSpeed;
             move->UpdateAnimation();
@@ -73,7 +79,7 @@ void ClassicBonus::ApplyPlayerEffect(GameObject& player) {
     } else if (kind == "Bonus_Time(Clone)") {
         if (ClassicGame* game = ClassicGame::Of(engine())) game->EnableTimerBonus();
     } else if (kind == "Bonus_Live(Clone)") {
-        Run().playerLife += 1;
+        Run().Life(who) += 1;
         ShowLives();
         sound = sAudio ? sAudio->sndBonus_Life : nullptr;
     } else if (kind == "Bonus_Bomb(Clone)") {
@@ -114,7 +120,9 @@ void ClassicBonus::ApplyEnemyEffect(GameObject& enemy) {
     } else if (kind == "Bonus_Live(Clone)") {
         // Only a reserve tank can be taken: below 0 the player would neither get a new tank nor
         // lose the battle when the last one falls, and the battle could not end but at the eagle.
-        if (Run().playerLife > 0) Run().playerLife -= 1;
+        // In a battle of two it is turned against both players.
+        for (int p = 1; p <= Battle().numberOfPlayers && p <= 2; ++p)
+            if (Run().Life(p) > 0) Run().Life(p) -= 1;
         ShowLives();
     } else if (kind == "Bonus_Bomb(Clone)") {
         for (GameObject* player : engine().FindGameObjectsWithTag("Player"))

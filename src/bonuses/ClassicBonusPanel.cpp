@@ -98,7 +98,8 @@ void ClassicBonusPanel::ActivateBonus(const std::string& bonus) {
 }
 
 void ClassicBonusPanel::GiveBonus(const std::string& bonus) {
-    GameObject* tank = engine().FindWithTag("Player");
+    // The panel acts on player 1 (the only one of a battle of one).
+    GameObject* tank = ClassicPlayerMove::TankOf(engine(), 1);
     auto* move = tank ? tank->GetComponent<ClassicPlayerMove>() : nullptr;
     RunState& run = Run();
     if (bonus == "Live") {

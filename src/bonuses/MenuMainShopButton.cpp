@@ -64,7 +64,7 @@ void MenuMainShopButton::CheckCoinBonus() {
     // Both ways: a clock moved back after the coin fell due takes the coin back off the button.
     SetState(due ? 1 : 0);
     if (timerCounter) {
-        timerCounter->SetActive(!due);
+        timerCounter->SetActive(!due && engine().time().time >= countdownFrom - 1e-6);
         if (auto* text = timerCounter->GetComponent<UIText>(); text && !due) text->text = CountdownText(since);
     }
 }
@@ -93,7 +93,10 @@ void MenuMainShopButton::GetBonus() {
     lastGetTimeDate = WriteTime(engine().LocalNow());
     if (KeyValueStore* store = StoreSystem::Of(engine())) store->SetString(kStoreKey, lastGetTimeDate);
     SetState(0);
+    countdownFrom = engine().time().time + kShopDelaySeconds;
     CheckCoinBonus();
+    // Back in its place once the coin has flown; the shop is open over the menu by then.
+    Invoke("CheckCoinBonus", kShopDelaySeconds);
 }
 
 void MenuMainShopButton::InstantiateBonusShop() {

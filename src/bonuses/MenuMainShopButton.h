@@ -48,6 +48,9 @@ public:
     static std::string WriteTime(const DateTime& time) { return time.Format(kTimeFormat); }
 
 private:
+    // The countdown waits while the collected coin and its "+1" rise through its place.
+    double countdownFrom = 0;  // game time
+
     void GetBonus();
     void InstantiateBonusShop();
     void SetState(int state);

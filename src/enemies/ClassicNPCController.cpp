@@ -47,6 +47,7 @@ void ClassicNPCController::Start() {
     spawnState = true;
     currentDirection = previousDirection = Directions::Down;
     lengthOfTacticalCycle = Battle().spawnInterval * 8;
+    jamFrom = Position();
 
     // The local date-time has whole seconds; the real clock's fraction keeps names of one second apart.
     const double real = engine().time().realtimeSinceStartup;
@@ -141,7 +142,21 @@ void ClassicNPCController::CheckPlayerNPCBarrier() {
     } else if (++stalledFrames > kStallFrames && !AtGridPoint()) {
         wallOnTheWay = true;
     }
-    if (playerOrNPCOnTheWay) {
+    // Tanks that face each other in a one-tank-wide dead end, or queue in it, each wait for the
+    // other to give way, and none does: the turn that would free them goes against the pull of
+    // the target (a weight of 10), and the next target-seeking turn points back in. On a map with
+    // such a pocket they stood there for the rest of the battle, the map held all the enemies
+    // its stage allows, no more came, and the level never ended. A tank that has waited behind
+    // others for kJamSeconds without getting a whole unit further gives way.
+    if (std::abs(p.x - jamFrom.x) >= 1 || std::abs(p.y - jamFrom.y) >= 1) {
+        jamFrom = p;
+        jamSeconds = 0;
+    }
+    if (playerOrNPCOnTheWay) jamSeconds += static_cast<float>(engine().time().deltaTime);
+    if (playerOrNPCOnTheWay && jamSeconds > kJamSeconds) {
+        jamSeconds = 0;
+        GiveWay();
+    } else if (playerOrNPCOnTheWay) {
         if (Draw(1, 99) == 1)
             ChangeDirection();
         else
@@ -253,6 +268,19 @@ void ClassicNPCController::InvertDirection() {
     }
 }
 
+void ClassicNPCController::GiveWay() {
+    // It roams as in the free phase, with no side favoured (the phase ends as the random toggle
+    // of MoveNPC ends it): heading for its target again at once, it would turn back in.
+    lengthOfTacticalCycle = 1000;
+    possibleMoveUp = possibleMoveDown = possibleMoveLeft = possibleMoveRight = 1;
+    switch (currentDirection) {
+        case Directions::Up: Move(1, {0, -moveSpeed}, Directions::Down); break;
+        case Directions::Down: Move(1, {0, moveSpeed}, Directions::Up); break;
+        case Directions::Left: Move(1, {moveSpeed, 0}, Directions::Right); break;
+        case Directions::Right: Move(1, {-moveSpeed, 0}, Directions::Left); break;
+    }
+}
+
 void ClassicNPCController::ContinueMove() {
     switch (currentDirection) {
         case Directions::Up: MoveUp(); break;
@@ -326,8 +354,8 @@ void ClassicNPCController::OnBulletHit(const BulletHit& hit) {
     }
     // The score is the kill's, not its label's: a kill scores with or without a picture.
     const int points = RowOf(typeNPC).points;
-    Battle().CountKill(typeNPC);
-    Battle().AddPoints(Run(), points);
+    Battle().CountKill(typeNPC, hit.player);
+    Battle().AddPoints(Run(), points, hit.player);
     events.enemyKilled.Emit({typeNPC, points, hit.player});
     ClassicNPCSpawn::MoveSpawnClockForKill(engine());
     DestroyObject(false);

@@ -19,6 +19,10 @@ class ClassicNPCController : public IronvaleOnline, public IBulletTarget, public
 public:
     static constexpr float kSpawnPhaseSeconds = 1.2f;
     static constexpr int kStallFrames = 60;
+    // Seconds a tank may stand behind other tanks without getting a whole unit further before
+    // it gives way: it turns back, whatever its turn weights say, and roams for a while (see
+    // CheckPlayerNPCBarrier).
+    static constexpr float kJamSeconds = 10;
 
     bool spawnAnimationEnabled = true;  // the 1.2 s spawn phase
     bool spawnState = true;             // until the spawn place was clear and the tank joined "NPC"
@@ -103,8 +107,12 @@ private:
     bool AtGridPoint() const;
     int Draw(int a, int b);
 
+    void GiveWay();
+
     Vec3 lastMovedAt;  // where the body last moved, for the stall guard
     int stalledFrames = 0;
+    Vec3 jamFrom;          // where the tank stood when it last got a whole unit further
+    float jamSeconds = 0;  // game seconds spent behind another tank since then
 };
 
 }  // namespace iv

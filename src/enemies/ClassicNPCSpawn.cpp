@@ -3,6 +3,7 @@
 #include "battle/ClassicGame.h"
 #include "battle/ClassicLevelText.h"
 #include "enemies/ClassicNPCController.h"
+#include "platform/core/Assert.h"
 
 namespace iv {
 
@@ -47,6 +48,7 @@ void ClassicNPCSpawn::Update() {
 void ClassicNPCSpawn::SpawnNPC() {
     Battle().nowNPCOnTheMap += 1;
     Battle().bornNPC += 1;
+    IV_ASSERT(Battle().bornNPC <= BattleState::kEnemiesPerLevel, "more enemies born than a level has");
     const Vec3 at = currentSpawnPoint ? currentSpawnPoint->Position() : Vec3{};
     if (GameObject* tank = engine().Instantiate(prefabNPC, at)) {
         if (auto* npc = tank->GetComponent<ClassicNPCController>()) {

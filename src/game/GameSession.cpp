@@ -1,10 +1,17 @@
 #include "game/GameSession.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 
 namespace iv {
 
-void BattleState::CountKill(EnemyType type) {
+namespace {
+int PlayerIndex(int player) { return player == 2 ? 2 : 1; }
+}  // namespace
+
+void BattleState::CountKill(EnemyType type, int player) {
+    const int t = static_cast<int>(type);
+    if (t >= 1 && t <= 4) ++killsOfPlayer[static_cast<size_t>(PlayerIndex(player))][static_cast<size_t>(t)];
     switch (type) {
         case EnemyType::Basic: ++numberOfNPCsDestroyedType1; break;
         case EnemyType::Fast: ++numberOfNPCsDestroyedType2; break;
@@ -13,13 +20,33 @@ void BattleState::CountKill(EnemyType type) {
     }
 }
 
-void BattleState::AddPoints(RunState& run, int points) {
+void BattleState::AddPoints(RunState& run, int points, int player) {
+    IV_ASSERT(points >= 0, "a kill or a pick-up never takes points away");
     playerScoreAtThisLevel += points;
-    run.playerSessionScore += points;
+    scoreOfPlayer[static_cast<size_t>(PlayerIndex(player))] += points;
+    run.SessionScore(PlayerIndex(player)) += points;
+}
+
+int BattleState::KillsOf(int player, int type) const {
+    if (type < 1 || type > 4) return 0;
+    return killsOfPlayer[static_cast<size_t>(PlayerIndex(player))][static_cast<size_t>(type)];
+}
+
+int BattleState::KillsOf(int player) const {
+    int sum = 0;
+    for (int type = 1; type <= 4; ++type) sum += KillsOf(player, type);
+    return sum;
+}
+
+bool BattleState::AllPlayersOut() const {
+    for (int p = 1; p <= numberOfPlayers && p <= 2; ++p)
+        if (!playerOut[static_cast<size_t>(p)]) return false;
+    return true;
 }
 
 bool BattleState::EnemyLeftTheField() {
     nowNPCOnTheMap -= 1;
+    IV_ASSERT(nowNPCOnTheMap >= 0, "no more enemies leave the field than came onto it");
     return bornNPC == kEnemiesPerLevel && nowNPCOnTheMap == 0;
 }
 

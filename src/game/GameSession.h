@@ -7,10 +7,12 @@
 // rule reads `Run().playerLife` or `Battle().gameWin` wherever it is used.
 //
 // Kills, points and the end of the enemy wave all pass through BattleState: a kill is counted
-// with CountKill, a score label adds its points with AddPoints, and EnemyLeftTheField tells the
-// enemy that just went whether the level is won.
+// with CountKill, the kill or the pick-up adds its points with AddPoints (a score label only
+// shows them), and EnemyLeftTheField tells the enemy that just went whether the level is won.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,28 @@ struct RunState {
     bool player1PantoneEnable = false;
     bool coinShow = false;    // a win opened the next level: the tally awards a coin
     float lastSpawnTime = 0;  // unscaled fixed-step clock at the last enemy spawn
+    // Players of the run's battles: 1, or 2 on one screen. The second player's tank carries its
+    // own reserve, class, pantone and run score; player 1's are the fields above.
+    int players = 1;
+    int player2Life = 2;
+    int player2Class = 1;
+    int player2SessionScore = 0;
+    bool player2PantoneEnable = false;
+
+    // The fields of player 1 or 2 (any other number reads player 1's).
+    int& Life(int player) { return player == 2 ? player2Life : playerLife; }
+    int Life(int player) const { return player == 2 ? player2Life : playerLife; }
+    int& Class(int player) { return player == 2 ? player2Class : playerClass; }
+    int Class(int player) const { return player == 2 ? player2Class : playerClass; }
+    int& SessionScore(int player) { return player == 2 ? player2SessionScore : playerSessionScore; }
+    int SessionScore(int player) const { return player == 2 ? player2SessionScore : playerSessionScore; }
+    bool& Pantone(int player) { return player == 2 ? player2PantoneEnable : player1PantoneEnable; }
+    // The best run score of the players (the one a new best is measured by).
+    int BestSessionScore() const {
+        return players == 2 ? std::max(playerSessionScore, player2SessionScore) : playerSessionScore;
+    }
+    // Every player's run score back to 0 (the menu, a retry, after the new-best display).
+    void ResetSessionScores() { playerSessionScore = player2SessionScore = 0; }
 };
 
 // Fields that every battle starts afresh.
@@ -46,6 +70,12 @@ struct BattleState {
     int numberOfNPCsDestroyedType3 = 0;
     int numberOfNPCsDestroyedType4 = 0;
     int numberOfPlayers = 1;
+    // Each player's points and kills by type 1 ... 4 at this level (index 1 and 2; the totals
+    // above are the level's, both players' together).
+    std::array<int, 3> scoreOfPlayer{};
+    std::array<std::array<int, 5>, 3> killsOfPlayer{};
+    // A player whose last tank fell: they wait while the other plays on (index 1 and 2).
+    std::array<bool, 3> playerOut{};
     bool gameOver = false;
     bool gameWin = false;
     bool timerBonusEnable = false;
@@ -56,15 +86,20 @@ struct BattleState {
     int bornNPC = 0;                              // enemies spawned so far, 0 ... 20
     float spawnInterval = 0;                      // least seconds between two spawns
 
-    // A player's kill of an enemy of this type.
-    void CountKill(EnemyType type);
-    // Points of a score label, added to the level and to the run.
-    void AddPoints(RunState& run, int points);
+    // Player 1's or 2's kill of an enemy of this type.
+    void CountKill(EnemyType type, int player = 1);
+    // Points a player earned, added to the level, to the player's level score and run score.
+    void AddPoints(RunState& run, int points, int player = 1);
     // An enemy is gone from the field (killed or bombed); true when it was the last of the
     // wave, which wins the level.
     bool EnemyLeftTheField();
     // Kills by type 1 ... 4.
     int KillsOfType(int type) const;
+    // One player's kills by type 1 ... 4, and all of them.
+    int KillsOf(int player, int type) const;
+    int KillsOf(int player) const;
+    // Every player of the battle has lost their last tank.
+    bool AllPlayersOut() const;
 };
 
 class GameSession : public EngineSystem {

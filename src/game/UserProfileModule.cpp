@@ -124,7 +124,9 @@ void UserProfileModule::ApplySettings() {
         audio->mixer().SetFloat(kVolumeParameter, static_cast<float>(settingVolumeLevel));
 }
 
-void UserProfileModule::OnDestroy() {
+void UserProfileModule::OnDestroy() { WritePendingSaves(); }
+
+void UserProfileModule::WritePendingSaves() {
     if (started) Timer();
 }
 

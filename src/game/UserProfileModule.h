@@ -53,6 +53,9 @@ public:
     void OnEnable() override;
     // A save asked for in the last second before the game ends is still written.
     void OnDestroy() override;
+    // Writes at once what the save tick would write next (a page being closed, an app sent to the
+    // background, may never see that tick).
+    void WritePendingSaves();
     void GetPlayerProfileLocal();
     // Applies the stored settings that act on the device: the volume, on the sound output.
     void ApplySettings();

@@ -26,6 +26,11 @@ void ClassicBuyLevelDialog::ShowTheDialog() {
     if (auto* t = buyLevelCoinsBalanceText.Get()) t->text = std::to_string(coins);
     if (auto* t = buyLevelNumberText.Get()) t->text = std::to_string(selectedLevelNumber);
     if (auto* t = buyLevelPriceText.Get()) t->text = std::to_string(selectedLevelNumber);
+    // Too few coins: the dialog says so, and its first button leads to the shop instead.
+    const int missing = selectedLevelNumber - coins;
+    if (auto* t = shortOfCoinsText.Get())
+        t->text = missing > 0 ? "NOT ENOUGH COINS: " + std::to_string(missing) + " MORE" : "";
+    if (auto* t = yesLabelText.Get()) t->text = missing > 0 && openShop ? "SHOP" : "YES";
 
     // Keys and the pad answer the dialog now, and go back to the grid where they were. The shop
     // shows the dialog again over itself: the grid's selection is kept from the first time.
@@ -42,6 +47,7 @@ void ClassicBuyLevelDialog::Button_Yes() {
     const int n = selectedLevelNumber;
     if (profile.purchaseBalanceCoins < n) {
         PulseBalance();
+        if (openShop) openShop();
         return;
     }
     profile.purchaseBalanceCoins -= n;

@@ -2,6 +2,7 @@
 // the grid under it takes no clicks; with too few coins Yes only pulses the balance.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "game/IronvaleOnline.h"
@@ -16,6 +17,11 @@ public:
     ComponentRef<UIText> buyLevelCoinsBalanceText;
     ComponentRef<UIText> buyLevelNumberText;
     ComponentRef<UIText> buyLevelPriceText;
+    ComponentRef<UIText> shortOfCoinsText;  // says how many coins are missing, empty otherwise
+    ComponentRef<UIText> yesLabelText;      // YES, or SHOP while the coins are too few
+    // Opens the bonus shop over the dialog on its coins (the scene wires it: the shop sits above
+    // this layer); the shop's back button shows the dialog again with the new balance.
+    std::function<void()> openShop;
     std::string bonusShop;  // template of the bonus shop; no operation of the dialog uses it
     ObjectRef selectLevelObject;
     // Where the keys and the pad start while the dialog is open (scene data; may be unset).

@@ -8,6 +8,7 @@
 #include "battle/ClassicLevelText.h"
 #include "battle/TileTemplates.h"
 #include "game/AudioModule.h"
+#include "game/ConfirmDialog.h"
 #include "game/Tags.h"
 #include "game/UserProfileModule.h"
 #include "platform/core/Log.h"
@@ -58,6 +59,7 @@ void ClassicEditor::OnEnable() {
 
 void ClassicEditor::Update() {
     if (!Input(engine().input()).GetButtonDown("Cancel")) return;
+    if (ConfirmDialog::IsOpen(engine())) return;  // the dialog's NO takes the key
     if (auto* events = EventSystem::Of(engine()); events && events->inputCaptured) return;
     Button_ExitToMainMenu();
 }
@@ -183,6 +185,13 @@ void ClassicEditor::Stroke(const PointerEventData& eventData, bool fromLast) {
 void ClassicEditor::OnPointerDown(const PointerEventData& eventData) { Stroke(eventData, false); }
 
 void ClassicEditor::OnDrag(const PointerEventData& eventData) { Stroke(eventData, true); }
+
+void ClassicEditor::AskToClear() {
+    ComponentRef<ClassicEditor> self(this);
+    ConfirmDialog::Ask(engine(), "CLEAR THE WHOLE MAP? IT CANNOT BE UNDONE.", "CLEAR", [self] {
+        if (self) self->ClearLevel();
+    });
+}
 
 void ClassicEditor::ClearLevel() {
     // At once, so that the cells read as empty right away.

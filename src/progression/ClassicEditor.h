@@ -59,6 +59,8 @@ public:
     void Button_ChangeCurrentBrush(const std::string& block);
     void Button_Replace();
     void ClearLevel();
+    // The CLEAR button: asks first, since a cleared map is gone once the editor saves it.
+    void AskToClear();
     void Button_StartGame();
     void Button_ExitToMainMenu();
     void MakeLevel(int levelNumber);

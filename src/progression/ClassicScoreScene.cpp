@@ -67,7 +67,8 @@ void ClassicScoreScene::CheckGameComplete() {
 }
 
 void ClassicScoreScene::CheckNeedHiScoreAnimation() {
-    if (!sUserProfile || sUserProfile->playerHiScore >= Run().playerSessionScore) {
+    // The best is the higher of the players' run scores (a battle of one: the one).
+    if (!sUserProfile || sUserProfile->playerHiScore >= Run().BestSessionScore()) {
         ActivateScene();
         return;
     }
@@ -75,13 +76,13 @@ void ClassicScoreScene::CheckNeedHiScoreAnimation() {
     Activate(hiScoreContainer);
     if (hiScoreMusicContainer)
         if (auto* music = hiScoreMusicContainer->GetComponent<AudioSource>()) music->SetEnabled(true);
-    sUserProfile->playerHiScore = Run().playerSessionScore;
+    sUserProfile->playerHiScore = Run().BestSessionScore();
     ShowHiScoreValue();
 }
 
 void ClassicScoreScene::ShowHiScoreValue() {
     if (!hiScoreContainer || !hiScoreValueContainer) return;
-    const std::string s = std::to_string(Run().playerSessionScore);
+    const std::string s = std::to_string(Run().BestSessionScore());
     const int n = static_cast<int>(s.size());
     const Vec3 anchor = hiScoreValueContainer->Position();
     for (int i = 0; i < n; ++i) {
@@ -97,9 +98,15 @@ void ClassicScoreScene::ShowHiScoreValue() {
 
 void ClassicScoreScene::UpdateAndSaveScoreValues() {
     if (levelNumberText) levelNumberText->text = std::to_string(Run().currentLevelNumber);
-    if (sessionScoreText) sessionScoreText->text = std::to_string(Run().playerSessionScore);
+    if (sessionScoreText) {
+        sessionScoreText->text = std::to_string(Run().playerSessionScore);
+        if (TwoPlayers())
+            sessionScoreText->text =
+                "1P " + std::to_string(Run().playerSessionScore) + "  2P " + std::to_string(Run().player2SessionScore);
+    }
     if (!sUserProfile) return;
     if (hiSessionScoreText) hiSessionScoreText->text = std::to_string(sUserProfile->playerHiScore);
+    // The level's points are both players' together.
     sUserProfile->playerScore += Battle().playerScoreAtThisLevel;
     sUserProfile->needSaveAllTrigger = true;
 }
@@ -133,8 +140,45 @@ UIText* ClassicScoreScene::CountText(int type) const {
     return texts[type - 1]->Get();
 }
 
+bool ClassicScoreScene::TwoPlayers() const { return Run().players == 2; }
+
+void ClassicScoreScene::CalculateValuesOfTwo() {
+    const BattleState& b = Battle();
+    int row = 0;
+    for (int k = 1; k <= 4 && row == 0; ++k)
+        if (Shown(k) <= std::max(b.KillsOf(1, k), b.KillsOf(2, k))) row = k;
+    if (row == 0) {
+        Show(totalAmountOfPlayer1TanksText.Get(), b.KillsOf(1));
+        Show(totalAmountOfPlayer2TanksText.Get(), b.KillsOf(2));
+        Show(totalPointsPlayer1Text.Get(), b.scoreOfPlayer[1]);
+        Show(totalPointsPlayer2Text.Get(), b.scoreOfPlayer[2]);
+        if (UIText* level = levelTotalText.Get()) {
+            level->gameObject().SetActive(true);
+            level->text = "LEVEL " + std::to_string(b.KillsOf(1) + b.KillsOf(2)) + " TANKS " +
+                          std::to_string(b.playerScoreAtThisLevel) + " PTS";
+        }
+        return;
+    }
+    const int q = Shown(row);
+    const int q1 = std::min(q, b.KillsOf(1, row)), q2 = std::min(q, b.KillsOf(2, row));
+    Show(PointsText(row), q1 * PointsOfType(row));
+    Show(CountText(row), q1);
+    Show(scorePlayer2TankText[static_cast<size_t>(row - 1)].Get(), q2 * PointsOfType(row));
+    Show(quantityPlayer2TankText[static_cast<size_t>(row - 1)].Get(), q2);
+    if (comAudioSource) comAudioSource->Play();
+    if (q == std::max(b.KillsOf(1, row), b.KillsOf(2, row))) {
+        calculateTimerEnable = false;
+        Invoke("EnableCalculateTimer", kRowPauseSeconds);
+    }
+    Shown(row) = q + 1;
+}
+
 void ClassicScoreScene::CalculateValues() {
     if (!calculateTimerEnable) return;
+    if (TwoPlayers()) {
+        CalculateValuesOfTwo();
+        return;
+    }
     int row = 0;
     for (int k = 1; k <= 4 && row == 0; ++k)
         if (Shown(k) <= Battle().KillsOfType(k)) row = k;
@@ -182,7 +226,7 @@ void ClassicScoreScene::ButtonsActivate() {
 void ClassicScoreScene::HideHiScoreContainer() {
     if (!hiScoreContainer || !hiScoreContainer->activeSelf()) return;
     hiScoreContainer->SetActive(false);
-    Run().playerSessionScore = 0;
+    Run().ResetSessionScores();
     InvokeRepeating("VolumeFadeOut", 0, 0.1);
     ActivateScene();
 }
@@ -216,14 +260,14 @@ void ClassicScoreScene::OnButtonNext() {
 
 void ClassicScoreScene::OnButtonMenu() {
     if (!Leave()) return;
-    Run().playerSessionScore = 0;
+    Run().ResetSessionScores();
     engine().LoadScene("1_Menu");
 }
 
 void ClassicScoreScene::OnButtonRetry() {
     if (!Leave()) return;
-    Run().playerSessionScore = 0;
-    ClassicGame::StartLevel(engine(), Run().currentLevelNumber);
+    Run().ResetSessionScores();
+    ClassicGame::StartLevel(engine(), Run().currentLevelNumber);  // the same players again
 }
 
 }  // namespace iv

@@ -51,6 +51,14 @@ public:
     ObjectRef hiScoreValueContainer;      // where the hi-score digits start, and their scale
     ObjectRef hiScoreMusicContainer;      // its audio source (disabled at start) is the music
     std::array<std::string, 10> numbers;  // templates of the large digits 0 ... 9
+    // A battle of two: the second player's column of rows (points and count of each type, hidden
+    // until the row counts), each player's total (tanks and points) and the level's total.
+    std::array<ComponentRef<UIText>, 4> scorePlayer2TankText;
+    std::array<ComponentRef<UIText>, 4> quantityPlayer2TankText;
+    ComponentRef<UIText> totalAmountOfPlayer2TanksText;
+    ComponentRef<UIText> totalPointsPlayer1Text;
+    ComponentRef<UIText> totalPointsPlayer2Text;
+    ComponentRef<UIText> levelTotalText;
 
     void Awake() override;
     void Start() override;   // the opening steps
@@ -79,6 +87,9 @@ private:
     // The button sound, once: false when a button has already been taken this visit.
     bool Leave();
     int& Shown(int type);
+    // The tally of a battle of two: both columns count together, each to its own kills.
+    bool TwoPlayers() const;
+    void CalculateValuesOfTwo();
     UIText* PointsText(int type) const;
     UIText* CountText(int type) const;
     bool leaving = false;

@@ -14,6 +14,7 @@
 #include "battle/TileTemplates.h"
 #include "bonuses/ClassicBonusGenerator.h"
 #include "enemies/ClassicNPCSpawn.h"
+#include "game/GameSession.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/AssetFolder.h"
 #include "platform/core/Log.h"
@@ -43,6 +44,8 @@ namespace iv::scenes {
 
 namespace {
 constexpr Vec2 kPlayerSpawnSpot{-4, -25};
+// The second player's, on the other side of the eagle.
+constexpr Vec2 kPlayer2SpawnSpot{4, -25};
 constexpr Vec2 kEnemySpawnSpots[] = {{-12, -1}, {0, -1}, {12, -1}};
 
 SpritePtr Art(Engine& e, const std::string& name) {
@@ -82,12 +85,12 @@ UIImage& Icon(Engine& e, GameObject& parent, const std::string& name, const std:
 }
 
 struct Hud {
-    ComponentRef<UIText> banner, lives, level;
+    ComponentRef<UIText> banner, goal, lives, lives2, level;
 };
 
 // Canvas pixels: origin at the screen's centre, y up. The field spans x -208 ... 208; on the tall
 // screen it spans the width from the top (y 476 ... -56) and the HUD is a strip under it.
-Hud BuildHud(Engine& e, Camera& camera) {
+Hud BuildHud(Engine& e, Camera& camera, bool twoPlayers) {
     GameObject& canvasObject = e.CreateObject("HUD");
     canvasObject.AddComponent<Canvas>().worldCamera = &camera;
     Hud hud;
@@ -111,9 +114,24 @@ Hud BuildHud(Engine& e, Camera& camera) {
     lives.alignment = TextAlign::Left;
     TallAt(lives.gameObject(), {62, -11});
     hud.lives = &lives;
-    TallAt(Icon(e, right, "LevelFlag", "hud_flag", {0, -120}, {32, 32}).gameObject(), {118, 0});
-    hud.level = &AddLabel(e, right, "PanelLevelNumber", {0, -152}, {120, 20}, 2);
-    TallAt(hud.level->gameObject(), {166, 0}, {60, 20});
+    // Two players: the second's lives under the first's (on the tall strip beside them), and the
+    // level's flag a row lower.
+    const float below = twoPlayers ? -48.0f : 0.0f;
+    const float beside = twoPlayers ? 56.0f : 0.0f;
+    if (twoPlayers) {
+        UIText& title2 = AddLabel(e, right, "Player2Title", {0, -88}, {120, 20}, 2);
+        title2.text = "2P";
+        TallAt(title2.gameObject(), {46 + beside, 11}, {40, 20});
+        TallAt(Icon(e, right, "Player2Icon", "hud_player2_icon", {-12, -112}, {16, 16}).gameObject(),
+               {36 + beside, -11});
+        UIText& lives2 = AddLabel(e, right, "Player2LivesPanel", {14, -112}, {40, 20}, 2);
+        lives2.alignment = TextAlign::Left;
+        TallAt(lives2.gameObject(), {62 + beside, -11});
+        hud.lives2 = &lives2;
+    }
+    TallAt(Icon(e, right, "LevelFlag", "hud_flag", {0, -120 + below}, {32, 32}).gameObject(), {118 + beside, 0});
+    hud.level = &AddLabel(e, right, "PanelLevelNumber", {0, -152 + below}, {120, 20}, 2);
+    TallAt(hud.level->gameObject(), {166 + beside, 0}, {60, 20});
 
     UIText& banner = AddLabel(e, canvasObject, "StartLevelNumberText", {0, 0}, {416, 60}, 4);
     TallAt(banner.gameObject(), {0, kTallFieldCentreY});
@@ -121,6 +139,14 @@ Hud BuildHud(Engine& e, Camera& camera) {
     hud.banner = &banner;
     // The banner is shown while the field fills and the first tanks arrive.
     e.Destroy(banner.gameObject(), 3.0);
+    // Under it, for a player who has won no level yet, what the battle is about.
+    // As wide as its first line, so the goal reads in two.
+    UIText& goal = AddLabel(e, canvasObject, "GoalText", {0, -56}, {250, 40}, 2);
+    TallAt(goal.gameObject(), {0, kTallFieldCentreY - 56});
+    goal.color = Color::FromBytes(255, 210, 90);
+    goal.wrap = true;
+    hud.goal = &goal;
+    e.Destroy(goal.gameObject(), 5.0);
     return hud;
 }
 
@@ -137,6 +163,19 @@ void BuildBattle(Engine& e) {
         if (auto* c = o.GetComponent<Camera>()) c->pixelsPerUnit = tall ? kTallPixelsPerUnit : 16.0f;
     });
 
+    // A battle of two: the second tank, its spawn spot kept clear, and the players' bullets and
+    // tanks meeting each other (one player's shot stuns the other's tank, the tanks block each
+    // other). A battle of one keeps them apart, as it always has.
+    const bool twoPlayers = GameSession::Of(e).run.players == 2;
+    if (auto* physics = e.GetSystem<PhysicsWorld>()) {
+        PhysicsLayers& layers = physics->Layers();
+        for (auto [a, b] :
+             {std::pair{"PlayerBullet", "Player"}, std::pair{"PlayerBullet", "Pantone"}, std::pair{"Player", "Player"},
+              std::pair{"Player", "Pantone"}, std::pair{"Pantone", "Pantone"}})
+            layers.SetCollision(a, b, twoPlayers);
+    }
+    if (twoPlayers) MakePlayer2Sprites(e);
+
     // The controller first: its creation step resets the level's counters before the map exists.
     GameObject& manager = e.CreateObject("GameManager");
     manager.tag = "GameManager";
@@ -147,6 +186,7 @@ void BuildBattle(Engine& e) {
     auto& playerSpawn = manager.AddComponent<ClassicPlayerSpawn>();
     playerSpawn.SetEnabled(false);
     playerSpawn.player1Prefab = kPlayerTankTemplate;
+    if (twoPlayers) playerSpawn.player2Prefab = kPlayer2TankTemplate;
     auto& npcSpawn = manager.AddComponent<ClassicNPCSpawn>();
     npcSpawn.SetEnabled(false);
     npcSpawn.prefabNPC = kEnemyTankTemplate;
@@ -168,6 +208,7 @@ void BuildBattle(Engine& e) {
     generator.iceWater = TileTemplateName(ClassicTile::IceWater);
     generator.ice = TileTemplateName(ClassicTile::Ice);
     generator.spawnSpots = {kPlayerSpawnSpot, kEnemySpawnSpots[0], kEnemySpawnSpots[1], kEnemySpawnSpots[2]};
+    if (twoPlayers) generator.spawnSpots.push_back(kPlayer2SpawnSpot);
 
     // World and tank sounds stay silent while the level-start tune plays.
     if (auto* audio = e.GetSystem<AudioSystem>())
@@ -188,6 +229,11 @@ void BuildBattle(Engine& e) {
     GameObject& playerSpawnPoint = e.CreateObject("SpawnPoint_Player1");
     playerSpawnPoint.SetPosition({kPlayerSpawnSpot.x, kPlayerSpawnSpot.y, 0});
     playerSpawn.spawnPoint1Prefab = playerSpawnPoint;
+    if (twoPlayers) {
+        GameObject& player2SpawnPoint = e.CreateObject("SpawnPoint_Player2");
+        player2SpawnPoint.SetPosition({kPlayer2SpawnSpot.x, kPlayer2SpawnSpot.y, 0});
+        playerSpawn.spawnPoint2Prefab = player2SpawnPoint;
+    }
     GameObject& npcPoint1 = e.CreateObject("NPCSpawnPoint1");
     npcPoint1.SetPosition({kEnemySpawnSpots[0].x, kEnemySpawnSpots[0].y, 0});
     GameObject& npcPoint2 = e.CreateObject("NPCSpawnPoint2");
@@ -198,11 +244,14 @@ void BuildBattle(Engine& e) {
     npcSpawn.spawnPoint2 = ObjectRef(npcPoint2);
     npcSpawn.spawnPoint3 = ObjectRef(npcPoint3);
 
-    Hud hud = BuildHud(e, camera);
+    Hud hud = BuildHud(e, camera, twoPlayers);
     game.startLevelNumberText = hud.banner;
+    game.goalText = hud.goal;
     game.panelLevelNumberText = hud.level;
     game.player1LivesCounterText = hud.lives;
     playerSpawn.player1LivesCounterText = hud.lives;
+    game.player2LivesCounterText = hud.lives2;
+    playerSpawn.player2LivesCounterText = hud.lives2;
 
     BuildPauseMenu(e, menu, camera);
     BuildBonusPanel(e, camera, game, menu, eagle);

@@ -169,11 +169,11 @@ void BuildShop(GameObject& root) {
     back.gameObject().AddComponent<EscapeButton>();
     TallAt(back.gameObject(), {0, kTallBackY});
     shop.closeOnEscape = false;
-    UIText& hint = AddLabel(e, window, "Hint", {0, kHintY}, {700, 10}, 1);
-    hint.text = "ARROWS CHOOSE   ENTER GETS A PACK   ESC GOES BACK";
+    UIText& hint = AddLabel(e, window, "Hint", {0, kHintY}, {700, 16}, 2);
+    hint.text = "ARROWS: CHOOSE   ENTER: GET   ESC: BACK";
     hint.color = kMuted;
     hint.raycastTarget = false;  // a finger under the back button means the button
-    TallAt(hint.gameObject(), {0, kTallHintY}, {500, 10});
+    TallAt(hint.gameObject(), {0, kTallHintY}, {500, 16});
     KeysOnlyHint(hint);
 }
 

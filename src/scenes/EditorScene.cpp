@@ -222,14 +222,14 @@ void BuildEditor(Engine& e) {
         Picture(e, plate, "Icon", b.sprite, {0, 10}, {32, 32});
         Text(e, plate, "Label", b.label, {0, -24}, {80, 16}, 2, kMuted);
     }
-    const char* hints[] = {"MOUSE, TOUCH: PAINT", "ARROWS, PAD: CURSOR", "SPACE, ENTER, A: PAINT",
-                           "ESC: SAVE AND LEAVE"};
+    // Short enough for the column at the interface's own size.
+    const char* hints[] = {"DRAG: PAINT", "ARROWS: CURSOR", "ENTER, A: PAINT", "ESC: SAVE, LEAVE"};
     for (int i = 0; i < 4; ++i) {
         UIText& hint =
-            Text(e, canvas, "Hint", hints[i], {-350, -150.0f - 16.0f * static_cast<float>(i)}, {220, 10}, 1, kMuted);
-        TallAt(hint.gameObject(), {0, -376.0f - 16.0f * static_cast<float>(i)});
+            Text(e, canvas, "Hint", hints[i], {-360, -146.0f - 20.0f * static_cast<float>(i)}, {230, 16}, 2, kMuted);
+        TallAt(hint.gameObject(), {0, -372.0f - 20.0f * static_cast<float>(i)});
         if (i == 0)
-            TouchHint(hint, "DRAG A FINGER TO PAINT");
+            TouchHint(hint, "DRAG TO PAINT");
         else
             KeysOnlyHint(hint);
     }
@@ -255,7 +255,7 @@ void BuildEditor(Engine& e) {
                .gameObject(),
            {-110, -238});
     TallAt(LabelButton(e, canvas, "Clear", "CLEAR", "select_button_wide", {350, 30}, {200, 40},
-                       call(&ClassicEditor::ClearLevel))
+                       call(&ClassicEditor::AskToClear))
                .gameObject(),
            {110, -238});
     TallAt(LabelButton(e, canvas, "Start", "START", "select_button_go", {350, -110}, {200, 40},

@@ -13,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenLayout.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
 #include "scenes/BattleTemplates.h"
@@ -220,9 +221,13 @@ UIButton& TextButton(Engine& e, GameObject& parent, const std::string& name, Vec
 void BuildPanel(Engine& e, LevelEditorNet& editor, Camera& overview) {
     GameObject& canvasObject = e.CreateObject("EditorCanvas");
     canvasObject.AddComponent<Canvas>().worldCamera = &overview;
-    Label(e, canvasObject, "StartHint", {-140, 260}, {680, 16}, 1,
-          "RIGHT-CLICK THE MAP TO START EDITING ON THE WORKING VIEW");
+    TallAt(Label(e, canvasObject, "StartHint", {-140, 260}, {680, 16}, 1,
+                 "RIGHT-CLICK THE MAP TO START EDITING ON THE WORKING VIEW")
+               .gameObject(),
+           {0, 466}, {520, 16});
     UIImage& panelImage = Block(e, canvasObject, "Panel", {340, 0}, {280, 540}, Color::FromBytes(22, 24, 32, 235));
+    // A tall window: the map in the upper half, the panel in the lower.
+    TallAt(panelImage.gameObject(), {0, -226}, {540, 500});
     GameObject& panel = panelImage.gameObject();
     Label(e, panel, "Title", {0, 248}, {270, 24}, 2, "LEVEL EDITOR");
 
@@ -290,6 +295,7 @@ void BuildEditor(Engine& e) {
     Camera& overview = overviewObject.AddComponent<Camera>();
     overview.pixelsPerUnit = kOverviewPixelsPerUnit;
     overview.backgroundColor = Color::FromBytes(12, 12, 16);
+    TallAt(overviewObject, {kGrid / 2 + 0.5f, -kGrid / 2 - 0.5f - 240 / kOverviewPixelsPerUnit});
 
     GameObject& workingObject = e.CreateObject("WorkingCamera");
     workingObject.tag = "MainCamera";
@@ -299,6 +305,11 @@ void BuildEditor(Engine& e) {
     workingObject.SetPosition(
         {kField / 2.0f + 0.5f + (480 - kMapAreaCentre) / working.pixelsPerUnit, -kField / 2.0f - 0.5f, -10});
     working.SetEnabled(false);
+    // The working view's zoom follows the screen's height, so it is set again for each shape.
+    TallAt(workingObject, {kField / 2.0f + 0.5f, -kField / 2.0f - 0.5f - 240 / (480 / kWorkingSize)})
+        .OnShape([](GameObject& o, bool) {
+            if (auto* c = o.GetComponent<Camera>()) c->SetOrthographicSize(kWorkingSize);
+        });
 
     // The editor before the camera control: the right-click that switches views is seen by the
     // editor while the working view is still off.

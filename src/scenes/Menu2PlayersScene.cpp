@@ -73,29 +73,43 @@ void BuildRatingWindow(GameObject& root) {
 
 void BuildMenu2Players(Engine& e) {
     Camera& camera = MenuCamera(e);
-    e.CreateObject("Classic2PlayersMenu").AddComponent<Classic2PlayersMenu>();
+    GameObject& menuObject = e.CreateObject("Classic2PlayersMenu");
+    menuObject.AddComponent<Classic2PlayersMenu>();
     e.CreateObject("Classic2PlayersGame").AddComponent<Classic2PlayersGame>();
 
     GameObject& canvas = MenuCanvasObject(e, "Menu2PlayersCanvas", camera);
     SteelFrame(canvas);
     ShadowLabel(canvas, "Header", "2 PLAYERS", {0, 206}, {400, 40}, 4, menu::kGold);
-    GameObject& friends = Panel(canvas, "FriendsPanel", {0, 40}, {680, 220});
-    TallAt(friends, {0, 40}, {500, 220});
-    ShadowLabel(friends, "Header", "FRIENDS", {0, 78}, {300, 24}, 2, menu::kText);
-    BuildFriendLine(friends, "FriendLine", {0, -6});
+    GameObject& friends = Panel(canvas, "FriendsPanel", {0, 86}, {680, 160});
+    TallAt(friends, {0, 60}, {500, 220});
+    ShadowLabel(friends, "Header", "FRIENDS", {0, 54}, {300, 24}, 2, menu::kText);
+    BuildFriendLine(friends, "FriendLine", {0, -10});
 
-    UIButton& rating = MenuButton(canvas, "RatingButton", "RATING", {-90, -132}, Plate::Medium);
+    // Two on one screen: the battle of the player's level, and the keys of each.
+    UIButton& same = MenuButton(canvas, "SameScreenButton", "SAME SCREEN", {-160, -56}, Plate::Large);
+    same.onClick.AddOperation(menuObject, "SameScreenButton");
+    TallAt(same.gameObject(), {0, -132});
+    UIText& keys = ShadowLabel(canvas, "SameScreenKeys", "1P: WASD + SPACE    2P: ARROWS + ENTER", {0, -16}, {640, 20},
+                               2, menu::kDim);
+    TallAt(keys.gameObject(), {0, -84}, {500, 20});
+    UIButton& online = MenuButton(canvas, "OnlineButton", "ONLINE", {160, -56}, Plate::Large);
+    online.onClick.AddOperation(menuObject, "OnlineButton");
+    TallAt(online.gameObject(), {0, -204});
+
+    UIButton& rating = MenuButton(canvas, "RatingButton", "RATING", {-90, -150}, Plate::Medium);
+    TallAt(rating.gameObject(), {-90, -282});
     GameObject& opener = Group(canvas, "RatingOpener");
     auto& window = opener.AddComponent<WindowOpener>();
     window.windowTemplate = kRatingTemplate;
     window.returnSelection = rating.gameObject();
     rating.onClick.AddOperation(opener, "OpenWindow");
 
-    UIButton& back = MenuButton(canvas, "BackButton", "BACK", {90, -132}, Plate::Medium);
+    UIButton& back = MenuButton(canvas, "BackButton", "BACK", {90, -150}, Plate::Medium);
+    TallAt(back.gameObject(), {90, -282});
     back.gameObject().AddComponent<SceneLink>().sceneName = kMenuScene;
     back.onClick.AddOperation(back.gameObject(), "Load");
     back.gameObject().AddComponent<EscapeButton>();
-    canvas.AddComponent<InitialSelection>().select = back.gameObject();
+    canvas.AddComponent<InitialSelection>().select = same.gameObject();
 }
 }  // namespace
 

@@ -10,6 +10,8 @@
 #include "platform/render/AnimatorController.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/services/Application.h"
+#include "platform/services/Services.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ScreenLayout.h"
 #include "platform/ui/UIButton.h"
@@ -116,27 +118,34 @@ MainPanel BuildMainPanel(Engine& e, GameObject& canvas, MenuMain& menu, MenuOpen
         if (i == 2) out.construction = &b;
     }
 
-    const float rowY = -136, xs[] = {-297, -99, 99, 297};  // gaps wide enough for the cursor
-    UIButton& settings = MenuButton(panel, "SettingsButton", "SETTINGS", {xs[0], rowY}, Plate::Medium);
-    // The shop, and every four hours a free coin on the way in.
-    UIButton& shop = MenuButton(panel, "ShopButton", "SHOP", {xs[1], rowY}, Plate::Medium);
-    AttachShopButton(shop);
-    UIButton& rate = MenuButton(panel, "RateButton", "RATE", {xs[2], rowY}, Plate::Medium);
-    Bind(rate, menuObject, "Rate");
-    UIButton& quit = MenuButton(panel, "QuitButton", "QUIT", {xs[3], rowY}, Plate::Medium);
-    Bind(quit, menuObject, "ApplicationQuit");
-    quit.gameObject().AddComponent<EscapeButton>().selectFirst = true;
+    // RATE only where there is a store page to open, QUIT only where the game can end itself (not
+    // in a browser's page): no button that does nothing. The row stays centred, its gaps wide
+    // enough for the cursor.
+    const Application* app = e.GetSystem<Services>() ? &e.GetSystem<Services>()->application() : nullptr;
+    const bool rate = !app || !app->StorePage().empty(), quit = !app || app->CanQuit();
+    const int count = 2 + (rate ? 1 : 0) + (quit ? 1 : 0);
+    const float rowY = -136, step = 198;
     int i = 0;
-    for (UIButton* b : {&settings, &shop, &rate, &quit}) {
-        enter(b->gameObject(), {0, -240}, 0.5f + 0.06f * i, 0.82f + 0.06f * i);
+    auto rowButton = [&](const char* name, const char* label) -> UIButton& {
+        UIButton& b =
+            MenuButton(panel, name, label, {step * (static_cast<float>(i) - (count - 1) * 0.5f), rowY}, Plate::Medium);
+        // Tall: two by two under the ways on, a finger's height apart (one alone in the middle).
+        const bool alone = i % 2 == 0 && i == count - 1;
+        TallAt(b.gameObject(), {alone ? 0.0f : (i % 2 ? 100.0f : -100.0f), -90.0f - 72.0f * static_cast<float>(i / 2)});
+        enter(b.gameObject(), {0, -240}, 0.5f + 0.06f * i, 0.82f + 0.06f * i);
         ++i;
+        return b;
+    };
+    UIButton& settings = rowButton("SettingsButton", "SETTINGS");
+    // The shop, and every four hours a free coin on the way in.
+    AttachShopButton(rowButton("ShopButton", "SHOP"));
+    if (rate) Bind(rowButton("RateButton", "RATE"), menuObject, "Rate");
+    if (quit) {
+        UIButton& b = rowButton("QuitButton", "QUIT");
+        Bind(b, menuObject, "AskToQuit");
+        b.gameObject().AddComponent<EscapeButton>().selectFirst = true;
     }
     out.settings = &settings;
-    // Tall: two by two under the ways on, a finger's height apart.
-    TallAt(settings.gameObject(), {-100, -90});
-    TallAt(shop.gameObject(), {100, -90});
-    TallAt(rate.gameObject(), {-100, -162});
-    TallAt(quit.gameObject(), {100, -162});
 
     // Two tanks face each other across the menu, on brick.
     for (int side : {-1, 1}) {
@@ -148,7 +157,6 @@ MainPanel BuildMainPanel(Engine& e, GameObject& canvas, MenuMain& menu, MenuOpen
         TallAt(scenery, {side * 190.0f, -300});
         enter(scenery, {side * 260.0f, 0}, 0.2f, 0.7f);
     }
-    (void)e;
     return out;
 }
 
@@ -310,7 +318,7 @@ void BuildPlacementScreen(GameObject& root) {
     c.submitOnSpace = true;
     TallAt(ShadowLabel(canvas, "Header", "JOYSTICK PLACEMENT", {-300, 238}, {340, 30}, 2, menu::kGold).gameObject(),
            {-80, 452}, {300, 30});
-    UIText& hint = ShadowLabel(canvas, "Hint", "Your controls in battle, at the size and opacity you chose.",
+    UIText& hint = ShadowLabel(canvas, "Hint", "YOUR CONTROLS IN BATTLE, AT THE SIZE AND OPACITY YOU CHOSE.",
                                {-346, 150}, {236, 80}, 2, menu::kDim, TextAlign::Left);
     hint.wrap = true;
     TallAt(hint.gameObject(), {0, -70}, {480, 60});

@@ -1,10 +1,12 @@
 #include "scenes/MessageBoxTemplates.h"
 
+#include "game/ConfirmDialog.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenLayout.h"
 #include "scenes/Placeholder.h"
 #include "scenes/ScreenParts.h"
+#include "shell/EscapeButton.h"
 #include "shell/MessageBox.h"
 #include "shell/MessageBoxUpdate.h"
 #include "shell/MessageInvitation.h"
@@ -121,9 +123,31 @@ void BuildInvitationDialog(GameObject& root) {
         if (self) self->Button_Cancel();
     });
 }
+
+// A question before a step that cannot be taken back: YES does it, NO or Escape does not.
+void BuildConfirmDialog(GameObject& root) {
+    Engine& e = root.engine();
+    GameObject& panel = Dialog(root);
+    auto& dialog = root.AddComponent<ConfirmDialog>();
+    ComponentRef<ConfirmDialog> self(&dialog);
+    Page page = AddPage(panel, "Page", "dialog_icon_info", "ARE YOU SURE?", "");
+    page.object->SetActive(true);
+    dialog.questionText = ObjectRef(page.body->gameObject());
+    UIButton& yes = AddButton(e, *page.object, "ButtonYes", "YES", {-90, kButtonsY}, [self] {
+        if (self) self->Button_Yes();
+    });
+    UIButton& no = AddButton(e, *page.object, "ButtonNo", "NO", {90, kButtonsY}, [self] {
+        if (self) self->Button_No();
+    });
+    no.gameObject().AddComponent<EscapeButton>();
+    dialog.yesButton = ObjectRef(yes.gameObject());
+    dialog.noButton = ObjectRef(no.gameObject());
+    dialog.yesLabel = ObjectRef(*yes.gameObject().FindChild("Label"));
+}
 }  // namespace
 
 void RegisterMessageBoxTemplates(Engine& engine) {
+    engine.RegisterTemplate(ConfirmDialog::kTemplate, BuildConfirmDialog);
     engine.RegisterTemplate(kMessageBoxTemplate, BuildMessageBox);
     engine.RegisterTemplate(kMessageBoxUpdateTemplate, BuildUpdateDialog);
     engine.RegisterTemplate(kMessageInvitationTemplate, BuildInvitationDialog);

@@ -11,6 +11,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteLibrary.h"
 #include "scenes/BattleLayers.h"
 #include "scenes/BattleTemplates.h"
 #include "scenes/SharedAnimations.h"
@@ -22,7 +24,7 @@ const char* kFacing[] = {"up", "down", "left", "right"};  // in the order of Dir
 
 // "intTankState": 0 the spawn star; 10 x class + 1 ... 4 standing (one frame), + 5 ... 8 moving
 // (the treads turn) for the facings up, down, left, right.
-std::shared_ptr<const AnimatorController> BuildTankAnimation() {
+std::shared_ptr<const AnimatorController> BuildTankAnimation(const std::string& prefix) {
     auto controller = std::make_shared<AnimatorController>();
     controller->defaultState = "spawn";
     controller->AddInteger("intTankState", 0);
@@ -32,7 +34,7 @@ std::shared_ptr<const AnimatorController> BuildTankAnimation() {
     std::vector<std::pair<int, std::string>> table{{0, "spawn"}};
     for (int c = 1; c <= 4; ++c)
         for (int d = 0; d < 4; ++d) {
-            const std::string frame = "player_c" + std::to_string(c) + "_" + kFacing[d] + "_";
+            const std::string frame = prefix + "c" + std::to_string(c) + "_" + kFacing[d] + "_";
             const std::string idle = "c" + std::to_string(c) + "_idle_" + kFacing[d];
             const std::string move = "c" + std::to_string(c) + "_move_" + kFacing[d];
             controller->AddState(idle, {frame + "0"}, 1, true);
@@ -46,8 +48,22 @@ std::shared_ptr<const AnimatorController> BuildTankAnimation() {
 
 // The animations are made once per engine and shared (read only), as the effects' are: the tank
 // is born again after every loss.
-std::shared_ptr<const AnimatorController> TankAnimation(Engine& engine) {
-    return SharedAnimations::Of(engine).Get("PlayerTank", BuildTankAnimation);
+std::shared_ptr<const AnimatorController> TankAnimation(Engine& engine, int player) {
+    if (player == 2)
+        return SharedAnimations::Of(engine).Get("Player2Tank", [] { return BuildTankAnimation(kPlayer2Sprites); });
+    return SharedAnimations::Of(engine).Get("PlayerTank", [] { return BuildTankAnimation("player_"); });
+}
+
+// Player 1's gold body tones (5 1 2 3 4 of the tank sheet) and player 2's violet ones.
+const std::vector<std::pair<Rgba, Rgba>>& Player2Swaps() {
+    static const std::vector<std::pair<Rgba, Rgba>> swaps = {
+        {Rgba{0x5a, 0x36, 0x06, 0xff}, Rgba{0x3a, 0x10, 0x4c, 0xff}},
+        {Rgba{0x9a, 0x62, 0x10, 0xff}, Rgba{0x70, 0x24, 0x8a, 0xff}},
+        {Rgba{0xd8, 0x9a, 0x20, 0xff}, Rgba{0xa6, 0x40, 0xc4, 0xff}},
+        {Rgba{0xf4, 0xc8, 0x3c, 0xff}, Rgba{0xd4, 0x74, 0xea, 0xff}},
+        {Rgba{0xff, 0xf0, 0xa0, 0xff}, Rgba{0xf4, 0xc4, 0xff, 0xff}},
+    };
+    return swaps;
 }
 
 std::shared_ptr<const AnimatorController> Blink(const char* frame0, const char* frame1) {
@@ -74,14 +90,17 @@ GameObject& Detector(GameObject& tank, const char* name, Vec2 offset, Vec2 size)
     return o;
 }
 
-void BuildPlayerTank(GameObject& o) {
+void BuildPlayerTank(GameObject& o, int player) {
     Engine& e = o.engine();
+    if (player == 2) MakePlayer2Sprites(e);
     o.tag = "Player";
     o.layer = LayerIndex(e, "Player");
     o.AddComponent<Rigidbody2D>(BodyType::Dynamic);
-    o.AddComponent<BoxCollider2D>(Vec2{kTankSize, kTankSize});
+    // Its own shots leave from inside its outline; they pass it (ClassicPlayerFire gives them the
+    // same group).
+    o.AddComponent<BoxCollider2D>(Vec2{kTankSize, kTankSize}).noCollisionGroup = player;
     AddSprite(o, "spawn_star_0", 1);
-    o.AddComponent<Animator>().controller = TankAnimation(e);
+    o.AddComponent<Animator>().controller = TankAnimation(e, player);
     auto& engineSound = o.AddComponent<AudioSource>();
     engineSound.loop = true;
     engineSound.playOnAwake = true;
@@ -102,6 +121,7 @@ void BuildPlayerTank(GameObject& o) {
     GameObject& right = Detector(o, "BarrierDetectorRight", {reach, 0}, {kDetectorDepth, kDetectorWidth});
 
     auto& move = o.AddComponent<ClassicPlayerMove>();
+    move.player = player;
     move.currentDirection = Directions::Up;
     move.pantonedObject = pantone;
     move.bigExplosion = "BigExplosion";
@@ -129,8 +149,32 @@ void BuildBullet(GameObject& o, Directions direction) {
 }
 }  // namespace
 
+void MakePlayer2Sprites(Engine& engine) {
+    auto* render = RenderSystem::Of(engine);
+    if (!render) return;
+    SpriteLibrary& sprites = render->sprites();
+    auto recolour = [&](const std::string& from, const std::string& to) {
+        if (sprites.Has(to)) return;
+        if (SpritePtr source = sprites.Find(from)) sprites.Add(source->Recoloured(Player2Swaps(), to));
+    };
+    for (int c = 1; c <= 4; ++c)
+        for (const char* facing : kFacing)
+            for (int f = 0; f < 2; ++f) {
+                const std::string rest = "c" + std::to_string(c) + "_" + facing + "_" + std::to_string(f);
+                recolour("player_" + rest, kPlayer2Sprites + rest);
+            }
+    // The HUD's icon: its yellow tones (y Y o of the HUD sheet) in the same violet.
+    if (!sprites.Has("hud_player2_icon"))
+        if (SpritePtr icon = sprites.Find("hud_player_icon"))
+            sprites.Add(icon->Recoloured({{Rgba{0xff, 0xd4, 0x3a, 0xff}, Rgba{0xc8, 0x6c, 0xf0, 0xff}},
+                                          {Rgba{0xff, 0xf4, 0xa8, 0xff}, Rgba{0xf4, 0xc4, 0xff, 0xff}},
+                                          {Rgba{0xd0, 0x84, 0x10, 0xff}, Rgba{0x80, 0x2c, 0x9c, 0xff}}},
+                                         "hud_player2_icon"));
+}
+
 void RegisterPlayerTemplates(Engine& engine) {
-    engine.RegisterTemplate(kPlayerTankTemplate, BuildPlayerTank);
+    engine.RegisterTemplate(kPlayerTankTemplate, [](GameObject& o) { BuildPlayerTank(o, 1); });
+    engine.RegisterTemplate(kPlayer2TankTemplate, [](GameObject& o) { BuildPlayerTank(o, 2); });
     engine.RegisterTemplate(kBulletUp, [](GameObject& o) { BuildBullet(o, Directions::Up); });
     engine.RegisterTemplate(kBulletDown, [](GameObject& o) { BuildBullet(o, Directions::Down); });
     engine.RegisterTemplate(kBulletLeft, [](GameObject& o) { BuildBullet(o, Directions::Left); });

@@ -7,6 +7,10 @@
 namespace iv::scenes {
 
 inline constexpr const char* kPlayerTankTemplate = "Player1";
+// The second player's tank: the same tank in its own colours (violet where player 1's is gold).
+inline constexpr const char* kPlayer2TankTemplate = "Player2";
+// The prefix of the second player's pictures ("player2_c1_up_0" ...), made from player 1's.
+inline constexpr const char* kPlayer2Sprites = "player2_";
 // Bullet templates by flight direction.
 inline constexpr const char* kBulletUp = "Bullet_Up";
 inline constexpr const char* kBulletDown = "Bullet_Down";
@@ -22,5 +26,8 @@ inline constexpr float kDetectorWidth = 1.8f;
 inline constexpr float kBulletSize = 0.3f;
 
 void RegisterPlayerTemplates(Engine& engine);
+// Makes the second player's pictures, once per engine: player 1's tanks with the gold body tones
+// painted violet (no enemy wears violet), and the HUD's tank icon likewise.
+void MakePlayer2Sprites(Engine& engine);
 
 }  // namespace iv::scenes

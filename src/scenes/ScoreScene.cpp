@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/AnimationController.h"
+#include "game/GameSession.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/Animator.h"
@@ -76,6 +77,79 @@ UIText& HeaderLine(Engine& e, GameObject& canvas, const std::string& name, const
     return value;
 }
 
+// A hidden number of a row, shown when its row counts.
+UIText& RowNumber(Engine& e, GameObject& rows, const std::string& name, Vec2 at, Vec2 size) {
+    UIText& t = AddLabel(e, rows, name, at, size, 3);
+    t.alignment = TextAlign::Right;
+    t.color = kTextColour;
+    t.gameObject().SetActive(false);
+    return t;
+}
+
+UIText& Caption(Engine& e, GameObject& rows, const std::string& name, const std::string& text, Vec2 at, Vec2 size,
+                TextAlign align = TextAlign::Center) {
+    UIText& t = AddLabel(e, rows, name, at, size, 3);
+    t.text = text;
+    t.alignment = align;
+    t.color = kTextColour;
+    return t;
+}
+
+// One player: points, PTS, count, an arrow to the enemy tank; the total under a rule.
+void BuildRowsOfOne(Engine& e, GameObject& rows, ClassicScoreScene& tally, ComponentRef<UIText>* points[],
+                    ComponentRef<UIText>* counts[]) {
+    for (int k = 1; k <= 4; ++k) {
+        const float y = 78.0f - 44.0f * static_cast<float>(k - 1);
+        const std::string n = std::to_string(k);
+        *points[k - 1] = &RowNumber(e, rows, "ScoreTank" + n, {-120, y}, {120, 24});
+        Caption(e, rows, "Pts" + n, "PTS", {-24, y}, {60, 24});
+        *counts[k - 1] = &RowNumber(e, rows, "QuantityTank" + n, {40, y}, {54, 24});
+        AddImage(e, rows, "Arrow" + n, "tally_arrow", {86, y}, {16, 16});
+        AddImage(e, rows, "Tank" + n, "enemy_t" + n + "_up_0", {124, y}, {32, 32});
+    }
+    AddBlock(e, rows, "Rule", kTextColour, {0, -74}, {312, 2});
+    Caption(e, rows, "TotalLabel", "TOTAL", {-42, -96}, {120, 24}, TextAlign::Right);
+    UIText& total = RowNumber(e, rows, "TotalAmount", {40, -96}, {54, 24});
+    total.color = kValueColour;
+    tally.totalAmountOfPlayer1TanksText = &total;
+}
+
+// Two players: player 1's column on the left, the enemy tank in the middle, player 2's column
+// on the right, each with its totals; the level's total under them.
+void BuildRowsOfTwo(Engine& e, GameObject& rows, ClassicScoreScene& tally, ComponentRef<UIText>* points[],
+                    ComponentRef<UIText>* counts[]) {
+    Caption(e, rows, "Column1", "1P", {-200, 104}, {120, 24}).color = kTitleColour;
+    Caption(e, rows, "Column2", "2P", {200, 104}, {120, 24}).color = kTitleColour;
+    for (int k = 1; k <= 4; ++k) {
+        const float y = 74.0f - 38.0f * static_cast<float>(k - 1);
+        const std::string n = std::to_string(k);
+        *points[k - 1] = &RowNumber(e, rows, "ScoreTank" + n, {-300, y}, {100, 24});
+        Caption(e, rows, "Pts" + n, "PTS", {-208, y}, {50, 24});
+        *counts[k - 1] = &RowNumber(e, rows, "QuantityTank" + n, {-150, y}, {54, 24});
+        AddImage(e, rows, "Arrow" + n, "tally_arrow", {-90, y}, {16, 16});
+        AddImage(e, rows, "Tank" + n, "enemy_t" + n + "_up_0", {0, y}, {32, 32});
+        tally.quantityPlayer2TankText[static_cast<size_t>(k - 1)] =
+            &RowNumber(e, rows, "QuantityTank" + n + "P2", {110, y}, {54, 24});
+        tally.scorePlayer2TankText[static_cast<size_t>(k - 1)] =
+            &RowNumber(e, rows, "ScoreTank" + n + "P2", {230, y}, {100, 24});
+        Caption(e, rows, "Pts" + n + "P2", "PTS", {320, y}, {50, 24});
+    }
+    AddBlock(e, rows, "Rule", kTextColour, {0, -62}, {680, 2});
+    Caption(e, rows, "TotalLabel", "TOTAL", {0, -82}, {100, 24});
+    UIText& points1 = RowNumber(e, rows, "TotalPoints1", {-300, -82}, {100, 24});
+    UIText& total1 = RowNumber(e, rows, "TotalAmount", {-150, -82}, {54, 24});
+    UIText& total2 = RowNumber(e, rows, "TotalAmountP2", {110, -82}, {54, 24});
+    UIText& points2 = RowNumber(e, rows, "TotalPoints2", {230, -82}, {100, 24});
+    UIText& level = RowNumber(e, rows, "LevelTotal", {0, -118}, {520, 24});
+    level.alignment = TextAlign::Center;
+    for (UIText* t : {&points1, &total1, &total2, &points2, &level}) t->color = kValueColour;
+    tally.totalAmountOfPlayer1TanksText = &total1;
+    tally.totalAmountOfPlayer2TanksText = &total2;
+    tally.totalPointsPlayer1Text = &points1;
+    tally.totalPointsPlayer2Text = &points2;
+    tally.levelTotalText = &level;
+}
+
 void BuildScore(Engine& e) {
     GameObject& cameraObject = e.CreateObject("Main Camera");
     cameraObject.tag = "MainCamera";
@@ -106,35 +180,10 @@ void BuildScore(Engine& e) {
                                       &tally.scorePlayer1Tank3Text, &tally.scorePlayer1Tank4Text};
     ComponentRef<UIText>* counts[] = {&tally.quantityPlayer1Tank1Text, &tally.quantityPlayer1Tank2Text,
                                       &tally.quantityPlayer1Tank3Text, &tally.quantityPlayer1Tank4Text};
-    for (int k = 1; k <= 4; ++k) {
-        const float y = 78.0f - 44.0f * static_cast<float>(k - 1);
-        const std::string n = std::to_string(k);
-        UIText& pts = AddLabel(e, rows, "ScoreTank" + n, {-120, y}, {120, 24}, 3);
-        pts.alignment = TextAlign::Right;
-        pts.color = kTextColour;
-        pts.gameObject().SetActive(false);
-        *points[k - 1] = &pts;
-        UIText& unit = AddLabel(e, rows, "Pts" + n, {-24, y}, {60, 24}, 3);
-        unit.text = "PTS";
-        unit.color = kTextColour;
-        UIText& count = AddLabel(e, rows, "QuantityTank" + n, {40, y}, {54, 24}, 3);
-        count.alignment = TextAlign::Right;
-        count.color = kTextColour;
-        count.gameObject().SetActive(false);
-        *counts[k - 1] = &count;
-        AddImage(e, rows, "Arrow" + n, "tally_arrow", {86, y}, {16, 16});
-        AddImage(e, rows, "Tank" + n, "enemy_t" + n + "_up_0", {124, y}, {32, 32});
-    }
-    AddBlock(e, rows, "Rule", kTextColour, {0, -74}, {312, 2});
-    UIText& totalLabel = AddLabel(e, rows, "TotalLabel", {-42, -96}, {120, 24}, 3);
-    totalLabel.text = "TOTAL";
-    totalLabel.alignment = TextAlign::Right;
-    totalLabel.color = kTextColour;
-    UIText& total = AddLabel(e, rows, "TotalAmount", {40, -96}, {54, 24}, 3);
-    total.alignment = TextAlign::Right;
-    total.color = kValueColour;
-    total.gameObject().SetActive(false);
-    tally.totalAmountOfPlayer1TanksText = &total;
+    if (GameSession::Of(e).run.players == 2)
+        BuildRowsOfTwo(e, rows, tally, points, counts);
+    else
+        BuildRowsOfOne(e, rows, tally, points, counts);
 
     ComponentRef<ClassicScoreScene> self(&tally);
     auto call = [self](void (ClassicScoreScene::*op)()) {

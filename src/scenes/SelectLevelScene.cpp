@@ -122,12 +122,16 @@ ClassicBuyLevelDialog& BuildDialog(Engine& e, Camera& camera, GameObject& screen
     buy.buyLevelCoinsBalanceText = &row("Balance", "YOUR COINS", -32, Color::White());
     // The shop's door beside the balance: more coins, over the dialog, which shows them on return.
     ComponentRef<ClassicBuyLevelDialog> buyRef(&buy);
-    LabelButton(e, panel, "ShopButton", "", "button_plus", {186, -32}, {28, 28}, [buyRef] {
+    buy.openShop = [buyRef] {
         ClassicBuyLevelDialog* d = buyRef.Get();
         if (!d || d->engine().Find(d->bonusShop + "(Clone)")) return;
         if (GameObject* o = d->engine().Instantiate(d->bonusShop))
             if (auto* shop = o->GetComponent<BonusShop>()) shop->SwitchTab("Coins");
+    };
+    LabelButton(e, panel, "ShopButton", "", "button_plus", {186, -32}, {28, 28}, [buyRef] {
+        if (ClassicBuyLevelDialog* d = buyRef.Get(); d && d->openShop) d->openShop();
     });
+    buy.shortOfCoinsText = &Text(e, panel, "ShortOfCoins", "", {0, -60}, {420, 16}, 2, Color::FromBytes(240, 96, 64));
 
     auto call = [buyRef](void (ClassicBuyLevelDialog::*operation)()) {
         return [buyRef, operation] {
@@ -136,6 +140,7 @@ ClassicBuyLevelDialog& BuildDialog(Engine& e, Camera& camera, GameObject& screen
     };
     UIButton& yes = LabelButton(e, panel, "Yes", "YES", "select_button_yes", {-84, -92}, {112, 32},
                                 call(&ClassicBuyLevelDialog::Button_Yes));
+    if (GameObject* label = yes.gameObject().FindChild("Label")) buy.yesLabelText = label->GetComponent<UIText>();
     LabelButton(e, panel, "No", "NO", "select_button", {84, -92}, {112, 32}, call(&ClassicBuyLevelDialog::Button_No));
     buy.firstSelected = yes.gameObject();
     dialog.SetActive(false);
@@ -174,10 +179,8 @@ void BuildSelectLevel(Engine& e) {
             Widget(e, content, "Stage" + std::to_string(p + 1), {960.0f * static_cast<float>(p), 0}, {960, 540});
         TallAt(page, {540.0f * static_cast<float>(p), 0}, {540, 960});
         const int first = p * kLevelsPerPage + 1, last = first + kLevelsPerPage - 1;
-        UIText& title =
-            Text(e, page, "Title",
-                 "STAGE " + std::to_string(p + 1) + "   LEVELS " + std::to_string(first) + "-" + std::to_string(last),
-                 {0, 196}, {600, 20}, 2, kMuted);
+        UIText& title = Text(e, page, "Title", "LEVELS " + std::to_string(first) + "-" + std::to_string(last), {0, 196},
+                             {600, 20}, 2, kMuted);
         TallAt(title.gameObject(), {0, 364}, {520, 20});
         for (int level = first; level <= last; ++level) LevelButton(e, page, level, selectRef, select.LvLock);
     }
@@ -208,10 +211,11 @@ void BuildSelectLevel(Engine& e) {
     for (UIImage* dot : pages->dots) TallAt(dot->gameObject(), {dot->gameObject().LocalPosition().x, -290});
     pager.onPageChanged.AddListener([pages](int page) { pages->Show(page); });
     pages->Show(0);
-    UIText& hint = Text(e, screen, "Hint", "WHEEL, SWIPE OR LB/RB: STAGES    ENTER: PLAY    ESC: BACK", {0, -244},
-                        {900, 12}, 1, kMuted);
-    TallAt(hint.gameObject(), {0, -380}, {520, 12});
-    TouchHint(hint, "SWIPE OR THE ARROWS: STAGES    TAP A LEVEL TO PLAY");
+    UIText& hint = Text(e, screen, "Hint", "WHEEL, SWIPE OR LB/RB: MORE LEVELS | ENTER: PLAY | ESC: BACK", {0, -246},
+                        {900, 16}, 2, kMuted);
+    hint.wrap = true;
+    TallAt(hint.gameObject(), {0, -384}, {520, 36});
+    TouchHint(hint, "SWIPE OR THE ARROWS: MORE LEVELS | TAP A LEVEL TO PLAY");
     UIText& note =
         Text(e, screen, "UserLevelNote", "PICK THE LEVEL WHOSE ENEMIES YOUR MAP PLAYS", {0, -226}, {900, 16}, 2, kGold);
     TallAt(note.gameObject(), {0, -350}, {530, 16});

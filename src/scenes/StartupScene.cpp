@@ -34,7 +34,7 @@ public:
         }
         if (request.level) {
             EndFirstOpenWindow();
-            ClassicGame::StartLevel(engine(), *request.level);
+            ClassicGame::StartLevel(engine(), *request.level, request.players);
         }
         // Otherwise the loading screen leads on to the menu.
     }

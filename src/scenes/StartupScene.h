@@ -14,6 +14,7 @@ namespace iv::scenes {
 struct StartRequest {
     std::string scene;
     std::optional<int> level;
+    int players = 1;  // the battle of `level` with one player or two
     // A level CSV for the level maker (--level-csv), and the file it came from.
     std::string levelCsvFile = {};
     std::string levelCsvText = {};

@@ -5,6 +5,7 @@
 #include "ads/AdManager.h"
 #include "game/AppModule.h"
 #include "game/AuthorizationModule.h"
+#include "game/ConfirmDialog.h"
 #include "game/ProfileFields.h"
 #include "game/UserProfileModule.h"
 #include "platform/audio/AudioMixer.h"
@@ -29,10 +30,13 @@ UIToggle* ToggleOf(const ObjectRef& o) { return o ? o->GetComponent<UIToggle>() 
 
 void MenuMain::Awake() {
     IronvaleOnline::Awake();
+    // The menu starts runs of one player; the two-player screen starts its own.
+    Run().players = 1;
     Bind("OnePlayerGameButton", [this] { OnePlayerGameButton(); });
     Bind("ConstructionButton", [this] { ConstructionButton(); });
     Bind("LoadMenu2PlayersScene", [this] { LoadMenu2PlayersScene(); });
     Bind("ApplicationQuit", [this] { ApplicationQuit(); });
+    Bind("AskToQuit", [this] { AskToQuit(); });
     Bind("Rate", [this] { Rate(); });
     Bind("LoadSettings", [this] { LoadSettings(); });
     Bind("SetVolume", [this] { SetVolume(); });
@@ -76,6 +80,17 @@ void MenuMain::OnePlayerGameButton() { engine().LoadScene("2_SelectLevel"); }
 void MenuMain::ConstructionButton() { engine().LoadScene("5_Editor"); }
 
 void MenuMain::LoadMenu2PlayersScene() { engine().LoadScene("1_Menu2Players"); }
+
+void MenuMain::AskToQuit() {
+    ComponentRef<MenuMain> self(this);
+    // YES first: whoever pressed QUIT (or Escape twice) meant it; Escape once more stays.
+    ConfirmDialog::Ask(
+        engine(), "QUIT IRONVALE?", "QUIT",
+        [self] {
+            if (self) self->ApplicationQuit();
+        },
+        true);
+}
 
 void MenuMain::ApplicationQuit() {
     if (sUserProfile && sUserProfile->settingShowDebugInfo && sApp) sApp->SaveLog("ExitGame");

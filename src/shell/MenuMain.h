@@ -46,6 +46,8 @@ public:
     void ConstructionButton();
     void LoadMenu2PlayersScene();
     void ApplicationQuit();
+    // The quit button (also Escape twice): asks before the game ends.
+    void AskToQuit();
     void Rate();
     void OpenURL(const std::string& addressURL);
     void LoadSettings();

@@ -75,7 +75,7 @@ void TestConsole::NPCStop() {
 
 void TestConsole::Bonus(const std::string& bonusName) {
     if (engine().ActiveScene() != "3_Game") return;
-    GameObject* player = engine().FindWithTag("Player");
+    GameObject* player = ClassicPlayerMove::TankOf(engine(), 1);  // player 1's tank
     if (!player) return;
     auto* move = player->GetComponent<ClassicPlayerMove>();
     ClipPtr sound = sAudio ? sAudio->sndTank_Upgrade : nullptr;

@@ -72,4 +72,25 @@ TEST(Autoplay, AWonLevelIsTalliedAndStaysOpenedForTheNextStart) {
     EXPECT_EQ(next["profile"]["coins"], 1);
 }
 
+// Map 35 in later stages, as the soak plays it: enemies once queued for good in the one-tank-wide
+// pockets beside the border, the map held all its stage allows, and the battle never ended.
+TEST(Autoplay, BattlesOnTheMapWithDeadEndsEnd) {
+    for (auto [level, seed] : {std::pair{70, 70}, std::pair{210, 140}}) {
+        SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed));
+        TempDir dir;
+        app::Options options;
+        options.headless = true;
+        options.autoplay = true;
+        options.level = level;
+        options.seed = static_cast<uint64_t>(seed);
+        options.dataDir = dir.Path();
+        options.untilScene = "4_Score";
+        options.seconds = 400;
+        auto report = app::PlayHeadless(options);
+        ASSERT_FALSE(report.is_null());
+        EXPECT_EQ(report["scene"], "4_Score")
+            << "still in the battle after 400 s: born " << report["born"] << ", alive " << report["alive"];
+    }
+}
+
 }  // namespace iv::test

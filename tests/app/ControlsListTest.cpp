@@ -5,14 +5,17 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <utility>
 
+#include "app/CommandLine.h"
 #include "app/Game.h"
 #include "support/TempDir.h"
 
 namespace iv::test {
 
 namespace {
-nlohmann::json Controls(app::Options options) {
+// The headless run's JSON line with the controls.
+nlohmann::json Headless(app::Options options) {
     options.headless = true;
     options.controls = true;
     testing::internal::CaptureStdout();
@@ -21,8 +24,10 @@ nlohmann::json Controls(app::Options options) {
     testing::internal::GetCapturedStderr();
     auto report = nlohmann::json::parse(testing::internal::GetCapturedStdout(), nullptr, false);
     EXPECT_EQ(status, 0);
-    return report.is_object() ? report["controls"] : nlohmann::json();
+    return report.is_object() ? report : nlohmann::json::object();
 }
+
+nlohmann::json Controls(const app::Options& options) { return Headless(options).value("controls", nlohmann::json()); }
 
 std::set<std::string> Names(const nlohmann::json& controls) {
     std::set<std::string> names;
@@ -69,6 +74,49 @@ TEST(ControlsList, WithoutTheOptionTheLineHasNoControls) {
     const auto report = nlohmann::json::parse(testing::internal::GetCapturedStdout(), nullptr, false);
     ASSERT_TRUE(report.is_object());
     EXPECT_FALSE(report.contains("controls"));
+}
+
+TEST(WindowSize, IsWidthByHeightAndAnythingElseIsRefused) {
+    std::string error;
+    const auto ok = app::ParseCommandLine({"--window-size", "390x844"}, error);
+    ASSERT_TRUE(ok) << error;
+    ASSERT_TRUE(ok->windowSize);
+    EXPECT_EQ(ok->windowSize->first, 390);
+    EXPECT_EQ(ok->windowSize->second, 844);
+    for (const char* bad : {"390", "0x844", "390x", "x844", "-390x844", "390x844x2", "wide", "390X0"}) {
+        error.clear();
+        EXPECT_FALSE(app::ParseCommandLine({"--window-size", bad}, error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+}
+
+TEST(WindowSize, ATallScreenPlaysTheSameBattleLaidOutForPortrait) {
+    TempDir dir;
+    app::Options options;
+    options.level = 1;
+    options.seconds = 20;
+    options.autoplay = true;
+    options.seed = 3;
+    options.dataDir = dir.File("wide");
+    const nlohmann::json wide = Headless(options);
+    app::Options tall = options;
+    tall.dataDir = dir.File("tall");
+    tall.windowSize = std::make_pair(390, 844);
+    const nlohmann::json upright = Headless(tall);
+    // The layout is the screen's alone: the battle played is the same to the last hash.
+    ASSERT_TRUE(wide.contains("state_hash"));
+    EXPECT_EQ(wide["state_hash"], upright["state_hash"]);
+    EXPECT_EQ(wide["score"], upright["score"]);
+    const nlohmann::json& wideControls = wide["controls"];
+    const nlohmann::json& tallControls = upright["controls"];
+    EXPECT_EQ(wideControls["width"], 960);
+    EXPECT_EQ(tallControls["width"], 540);
+    EXPECT_EQ(tallControls["height"], 960);
+    EXPECT_EQ(Names(wideControls), Names(tallControls)) << "the same controls on both shapes";
+    for (const auto& c : tallControls["controls"]) {
+        EXPECT_LE(c["x"].get<int>() + c["w"].get<int>(), 540) << c;
+        EXPECT_LE(c["y"].get<int>() + c["h"].get<int>(), 960) << c;
+    }
 }
 
 }  // namespace iv::test

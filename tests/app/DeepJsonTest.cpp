@@ -113,7 +113,7 @@ GameRun RunGame(const TempDir& data, const std::string& args) {
 TEST(DeepJson, OnTheCommandLineItIsOneLineAndStatus2) {
     TempDir files;
     const std::string deep = files.File("deep.json");
-    WriteFile(deep, Repeat("{\"a\":", 100000));
+    WriteFile(deep, Repeat("{\"a\":", 100000) + "1" + Repeat("}", 100000));
     for (const char* option : {"--remote-config", "--ads", "--replay"}) {
         SCOPED_TRACE(option);
         TempDir data;
@@ -125,7 +125,7 @@ TEST(DeepJson, OnTheCommandLineItIsOneLineAndStatus2) {
 }
 
 TEST(DeepJson, InTheDataFolderOrTheStoreItIsSetAsideAndTheGameStarts) {
-    const std::string deep = Repeat("{\"a\":", 100000);
+    const std::string deep = Repeat("{\"a\":", 100000) + "1" + Repeat("}", 100000);
     for (const char* file : {"remote_config.json", "remote_config_active.json"}) {
         SCOPED_TRACE(file);
         TempDir data;

@@ -63,4 +63,13 @@ TEST(WindowedRun, WithoutADisplaySaysSoAndExits2) {
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
 }
 
+// A display that is named but does not answer is told as such, not as a variable left unset.
+TEST(WindowedRun, ADisplayThatDoesNotAnswerIsNamed) {
+    iv::test::TempDir data;
+    auto r = RunGameBinary("SDL_AUDIODRIVER=dummy DISPLAY=:187", "--frames 3 --data-dir " + data.Path());
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("DISPLAY=:187 does not answer"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("is not set"), std::string::npos) << r.output;
+}
+
 }  // namespace

@@ -50,7 +50,7 @@ BattleWorld::BattleWorld(BattleOptions options) {
         e.AddSystem(std::unique_ptr<RenderSystem>(std::make_unique<DrawOnRequest>(e)));
     e.AddSystem(std::make_unique<EventSystem>(e));
     e.AddSystem(std::make_unique<PhysicsWorld>(scenes::BattleLayers()));
-    scenes::RegisterAll(e, scenes::StartRequest{"", options.level});
+    scenes::RegisterAll(e, scenes::StartRequest{"", options.level, options.players});
     e.RegisterTemplate("TestNPC", [](GameObject& o) {
         o.tag = "NPC";
         o.layer = LayerOf(o.engine(), "NPC");
@@ -140,6 +140,8 @@ GameObject& BattleWorld::PlaceEnemy(Vec2 at, int health, const std::string& type
     auto* npc = o.GetComponent<ClassicNPCController>();
     npc->health = health;
     npc->typeNPC = *TypeOfCode(type);
+    // On the field as the spawner would count it, so its going keeps the count at 0 or more.
+    battle().nowNPCOnTheMap += 1;
     return o;
 }
 

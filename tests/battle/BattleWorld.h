@@ -33,6 +33,8 @@ struct BattleOptions {
     std::string nick = "";  // the stored nickname ("ProbeKit" opens the tester console)
     // Let the enemy spawner bring the level's twenty; off, a test's field holds only what it places.
     bool enemies = false;
+    // Players on one screen: 2 starts the battle with two tanks.
+    int players = 1;
 };
 
 class BattleWorld {

@@ -8,6 +8,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/storage/KeyValueStore.h"
+#include "platform/ui/UIText.h"
 #include "support/GameHarness.h"
 
 namespace iv {
@@ -69,6 +70,7 @@ TEST(ClassicGameController, ContinueCancelsTheHandOffAndClearsTheLowerField) {
         o.tag = "NPC";
         o.SetPosition({4, y, 0});
         o.AddComponent<ClassicNPCController>();
+        g.battle().nowNPCOnTheMap += 1;  // on the field, as the spawner would count it
         return ObjectRef(o);
     };
     ObjectRef low = enemy(-13), high = enemy(-11.9f);
@@ -178,6 +180,22 @@ TEST(ClassicGameController, ShovelRingChangesLeaveNoPiecesOfTheOldRing) {
     g.t.RunSeconds(21);
     ASSERT_FALSE(g.battle().shovelBonusEnable);
     EXPECT_EQ(RingPieces(g), (std::pair<int, int>{0, 32})) << "eight brick tiles again, one layer";
+}
+
+// A player who has won no level yet is told what the battle is about; later battles are not.
+TEST(ClassicGameController, TheGoalIsToldUntilTheFirstWin) {
+    for (int maxOpened : {1, 2}) {
+        SCOPED_TRACE(maxOpened);
+        GameHarness g(GameHarnessOptions::Level(1));
+        KeyValueStore(g.storePath).SetInt("ProgressLevel", maxOpened);
+        ASSERT_TRUE(g.BootIntoBattle());
+        g.t.RunFrames(2);
+        const GameObject* goal = g.t->Find("GoalText");
+        ASSERT_NE(goal, nullptr);
+        EXPECT_EQ(goal->GetComponent<UIText>()->text, maxOpened == 1 ? "PROTECT THE EAGLE AND DESTROY 20 TANKS" : "");
+        g.t.RunSeconds(5.1);
+        EXPECT_EQ(g.t->Find("GoalText"), nullptr) << "it goes with the start of the battle";
+    }
 }
 
 }  // namespace

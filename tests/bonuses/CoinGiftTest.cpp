@@ -79,7 +79,7 @@ TEST(CoinGift, ANewPlayersCoinIsDueAtOnceAndCollectingItOpensTheShopASecondLater
     EXPECT_EQ(m.store().GetInt("audioPlayer1"), 1) << "the coin is written at once";
     EXPECT_EQ(m.store().GetString("CoinBonusTime"), MenuMainShopButton::WriteTime(m.Now()));
     EXPECT_EQ(m.State(), 0);
-    ASSERT_TRUE(m.CountdownShown());
+    EXPECT_FALSE(m.CountdownShown()) << "the coin and its +1 rise through the countdown's place first";
     EXPECT_EQ(m.Countdown(), "4:00:00");
     GameObject* coin = m.g.t->Find(std::string(scenes::kCoinUpTemplate) + "(Clone)");
     ASSERT_NE(coin, nullptr);
@@ -91,6 +91,7 @@ TEST(CoinGift, ANewPlayersCoinIsDueAtOnceAndCollectingItOpensTheShopASecondLater
     EXPECT_EQ(m.profile().purchaseBalanceCoins, 1);
     m.g.t.RunSeconds(0.55);
     EXPECT_TRUE(m.ShopOpen());
+    EXPECT_TRUE(m.CountdownShown()) << "back once the coin has flown";
     EXPECT_EQ(m.Countdown(), "3:59:59");
     m.g.t.RunSeconds(0.5);
     int shops = 0;

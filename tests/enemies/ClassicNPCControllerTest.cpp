@@ -1,5 +1,7 @@
 // The enemy tank: set-up by type, carriers, the animator value and its pictures, the spawn
 // phase, the timer freeze, turn weights and the tactical cycle, pantone and destruction.
+#include <algorithm>
+
 #include "EnemyWorld.h"
 #include "enemies/ClassicNPCFire.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -200,6 +202,40 @@ TEST_F(NPCTank, ATankPinnedOffTheGridTurnsAwayInsteadOfPushingForever) {
     t.RunSeconds(1);
     const Vec3 p = n.Position();
     EXPECT_GT(std::abs(p.x - 1.0f) + std::abs(p.y + 10.5f), 0.5f) << "moves on";
+}
+
+TEST_F(NPCTank, TanksQueuedInAOneTankWideDeadEndComeOutInsteadOfStandingThereForGood) {
+    // Map 35's pockets beside the border: a corridor one tank wide (x -13 ... -11) closed at the
+    // bottom, with the eagle below and to the right, so every target-seeking turn points back in.
+    // Four tanks in it, two facing each other at the bottom, once stood for the rest of the
+    // battle: the map held all the enemies a stage allows, none more came, and it never ended.
+    BareField(70);  // every tank assaults the eagle from birth
+    for (int i = 0; i < 9; ++i) t->Instantiate("Block_Armor", {-10.5f, -17.5f - static_cast<float>(i), 0});
+    std::vector<ComponentRef<ClassicNPCController>> tanks;
+    for (int i = 0; i < 4; ++i) tanks.emplace_back(MakeTank("1", i + 1, {-12, -25.0f + 2 * static_cast<float>(i), 0}));
+    for (auto& tank : tanks) PastSpawnPhase(*tank);
+    // As the battle left them: the lowest faces up at the one above, which faces down at it, and
+    // the two above queue behind, facing down.
+    for (size_t i = 0; i < tanks.size(); ++i) {
+        ClassicNPCController& n = *tanks[i];
+        const Directions d = i == 0 ? Directions::Up : Directions::Down;
+        n.SetEnabled(false);
+        n.gameObject().SetPosition({-12, -25.0f + 2 * static_cast<float>(i), 0});
+        n.currentDirection = n.previousDirection = d;
+        n.lastMoveVector = d;
+        n.curentVector = {0, d == Directions::Up ? n.moveSpeed : -n.moveSpeed};
+        n.SetEnabled(true);
+    }
+    std::vector<bool> out(tanks.size(), false);
+    double firstAllOut = -1;
+    for (int frame = 0; frame < 120 * 60 && firstAllOut < 0; ++frame) {
+        t.RunFrames(1);
+        for (size_t i = 0; i < tanks.size(); ++i)
+            if (tanks[i] && tanks[i]->Position().y > -16.5f) out[i] = true;
+        if (std::all_of(out.begin(), out.end(), [](bool b) { return b; })) firstAllOut = t->time().time;
+    }
+    EXPECT_GT(firstAllOut, 0) << "tanks out of the dead end within 120 s: " << std::count(out.begin(), out.end(), true);
+    EXPECT_LT(firstAllOut, 90);
 }
 
 TEST_F(NPCTank, TheTacticalCycleCountsFromTheLevelsStartNotTheTanksBirth) {

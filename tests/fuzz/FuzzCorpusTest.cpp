@@ -10,6 +10,11 @@
 
 #include "FuzzTargets.h"
 
+namespace iv::fuzz {
+// The test list names each target, not its bytes.
+void PrintTo(const NamedTarget& target, std::ostream* out) { *out << target.name; }
+}  // namespace iv::fuzz
+
 namespace iv::test {
 namespace {
 

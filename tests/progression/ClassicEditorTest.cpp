@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "battle/ClassicLevelText.h"
+#include "game/ConfirmDialog.h"
 #include "game/UserProfileModule.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/storage/StoreSystem.h"
@@ -152,6 +153,39 @@ TEST(ClassicEditor, ClearingAndLeavingStoresAnEmptyMap) {
     EXPECT_GT(e.Tiles(), 0);
     e.editor().ClearLevel();
     EXPECT_EQ(e.Tiles(), 0) << "cleared at once";
+    EXPECT_EQ(e.Leave(), EmptyMap());
+}
+
+// CLEAR asks first: NO (or Escape) keeps the map and what is stored, and leaving then keeps it
+// too; YES clears it.
+TEST(ClassicEditor, TheClearButtonAsksAndOnlyYesClears) {
+    Editor e(1, "", true);
+    e.Paint(3, 3);
+    e.g.t.RunSeconds(1.1);  // the map is stored a second after the change
+    const std::string stored = e.store().GetString("UserLevel1", "");
+    ASSERT_EQ(e.Tiles(), 1);
+    auto clear = [&] {
+        e.g.t->Find("Clear")->GetComponent<UIButton>()->Press();
+        e.g.t.RunFrames(1);
+    };
+    clear();
+    ASSERT_TRUE(ConfirmDialog::IsOpen(e.g.t.engine()));
+    EXPECT_EQ(e.Tiles(), 1) << "nothing cleared before the answer";
+    EXPECT_EQ(EventSystem::Of(e.g.t.engine())->currentSelectedGameObject()->name, "ButtonNo")
+        << "the safe answer first";
+    e.g.t->input().PressKey(Key::Escape);
+    e.g.t.RunFrames(1);
+    e.g.t->input().ReleaseKey(Key::Escape);
+    e.g.t.RunFrames(1);
+    EXPECT_FALSE(ConfirmDialog::IsOpen(e.g.t.engine()));
+    EXPECT_EQ(e.g.t->ActiveScene(), "5_Editor") << "Escape answered the dialog, it did not leave the editor";
+    EXPECT_EQ(e.Tiles(), 1);
+    EXPECT_EQ(e.store().GetString("UserLevel1", ""), stored);
+
+    clear();
+    e.g.t->Find("ButtonYes")->GetComponent<UIButton>()->Press();
+    e.g.t.RunFrames(1);
+    EXPECT_EQ(e.Tiles(), 0);
     EXPECT_EQ(e.Leave(), EmptyMap());
 }
 

@@ -146,7 +146,7 @@ TEST(ClassicSelectLevel, BuyingWithExactlyTheLevelsNumberOfCoinsOpensItAndSaves)
     EXPECT_EQ(s.g.run().currentLevelNumber, 2);
 }
 
-TEST(ClassicSelectLevel, TooFewCoinsOnlyPulseTheBalanceAndNoClosesTheDialog) {
+TEST(ClassicSelectLevel, TooFewCoinsPulseTheBalanceAndNoClosesTheDialog) {
     Screen s(4, 4);
     s.select().OnNumberClick(5);
     ClassicBuyLevelDialog& dialog = s.dialog();
@@ -173,6 +173,26 @@ TEST(ClassicSelectLevel, TooFewCoinsOnlyPulseTheBalanceAndNoClosesTheDialog) {
     s.g.t.RunFrames(1);
     EXPECT_EQ(s.g.run().currentLevelNumber, 3);
     EXPECT_EQ(s.g.t->ActiveScene(), "3_Game");
+}
+
+// Too few coins: the dialog says how many are missing and its first button is the shop's door;
+// with the coins bought there, it reads YES again.
+TEST(ClassicSelectLevel, TooFewCoinsAreSaidAndTheFirstButtonOpensTheShop) {
+    Screen s(4, 4);
+    s.select().OnNumberClick(5);
+    ClassicBuyLevelDialog& dialog = s.dialog();
+    ASSERT_TRUE(dialog.shortOfCoinsText && dialog.yesLabelText);
+    EXPECT_EQ(dialog.shortOfCoinsText->text, "NOT ENOUGH COINS: 1 MORE");
+    EXPECT_EQ(dialog.yesLabelText->text, "SHOP");
+    dialog.Button_Yes();
+    s.g.t.RunFrames(1);
+    GameObject* shop = s.g.t->Find("BonusShop(Clone)");
+    ASSERT_NE(shop, nullptr) << "the shop opens over the dialog";
+    EXPECT_EQ(s.profile().playerMaxOpenedLevel, 4) << "nothing bought";
+    s.profile().purchaseBalanceCoins += 53;  // as the shop's first coin pack does
+    dialog.ShowTheDialog();                  // as the shop's back button does
+    EXPECT_EQ(dialog.shortOfCoinsText->text, "");
+    EXPECT_EQ(dialog.yesLabelText->text, "YES");
 }
 
 TEST(ClassicSelectLevel, APendingUserLevelIsPlayedWithTheChosenLevelsEnemies) {

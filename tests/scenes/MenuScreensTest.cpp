@@ -9,6 +9,7 @@
 #include "battle/ClassicGame.h"
 #include "battle/Joystick.h"
 #include "battle/JoystickLocation.h"
+#include "game/ConfirmDialog.h"
 #include "game/UserProfileModule.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -244,7 +245,15 @@ TEST(MenuScreens, EscapeGoesBackOneStepAtATime) {
     EXPECT_EQ(Selected(e), "QuitButton") << "the first Escape on the menu only shows the way out";
     EXPECT_EQ(g.fakes.application->quitCalls, 0);
     Act(g, Keys({"Escape"}));
-    EXPECT_EQ(g.fakes.application->quitCalls, 1);
+    EXPECT_EQ(g.fakes.application->quitCalls, 0) << "the second asks first";
+    ASSERT_TRUE(ConfirmDialog::IsOpen(e));
+    EXPECT_EQ(Selected(e), "ButtonYes");
+    Act(g, Keys({"Escape"}));
+    EXPECT_FALSE(ConfirmDialog::IsOpen(e)) << "Escape once more stays";
+    EXPECT_EQ(g.fakes.application->quitCalls, 0);
+    EXPECT_EQ(Selected(e), "QuitButton");
+    Act(g, Keys({"Escape", "Enter"}));
+    EXPECT_EQ(g.fakes.application->quitCalls, 1) << "asked again, and answered";
 }
 
 // The selected look is one widget's at a time, the focus comes back to the button that left

@@ -30,6 +30,8 @@ struct Shape {
     int cssWidth, cssHeight;
 };
 constexpr Shape kShapes[] = {{"Wide", 844, 390}, {"Tall", 390, 844}};
+// The test list names each case, not its bytes.
+void PrintTo(const Shape& s, std::ostream* out) { *out << s.name; }
 
 // CSS pixels per screen pixel: the page shows the screen as large as fits, its aspect kept.
 float CssScale(const Shape& s) {

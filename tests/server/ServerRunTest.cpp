@@ -6,6 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -96,6 +101,63 @@ TEST(ServerProcess, BadOptionsSayWhyAndExitWithTwo) {
     }
 }
 
+TEST(ServerProcess, ServesWssWithACertificateAndKey) {
+    const std::string key = TempPath("key.pem"), cert = TempPath("cert.pem");
+    auto [gen, genOut] = Spawn({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key,
+                                "-out", cert, "-days", "1", "-subj", "/CN=127.0.0.1"},
+                               true);
+    fclose(genOut);
+    int status = 0;
+    waitpid(gen, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "openssl could not make a certificate";
+    auto [pid, out] = Spawn({IRONVALE_SERVER_BINARY, "--listen", "127.0.0.1:0", "--store", TempPath("tls.db"),
+                             "--tls-cert", cert, "--tls-key", key});
+    Json listening = ReadLogUntil(out, "listening");
+    ASSERT_TRUE(listening.is_object());
+    EXPECT_EQ(listening["tls"], true);
+    const std::string port = std::to_string(int(listening["port"]));
+    EXPECT_EQ(listening["address"], "wss://127.0.0.1:" + port + "/");
+    // A TLS client asks for /healthz; a plain one gets no answer.
+    const std::string request = TempPath("request.txt");
+    std::ofstream(request) << "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    const std::string answer = TempPath("answer.txt");
+    const std::string command = "/usr/bin/openssl s_client -connect 127.0.0.1:" + port + " -quiet < " + request +
+                                " > " + answer + " 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(answer);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("HTTP/1.1 200 OK"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("\r\n\r\nok\n"), std::string::npos) << text.str();
+    EXPECT_NE(HttpGet(uint16_t(listening["port"]), "/healthz").first, 200);
+    // A WebSocket over TLS signs up as over a plain connection.
+    {
+        namespace asio = boost::asio;
+        namespace beast = boost::beast;
+        asio::io_context io;
+        asio::ssl::context context(asio::ssl::context::tls_client);
+        context.load_verify_file(cert);
+        context.set_verify_mode(asio::ssl::verify_peer);
+        beast::websocket::stream<beast::ssl_stream<beast::tcp_stream>> wss(io, context);
+        beast::get_lowest_layer(wss).expires_after(std::chrono::seconds(10));
+        beast::get_lowest_layer(wss).socket().connect(
+            asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), uint16_t(listening["port"])));
+        wss.next_layer().handshake(asio::ssl::stream_base::client);
+        wss.handshake("127.0.0.1", "/");
+        wss.write(asio::buffer(Control("hello", {{"device", "tls-device"}, {"nick", "Tess"}})));
+        beast::flat_buffer buffer;
+        wss.read(buffer);
+        const Json welcome = Json::parse(beast::buffers_to_string(buffer.cdata()), nullptr, false);
+        EXPECT_EQ(welcome.value("t", ""), "welcome");
+        EXPECT_EQ(welcome.value("secret", "").size(), 64u);
+        wss.close(beast::websocket::close_code::normal);
+    }
+    kill(pid, SIGTERM);
+    fclose(out);
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 // A run of the game's bot, recorded: the recording's text and the run's score.
 std::pair<std::string, int64_t> RecordedRun(int level, int seconds) {
     const std::string file = TempPath("run.jsonl");
@@ -164,7 +226,11 @@ TEST_P(RatingsOnBoth, OnlyAScoreTheReplayGivesIsAccepted) {
     }
     EXPECT_TRUE(a.Call("ratings")["top"].empty());
 
-    Json ok = a.Call("rating_submit", {{"level", 1}, {"score", score}, {"recording", recording}}, 30);
+    // One replay at a time for a connection: a second submission meanwhile is refused at once.
+    const Json honest = {{"level", 1}, {"score", score}, {"recording", recording}};
+    a.Send("rating_submit", honest);
+    EXPECT_EQ(a.Call("rating_submit", honest)["error"], "a rating of yours is still being checked");
+    Json ok = a.Expect("reply", 30);
     ASSERT_EQ(ok["ok"], true) << ok.dump();
     EXPECT_EQ(ok["rank"], 1);
     Json table = b.Call("ratings");

@@ -194,8 +194,17 @@ TEST_P(ServerOnBoth, InvitationsAreAnsweredOrExpire) {
     Json got = b.Expect("invitation");
     EXPECT_EQ(a.Expect("invitation_ended", 3)["reason"], "expired");
     EXPECT_EQ(b.Expect("invitation_ended", 3)["reason"], "expired");
-    b.Call("invite_accept", {{"invitation", got["invitation"]}});
+    Json late = b.Call("invite_accept", {{"invitation", got["invitation"]}});
+    if (GetParam() == "sqlite") {
+        EXPECT_EQ(late["error"], "no such invitation");  // one node: it knows
+    }
     EXPECT_TRUE(a.Expect("match_start", 0.5).is_null());
+    EXPECT_TRUE(b.Expect("match_start", 0.1).is_null());
+    // Only the invited one can answer.
+    inv = a.Call("invite", {{"id", b.id}});
+    b.Expect("invitation");
+    EXPECT_EQ(a.Call("invite_accept", {{"invitation", inv["invitation"]}})["ok"], false);
+    EXPECT_EQ(a.Expect("invitation_ended", 3)["reason"], "expired");
     // Only friends, and only online ones.
     Client c;
     ASSERT_TRUE(c.Connect(node->Port()));

@@ -1,6 +1,7 @@
 #include "ServerTestSupport.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,9 +28,25 @@ namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 namespace fs = std::filesystem;
 
+namespace {
+// The folders TempPath made, removed when the test process ends.
+struct MadeFolders {
+    std::vector<fs::path> folders;
+    ~MadeFolders() {
+        std::error_code ec;
+        for (const auto& f : folders) fs::remove_all(f, ec);
+    }
+};
+MadeFolders& Made() {
+    static MadeFolders made;
+    return made;
+}
+}  // namespace
+
 std::string TempPath(const std::string& name) {
     const fs::path dir = fs::temp_directory_path() / ("ironvale-server-test-" + RandomHex(6));
     fs::create_directories(dir);
+    Made().folders.push_back(dir);
     return (dir / name).string();
 }
 
@@ -289,9 +306,41 @@ PgCluster::PgCluster() {
         return;
     }
     ready = true;
+    // A guard outlives this process by a moment: when the process ends in any way (a sanitizer's
+    // abort, a time-out's SIGKILL) the pipe closes, and the guard stops the cluster and removes
+    // its folder, so no server is left running.
+    int guard[2];
+    if (pipe2(guard, O_CLOEXEC) != 0) return;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Out of the test's process group, so what ends the test's group does not end the guard.
+        setsid();
+        signal(SIGINT, SIG_IGN);
+        signal(SIGTERM, SIG_IGN);
+        signal(SIGHUP, SIG_IGN);
+        close(guard[1]);
+        char byte;
+        while (read(guard[0], &byte, 1) > 0) {
+        }
+        Run({bin + "/pg_ctl", "-D", folder + "/data", "-m", "immediate", "-w", "stop"});
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+        _exit(0);
+    }
+    close(guard[0]);
+    guardPipe = guard[1];  // held open (and never written) until this process ends
+    guardPid = pid;
 }
 
 PgCluster::~PgCluster() {
+    if (guardPipe >= 0) {
+        // The guard stops the cluster once the pipe closes; wait for it, so the folder is gone
+        // when the tests are.
+        close(guardPipe);
+        int status = 0;
+        waitpid(guardPid, &status, 0);
+        return;
+    }
     if (ready) Run({bin + "/pg_ctl", "-D", folder + "/data", "-m", "immediate", "-w", "stop"});
     std::error_code ec;
     if (!folder.empty()) fs::remove_all(folder, ec);

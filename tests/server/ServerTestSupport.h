@@ -2,6 +2,8 @@
 // a WebSocket client with time limits, and a throwaway PostgreSQL cluster.
 #pragma once
 
+#include <sys/types.h>
+
 #include <boost/asio/io_context.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/websocket/stream.hpp>
@@ -101,6 +103,8 @@ private:
     bool ready = false;
     std::string why, folder, bin, user;
     int port = 0, databases = 0;
+    int guardPipe = -1;
+    pid_t guardPid = -1;
 };
 
 ServerOptions QuickOptions(const std::string& store);

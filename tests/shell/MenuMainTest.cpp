@@ -3,6 +3,10 @@
 // the first menu of a run, quitting and rating.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "game/AppModule.h"
 #include "game/UserProfileModule.h"
 #include "platform/audio/AudioMixer.h"
@@ -12,6 +16,7 @@
 #include "platform/render/Animator.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/StoreSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIInputField.h"
 #include "platform/ui/UISlider.h"
@@ -248,6 +253,9 @@ TEST(MenuMain, QuitWritesTheClientLogOnlyWithDebugInformation) {
         Menu m;
         m.profile().settingShowDebugInfo = debug;
         m.g.t->Find("QuitButton")->GetComponent<UIButton>()->Press();
+        EXPECT_EQ(m.g.fakes.application->quitCalls, 0) << "asked first";
+        ASSERT_NE(m.g.t->Find("ButtonYes"), nullptr);
+        m.g.t->Find("ButtonYes")->GetComponent<UIButton>()->Press();
         EXPECT_EQ(Modules::Of(m.g.t.engine()).app->preparedClientLogs, debug ? 1 : 0);
         EXPECT_EQ(m.g.fakes.application->quitCalls, 1);
     }
@@ -311,6 +319,39 @@ TEST(MenuMain, TheWaysOnLoadTheirScenes) {
     m.g.t.RunSeconds(1.1);  // a new player's free coin first, then the shop
     EXPECT_NE(m.g.t->Find("BonusShop(Clone)"), nullptr);
     EXPECT_EQ(m.g.t->ActiveScene(), "1_Menu");
+}
+
+// A page cannot quit and a build may have no store page: those buttons are not offered, and the
+// row they leave is centred again.
+TEST(MenuMain, TheMenuOffersOnlyTheWaysThatLeadSomewhere) {
+    struct Case {
+        bool canQuit;
+        const char* storePage;
+        std::vector<std::string> row;
+    };
+    const Case cases[] = {
+        {true, "https://127.0.0.1/store", {"SettingsButton", "ShopButton", "RateButton", "QuitButton"}},
+        {false, "https://127.0.0.1/store", {"SettingsButton", "ShopButton", "RateButton"}},
+        {true, "", {"SettingsButton", "ShopButton", "QuitButton"}},
+        {false, "", {"SettingsButton", "ShopButton"}}};
+    for (const Case& c : cases) {
+        GameHarness g{InMenu()};
+        g.fakes.application->canQuit = c.canQuit;
+        g.fakes.application->storePage = c.storePage;
+        g.Boot();
+        g.t.RunSeconds(2);  // past the menu's opening
+        EXPECT_EQ(g.t->Find("QuitButton") != nullptr, c.canQuit);
+        EXPECT_EQ(g.t->Find("RateButton") != nullptr, *c.storePage != 0);
+        float left = 1e9f, right = -1e9f;
+        for (const std::string& name : c.row) {
+            GameObject* b = g.t->Find(name);
+            ASSERT_NE(b, nullptr) << name;
+            const PixelRect r = RectTransform::FrameOf(*b).ScreenRect();
+            left = std::min(left, static_cast<float>(r.x));
+            right = std::max(right, static_cast<float>(r.x + r.w));
+        }
+        EXPECT_NEAR((left + right) / 2, 480, 1) << c.row.size() << " buttons";
+    }
 }
 
 }  // namespace

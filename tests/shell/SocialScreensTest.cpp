@@ -1,6 +1,9 @@
 // The two-player menu: the friend line's five modes, the rating window, and the way back.
 #include <gtest/gtest.h>
 
+#include "game/GameSession.h"
+#include "game/Modules.h"
+#include "game/UserProfileModule.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UIButton.h"
@@ -122,6 +125,34 @@ TEST(TwoPlayersMenu, EscapeClosesTheWindowFirstThenGoesBackToTheMenu) {
     EXPECT_EQ(e.ActiveScene(), "1_Menu2Players");
     p.g.t.RunSeconds(0.4);
     EXPECT_EQ(e.ActiveScene(), "1_Menu");
+}
+
+TEST(TwoPlayersMenu, SameScreenStartsTheBattleOfTwoAndOnlineSaysItIsNotReady) {
+    TwoPlayers p;
+    Engine& e = p.g.t.engine();
+    EXPECT_NE(e.Find("SameScreenKeys"), nullptr);
+    EXPECT_NE(e.Find("SameScreenKeys")->GetComponent<UIText>()->text.find("WASD"), std::string::npos);
+    // ONLINE answers with a message, never with nothing.
+    e.Find("OnlineButton")->GetComponent<UIButton>()->Press();
+    p.g.t.RunFrames(2);
+    GameObject* box = e.Find("MessageBox(Clone)");
+    ASSERT_NE(box, nullptr);
+    bool said = false;
+    for (auto* text : box->GetComponentsInChildren<UIText>())
+        said = said || text->text.find("NOT READY") != std::string::npos;
+    EXPECT_TRUE(said);
+    EXPECT_EQ(e.ActiveScene(), "1_Menu2Players");
+    // SAME SCREEN: the battle of the player's level, with two tanks.
+    Modules::Of(e).userProfile->playerMaxOpenedLevel = 3;
+    e.Find("SameScreenButton")->GetComponent<UIButton>()->Press();
+    p.g.t.RunFrames(3);
+    EXPECT_EQ(e.ActiveScene(), "3_Game");
+    EXPECT_EQ(GameSession::Of(e).battle.numberOfPlayers, 2);
+    EXPECT_EQ(GameSession::Of(e).run.currentLevelNumber, 3);
+    // Back on the main menu the next run is one player's again.
+    e.LoadScene("1_Menu");
+    p.g.t.RunFrames(3);
+    EXPECT_EQ(GameSession::Of(e).run.players, 1);
 }
 
 }  // namespace

@@ -1,18 +1,34 @@
-// The web build in a real browser: the system's chromium, headless, on a phone-sized landscape
-// screen with touch, loading the page from 127.0.0.1. It takes the menu's free coin with a tap,
-// taps through to a battle, holds the on-screen pad and checks that the tank moved, plays the
-// battle for a while, hides the page and shows it again (the sound stops and comes back), reloads
-// and checks that the coin was kept, then stops the server and checks that the page still starts
-// (from its service worker's copy) with the coin. Prints the page's own figures
-// (load to first frame, frame times) as one JSON line.
+// The web build in a real browser: the system's chromium, headless, as a phone with touch,
+// loading the page from 127.0.0.1 (tests/web/serve.mjs: ETags, brotli).
 //
-//   node tests/web/browser-test.mjs [--site DIR] [--battle-seconds S] [--shots DIR]
+// Held like a landscape phone (844 x 390), it takes the menu's free coin with a tap (the tap also
+// asks for fullscreen), taps through to a battle by the controls' own places
+// (`ironvale_controls_json`), holds the on-screen pad and checks that the tank moved, keeps the
+// screen awake, plays the battle for a while, hides the page and shows it again (the sound stops
+// and comes back), reloads and checks that the coin was kept and that nothing went twice over
+// the network, then stops the server and checks that the page still starts from its service
+// worker's copy, asking the network for nothing but the worker. In a new tab it types a name in
+// the settings with the page's text box (a phone's keyboard opens only for one), saves and
+// closes the tab at once, and finds the name kept. Held upright (390 x 844) it plays a battle with
+// the pad. On every screen it visits it checks that each control answers in at least 44 x 44 CSS
+// pixels, and in a battle held upright that the field spans 90 % of the screen's width. Without
+// IndexedDB, and with an IndexedDB that fails to open, the game still reaches its menu and says
+// once that progress will not be kept. The page prints no console warning or error in normal
+// play. Last, Lighthouse audits the page as a phone (unless --no-lighthouse): accessibility,
+// best practices and SEO must score 100; performance is reported.
+//
+// Prints the page's own figures as one JSON line: load to first frame, frame times of the battle
+// (median, 99th percentile, worst), the bytes sent, Lighthouse's scores. --shots DIR saves every
+// screen it checks, in both orientations.
+//
+//   node tests/web/browser-test.mjs [--site DIR] [--battle-seconds S] [--shots DIR] [--no-lighthouse]
 import { mkdtemp, rm, mkdir } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { startServer } from './serve.mjs';
+import { chromiumArgs, chromiumPath } from './chromium.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const args = process.argv.slice(2);
@@ -23,8 +39,12 @@ const option = (name, fallback) => {
 const site = option('--site', join(here, '../../build-web/site'));
 const battleSeconds = Number(option('--battle-seconds', '30'));
 const shots = option('--shots', '');
-const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const lighthouse = !args.includes('--no-lighthouse');
+const LANDSCAPE = { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+const PORTRAIT = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+const FINGER = 44;  // CSS pixels: the least a control may answer in, each way
 
+let phase = 'start';  // what the test does now, for its messages
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const fail = (why) => { throw new Error(why); };
 
@@ -43,29 +63,73 @@ async function waitFor(page, what, test, seconds) {
   fail(`timed out after ${seconds} s waiting for ${what}; last state: ${JSON.stringify(last)}`);
 }
 
-// A point of the 960 x 540 picture in page pixels, wherever the page has put the canvas.
-async function pagePoint(page, x, y) {
-  const r = await page.evaluate(() => {
+// The controls of the screen now, each with its hit area in CSS pixels of the page.
+async function controls(page) {
+  return page.evaluate(() => {
+    const c = JSON.parse(Module.ccall('ironvale_controls_json', 'string', [], []));
     const b = document.getElementById('canvas').getBoundingClientRect();
-    return { left: b.left, top: b.top, width: b.width, height: b.height };
+    const sx = b.width / c.width, sy = b.height / c.height;
+    const css = (r) => ({ x: b.left + r.x * sx, y: b.top + r.y * sy, w: r.w * sx, h: r.h * sy });
+    return { width: c.width, height: c.height, page: { width: innerWidth, height: innerHeight },
+             controls: c.controls.map((k) => ({ name: k.name, ...css(k) })), field: c.field ? css(c.field) : null };
   });
-  return { x: r.left + (x * r.width) / 960, y: r.top + (y * r.height) / 540 };
 }
 
-async function tap(page, x, y) {
-  const p = await pagePoint(page, x, y);
+async function control(page, name, seconds = 10) {
+  const until = Date.now() + seconds * 1000;
+  let names = [];
+  while (Date.now() < until) {
+    const now = await controls(page).catch(() => null);
+    const found = now && now.controls.find((k) => k.name === name);
+    if (found) return found;
+    names = now ? now.controls.map((k) => k.name) : [];
+    await sleep(100);
+  }
+  fail(`no control "${name}" on the screen (there are: ${names.join(', ')})`);
+}
+
+const middle = (k) => ({ x: k.x + k.w / 2, y: k.y + k.h / 2 });
+
+async function tap(page, name) {
+  const p = middle(await control(page, name));
   await page.touchscreen.touchStart(p.x, p.y);
   await sleep(120);
   await page.touchscreen.touchEnd();
 }
 
-async function openPage(browser, url) {
+// Every control of the screen answers in at least a finger's 44 x 44 CSS pixels, on the page.
+// What falls short is gathered (every screen's, for one report at the end).
+const layoutProblems = [];
+async function checkTargets(page, where, seen) {
+  const now = await controls(page);
+  if (!now.controls.length) fail(`${where}: the screen lists no controls`);
+  const small = now.controls.filter((k) => k.w < FINGER - 0.5 || k.h < FINGER - 0.5);
+  if (small.length)
+    layoutProblems.push(`${where}: under ${FINGER} CSS px: ${small.map((k) => `${k.name} ${k.w.toFixed(0)} x ${k.h.toFixed(0)}`).join(', ')}`);
+  const outside = now.controls.filter((k) => k.x + k.w / 2 < 0 || k.y + k.h / 2 < 0 ||
+                                             k.x + k.w / 2 > now.page.width || k.y + k.h / 2 > now.page.height);
+  if (outside.length) layoutProblems.push(`${where}: off the page: ${outside.map((k) => k.name).join(', ')}`);
+  seen[where] = Math.round(Math.min(...now.controls.map((k) => Math.min(k.w, k.h))));
+  if (shots) {
+    await mkdir(shots, { recursive: true });
+    await page.screenshot({ path: join(shots, `${where.replace(/ /g, '-')}-${now.page.width}x${now.page.height}.png`) });
+  }
+  return now;
+}
+
+async function openPage(browser, viewport, problems) {
   const page = await browser.newPage();
-  const problems = [];
-  page.on('pageerror', (e) => problems.push(String(e)));
-  page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
-  await page.setViewport({ width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
-  return { page, problems };
+  page.on('pageerror', (e) => problems.push(`page error: ${e}`));
+  page.on('console', (m) => {
+    // Headless chromium, fullscreen in an upright phone's emulation, takes a touch on the canvas
+    // as one that may scroll and refuses the game's preventDefault with this line (the canvas has
+    // touch-action: none, so nothing scrolls either way); not seen without fullscreen or in
+    // landscape.
+    if (/^Ignored attempt to cancel a touchstart event with cancelable=false/.test(m.text())) return;
+    if (m.type() === 'error' || m.type() === 'warn' || m.type() === 'warning') problems.push(`console ${m.type()} (${phase}): ${m.text()}`);
+  });
+  await page.setViewport(viewport);
+  return page;
 }
 
 async function load(page, url) {
@@ -74,33 +138,112 @@ async function load(page, url) {
   return page.evaluate(() => Module.ivMarks.firstFrameMs);
 }
 
+// From the menu to a battle of level 1, by taps; checks each screen's controls on the way.
+async function toBattle(page, where, seen) {
+  const menu = await waitFor(page, 'the main menu', (s) => s.scene === '1_Menu', 30);
+  await waitFor(page, 'the menu to settle', (s) => s.game_seconds >= menu.game_seconds + 2, 10);
+  await checkTargets(page, `menu ${where}`, seen);
+  await tap(page, 'OnePlayerButton');
+  const levels = await waitFor(page, 'level selection', (s) => s.scene === '2_SelectLevel', 10);
+  await waitFor(page, 'level selection to settle', (s) => s.game_seconds >= levels.game_seconds + 1, 10);
+  const select = await checkTargets(page, `level selection ${where}`, seen);
+  // Level 1 is selected when the screen opens: where its button is off the page (reported
+  // above), Enter plays it, so the battle is still reached.
+  const first = middle(await control(page, '1'));
+  if (first.x >= 0 && first.y >= 0 && first.x <= select.page.width && first.y <= select.page.height) await tap(page, '1');
+  else await page.keyboard.press('Enter');
+  const battle = await waitFor(page, 'the battle with the tank', (s) => s.scene === '3_Game' && s.player, 15);
+  await sleep(500);
+  return battle;
+}
+
+// Holds the pad's up arm: the tank drives up the field.
+async function driveUp(page, from) {
+  const pad = middle(await control(page, 'PadUp'));
+  await page.touchscreen.touchStart(pad.x, pad.y);
+  await sleep(1200);
+  const moved = await state(page);
+  await page.touchscreen.touchEnd();
+  if (!(moved.player && moved.player.y > from.player.y + 0.5))
+    fail(`the tank did not move up with the pad held: from ${JSON.stringify(from.player)} to ${JSON.stringify(moved.player)}`);
+  return { from: from.player.y, to: +moved.player.y.toFixed(2) };
+}
+
+// The page where IndexedDB is missing or fails to open: the game plays, and says so once.
+async function withoutLastingStorage(browser, url, how) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.setViewport(LANDSCAPE);
+  await page.evaluateOnNewDocument((how) => {
+    if (how === 'missing') Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
+    else {
+      indexedDB.open = function () {
+        const request = { error: new DOMException('refused by the test', 'UnknownError'), result: null };
+        setTimeout(() => { if (request.onerror) request.onerror({ target: request, preventDefault() {} }); }, 10);
+        return request;
+      };
+    }
+  }, how);
+  try {
+    await load(page, url);
+    await waitFor(page, `the menu with IndexedDB ${how}`, (s) => s.scene === '1_Menu', 30);
+    const notice = await page.evaluate(() => ({
+      notices: Module.ivMarks.notices, storage: Module.ivMarks.storage,
+      shown: getComputedStyle(document.getElementById('notice')).display !== 'none',
+      text: document.getElementById('notice-text').textContent }));
+    if (notice.storage !== 'memory' || notice.notices.length !== 1 || !notice.shown || !/will not be kept/.test(notice.text))
+      fail(`with IndexedDB ${how}, the player was not told once that progress is not kept: ${JSON.stringify(notice)}`);
+    if (errors.length) fail(`with IndexedDB ${how}, the page failed: ${errors.join(' | ')}`);
+    if (shots) await page.screenshot({ path: join(shots, `notice-indexeddb-${how}-844x390.png`) });
+    return notice.text;
+  } finally {
+    await context.close();
+  }
+}
+
+async function audit(url, port) {
+  const { default: run } = await import('lighthouse');
+  // Lighthouse's own phone: a mid-range handset on a slow 4G link (simulated), its default.
+  const report = await run(url, { port, output: 'json', logLevel: 'error',
+                                  onlyCategories: ['performance', 'accessibility', 'best-practices', 'seo'] });
+  const scores = Object.fromEntries(Object.entries(report.lhr.categories).map(([k, c]) => [k, Math.round(c.score * 100)]));
+  const failing = Object.values(report.lhr.audits).filter((a) => a.score !== null && a.score < 1 && a.scoreDisplayMode === 'binary')
+    .map((a) => a.id);
+  return { scores, failing, tbtMs: Math.round(report.lhr.audits['total-blocking-time'].numericValue) };
+}
+
 async function main() {
   const profile = await mkdtemp(join(tmpdir(), 'ironvale-chromium-'));
-  const server = await startServer(site, 0);
-  const url = `http://127.0.0.1:${server.address().port}/index.html`;
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    userDataDir: profile,
-    args: ['--no-sandbox', '--no-first-run', '--disable-gpu', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--disable-default-apps', '--no-pings'],
-  });
-  const result = {};
+  let server = await startServer(site, 0);
+  const port = server.address().port;
+  const url = `http://127.0.0.1:${port}/index.html`;
+  const debugPort = 9300 + (process.pid % 500);
+  const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, userDataDir: profile,
+                                           args: [...chromiumArgs(), `--remote-debugging-port=${debugPort}`] });
+  const result = { targetsMinCss: {} };
+  const problems = [];
   try {
-    const { page, problems } = await openPage(browser, url);
+    const page = await openPage(browser, LANDSCAPE, problems);
     result.firstFrameMs = Math.round(await load(page, url));
     result.marks = await page.evaluate(() => ({ dataRead: Math.round(Module.ivMarks.dataReadMs),
                                                  runtime: Math.round(Module.ivMarks.runtimeMs) }));
     if ((await page.evaluate(() => Module.ivSoundState())) === 'running') fail('the sound started before any touch');
 
-    // The menu's shop button gives its free coin at a tap; the profile keeps it.
+    // A page cannot quit, and this one names no store page: neither button is offered.
     const menu = await waitFor(page, 'the main menu', (s) => s.scene === '1_Menu', 30);
     await waitFor(page, 'the menu to settle', (s) => s.game_seconds >= menu.game_seconds + 3, 10);
-    await tap(page, 380, 405);
+    const offered = (await controls(page)).controls.map((k) => k.name);
+    if (offered.includes('QuitButton') || offered.includes('RateButton')) fail(`the page offers ${offered.join(', ')}`);
+    // The menu's shop button gives its free coin at a tap; the profile keeps it.
+    await tap(page, 'ShopButton');
     const coin = await waitFor(page, 'the free coin', (s) => s.profile && s.profile.coins === 1, 10);
-    // The first touch starts the sound, as browsers allow it only then.
+    // The first touch starts the sound, as browsers allow it only then, and asks for the screen.
     await page.waitForFunction(() => Module.ivSoundState() === 'running', { timeout: 5000 })
       .catch(() => fail('the sound did not start with the first touch'));
+    result.fullscreen = await page.evaluate(() => !!document.fullscreenElement);
+    if (!result.fullscreen) fail('the first tap on a phone did not take the whole screen');
     // The shop opens over the menu a second later; the keyboard's Escape closes it. Waits are in
     // the game's time, so a slow machine only makes them longer.
     const gameTime = (what, seconds, from) =>
@@ -109,36 +252,21 @@ async function main() {
     await page.keyboard.press('Escape');
     await gameTime('the shop to close', 0.8, shopOpen);
 
-    await tap(page, 480, 217);  // 1 PLAYER
-    const levels = await waitFor(page, 'level selection', (s) => s.scene === '2_SelectLevel', 10);
-    await gameTime('level selection to settle', 1, levels);
-    await tap(page, 192, 121);  // level 1
-    const battle = await waitFor(page, 'the battle with the tank', (s) => s.scene === '3_Game' && s.player, 15);
-
-    // Hold the on-screen pad's up arrow: the tank drives up the field.
-    await sleep(500);
-    const pad = await pagePoint(page, 112, 358);
-    await page.touchscreen.touchStart(pad.x, pad.y);
-    await sleep(1200);
-    const moved = await state(page);
-    await page.touchscreen.touchEnd();
-    if (!(moved.player && moved.player.y > battle.player.y + 0.5))
-      fail(`the tank did not move up with the pad held: from ${JSON.stringify(battle.player)} to ${JSON.stringify(moved.player)}`);
-    result.tankMoved = { from: battle.player.y, to: moved.player.y };
+    phase = 'landscape battle';
+    const battle = await toBattle(page, 'landscape', result.targetsMinCss);
+    await checkTargets(page, 'battle landscape', result.targetsMinCss);
+    result.tankMoved = await driveUp(page, battle);
+    result.wakeLock = await page.evaluate(() => Module.ivWakeLocked());
+    if (!result.wakeLock) fail('the screen is not kept awake in the battle');
 
     if (shots) {
       await mkdir(shots, { recursive: true });
       await page.screenshot({ path: join(shots, 'battle-landscape-844x390.png') });
-      await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
-      await sleep(500);
-      await page.screenshot({ path: join(shots, 'battle-portrait-390x844.png') });
-      await page.setViewport({ width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
-      await sleep(300);
     }
 
     // A battle of battleSeconds, driven with the keyboard and the fire button, timed by the page.
     await page.evaluate(() => Module.ccall('ironvale_reset_frame_times', null, [], []));
-    const fire = await pagePoint(page, 870, 420);
+    const fire = middle(await control(page, 'Fire'));
     const keys = ['ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown'];
     const end = Date.now() + battleSeconds * 1000;
     for (let i = 0; Date.now() < end; ++i) {
@@ -158,6 +286,7 @@ async function main() {
                       frameWorstMs: +played.frameWorstMs.toFixed(3) };
 
     // The page hidden is the phone's going to the background: the sound stops until it is back.
+    phase = 'hidden and shown';
     const setHidden = (hidden) => page.evaluate((h) => {
       Object.defineProperty(document, 'hidden', { value: h, configurable: true });
       Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
@@ -170,22 +299,92 @@ async function main() {
     await page.waitForFunction(() => Module.ivSoundState() === 'running', { timeout: 5000 })
       .catch(() => fail('the sound did not come back with the page'));
 
-    // Every write is already on its way to IndexedDB; a reload finds the coin.
+    // The first visit sent each file once, the service worker's copy included.
+    await page.waitForFunction(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      return !!(r && r.active && navigator.serviceWorker.controller);
+    }, { timeout: 20000 }).catch(() => fail('no service worker controls the page'));
+    const twice = [...server.sent].filter(([, e]) => e.bodies > 1).map(([path]) => path);
+    if (twice.length) fail(`the first visit sent these files more than once: ${twice.join(', ')}`);
+    result.firstVisitBytes = [...server.sent.values()].reduce((n, e) => n + e.bytes, 0);
+
+    // Every write is already on its way to IndexedDB; a reload finds the coin, from the copy.
     await page.waitForFunction(() => Module.ivMarks.flushes > 0 && !Module.ivMarks.saving, { timeout: 10000 });
+    server.sent.clear();
     result.reloadFirstFrameMs = Math.round(await load(page, url));
     const again = await waitFor(page, 'the profile after the reload', (s) => s.profile, 30);
     if (again.profile.coins !== 1) fail(`the coin was not kept across the reload: ${JSON.stringify(again.profile)}`);
     result.profileKept = again.profile;
+    const asked = [...server.sent.keys()].filter((p) => p !== '/sw.js');
+    result.reloadBytes = [...server.sent.values()].reduce((n, e) => n + e.bytes, 0);
+    if (asked.length || result.reloadBytes >= 20 * 1024)
+      fail(`a repeat visit fetched ${asked.join(', ') || `${result.reloadBytes} bytes`} from the network`);
 
     // With the server gone, the service worker's copy still starts the game, with the profile.
-    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, { timeout: 10000 })
-      .catch(() => fail('no service worker controls the page'));
     server.close();
     server.closeAllConnections();
     result.offlineFirstFrameMs = Math.round(await load(page, url));
     const offline = await waitFor(page, 'the profile offline', (s) => s.profile, 30);
     if (offline.profile.coins !== 1) fail(`offline, the profile lost its coin: ${JSON.stringify(offline.profile)}`);
-    if (problems.length) fail(`the page reported errors: ${problems.join(' | ')}`);
+    server = await startServer(site, port);
+    await page.close();
+
+    // A name typed in the page's text box is the game's; saved and closed at once, it is kept.
+    phase = 'typing a name';
+    const settings = await openPage(browser, LANDSCAPE, problems);
+    await load(settings, url);
+    await waitFor(settings, 'the main menu', (s) => s.scene === '1_Menu', 30);
+    await sleep(2500);
+    await tap(settings, 'SettingsButton');
+    await sleep(800);
+    await checkTargets(settings, 'settings landscape', result.targetsMinCss);
+    await tap(settings, 'NickInputField');
+    await settings.waitForFunction(() => document.activeElement && document.activeElement.id === 'text-entry', { timeout: 5000 })
+      .catch(() => fail('a tap on the name field did not put the page\'s text box in focus (no phone keyboard)'));
+    await settings.keyboard.type('Ace 7');
+    await settings.waitForFunction(() => Module.ivTextEntryState && Module.ivTextEntryState.text === 'Ace 7', { timeout: 5000 })
+      .catch(async () => fail(`the typed name did not reach the game's field: ${JSON.stringify(await settings.evaluate(() => Module.ivTextEntryState))}`));
+    await tap(settings, 'SaveButton');
+    // The game took the press when its panel closed; the tab closes straight after, long before
+    // the profile's one-second save tick.
+    await settings.waitForFunction(() => !JSON.parse(Module.ccall('ironvale_controls_json', 'string', [], []))
+      .controls.some((k) => k.name === 'SaveButton'), { timeout: 5000, polling: 'raf' })
+      .catch(() => fail('SAVE did not close the settings'));
+    await settings.close({ runBeforeUnload: false });
+    const reopened = await openPage(browser, LANDSCAPE, problems);
+    await load(reopened, url);
+    await waitFor(reopened, 'the main menu', (s) => s.scene === '1_Menu', 30);
+    await sleep(2500);
+    await tap(reopened, 'SettingsButton');
+    await reopened.waitForFunction(() => Module.ivTextEntryState && Module.ivTextEntryState.text === 'Ace 7', { timeout: 5000 })
+      .catch(async () => fail(`the name saved just before the tab closed was lost: ${JSON.stringify(await reopened.evaluate(() => Module.ivTextEntryState))}`));
+    result.nameKept = 'Ace 7';
+    await reopened.close();
+
+    // Held upright: the picture turns, the field fills the width, the pad drives the tank.
+    phase = 'portrait battle';
+    const upright = await openPage(browser, PORTRAIT, problems);
+    await load(upright, url);
+    const uprightBattle = await toBattle(upright, 'portrait', result.targetsMinCss);
+    const layout = await checkTargets(upright, 'battle portrait', result.targetsMinCss);
+    if (layout.width !== 540 || layout.height !== 960) fail(`upright, the picture is ${layout.width} x ${layout.height}`);
+    result.portraitFieldShare = +(layout.field.w / layout.page.width).toFixed(3);
+    if (!(result.portraitFieldShare >= 0.9)) layoutProblems.push(`upright, the field spans ${result.portraitFieldShare} of the width`);
+    result.portraitTankMoved = await driveUp(upright, uprightBattle);
+    if (shots) await upright.screenshot({ path: join(shots, 'battle-portrait-390x844.png') });
+    await upright.close();
+
+    if (problems.length) fail(`the page reported problems: ${problems.join(' | ')}`);
+    if (layoutProblems.length) fail(`layout for a finger: ${layoutProblems.join(' | ')}`);
+
+    result.withoutIndexedDB = await withoutLastingStorage(browser, url, 'missing');
+    await withoutLastingStorage(browser, url, 'failing');
+
+    if (lighthouse) {
+      result.lighthouse = await audit(url, debugPort);
+      const short = Object.entries(result.lighthouse.scores).filter(([k, v]) => k !== 'performance' && v < 100);
+      if (short.length) fail(`Lighthouse: ${JSON.stringify(result.lighthouse)}`);
+    }
   } finally {
     await browser.close();
     server.close();

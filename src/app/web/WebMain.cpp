@@ -1,10 +1,13 @@
 // ironvale in the browser: the composition root of the web build. The frame loop runs on the
-// page's animation frame; the page reads the game's state line and frame times through the two
-// exported calls below (the browser test and the page's own clock use them).
+// page's animation frame; the page reads the game's state line, its controls and frame times
+// through the exported calls below (the browser test and the page's own clock use them), and
+// reaches the game through the others (its text box, its being closed).
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,13 +15,16 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/GameSetUp.h"
+#include "game/Modules.h"
+#include "game/UserProfileModule.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/web/browser/WebBackend.h"
 #include "platform/backend/web/browser/WebServices.h"
+#include "platform/backend/web/browser/WebTextEntry.h"
 #include "platform/core/AssetFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Services.h"
 #include "platform/storage/StoreSystem.h"
@@ -30,35 +36,55 @@ namespace {
 using namespace iv;
 
 EM_JS(void, MarkFirstFrame, (), { Module.ivFirstFrame(); });
-// The page's size, for the screen's shape: a phone held upright lays the game out for portrait.
-EM_JS(int, PageWidth, (), { return window.innerWidth | 0; });
-EM_JS(int, PageHeight, (), { return window.innerHeight | 0; });
+// The screen is kept awake while a battle runs (the page asks for a wake lock).
+EM_JS(void, BattleRunning, (int running), { Module.ivBattleRunning(!!running); });
 // A phone's or tablet's screen: hints speak of touch until a key, pad or mouse is used.
 EM_JS(int, TouchScreen, (), { return window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0; });
+
+// One line of the game's log on the page's console, by its level (LogLevel's order).
+EM_JS(void, ConsoleLine, (int level, const char* line), { Module.ivConsoleLine(level, UTF8ToString(line)); });
+
+constexpr const char* kBattleScene = "3_Game";
 
 struct WebGame {
     SystemClock clock;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<WebBackend> backend;
+    std::unique_ptr<WebTextEntry> textEntry;
     uint64_t flushedWrites = 0;
+    int battleShown = -1;
     bool firstFrameShown = false;
     // The cost of each frame (the game's update and the canvas's picture) in milliseconds, by
     // the page's clock, since the page last asked to start counting.
     std::vector<float> frameMs;
     std::string stateLine;
     std::string controlsLine;
+    std::vector<std::function<bool()>> setUp;
+    bool ready = false;  // set up, the frames running
 };
 
 WebGame* game = nullptr;
 
+// Writes what the profile would write at its next save tick (the files are copied out after
+// it): the page is going away or out of sight, and may never run another frame.
+void SaveNow() {
+    if (!game || !game->ready) return;
+    if (UserProfileModule* profile = Modules::Of(*game->engine).userProfile.Get()) profile->WritePendingSaves();
+}
+
 void Tick(void*) {
     WebGame& g = *game;
     const double start = emscripten_get_now();
+    WebBackend::FitViewport();
     g.backend->PollGamepads();
-    Screen::FitWindow(PageWidth(), PageHeight());
     g.engine->Frame();
     if (auto* render = g.engine->GetSystem<RenderSystem>()) g.backend->Present(render->frame());
+    g.textEntry->Update();
     g.frameMs.push_back(static_cast<float>(emscripten_get_now() - start));
+    if (const int battle = g.engine->ActiveScene() == kBattleScene ? 1 : 0; battle != g.battleShown) {
+        g.battleShown = battle;
+        BattleRunning(battle);
+    }
     if (!g.firstFrameShown) {
         g.firstFrameShown = true;
         MarkFirstFrame();
@@ -79,7 +105,7 @@ extern "C" {
 
 // The headless run's JSON line, with the frame times counted so far (median and worst, ms).
 EMSCRIPTEN_KEEPALIVE const char* ironvale_state_json() {
-    if (!game) return "null";
+    if (!game || !game->ready) return "null";
     auto j = app::ReportState(*game->engine);
     std::vector<float> sorted = game->frameMs;
     std::sort(sorted.begin(), sorted.end());
@@ -92,11 +118,39 @@ EMSCRIPTEN_KEEPALIVE const char* ironvale_state_json() {
 }
 
 // The screen's size and the hit areas of every control a finger can press on it now, in the
-// frame's pixels: {"width":W,"height":H,"controls":[{"name":..,"x":..,"y":..,"w":..,"h":..}]}.
+// frame's pixels: {"width":W,"height":H,"controls":[{"name":..,"x":..,"y":..,"w":..,"h":..}]};
+// in a battle also "field": the 26 x 26 playfield's rectangle on the screen.
 EMSCRIPTEN_KEEPALIVE const char* ironvale_controls_json() {
-    if (!game) return "null";
-    game->controlsLine = app::ControlsJson(*game->engine).dump();
+    if (!game || !game->ready) return "null";
+    auto j = app::ControlsJson(*game->engine);
+    if (const Camera* camera = Camera::Main(*game->engine); camera && game->engine->ActiveScene() == kBattleScene) {
+        const Vec2 a = camera->WorldToScreen({-13, 0}), b = camera->WorldToScreen({13, -26});
+        j["field"] = {{"x", std::min(a.x, b.x)},
+                      {"y", std::min(a.y, b.y)},
+                      {"w", std::abs(b.x - a.x)},
+                      {"h", std::abs(b.y - a.y)}};
+    }
+    game->controlsLine = j.dump();
     return game->controlsLine.c_str();
+}
+
+// The page's text box took (1) or lost (0) the focus.
+EMSCRIPTEN_KEEPALIVE void ironvale_text_focus(int focused) {
+    if (game && game->ready) game->textEntry->Focus(focused != 0);
+}
+
+// The page's text box holds `value`; returns the field's text (what the field kept of it).
+EMSCRIPTEN_KEEPALIVE const char* ironvale_text_value(const char* value) {
+    static const std::string none;
+    return game && game->ready ? game->textEntry->SetValue(value ? value : "").c_str() : none.c_str();
+}
+
+// The page is being closed or left (pagehide): the saves the profile has waiting are written and
+// copied out now.
+EMSCRIPTEN_KEEPALIVE void ironvale_page_hidden() {
+    if (!game || !game->ready) return;
+    SaveNow();
+    WebBackend::FlushFilesNow();
 }
 
 // Starts the frame-time count afresh (a measurement's first frame).
@@ -106,24 +160,22 @@ EMSCRIPTEN_KEEPALIVE void ironvale_reset_frame_times() {
 
 }  // extern "C"
 
-int main() {
-    std::string error;
-    if (!AssetFolder::Check(error)) {  // a page built without its data file
-        logging::Writef(LogLevel::Error, "%s", error.c_str());
-        return 1;
-    }
-    const app::Options options;
-    game = new WebGame();  // lives as long as the page
-    InputKinds::touchScreen = TouchScreen() != 0;
-    game->engine = std::make_unique<Engine>(EngineConfig{&game->clock, options.seed});
-    Screen::FitWindow(PageWidth(), PageHeight());
+namespace {
+
+// The set-up's steps, one a task (a long one would hold the page's first frames back), then the
+// frame loop.
+void SetUpStep(void*) {
+    static size_t next = 0;
     Engine& engine = *game->engine;
-    game->backend = WebBackend::Open(engine.input());
-    WebServices::Install(engine);
-    if (!app::RegisterGame(engine, options)) {
-        LogError("the game could not start");
-        return 1;
+    if (next < game->setUp.size()) {
+        if (!game->setUp[next++]()) {
+            LogError("the game could not start");
+            return;
+        }
+        emscripten_async_call(SetUpStep, nullptr, 0);
+        return;
     }
+    game->setUp.clear();
     engine.GetSystem<AudioSystem>()->SetOutput(game->backend->audio());
     // The page hidden or shown is the phone's going to the background and back.
     // It is marked in the input, which the battle (its pause) and the ad network read.
@@ -132,7 +184,38 @@ int main() {
             engine.input().AppBack();
         else
             engine.input().AppAway();
+        // Hidden, a page may be closed at any moment: a save waiting for its tick goes out now
+        // (the backend copies the files out after this).
+        if (event == AppEvent::EnteredBackground) SaveNow();
     });
+    game->ready = true;
     emscripten_set_main_loop_arg(Tick, nullptr, 0, false);
+}
+
+}  // namespace
+
+int main() {
+    // The game's log goes to the page's console: every line, as a developer's note (debug), but
+    // a warning or an error, which says something is wrong. No log file: the page has no folder
+    // a player could open.
+    logging::SetVerbose(true);
+    logging::SetConsoleSink(
+        [](LogLevel level, const std::string& line) { ConsoleLine(static_cast<int>(level), line.c_str()); });
+    std::string error;
+    if (!AssetFolder::Check(error)) {  // a page built without its data file
+        logging::Writef(LogLevel::Error, "%s", error.c_str());
+        return 1;
+    }
+    static const app::Options options;
+    game = new WebGame();  // lives as long as the page
+    InputKinds::touchScreen = TouchScreen() != 0;
+    game->engine = std::make_unique<Engine>(EngineConfig{&game->clock, options.seed});
+    WebBackend::FitViewport();  // a new engine starts wide
+    Engine& engine = *game->engine;
+    game->backend = WebBackend::Open(engine.input());
+    game->textEntry = std::make_unique<WebTextEntry>(engine);
+    WebServices::Install(engine);
+    game->setUp = app::GameSetUpSteps(engine, options);
+    emscripten_async_call(SetUpStep, nullptr, 0);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Unanswered.h"
@@ -12,7 +13,11 @@ ComponentRefBase::ComponentRefBase(const Component* component) {
     if (component) handle = component->selfHandle;
 }
 
-Component::~Component() { HandleTable::Instance().Remove(selfHandle); }
+Component::~Component() {
+    IV_ASSERT(!selfHandle.index || HandleTable::Instance().Get(selfHandle) == this,
+              "a component's handle stays live, and its own, until the component goes");
+    HandleTable::Instance().Remove(selfHandle);
+}
 
 Engine& Component::engine() const { return owner->engine(); }
 

@@ -244,13 +244,16 @@ void Engine::DestroyComponentNow(Component& c) {
     if (c.tornDown) return;
     c.tornDown = true;
     ++layoutEpoch;
+    // By its place: a scene's objects go oldest first, and a search from either end of the list
+    // made leaving a battle or the level tools' grids quadratic in their objects. Taken now: the
+    // callbacks below may remove the component's object, and the component with it.
+    const Component* const self = &c;
+    const size_t place = c.listIndex;
     if (c.enabledNotified) NotifyDisable(c);
     routineRunner.StopAll(c.selfHandle);
     schedule.CancelAll(c.selfHandle);
     if (c.awoken) c.OnDestroy();
-    // By its place: a scene's objects go oldest first, and a search from either end of the list
-    // made leaving a battle or the level tools' grids quadratic in their objects.
-    if (c.listIndex < components.size() && components[c.listIndex] == &c) components[c.listIndex] = nullptr;
+    if (place < components.size() && components[place] == self) components[place] = nullptr;
     removedSince = true;
 }
 

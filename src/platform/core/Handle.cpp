@@ -1,5 +1,6 @@
 #include "platform/core/Handle.h"
 
+#include "platform/core/Assert.h"
 namespace iv {
 
 HandleTable& HandleTable::Instance() {
@@ -18,6 +19,7 @@ Handle HandleTable::Add(void* target) {
         index = static_cast<uint32_t>(slots.size());
         slots.emplace_back();
     }
+    IV_ASSERT(slots[index].target == nullptr, "a handle is given out only from a free slot");
     slots[index].target = target;
     return Handle{index, slots[index].generation};
 }

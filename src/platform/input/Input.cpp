@@ -46,6 +46,16 @@ float Input::GetAxis(std::string_view axisName) const {
     return DeadZone(std::fmax(-1.0f, std::fmin(1.0f, stick)));
 }
 
+Input::PadAxes Input::Pad(int seat) const {
+    if (seat < 0 || seat >= InputState::kPadSeats) return {};
+    const PadSeat& pad = in.padSeats[static_cast<size_t>(seat)];
+    auto held = [&](PadButton b) { return pad.held[static_cast<size_t>(b)]; };
+    const float x = DeadZone(std::fmax(-1.0f, std::fmin(1.0f, pad.x)));
+    const float y = DeadZone(std::fmax(-1.0f, std::fmin(1.0f, pad.y)));
+    return {held(PadButton::DpadUp) || y > 0, held(PadButton::DpadDown) || y < 0, held(PadButton::DpadLeft) || x < 0,
+            held(PadButton::DpadRight) || x > 0, held(PadButton::A)};
+}
+
 float Input::GetAxisRaw(std::string_view axisName) const {
     float v = GetAxis(axisName);
     return axisName == "Mouse ScrollWheel" ? v : Sign(v);

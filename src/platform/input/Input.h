@@ -31,6 +31,13 @@ public:
     bool GetButtonDown(std::string_view buttonName) const;
     bool GetButtonUp(std::string_view buttonName) const;
 
+    // One seat's pad (0 the first connected, 1 the second) as the tank's five inputs: the d-pad
+    // or the stick (dead zone applied) and A to fire. A seat out of range reads nothing.
+    struct PadAxes {
+        bool up = false, down = false, left = false, right = false, fire = false;
+    };
+    PadAxes Pad(int seat) const;
+
     // Keys. Escape also goes down with the pad's Back or B button and the phone's back key.
     bool GetKey(Key key) const;
     bool GetKeyDown(Key key) const;

@@ -110,6 +110,7 @@ void InputState::ReleasePad(PadButton b) {
 void InputState::ReleaseAllPad() {
     for (size_t i = 0; i < padHeld.size(); ++i) ReleasePad(static_cast<PadButton>(i));
     padX = padY = 0;
+    padSeats = {};
 }
 
 void InputState::ReleaseKeysAndPointers() {

@@ -96,7 +96,7 @@ enum class PadButton : int {
 // Mouse buttons as the window reports them.
 enum class MouseButton : int { Left, Right, Middle, Count };
 
-// A finger, or the mouse (id kMouseId). Coordinates are logical pixels of the 960 x 540 screen,
+// A finger, or the mouse (id kMouseId). Coordinates are logical pixels of the screen (960 x 540, or 540 x 960 tall),
 // origin at the top left.
 struct Pointer {
     static constexpr int kMouseId = -1;
@@ -108,7 +108,17 @@ struct Pointer {
     bool released = false;  // went up during this frame
 };
 
+// One pad by its seat: the first pad to connect holds seat 0, the second seat 1. A battle of two
+// players gives each their own seat; everything else reads the pads merged (InputState's pad
+// fields).
+struct PadSeat {
+    float x = 0;  // left stick, -1 .. 1, up positive
+    float y = 0;
+    std::array<bool, static_cast<size_t>(PadButton::Count)> held{};
+};
+
 struct InputState {
+    static constexpr int kPadSeats = 2;
     std::array<bool, static_cast<size_t>(Key::Count)> held{};
     std::array<bool, static_cast<size_t>(Key::Count)> pressed{};   // went down this frame
     std::array<bool, static_cast<size_t>(Key::Count)> released{};  // went up this frame
@@ -128,6 +138,7 @@ struct InputState {
     std::array<bool, static_cast<size_t>(PadButton::Count)> padPressed{};
     std::array<bool, static_cast<size_t>(PadButton::Count)> padReleased{};
     bool backKeyPressed = false;
+    std::array<PadSeat, kPadSeats> padSeats{};
     // Mouse buttons; the left one also drives the pointer kMouseId.
     std::array<bool, static_cast<size_t>(MouseButton::Count)> mouseHeld{};
     std::array<bool, static_cast<size_t>(MouseButton::Count)> mousePressed{};
@@ -152,7 +163,7 @@ struct InputState {
     const Pointer* FindPointer(int id) const;
     void PressPad(PadButton b);
     void ReleasePad(PadButton b);
-    // Releases every pad button and centres the stick (a pad was unplugged).
+    // Releases every pad button and centres the stick (a pad was unplugged); the seats too.
     void ReleaseAllPad();
     // Lets go of every held key, mouse button and pointer, with their release edges (the window
     // or page lost focus, so their releases will never arrive). The pad has its own owner.

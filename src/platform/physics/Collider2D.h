@@ -59,6 +59,11 @@ public:
     // Whether Overlap would find any: the exact tests stop at the first one that meets.
     bool OverlapsAny(const QueryFilter& filter) const;
 
+    // Colliders of the same non-zero group never collide with each other, whatever their layers
+    // say (a tank and its own shots); 0 leaves it to the layers. Takes effect for contacts the
+    // world has not made yet: set it before the collider's first step.
+    int noCollisionGroup = 0;
+
     // Where the shape sits relative to a body at bodyPosition with rotation bodyDegrees.
     ColliderPose PoseRelativeTo(Vec2 bodyPosition, float bodyDegrees) const;
 

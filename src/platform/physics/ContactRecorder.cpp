@@ -16,6 +16,7 @@ bool ContactRecorder::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {
     const Collider2D* a = ColliderOf(fixtureA);
     const Collider2D* b = ColliderOf(fixtureB);
     if (!a || !b) return false;
+    if (a->noCollisionGroup != 0 && a->noCollisionGroup == b->noCollisionGroup) return false;
     return layers.Collides(a->filterLayer, b->filterLayer);
 }
 

@@ -1,6 +1,6 @@
-// Draws each frame into the 960 x 540 framebuffer: the world's sprites through the main camera,
-// back to front, then the UI canvases in order, then the overlays. Owns the sprite library and
-// the font, both loaded once when the system is made.
+// Draws each frame into the screen's framebuffer (960 x 540, or 540 x 960 tall): the world's sprites through the main
+// camera, back to front, then the UI canvases in order, then the overlays. Owns the sprite library and the font, both
+// loaded once when the system is made.
 #pragma once
 
 #include <functional>

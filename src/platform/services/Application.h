@@ -24,6 +24,8 @@ public:
     virtual std::string StorePage() const = 0;
     // The frame loop stops after the current frame.
     virtual void Quit() = 0;
+    // False where the game cannot end itself (a page in a browser): the way out is not offered.
+    virtual bool CanQuit() const { return true; }
     virtual bool QuitRequested() const = 0;
 
     // An http or https address with a host, printable ASCII only, no spaces, quotes or

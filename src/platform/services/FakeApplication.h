@@ -21,6 +21,7 @@ public:
     std::string StorePage() const override { return storePage; }
     void Quit() override { ++quitCalls; }
     bool QuitRequested() const override { return quitCalls > 0; }
+    bool CanQuit() const override { return canQuit; }
 
     PlatformKind platform = PlatformKind::Android;
     std::string version = "0.0.0-test";
@@ -28,6 +29,7 @@ public:
     std::string storePage = "https://127.0.0.1/ironvale/store";
     std::vector<std::string> openedUrls;
     int quitCalls = 0;
+    bool canQuit = true;
 };
 
 }  // namespace iv

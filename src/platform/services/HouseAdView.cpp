@@ -88,7 +88,7 @@ HouseAdView* HouseAdView::Install(Engine& engine) {
                 if (house->screen().closeEnabled()) out.push_back({"AdClose", pixels(HouseAdScreen::CloseHitArea())});
                 out.push_back({"AdCard", pixels(HouseAdScreen::Card())});
             } else if (house->bannerStrip().Visible()) {
-                out.push_back({"Banner", pixels(house->bannerStrip().Rect())});
+                out.push_back({"Banner", pixels(house->bannerStrip().HitArea())});
             }
         });
     }
@@ -106,7 +106,7 @@ void HouseAdView::FrameEnd() {
     }
     const HouseBannerStrip& strip = network.bannerStrip();
     std::optional<PixelRect> area;
-    if (!all && strip.Visible()) area = ToPixels(strip.Rect());
+    if (!all && strip.Visible()) area = ToPixels(strip.HitArea());
     auto same = [](const PixelRect& a, const PixelRect& b) {
         return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
     };

@@ -24,4 +24,12 @@ ScreenRect HouseBannerStrip::Rect() const {
     return ScreenRect{0, y, static_cast<float>(Screen::Width()), h};
 }
 
+ScreenRect HouseBannerStrip::HitArea() const {
+    ScreenRect r = Rect();
+    if (r.h >= kFingerPixels) return r;
+    auto b = tracked.lock();
+    const bool top = b && b->position() == AdPosition::Top;
+    return ScreenRect{r.x, top ? r.y : r.y + r.h - kFingerPixels, r.w, kFingerPixels};
+}
+
 }  // namespace iv

@@ -19,13 +19,17 @@ public:
     // Shown, loaded and not destroyed.
     bool Visible() const;
     ScreenRect Rect() const;
+    // Where a finger presses the strip: Rect grown into the screen to a finger's height (the
+    // controls' 62 pixels, 44 CSS pixels on a phone), since a phone's banner is thinner.
+    ScreenRect HitArea() const;
+    static constexpr float kFingerPixels = 62;
     // The level the strip promotes: the player's next one.
     void SetPromotedLevel(int level) { promoted = level; }
     int promotedLevel() const { return promoted; }
     std::string Text() const {
         return "IRONVALE  -  175 levels, one eagle. Level " + std::to_string(promoted) + " is next!";
     }
-    bool HitBy(float x, float y) const { return Visible() && Rect().Contains(x, y); }
+    bool HitBy(float x, float y) const { return Visible() && HitArea().Contains(x, y); }
 
 private:
     std::weak_ptr<BannerView> tracked;

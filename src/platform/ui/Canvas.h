@@ -1,4 +1,4 @@
-// The root of a UI: its widgets are drawn over the world in screen pixels (960 x 540), children
+// The root of a UI: its widgets are drawn over the world in screen pixels (see Screen), children
 // after their parent and later siblings over earlier ones. Canvases draw by sortingOrder (higher
 // on top), then by creation (newer on top). worldCamera is the camera the canvas is shown with;
 // pointer events report it.

@@ -20,6 +20,19 @@ struct GapCase {
     float gap;
     bool passes;
 };
+// The test list names each case ("Tank1_9Gap2_0Passes"), not its bytes.
+std::string GapName(const GapCase& c) {
+    auto number = [](float v) {
+        std::string s = std::to_string(v);
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.') s += '0';
+        for (char& ch : s)
+            if (ch == '.') ch = '_';
+        return s;
+    };
+    return "Tank" + number(c.tankSize) + "Gap" + number(c.gap) + (c.passes ? "Passes" : "Stops");
+}
+void PrintTo(const GapCase& c, std::ostream* out) { *out << GapName(c); }
 
 class PhysicsGap : public PhysicsMotion, public ::testing::WithParamInterface<GapCase> {};
 
@@ -39,9 +52,10 @@ TEST_P(PhysicsGap, VelocityDrivenBoxThroughGap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PhysicsGap,
-                         ::testing::Values(GapCase{1.9f, 2.0f, true},     // the tank passes a two-cell gap
-                                           GapCase{1.9f, 1.0f, false},    // but not a one-cell gap
-                                           GapCase{2.0f, 2.0f, false}));  // why tanks are not 2 x 2: the skin jams it
+                         ::testing::Values(GapCase{1.9f, 2.0f, true},    // the tank passes a two-cell gap
+                                           GapCase{1.9f, 1.0f, false},   // but not a one-cell gap
+                                           GapCase{2.0f, 2.0f, false}),  // why tanks are not 2 x 2: the skin jams it
+                         [](const ::testing::TestParamInfo<GapCase>& info) { return GapName(info.param); });
 
 TEST_F(PhysicsMotion, VelocityDrivenBoxStopsAtWall) {
     for (int column = -3; column <= 3; ++column) Tile("Wall" + std::to_string(column), {float(column), 5, 0});

@@ -330,12 +330,22 @@ TEST_F(HouseAds, BannerIsAStripAtTheBottomWhileShownAndLoaded) {
     clicked.ExpectOnceProperly();
     EXPECT_EQ(app->openedUrls().size(), 1u);
     Press(480, 100);  // above the strip
+    // The strip is thinner than a finger (49 pixels here); it answers in 62, grown upwards.
+    const ScreenRect hit = strip.HitArea();
+    EXPECT_LT(r.h, HouseBannerStrip::kFingerPixels);
+    EXPECT_EQ(hit.h, HouseBannerStrip::kFingerPixels);
+    EXPECT_EQ(hit.y + hit.h, 540);
+    Press(480, r.y - 5);  // just above the drawn strip, within a finger of it
+    rig.Frame();
+    EXPECT_EQ(clicked.count, 2);
+    Press(480, hit.y - 5);  // beyond the finger's reach: the screen's
+    rig.Frame();
+    EXPECT_EQ(clicked.count, 2);
     banner->Hide();
     EXPECT_FALSE(strip.Visible());
     Press(480, 540 - r.h / 2);
     rig.Frame();
-    EXPECT_EQ(clicked.count, 1);
-    EXPECT_EQ(app->openedUrls().size(), 1u);
+    EXPECT_EQ(clicked.count, 2);
 }
 
 // The game's own ads lead into the game: they promote the player's next level and a click

@@ -256,13 +256,16 @@ TEST_F(AdLook, APressOnTheBannerIsTheBannersOnly) {
     Press(480, 520);
     EXPECT_EQ(bannerClicks, 1);
     EXPECT_EQ(gameClicks, 0);
-    Press(480, 480);
+    Press(480, 485);  // above the 50-pixel strip, but within a finger's 62 of the edge: the banner's
+    EXPECT_EQ(bannerClicks, 2);
+    EXPECT_EQ(gameClicks, 0);
+    Press(480, 470);
     EXPECT_EQ(gameClicks, 1);
     banner->Hide();
     Frame();
     Press(480, 520);
     EXPECT_EQ(gameClicks, 2);
-    EXPECT_EQ(bannerClicks, 1);
+    EXPECT_EQ(bannerClicks, 2);
 }
 
 }  // namespace iv::test

@@ -163,6 +163,9 @@ struct Damage {
     std::string (*apply)(const std::string& healthy);
 };
 
+// The test list names each case, not its bytes.
+void PrintTo(const Damage& d, std::ostream* out) { *out << d.name; }
+
 class DamagedStore : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedStore, IsKeptAsideAndAFreshStoreWorks) {
@@ -219,6 +222,7 @@ struct Unreachable {
     bool valuesRead;       // the stored values show while the fault lasts
     bool writesLandLater;  // a write refused now lands on the same run once the fault is gone
 };
+void PrintTo(const Unreachable& u, std::ostream* out) { *out << u.name; }
 
 class UnreachableStore : public ::testing::TestWithParam<Unreachable> {};
 

@@ -8,6 +8,22 @@
 
 namespace iv {
 
+namespace {
+// Why SDL found no display to open a window on, in the player's terms: a variable that is not set
+// is one thing, a display that is named but does not answer (an X server that is not running,
+// or one that refuses this user) is another.
+std::string NoDisplayReason() {
+    const char* x = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const bool hasX = x && *x, hasWayland = wayland && *wayland;
+    if (!hasX && !hasWayland) return "no display for a window (DISPLAY or WAYLAND_DISPLAY is not set)";
+    std::string named;
+    if (hasX) named = std::string("the X display DISPLAY=") + x;
+    if (hasWayland) named += std::string(hasX ? " and " : "") + "the Wayland display WAYLAND_DISPLAY=" + wayland;
+    return "no display for a window: " + named + " does not answer (is its server running, and may this user use it?)";
+}
+}  // namespace
+
 std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlBackendConfig& config, std::string& error) {
     // The mouse must not turn into fingers; fingers turning into the mouse is filtered by id.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -21,7 +37,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlBackendConfig& config, std
     // driver asked for by name (SDL_VIDEODRIVER, as checks and CI do) may be invisible.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
-        error = "no display for a window (DISPLAY or WAYLAND_DISPLAY is not set)";
+        error = NoDisplayReason();
         return nullptr;
     }
     b->window = SdlWindow::Open(config.title, error, config.windowWidth, config.windowHeight);

@@ -166,6 +166,10 @@ void SdlInput::HandleController(const SDL_Event& e, InputState& input) {
                 break;
             }
             controllers[id] = pad;
+            // Seats go in the order the pads connect: the first free one.
+            for (int seat = 0; seat < InputState::kPadSeats; ++seat)
+                if (std::find(seats.begin(), seats.end(), id) == seats.end() && seats[static_cast<size_t>(seat)] < 0)
+                    seats[static_cast<size_t>(seat)] = id;
             const char* name = SDL_GameControllerName(pad);
             logging::Writef(LogLevel::Info, "game pad connected: %s", name ? name : "unnamed");
             break;
@@ -175,6 +179,11 @@ void SdlInput::HandleController(const SDL_Event& e, InputState& input) {
             if (it == controllers.end()) break;
             SDL_GameControllerClose(it->second);
             controllers.erase(it);
+            for (size_t seat = 0; seat < seats.size(); ++seat)
+                if (seats[seat] == e.cdevice.which) {
+                    seats[seat] = -1;
+                    input.padSeats[seat] = {};
+                }
             if (controllers.empty()) input.ReleaseAllPad();
             break;
         }
@@ -185,15 +194,27 @@ void SdlInput::HandleController(const SDL_Event& e, InputState& input) {
                     input.PressPad(*b);
                 else
                     input.ReleasePad(*b);
+                if (PadSeat* seat = SeatOf(e.cbutton.which, input))
+                    seat->held[static_cast<size_t>(*b)] = e.type == SDL_CONTROLLERBUTTONDOWN;
             }
             break;
         case SDL_CONTROLLERAXISMOTION:
             // SDL's stick y grows downwards; the game's grows upwards.
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) input.padX = StickValue(e.caxis.value);
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) input.padY = -StickValue(e.caxis.value);
+            if (PadSeat* seat = SeatOf(e.caxis.which, input)) {
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) seat->x = StickValue(e.caxis.value);
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) seat->y = -StickValue(e.caxis.value);
+            }
             break;
         default: break;
     }
+}
+
+PadSeat* SdlInput::SeatOf(int instanceId, InputState& input) const {
+    for (size_t seat = 0; seat < seats.size(); ++seat)
+        if (seats[seat] == instanceId) return &input.padSeats[seat];
+    return nullptr;
 }
 
 bool SdlInput::Rumble(float strength, int milliseconds) {

@@ -4,6 +4,7 @@
 // hot-plug events.
 #pragma once
 
+#include <array>
 #include <map>
 
 #include "platform/backend/sdl/Letterbox.h"
@@ -36,6 +37,9 @@ public:
 private:
     void HandleController(const SDL_Event& e, InputState& input);
     std::map<int, _SDL_GameController*> controllers;  // by joystick instance id
+    // The instance id in each pad seat, in the order the pads connected; -1 for a free seat.
+    std::array<int, InputState::kPadSeats> seats{-1, -1};
+    PadSeat* SeatOf(int instanceId, InputState& input) const;
     TouchIds touches;
 };
 

@@ -286,7 +286,28 @@ void SdlWindow::PresentWithRenderer(const Framebuffer& frame) {
 
 void SdlWindow::ToggleFullscreen() {
     fullscreen = !fullscreen;
-    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Fullscreen on the desktop is a window manager's work: with none (a bare X server) SDL
+    // takes the display's size while the window keeps its own, and the picture comes out cut.
+    // So the window is also made borderless and moved and sized over the whole display, which
+    // any X server does by itself; a window manager then makes it fullscreen as usual.
+    if (fullscreen) {
+        SDL_GetWindowPosition(window, &windowedBounds.x, &windowedBounds.y);
+        SDL_GetWindowSize(window, &windowedBounds.w, &windowedBounds.h);
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display) == 0) {
+            SDL_SetWindowBordered(window, SDL_FALSE);
+            SDL_SetWindowPosition(window, display.x, display.y);
+            SDL_SetWindowSize(window, display.w, display.h);
+        }
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        if (windowedBounds.w > 0 && windowedBounds.h > 0) {
+            SDL_SetWindowSize(window, windowedBounds.w, windowedBounds.h);
+            SDL_SetWindowPosition(window, windowedBounds.x, windowedBounds.y);
+        }
+    }
 }
 
 }  // namespace iv

@@ -81,6 +81,7 @@ private:
     SDL_Texture* texture = nullptr;
     int textureW = 0, textureH = 0;
     bool fullscreen = false;
+    PixelRect windowedBounds{0, 0, 0, 0};  // where the window stood before fullscreen
     bool vsync = false;
     std::string renderer;
     Letterbox box;

@@ -34,12 +34,23 @@ float Centred(float v) {
 void WebGamepads::Apply(const std::vector<PadSnapshot>& pads, InputState& input) {
     std::array<bool, static_cast<size_t>(PadButton::Count)> now{};
     float x = 0, y = 0;
+    input.padSeats = {};
+    size_t seat = 0;  // the browser lists the pads in the order they connected
     for (const PadSnapshot& pad : pads) {
+        PadSeat* own = seat < input.padSeats.size() ? &input.padSeats[seat] : nullptr;
+        ++seat;
         // Pads outside the standard layout: the first four buttons are still A, B, X, Y on most.
         const int count = pad.standard ? PadSnapshot::kButtons : 4;
         for (int i = 0; i < count; ++i)
             if (pad.buttons[static_cast<size_t>(i)])
-                if (auto b = StandardButton(i)) now[static_cast<size_t>(*b)] = true;
+                if (auto b = StandardButton(i)) {
+                    now[static_cast<size_t>(*b)] = true;
+                    if (own) own->held[static_cast<size_t>(*b)] = true;
+                }
+        if (own) {
+            own->x = Centred(pad.axisX);
+            own->y = -Centred(pad.axisY);
+        }
         // The stick of the first pad that is pushed wins; the browser's y grows downwards.
         if (x == 0 && y == 0) {
             x = Centred(pad.axisX);
@@ -64,6 +75,7 @@ void WebGamepads::ReleaseAll(InputState& input) {
     held = {};
     input.padX = 0;
     input.padY = 0;
+    input.padSeats = {};
 }
 
 }  // namespace iv

@@ -14,9 +14,12 @@ public:
     std::string VersionText() const override { return IRONVALE_VERSION; }
     std::string DataFolder() const override { return folder; }
     bool OpenURL(const std::string& url) override;
-    std::string StorePage() const override { return ""; }
-    // A page cannot close itself; the game stays where it is.
+    // The page's `<meta name="ironvale-store-page" content="https://...">`: set by whoever hosts
+    // the game; empty when the host names none (then RATE is not shown).
+    std::string StorePage() const override;
+    // A page cannot close itself: QUIT is not shown, and a call stays where it is.
     void Quit() override {}
+    bool CanQuit() const override { return false; }
     bool QuitRequested() const override { return false; }
 
 private:

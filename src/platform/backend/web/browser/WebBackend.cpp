@@ -7,6 +7,7 @@
 
 #include "platform/backend/web/CanvasPoint.h"
 #include "platform/backend/web/WebKeys.h"
+#include "platform/core/Screen.h"
 
 namespace iv {
 
@@ -17,8 +18,14 @@ constexpr const char* kCanvas = "#canvas";
 // lie in the wasm memory, without a copy.
 EM_JS(void, PutPixels, (const uint8_t* rgba, int width, int height), { Module.ivPutPixels(rgba, width, height); });
 EM_JS(void, FlushPageFiles, (), { Module.ivFlushFiles(); });
+EM_JS(void, FlushPageFilesNow, (), { Module.ivFlushFilesNow(); });
 EM_JS(void, CanvasRect, (double* rect), { Module.ivCanvasRect(rect); });
 EM_JS(void, PauseSound, (int paused), { Module.ivPauseSound(paused); });
+// The part of the page the player sees (the visual viewport: without the phone's toolbars or its
+// keyboard), in CSS pixels.
+EM_JS(void, ViewportSize, (double* size), { Module.ivViewportSize(size); });
+// While the page's text box has the focus, keys are its own (web/page.js).
+EM_JS(int, PageTyping, (), { return Module.ivTyping ? 1 : 0; });
 
 std::optional<MouseButton> MouseFromPage(unsigned short button) {
     switch (button) {
@@ -119,6 +126,7 @@ int WebBackend::OnWheel(int, const EmscriptenWheelEvent* e, void* self) {
 
 int WebBackend::OnKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
     auto& b = *static_cast<WebBackend*>(self);
+    if (PageTyping()) return false;  // the text box types them (WebTextEntry)
     if (std::strcmp(e->code, "BrowserBack") == 0) {
         if (type == EMSCRIPTEN_EVENT_KEYDOWN && !e->repeat) b.input.backKeyPressed = true;
         return true;
@@ -151,12 +159,11 @@ int WebBackend::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void
     if (static_cast<bool>(e->hidden) == b.hidden) return false;
     b.hidden = e->hidden;
     PauseSound(b.hidden ? 1 : 0);
-    if (b.hidden) {
-        b.ReleaseAll();
-        // A phone may close a hidden tab without another word: the save goes out now.
-        FlushFiles();
-    }
+    if (b.hidden) b.ReleaseAll();
     b.Raise(b.hidden ? AppEvent::EnteredBackground : AppEvent::EnteredForeground);
+    // A phone may close a hidden tab without another word: the save goes out now, with what the
+    // listeners have just written.
+    if (b.hidden) FlushFilesNow();
     return false;
 }
 
@@ -180,8 +187,16 @@ void WebBackend::PollGamepads() {
     pads.Apply(snapshots, input);
 }
 
+void WebBackend::FitViewport() {
+    double size[2] = {0, 0};
+    ViewportSize(size);
+    Screen::FitWindow(static_cast<int>(size[0]), static_cast<int>(size[1]));
+}
+
 void WebBackend::Present(const Framebuffer& frame) { PutPixels(frame.rgba.data(), frame.width, frame.height); }
 
 void WebBackend::FlushFiles() { FlushPageFiles(); }
+
+void WebBackend::FlushFilesNow() { FlushPageFilesNow(); }
 
 }  // namespace iv

@@ -1,6 +1,7 @@
 // WebBackend: the browser page as the game's platform. The page's events (touch, mouse, keys,
-// focus, the page hidden or shown) land in the InputState as they come; game pads are read once
-// a frame; the framebuffer is put on the page's canvas; the mixed sound goes to Web Audio.
+// focus, the page hidden or shown) land in the InputState as they come; game pads and the page's
+// shape are read once a frame; the framebuffer is put on the page's canvas; the mixed sound goes
+// to Web Audio.
 // Built only for the browser (Emscripten).
 #pragma once
 
@@ -35,12 +36,18 @@ public:
 
     // The pads' state of this frame; call before the frame runs.
     void PollGamepads();
+    // The screen's shape (Screen) from the page's visible part: tall on a phone held upright.
+    // Call before the frame runs.
+    static void FitViewport();
     void Present(const Framebuffer& frame);
     AudioOutput* audio() { return &sound; }
     void AddAppEventListener(AppEventListener listener) { listeners.push_back(std::move(listener)); }
     // Copies the page's files (the store) out to the browser's lasting storage; the copy runs
     // in the background, and a request during one runs again once it is done.
     static void FlushFiles();
+    // The same copy for a page going away (hidden, or being closed): it is made within this
+    // call, so it lands even when the page runs no more code.
+    static void FlushFilesNow();
 
 private:
     explicit WebBackend(InputState& input) : input(input) {}

@@ -16,7 +16,10 @@ Services& WebServices::Install(Engine& engine) {
     MainThreadQueue& queue = services.queue();
     Services::Set set;
     auto app = std::make_unique<WebApplication>(kDataFolder);
-    set.ads = std::make_unique<HouseAdNetwork>(engine, queue, *app, HouseAdSettings{});
+    // The page's house ads open no address of their own: the game's site is wherever the page is.
+    HouseAdSettings ads;
+    ads.clickUrl.clear();
+    set.ads = std::make_unique<HouseAdNetwork>(engine, queue, *app, ads);
     set.application = std::move(app);
     set.remoteConfig = std::make_unique<LocalRemoteConfig>(queue, engine.time(), kDataFolder, "");
     set.signIn = std::make_unique<DesktopSignIn>(queue);

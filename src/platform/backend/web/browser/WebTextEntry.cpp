@@ -1,0 +1,88 @@
+#include "platform/backend/web/browser/WebTextEntry.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIInputField.h"
+
+namespace iv {
+
+namespace {
+// x < 0: no field now (the box is hidden).
+EM_JS(void, PlaceTextEntry, (float x, float y, float w, float h, const char* text, int focused, int limit),
+      { Module.ivPlaceTextEntry(x, y, w, h, UTF8ToString(text), !!focused, limit); });
+}  // namespace
+
+UIInputField* WebTextEntry::Field() const { return field ? field->GetComponent<UIInputField>() : nullptr; }
+
+// The first field on the screen that a finger could press now (one a dialog covers is not).
+UIInputField* WebTextEntry::Find() const {
+    const EventSystem* events = EventSystem::Of(engine);
+    if (!events) return nullptr;
+    std::vector<GameObject*> fields;
+    std::vector<Canvas*> canvases;
+    Canvas::InputCanvases(engine, canvases);
+    for (Canvas* canvas : canvases) {
+        if (!canvas->gameObject().activeInHierarchy()) continue;
+        canvas->Visit([&](GameObject& o, const UIFrame&) {
+            if (auto* f = o.GetComponent<UIInputField>(); f && f->IsActiveAndEnabled() && f->Interactable())
+                fields.push_back(&o);
+        });
+    }
+    if (fields.empty()) return nullptr;
+    const std::vector<ControlArea> controls = events->Controls();
+    for (GameObject* o : fields)
+        if (std::any_of(controls.begin(), controls.end(), [&](const ControlArea& c) { return c.name == o->name; }))
+            return o->GetComponent<UIInputField>();
+    return nullptr;
+}
+
+void WebTextEntry::Update() {
+    UIInputField* f = Find();
+    field = f ? ObjectRef(f->gameObject()) : ObjectRef();
+    PixelRect rect{-1, -1, 0, 0};
+    std::string text;
+    bool focused = false;
+    int limit = 0;
+    if (f) {
+        rect = RectTransform::FrameOf(f->gameObject()).ScreenRect();
+        text = f->Text();
+        focused = f->IsFocused();
+        limit = f->characterLimit;
+    }
+    if (rect.x == shown.x && rect.y == shown.y && rect.w == shown.w && rect.h == shown.h && text == shownText &&
+        focused == shownFocused && limit == shownLimit)
+        return;
+    shown = rect;
+    shownText = text;
+    shownFocused = focused;
+    shownLimit = limit;
+    PlaceTextEntry(rect.x, rect.y, rect.w, rect.h, text.c_str(), focused ? 1 : 0, limit);
+}
+
+void WebTextEntry::Focus(bool focused) {
+    UIInputField* f = Field();
+    if (!f || f->IsFocused() == focused) return;
+    EventSystem* events = EventSystem::Of(engine);
+    if (focused && events && events->currentSelectedGameObject() != &f->gameObject())
+        events->SetSelectedGameObject(&f->gameObject());  // selecting starts the edit
+    else
+        f->OnSubmit();  // starts an edit of the selected field, or ends one
+}
+
+const std::string& WebTextEntry::SetValue(const std::string& value) {
+    valueLine.clear();
+    if (UIInputField* f = Field()) {
+        f->SetText(value);
+        valueLine = f->Text();
+    }
+    return valueLine;
+}
+
+}  // namespace iv
