@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -188,7 +189,15 @@ TEST_P(RatingsOnBoth, OnlyAScoreTheReplayGivesIsAccepted) {
         store = PgCluster::Get().NewDatabase();
     }
     ServerOptions o = QuickOptions(store);
-    o.gameBinary = IRONVALE_BINARY;
+    // The game, started a little late: a replay of the quick game would otherwise end before a
+    // second submission can find it still being checked.
+    const std::string slowGame = TempPath("slow-game.sh");
+    {
+        std::ofstream script(slowGame);
+        script << "#!/bin/sh\nsleep 0.3\nexec '" << IRONVALE_BINARY << "' \"$@\"\n";
+    }
+    ASSERT_EQ(chmod(slowGame.c_str(), 0755), 0);
+    o.gameBinary = slowGame;
     Node node(o);
     auto [recording, score] = RecordedRun(1, 30);
     ASSERT_GT(score, 0) << "the bot scored nothing in 30 s of level 1";
