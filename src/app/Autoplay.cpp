@@ -28,6 +28,8 @@ constexpr std::array<Key, 5> kPlayer2Keys = {Key::Up, Key::Down, Key::Left, Key:
 constexpr float kHalf = 0.95f;      // half a tank
 constexpr float kShotHalf = 0.15f;  // half a bullet
 constexpr float kReach = kHalf + kShotHalf;
+// A shot that only grazes the other player's tank still stuns it: keep a wide berth.
+constexpr float kFriendReach = kReach + 0.3f;
 constexpr float kSquare = 0.3f;  // lanes this close: the two tanks' shots meet head on
 constexpr int kNodes = 25 * 25;
 // The cells the planner maps, as physics is asked about them: a box over the middle of each
@@ -385,7 +387,7 @@ const Autoplay::Tank* Autoplay::OurShot(Vec2 p, int d) const {
         const float flight = (s - 1) / shotSpeed;
         // The other player's tank takes the shot first: it would stand stunned.
         for (const Vec2 f : friends)
-            if (std::fabs(f.x - q.x) < kReach && std::fabs(f.y - q.y) < kReach) return nullptr;
+            if (std::fabs(f.x - q.x) < kFriendReach && std::fabs(f.y - q.y) < kFriendReach) return nullptr;
         for (const Tank& e : enemies) {
             if (e.spawning) continue;
             const Vec2 at = Predict(e, flight);
@@ -393,6 +395,17 @@ const Autoplay::Tank* Autoplay::OurShot(Vec2 p, int d) const {
         }
     }
     return nullptr;
+}
+
+bool Autoplay::FriendInTheWay(Vec2 p, int d) const {
+    if (friends.empty()) return false;
+    const float range = ShotRange(p, d, nullptr);
+    for (float s = 1; s <= range; s += 0.2f) {
+        const Vec2 q{p.x + kStep[d].x * s, p.y + kStep[d].y * s};
+        for (const Vec2 f : friends)
+            if (std::fabs(f.x - q.x) < kFriendReach && std::fabs(f.y - q.y) < kFriendReach) return true;
+    }
+    return false;
 }
 
 namespace {
@@ -625,7 +638,9 @@ std::optional<int> Autoplay::Manoeuvre(bool* fire) {
     if (!TankFits(NodeX(step), NodeY(step))) {
         bool eagle = false;
         ShotRange(me, direction, &eagle);
-        if (facing == direction && !eagle) *fire = true;
+        // Two bots side by side would otherwise stun each other for good, the other player's
+        // tank standing where the brick was thought to be.
+        if (facing == direction && !eagle && !FriendInTheWay(me, direction)) *fire = true;
     }
     return direction;
 }

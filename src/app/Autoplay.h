@@ -88,6 +88,8 @@ private:
 
     // The enemy a shot of ours from p towards d would meet first, aimed ahead at moving ones.
     const Tank* OurShot(Vec2 p, int d) const;
+    // Whether the other player's tank stands in the shot's way from p towards d.
+    bool FriendInTheWay(Vec2 p, int d) const;
     // How far a shot from `from` towards d flies before something stops it.
     float ShotRange(Vec2 from, int d, bool* eagle) const;
     // For every whole-unit place, into `exposed`, once a frame: the facings (a bit for each) in

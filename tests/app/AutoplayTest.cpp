@@ -74,13 +74,20 @@ TEST(Autoplay, AWonLevelIsTalliedAndStaysOpenedForTheNextStart) {
 
 // Map 35 in later stages, as the soak plays it: enemies once queued for good in the one-tank-wide
 // pockets beside the border, the map held all its stage allows, and the battle never ended.
+// Level 14, seed 924 with two bots: side by side, one kept stunning the other with shots it
+// thought would pass, and the last enemy was never hunted.
 TEST(Autoplay, BattlesOnTheMapWithDeadEndsEnd) {
-    for (auto [level, seed] : {std::pair{70, 70}, std::pair{210, 140}}) {
-        SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed));
+    struct Case {
+        int level, seed, players;
+    };
+    for (auto [level, seed, players] : {Case{70, 70, 1}, Case{210, 140, 1}, Case{14, 924, 2}}) {
+        SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed) + ", players " +
+                     std::to_string(players));
         TempDir dir;
         app::Options options;
         options.headless = true;
-        options.autoplay = true;
+        options.autoplay = players;
+        options.players = players;
         options.level = level;
         options.seed = static_cast<uint64_t>(seed);
         options.dataDir = dir.Path();
