@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/UIText.h"
 
 namespace iv {
 
@@ -86,6 +87,9 @@ void ClassicMenuInGame::PauseSteps(bool pauseBonusShop) {
     if (!pauseBonusShop) {
         SetActive(menuCanvas, true);
         Select(continueButton.Get());
+        // After the last kill, leaving goes to the tally of a won level, not a lost one.
+        if (GameObject* hint = exitHint.Get())
+            if (auto* text = hint->GetComponent<UIText>()) text->text = Battle().gameWin ? kExitHintWon : kExitHintLost;
     }
     SetActive(bonusPanel, false);
     SetActive(gameMenuButton, false);

@@ -11,11 +11,14 @@ class ClassicMenuInGame : public IronvaleOnline {
 public:
     static constexpr double kSecondsBeforeFirstPause = 2;  // level time
     static constexpr double kSecondsBetweenToggles = 0.5;  // real time
+    static constexpr const char* kExitHintLost = "EXIT COUNTS AS A LOSS";
+    static constexpr const char* kExitHintWon = "THE LEVEL IS WON";
 
     ObjectRef activeJoystick;  // set by the input manager when it makes the joystick
     ObjectRef menuCanvas;
     ObjectRef gameMenuButton;
     ObjectRef continueButton;
+    ObjectRef exitHint;         // the line under EXIT LEVEL: what leaving now counts as
     ObjectRef bonusPanel;       // the consumables panel; looked up as "Buttons" when not wired
     float pauseDelayTime = 0;   // real time of the last toggle
     bool waitingForAd = false;  // paused, the menu not yet shown: the interstitial is up

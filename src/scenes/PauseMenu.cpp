@@ -63,11 +63,12 @@ void BuildPauseMenu(Engine& e, ClassicMenuInGame& menu, Camera& camera) {
     TallAt(resume.gameObject(), {0, 30});
     TallAt(exit.gameObject(), {0, -40});
     UIText& hint = AddLabel(e, window, "Hint", {0, -84}, {280, 16}, 2);
-    hint.text = "EXIT COUNTS AS A LOSS";
+    hint.text = ClassicMenuInGame::kExitHintLost;
     hint.color = Color::FromBytes(160, 168, 192);
     TallAt(hint.gameObject(), {0, -104});
     menu.menuCanvas = menuCanvas;
     menu.continueButton = resume.gameObject();
+    menu.exitHint = hint.gameObject();
     menuCanvas.SetActive(false);
 }
 

@@ -235,7 +235,10 @@ TEST(ScoreTally, AWonLevelLeftThroughThePauseMenuIsTalliedAsWonAndItsCoinPaidOnc
     g.t->input().ReleaseKey(Key::Escape);
     g.t.RunFrames(2);  // the ad layer answers a frame later, then the menu is up
     ASSERT_TRUE(g.run().pause);
-    g.t->Find("GameManager")->GetComponent<ClassicMenuInGame>()->ExitToMainMenuButton();
+    ClassicMenuInGame& menu = *g.t->Find("GameManager")->GetComponent<ClassicMenuInGame>();
+    ASSERT_TRUE(menu.exitHint.Get());
+    EXPECT_EQ(menu.exitHint.Get()->GetComponent<UIText>()->text, "THE LEVEL IS WON");
+    menu.ExitToMainMenuButton();
     ASSERT_TRUE(g.t.RunUntil([&] { return g.t->ActiveScene() == "4_Score"; }, 10));
     ClassicScoreScene& tally = *g.t->Find("Score")->GetComponent<ClassicScoreScene>();
     g.t.RunSeconds(1.25);
