@@ -220,8 +220,8 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
 
 // A fresh engine is a fresh run, as a new process would start it: its own game state and a
 // spawn clock that counts from this run's start.
-struct HeadlessRun::Parts {
-    explicit Parts(const Options& o)
+struct HeadlessRun::Rig {
+    explicit Rig(const Options& o)
         : options(o), headless(SystemClock().LocalNow()), engine(EngineConfig{&headless.clock(), o.seed}) {}
     Options options;
     HeadlessBackend headless;
@@ -231,8 +231,8 @@ struct HeadlessRun::Parts {
     std::function<void(InputState&)> answerAds;
 };
 
-HeadlessRun::HeadlessRun(const Options& options) : parts(std::make_unique<Parts>(options)) {
-    Parts& p = *parts;
+HeadlessRun::HeadlessRun(const Options& options) : rig(std::make_unique<Rig>(options)) {
+    Rig& p = *rig;
     if (!options.inputFile.empty()) {
         std::string error;
         auto script = InputScript::Load(options.inputFile, error);
@@ -245,30 +245,30 @@ HeadlessRun::HeadlessRun(const Options& options) : parts(std::make_unique<Parts>
     p.ok = StartHeadless(p.engine, p.headless, p.options, nullptr);
     if (!p.ok) return;
     if (p.options.autoplay) p.bot.emplace(p.engine, p.options.autoplay);
-    if (p.bot) p.answerAds = [this](InputState& input) { parts->bot->AnswerFullScreenAd(input); };
+    if (p.bot) p.answerAds = [this](InputState& input) { rig->bot->AnswerFullScreenAd(input); };
 }
 
 HeadlessRun::~HeadlessRun() = default;
 
-bool HeadlessRun::ok() const { return parts->ok; }
+bool HeadlessRun::ok() const { return rig->ok; }
 
 bool HeadlessRun::Done() const {
-    return !parts->ok || ShouldStop(parts->options, parts->engine, parts->headless.clock().Seconds());
+    return !rig->ok || ShouldStop(rig->options, rig->engine, rig->headless.clock().Seconds());
 }
 
 void HeadlessRun::Frame() {
-    Parts& p = *parts;
+    Rig& p = *rig;
     if (p.bot) p.bot->Step();
     p.headless.Frame(p.engine, p.answerAds);
 }
 
 nlohmann::ordered_json HeadlessRun::Report() {
-    if (!parts->ok) return nullptr;
+    if (!rig->ok) return nullptr;
     logging::FlushRepeats();
-    return ReportState(parts->engine);
+    return ReportState(rig->engine);
 }
 
-Engine& HeadlessRun::engine() { return parts->engine; }
+Engine& HeadlessRun::engine() { return rig->engine; }
 
 nlohmann::ordered_json PlayHeadless(const Options& options) {
     HeadlessRun run(options);

@@ -37,8 +37,8 @@ public:
     Engine& engine();
 
 private:
-    struct Parts;
-    std::unique_ptr<Parts> parts;
+    struct Rig;
+    std::unique_ptr<Rig> rig;
 };
 
 // Adds the game's systems to a fresh engine, registers every scene and loads the start-up scene

@@ -159,9 +159,9 @@ std::optional<Incoming> Client::Next(double seconds) {
     return ReadOne(seconds);
 }
 
-Json Client::Expect(const std::string& type, double seconds) {
+Json Client::Await(const std::function<bool(const Json&)>& wanted, double seconds) {
     for (auto it = kept.begin(); it != kept.end(); ++it)
-        if (!it->binary && !it->closed && it->json.value("t", "") == type) {
+        if (!it->binary && !it->closed && wanted(it->json)) {
             Json j = it->json;
             kept.erase(it);
             return j;
@@ -171,7 +171,7 @@ Json Client::Expect(const std::string& type, double seconds) {
         const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
         auto in = ReadOne(left);
         if (!in) break;
-        if (!in->binary && !in->closed && in->json.value("t", "") == type) return in->json;
+        if (!in->binary && !in->closed && wanted(in->json)) return in->json;
         const bool closed = in->closed;
         kept.push_back(std::move(*in));
         if (closed) break;
@@ -179,26 +179,13 @@ Json Client::Expect(const std::string& type, double seconds) {
     return Json();
 }
 
+Json Client::Expect(const std::string& type, double seconds) {
+    return Await([&](const Json& j) { return j.value("t", "") == type; }, seconds);
+}
+
 Json Client::Call(const std::string& type, Json fields, double seconds) {
     Send(type, std::move(fields));
-    for (auto it = kept.begin(); it != kept.end(); ++it)
-        if (!it->binary && it->json.value("t", "") == "reply" && it->json.value("re", "") == type) {
-            Json j = it->json;
-            kept.erase(it);
-            return j;
-        }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
-        auto in = ReadOne(left);
-        if (!in) break;
-        if (!in->binary && !in->closed && in->json.value("t", "") == "reply" && in->json.value("re", "") == type)
-            return in->json;
-        const bool closed = in->closed;
-        kept.push_back(std::move(*in));
-        if (closed) break;
-    }
-    return Json();
+    return Await([&](const Json& j) { return j.value("t", "") == "reply" && j.value("re", "") == type; }, seconds);
 }
 
 uint16_t Client::ExpectClose(double seconds) {

@@ -8,6 +8,7 @@
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/websocket/stream.hpp>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -72,6 +73,8 @@ public:
 
 private:
     std::optional<Incoming> ReadOne(double seconds);
+    // The first text message, kept or arriving, that `wanted` picks; null when none came in time.
+    Json Await(const std::function<bool(const Json&)>& wanted, double seconds);
 
     boost::asio::io_context io{1};
     std::unique_ptr<boost::beast::websocket::stream<boost::beast::tcp_stream>> ws;

@@ -98,6 +98,19 @@ std::vector<uint8_t> PngWriter::Encode(const Framebuffer& frame) {
     return out;
 }
 
+namespace {
+// Writes and closes; a full disk shows only at the flush or the close, so both are checked.
+bool WriteAll(std::ofstream& out, const std::vector<uint8_t>& bytes, const std::string& path, std::string& error) {
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    const int cause = errno;
+    out.close();
+    if (!out.fail()) return true;
+    error = path + ": writing failed (" + std::strerror(cause ? cause : EIO) + ")";
+    return false;
+}
+}  // namespace
+
 bool PngWriter::Write(const Framebuffer& frame, const std::string& path, std::string& error) {
     const std::vector<uint8_t> bytes = Encode(frame);
     std::error_code kind;
@@ -105,15 +118,7 @@ bool PngWriter::Write(const Framebuffer& frame, const std::string& path, std::st
     if (!kind && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
         // A device or a pipe (/dev/stdout, /dev/full): written into as it is, never renamed over.
         std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        const int cause = errno;
-        out.close();
-        if (out.fail()) {
-            error = path + ": writing failed (" + std::strerror(cause ? cause : EIO) + ")";
-            return false;
-        }
-        return true;
+        return WriteAll(out, bytes, path, error);
     }
     const std::string temporary = path + ".part";
     {
@@ -122,12 +127,7 @@ bool PngWriter::Write(const Framebuffer& frame, const std::string& path, std::st
             error = path + ": cannot be written";
             return false;
         }
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        const int cause = errno;
-        out.close();
-        if (out.fail()) {
-            error = path + ": writing failed (" + std::strerror(cause ? cause : EIO) + ")";
+        if (!WriteAll(out, bytes, path, error)) {
             std::remove(temporary.c_str());
             return false;
         }
