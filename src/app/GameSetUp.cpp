@@ -195,10 +195,14 @@ bool RegisterGame(Engine& engine, const Options& options) {
 
 std::vector<std::function<bool()>> GameSetUpSteps(Engine& engine, const Options& options) {
     return {
+        // Each step is a task of its own in the browser, so each is kept short.
         [&engine] {
             GameSession::Of(engine).StartRun();
             engine.AddSystem(std::make_unique<StoreSystem>(engine.GetSystem<Services>()->application().DataFolder() +
                                                            "/ironvale.db"));
+            return true;
+        },
+        [&engine] {
             engine.AddSystem(std::make_unique<TweenSystem>(engine.time()));
             return true;
         },
@@ -208,6 +212,9 @@ std::vector<std::function<bool()>> GameSetUpSteps(Engine& engine, const Options&
         },
         [&engine] {
             engine.AddSystem(std::make_unique<RenderSystem>(engine, RenderConfig{.bakedSprites = BakedSprites()}));
+            return true;
+        },
+        [&engine] {
             // Before the event system: a screen turned this frame is laid out before pointers
             // are handled.
             ScreenLayouts::Of(engine);
@@ -215,6 +222,9 @@ std::vector<std::function<bool()>> GameSetUpSteps(Engine& engine, const Options&
             engine.AddSystem(std::make_unique<EventSystem>(engine));
             HouseAdView::Install(engine);
             PromoteTheNextLevel(engine);
+            return true;
+        },
+        [&engine] {
             engine.AddSystem(std::make_unique<PhysicsWorld>(scenes::BattleLayers()));
             engine.AddSystem(std::make_unique<BattleStateHash>(engine));  // after the physics: folds each step's result
             return true;
@@ -232,6 +242,9 @@ std::vector<std::function<bool()>> GameSetUpSteps(Engine& engine, const Options&
                 logging::Writef(LogLevel::Error, "no scene named \"%s\"", request.scene.c_str());
                 return false;
             }
+            return true;
+        },
+        [&engine] {
             engine.LoadSceneNow(scenes::kStartupScene);
             return true;
         }};
