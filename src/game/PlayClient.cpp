@@ -583,8 +583,8 @@ PlayClient::Link* PlayClient::MatchLink() { return matchLink ? matchLink.get() :
 void PlayClient::JoinMatch(uint32_t from) {
     if (!match || !main) return;
     // A match on another node is joined over a connection of its own, signed in there.
-    const bool elsewhere = !match->address.empty() && !main->node.empty() && !match->node.empty() &&
-                           match->node != main->node;
+    const bool elsewhere =
+        !match->address.empty() && !main->node.empty() && !match->node.empty() && match->node != main->node;
     if (elsewhere && !matchLink) {
         matchLink = std::make_unique<Link>();
         matchLink->url = match->address;

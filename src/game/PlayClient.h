@@ -67,10 +67,10 @@ struct MatchEvent {
         JoinRefused,  // reason
         Ready,        // both players are in
         PeerJoined,
-        PeerLeft,     // rejoinWithin seconds
+        PeerLeft,  // rejoinWithin seconds
         PeerBack,
-        Input,        // side, frame, buttons (the peer's; after a rejoin both sides' missed ones)
-        Ended,        // reason
+        Input,  // side, frame, buttons (the peer's; after a rejoin both sides' missed ones)
+        Ended,  // reason
         // The connection came back after a drop and is signed in again: join again with the last
         // frame both sides have (JoinMatch(from)).
         Reconnected,

@@ -89,7 +89,8 @@ protected:
         b.Start(url, "Bob", &storeB);
         ASSERT_TRUE(Until([&] {
             return a.status() == PlayClient::Status::Online && b.status() == PlayClient::Status::Online;
-        })) << a.StatusText() << " / " << b.StatusText();
+        })) << a.StatusText()
+            << " / " << b.StatusText();
     }
 
     void BecomeFriends() {
@@ -207,8 +208,9 @@ TEST_F(PlayClientTest, FriendsInviteJoinAndRelayInputsAndHashes) {
     const std::string text = log.Text();
     EXPECT_NE(text.find("signed in as " + a.OwnId()), std::string::npos);
     EXPECT_EQ(text.find(secretA), std::string::npos);
-    EXPECT_EQ(text.find(nlohmann::json::parse(storeB.GetString(PlayClient::kAccountsKey))[url]["secret"].get<std::string>()),
-              std::string::npos);
+    EXPECT_EQ(
+        text.find(nlohmann::json::parse(storeB.GetString(PlayClient::kAccountsKey))[url]["secret"].get<std::string>()),
+        std::string::npos);
 }
 
 TEST_F(PlayClientTest, AServerThatWentAwayIsReachedAgainAsTheSameAccount) {
@@ -253,7 +255,8 @@ TEST_F(PlayClientTest, BadAddressesAndRefusedAccountsSayWhyAndAreNotRetried) {
     }
     // A stored account the server does not know: refused, and the stored secret kept.
     const std::string forged = std::string(64, 'a');
-    storeA.SetString(PlayClient::kAccountsKey, nlohmann::json{{url, {{"id", "000000000001"}, {"secret", forged}}}}.dump());
+    storeA.SetString(PlayClient::kAccountsKey,
+                     nlohmann::json{{url, {{"id", "000000000001"}, {"secret", forged}}}}.dump());
     a.Start(url, "Ann", &storeA);
     ASSERT_TRUE(Until([&] { return a.status() == PlayClient::Status::Refused; }));
     EXPECT_NE(a.StatusText().find("refused"), std::string::npos);

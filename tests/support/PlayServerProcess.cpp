@@ -20,8 +20,9 @@ PlayServerProcess::PlayServerProcess(const std::string& storePath, uint16_t want
         why = "no pipe";
         return;
     }
-    std::vector<std::string> argv = {IRONVALE_SERVER_BINARY, "--listen", "127.0.0.1:" + std::to_string(wantedPort),
-                                     "--store", storePath, "--game", IRONVALE_BINARY};
+    std::vector<std::string> argv = {
+        IRONVALE_SERVER_BINARY, "--listen", "127.0.0.1:" + std::to_string(wantedPort), "--store", storePath, "--game",
+        IRONVALE_BINARY};
     for (auto& e : extra) argv.push_back(e);
     pid = fork();
     if (pid == 0) {

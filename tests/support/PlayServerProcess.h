@@ -15,8 +15,7 @@ namespace iv::test {
 class PlayServerProcess {
 public:
     // Empty Url() when the server did not start within the time; Why() says why.
-    explicit PlayServerProcess(const std::string& storePath, uint16_t port = 0,
-                               std::vector<std::string> extra = {});
+    explicit PlayServerProcess(const std::string& storePath, uint16_t port = 0, std::vector<std::string> extra = {});
     ~PlayServerProcess();
     PlayServerProcess(const PlayServerProcess&) = delete;
     PlayServerProcess& operator=(const PlayServerProcess&) = delete;

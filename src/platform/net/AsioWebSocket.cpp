@@ -90,7 +90,8 @@ private:
         if (ec) return Finish(0, "cannot find " + url.host + ": " + ec.message());
         beast::get_lowest_layer(ws).expires_after(std::chrono::seconds(10));
         beast::get_lowest_layer(ws).async_connect(
-            results, [self = this->shared_from_this()](beast::error_code e, const tcp::endpoint&) { self->Connected(e); });
+            results,
+            [self = this->shared_from_this()](beast::error_code e, const tcp::endpoint&) { self->Connected(e); });
     }
 
     void Connected(beast::error_code ec) {
@@ -157,13 +158,14 @@ private:
         }
         writing = true;
         ws.binary(outgoing.front().first);
-        ws.async_write(asio::buffer(outgoing.front().second), [self = this->shared_from_this()](beast::error_code ec, size_t) {
-            self->writing = false;
-            if (self->done) return;
-            if (ec) return self->Finish(0, "the connection was lost: " + ec.message());
-            self->outgoing.pop_front();
-            self->WriteNext();
-        });
+        ws.async_write(asio::buffer(outgoing.front().second),
+                       [self = this->shared_from_this()](beast::error_code ec, size_t) {
+                           self->writing = false;
+                           if (self->done) return;
+                           if (ec) return self->Finish(0, "the connection was lost: " + ec.message());
+                           self->outgoing.pop_front();
+                           self->WriteNext();
+                       });
     }
 
     void StartClose() {

@@ -14,7 +14,8 @@ class BrowserWebSocket final : public WebSocketClient {
 public:
     ~BrowserWebSocket() override {
         if (socket > 0) {
-            if (current == State::Open || current == State::Connecting) emscripten_websocket_close(socket, 1001, "going away");
+            if (current == State::Open || current == State::Connecting)
+                emscripten_websocket_close(socket, 1001, "going away");
             emscripten_websocket_delete(socket);
         }
     }
@@ -117,7 +118,8 @@ private:
         auto* self = static_cast<BrowserWebSocket*>(user);
         std::string reason = e->reason;
         if (reason.empty() && (self->sawError || !e->wasClean))
-            reason = self->current == State::Connecting ? "cannot connect to the play server" : "the connection was lost";
+            reason =
+                self->current == State::Connecting ? "cannot connect to the play server" : "the connection was lost";
         // 1005 and 1006 are the browser's own words for "no close frame".
         const uint16_t code = e->code == 1005 || e->code == 1006 ? 0 : e->code;
         self->Finish(code, std::move(reason));
