@@ -243,7 +243,7 @@ TEST_P(ServerOnBoth, AnInvitationCarriesTheInvitersLevelAndSeed) {
         Json joined = a.Call("match_join", {{"match", sa["match"]}, {"token", sa["token"]}});
         EXPECT_EQ(joined["level"], k.level);
         EXPECT_EQ(joined["seed"], sa["seed"]);
-        a.Call("match_leave");
+        a.Send("match_leave");
         a.Expect("match_end");
     }
     // A level or seed out of range is not of the schema.

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <nlohmann/json.hpp>
 
 namespace iv::test {
@@ -40,10 +39,7 @@ PlayServerProcess::PlayServerProcess(const std::string& storePath, uint16_t want
     close(fds[1]);
     out = fds[0];
     // The first lines until "listening" tell the port; the rest is kept for Log().
-    std::mutex m;
-    std::condition_variable cv;
-    bool told = false;
-    reader = std::thread([this, &m, &cv, &told] {
+    reader = std::thread([this] {
         std::string line;
         char buf[4096];
         for (;;) {
@@ -54,26 +50,23 @@ PlayServerProcess::PlayServerProcess(const std::string& storePath, uint16_t want
                     line += buf[i];
                     continue;
                 }
-                {
-                    std::lock_guard<std::mutex> hold(lock);
-                    log += line + "\n";
-                }
                 const auto j = nlohmann::json::parse(line, nullptr, false);
+                std::lock_guard<std::mutex> hold(lock);
+                log += line + "\n";
                 if (j.is_object() && j.value("event", "") == "listening") {
-                    std::lock_guard<std::mutex> hold(m);
                     port = j.value("port", uint16_t(0));
                     told = true;
-                    cv.notify_all();
+                    toldPort.notify_all();
                 }
                 line.clear();
             }
         }
-        std::lock_guard<std::mutex> hold(m);
+        std::lock_guard<std::mutex> hold(lock);
         told = true;
-        cv.notify_all();
+        toldPort.notify_all();
     });
-    std::unique_lock<std::mutex> hold(m);
-    cv.wait_for(hold, std::chrono::seconds(20), [&] { return told; });
+    std::unique_lock<std::mutex> hold(lock);
+    toldPort.wait_for(hold, std::chrono::seconds(20), [&] { return told; });
     if (port == 0) {
         why = "the server did not say it was listening within 20 s";
         return;

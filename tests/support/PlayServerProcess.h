@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,7 +33,9 @@ private:
     int out = -1;
     uint16_t port = 0;
     std::string url, why;
-    std::mutex lock;
+    std::mutex lock;  // guards log, port and told
+    std::condition_variable toldPort;
+    bool told = false;
     std::string log;
     std::thread reader;
 };
