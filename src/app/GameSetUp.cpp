@@ -195,10 +195,13 @@ bool RegisterGame(Engine& engine, const Options& options) {
 
 std::vector<std::function<bool()>> GameSetUpSteps(Engine& engine, const Options& options) {
     return {
-        [&engine] {
+        [&engine, &options] {
             GameSession::Of(engine).StartRun();
-            engine.AddSystem(std::make_unique<StoreSystem>(engine.GetSystem<Services>()->application().DataFolder() +
-                                                           "/ironvale.db"));
+            auto& store = engine.AddSystem(std::make_unique<StoreSystem>(
+                engine.GetSystem<Services>()->application().DataFolder() + "/ironvale.db"));
+            // The command line's play server and nick are the settings' own, as if typed there.
+            if (!options.playServer.empty()) store.Store().SetString("PlayServer2Players", options.playServer);
+            if (!options.nick.empty()) store.Store().SetString("Nick", options.nick);
             engine.AddSystem(std::make_unique<TweenSystem>(engine.time()));
             return true;
         },
