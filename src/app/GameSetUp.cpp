@@ -225,8 +225,9 @@ std::vector<std::function<bool()>> GameSetUpSteps(Engine& engine, const Options&
         [&engine, &options] {
             // Every run comes up through the start-up scene, so the long-lived modules exist
             // wherever it goes next.
-            scenes::StartRequest request{options.scene == scenes::kStartupScene ? "" : options.scene, options.level,
-                                         options.players};
+            // With --invite, --level is the level the invitation proposes, not a battle to start in.
+            scenes::StartRequest request{options.scene == scenes::kStartupScene ? "" : options.scene,
+                                         options.invite.empty() ? options.level : std::nullopt, options.players};
             // A run of two players from the start (its battle, or a scene such as the tally).
             GameSession::Of(engine).run.players = options.players;
             if (!ReadLevelFiles(options, request)) return false;

@@ -141,14 +141,9 @@ nlohmann::ordered_json OnlineAutopilot::Report() const {
     j["id"] = client->OwnId();
     j["nick"] = client->OwnNick();
     if (const auto& m = client->Match()) {
-        j["match"] = {{"match", m->match},
-                      {"side", m->side},
-                      {"seed", m->seed},
-                      {"level", m->level},
-                      {"opponent", m->opponentNick},
-                      {"ready", m->ready},
-                      {"ended", m->ended},
-                      {"end_reason", m->endReason}};
+        j["match"] = {
+            {"match", m->match},           {"side", m->side},   {"seed", m->seed},   {"level", m->level},
+            {"opponent", m->opponentNick}, {"ready", m->ready}, {"ended", m->ended}, {"end_reason", m->endReason}};
     }
     return j;
 }
