@@ -328,11 +328,12 @@ TEST(MenuScreens, ThePreviewShowsTheBattlesOwnControlsAndTheBannerMakesWay) {
     };
     for (const Case& c : {Case{2, 1.25f, 60, false}, Case{3, 0.75f, 100, false}, Case{2, 1, 100, true}}) {
         const std::string label = "type " + std::to_string(c.type) + (c.tall ? ", tall" : ", wide");
-        Screen::SetPortrait(c.tall);
         std::vector<std::string> battleControls;
         std::string battlePicture;
         {
             BattleWorld w({.joystickType = c.type, .joystickSize = c.size, .joystickAppearance = c.opacity});
+            // Every new engine starts wide; the joystick is made in the first frame.
+            Screen::SetPortrait(c.tall);
             w.Frame();
             w.Frame();
             battleControls = JoystickControls(w.engine());
@@ -342,7 +343,9 @@ TEST(MenuScreens, ThePreviewShowsTheBattlesOwnControlsAndTheBannerMakesWay) {
         ASSERT_FALSE(battleControls.empty()) << label;
 
         GameHarness g(Drawn());
+        Screen::SetPortrait(c.tall);
         BootToMenu(g);
+        ASSERT_EQ(Screen::Width(), c.tall ? 540 : 960) << label;
         g.fakes.ads->CompleteInitialization();
         Engine& e = g.t.engine();
         Profile(g).settingJoystickType = c.type;
