@@ -56,6 +56,28 @@ TEST(Replay, AScriptedBattleHasOneHashOnEveryRunFromItsReplayAndInEveryBuild) {
     EXPECT_EQ(replay.report["player"], first.report["player"]);
 }
 
+// Two pads, one per player: the first drives up for longer than the second. The recording keeps
+// each pad's seat, so its replay drives each tank with its own pad again.
+TEST(Replay, ATwoPadBattleReplaysEachPlayersPad) {
+    TempDir dir;
+    std::ofstream(dir.File("pads.txt")) << "2.0 pad-press 0 Up\n2.0 pad-press 1 Up\n3.0 pad-release 1 Up\n"
+                                           "4.0 pad-release 0 Up\n4.2 pad-press 1 A\n4.3 pad-release 1 A\n";
+    GameRun first = Game("--headless --players 2 --level 1 --seed 3 --seconds 4.3 --input " + dir.File("pads.txt") +
+                         " --data-dir " + dir.File("a") + " --record " + dir.File("pads.rec"));
+    ASSERT_EQ(first.status, 0) << first.out;
+    const nlohmann::json& one = first.report["players"][0];
+    const nlohmann::json& two = first.report["players"][1];
+    ASSERT_TRUE(one["y"].is_number() && two["y"].is_number()) << first.out;
+    EXPECT_GT(two["y"].get<double>(), -24.5) << "player 2's pad drove its tank";
+    EXPECT_GT(one["y"].get<double>(), two["y"].get<double>() + 1) << "player 1's pad, held longer, drove further";
+    EXPECT_EQ(two["bullets"], 1) << "player 2's pad fired";
+
+    GameRun replay = Game("--headless --replay " + dir.File("pads.rec") + " --data-dir " + dir.File("b"));
+    ASSERT_EQ(replay.status, 0) << replay.out;
+    EXPECT_EQ(replay.report["replay_matches"], true);
+    EXPECT_EQ(replay.report["players"], first.report["players"]);
+}
+
 TEST(Replay, ABrokenRecordingIsOneLineAndExit2) {
     TempDir dir;
     std::ofstream(dir.File("bad.rec")) << "{\"ironvale_recording\":1,\"seed\":1,\"start\":[2026,1,1,0,0,0]}\n"
