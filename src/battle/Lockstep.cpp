@@ -62,6 +62,13 @@ void Lockstep::Take(const LinkEvent& e, double now) {
         case LinkEvent::Kind::Ended:
             End(e.reason.empty() ? "the match ended" : e.reason);
             break;
+        case LinkEvent::Kind::Reconnected:
+            // Until the relay answers, what we would send may already be there or not; the
+            // answer says which (Joined), and the inputs we missed follow it.
+            joined = false;
+            pingSentAt = -1;
+            link->Rejoin(KnownThrough());
+            break;
         case LinkEvent::Kind::Pong:
             if (pingSentAt < 0) break;
             {
@@ -170,12 +177,6 @@ void Lockstep::Ran(uint64_t stateHash) {
     if (ended || frame == 0 || frame % kHashEvery != 0) return;
     link->SendHash(frame, stateHash);
     ++figures.hashesSent;
-}
-
-void Lockstep::Relink(MatchLink& newLink) {
-    link = &newLink;
-    joined = false;
-    pingSentAt = -1;
 }
 
 void Lockstep::Leave() {

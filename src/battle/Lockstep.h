@@ -37,6 +37,9 @@ struct LinkEvent {
         PeerBack,  // ... and came back
         Ended,     // the match is over for both; reason says why
         Pong,      // the answer to SendPing
+        // Our own connection came back after a drop: the lockstep asks to join again (Rejoin)
+        // from the last frame of both sides it has.
+        Reconnected,
     };
     Kind kind = Kind::Input;
     int side = 0;
@@ -53,6 +56,9 @@ public:
     virtual void SendPing() = 0;
     // Leaves the match (the other side gets its end).
     virtual void Leave() = 0;
+    // Joins again after a Reconnected: the relay answers Joined and sends both sides' inputs
+    // after `from`.
+    virtual void Rejoin(uint32_t from) = 0;
     // What arrived by now, in order.
     virtual void Poll(double now, std::vector<LinkEvent>& out) = 0;
 };
@@ -110,9 +116,6 @@ public:
     const Stats& stats() const { return figures; }
     // The last frame of both sides this game has: where a rejoin asks the log to start.
     uint32_t KnownThrough() const;
-    // A new connection of this game to the same match (the old one dropped): it waits for the
-    // relay's welcome, sends again what the relay lacks and takes the log it missed.
-    void Relink(MatchLink& newLink);
     // Leaves the match: at the tally, or when the player closes the game.
     void Leave();
 

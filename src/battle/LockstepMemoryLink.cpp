@@ -32,24 +32,33 @@ public:
         m.leave = true;
         Send(std::move(m));
     }
+    void Rejoin(uint32_t last) override {
+        Message m;
+        m.join = true;
+        m.from = last;
+        Send(std::move(m));
+    }
     void Poll(double now, std::vector<LinkEvent>& out) override {
         lastSeen = std::max(lastSeen, now);
         if (!askedToJoin) {
             askedToJoin = true;
-            Message m;
-            m.join = true;
-            m.from = from;
-            Send(std::move(m));
+            Rejoin(from);
         }
         match.Pump(now);
         if (!Current()) return;
+        if (reconnected) {
+            reconnected = false;
+            out.push_back(LinkEvent{LinkEvent::Kind::Reconnected, side, 0, 0, {}});
+        }
         auto& queue = match.down[static_cast<size_t>(side)];
         while (!queue.empty() && queue.front().due <= now) {
             out.push_back(std::move(queue.front().event));
             queue.pop_front();
         }
     }
-    bool Current() const { return match.ends[static_cast<size_t>(side)].get() == this; }
+    bool Current() const { return match.ends[static_cast<size_t>(side)].get() == this && connected; }
+    bool connected = true;
+    bool reconnected = false;
 
 private:
     void Send(Message m) {
@@ -192,15 +201,21 @@ void MemoryMatch::Drop(int side, double now) {
     goneAt[s] = now;
     up[s].clear();
     down[s].clear();
-    retired.push_back(std::move(ends[s]));
-    ends[s] = std::make_unique<End>(*this, side, 0);
+    ends[s]->connected = false;
     ToClient(1 - side, now, LinkEvent{LinkEvent::Kind::PeerLeft, 1 - side, 0, 0, {}});
+}
+
+void MemoryMatch::Reconnect(int side) {
+    End& end = *ends[static_cast<size_t>(side)];
+    end.connected = true;
+    end.reconnected = true;
 }
 
 MatchLink& MemoryMatch::Rejoin(int side, uint32_t from, double now) {
     Pump(now);
     const auto s = static_cast<size_t>(side);
     if (present[s]) Drop(side, now);
+    retired.push_back(std::move(ends[s]));
     ends[s] = std::make_unique<End>(*this, side, from);
     return *ends[s];
 }

@@ -34,8 +34,10 @@ public:
     // The side's connection goes: what was on its way to or from it is lost, the other side
     // hears it left, and the rejoin time runs.
     void Drop(int side, double now);
-    // A new connection of the side asks to join again with `from` (its last frame of both
-    // sides); its old link is no longer answered. Returns the new link.
+    // The dropped connection is back: its game hears Reconnected and asks to join again.
+    void Reconnect(int side);
+    // A game that started again joins from `from` over a new link; the old link is no longer
+    // answered. Returns the new link.
     MatchLink& Rejoin(int side, uint32_t from, double now);
     // Moves the relay on to now (a link's Poll does it too).
     void Pump(double now);

@@ -213,7 +213,7 @@ TEST(Lockstep, AConnectionThatDropsResumesWithoutAGap) {
     m.Play(5);
     m.relay.Drop(0, m.now);
     m.Play(2);  // side 0 sends into nothing; side 1 waits
-    m.a.step->Relink(m.relay.Rejoin(0, m.a.step->KnownThrough(), m.now));
+    m.relay.Reconnect(0);
     m.Play(10);
     ASSERT_FALSE(m.relay.Over()) << m.relay.EndReason();
     ExpectSameGame(m.a, m.b);
@@ -237,6 +237,7 @@ struct FakeLink final : MatchLink {
     void SendHash(uint32_t, uint64_t) override {}
     void SendPing() override {}
     void Leave() override {}
+    void Rejoin(uint32_t) override {}
     void Poll(double, std::vector<LinkEvent>& out) override {
         out.insert(out.end(), queued.begin(), queued.end());
         queued.clear();
