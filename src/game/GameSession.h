@@ -33,6 +33,7 @@ struct RunState {
     int constructedLevel = 0;    // user level to play instead of the built-in map; 0 = none
     bool pause = false;
     bool clickOnLiveBonus = false;
+    int clickOnLiveBonusPlayer = 1;  // whose button asked for that life (a battle of two)
     bool player1PantoneEnable = false;
     bool coinShow = false;    // a win opened the next level: the tally awards a coin
     float lastSpawnTime = 0;  // unscaled fixed-step clock at the last enemy spawn

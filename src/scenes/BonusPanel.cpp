@@ -131,8 +131,8 @@ void BuildConsumables(Engine& e, GameObject& root, ClassicBonusPanel& panel, Cla
             if (twoPlayers) o.SetActive(!tall);
         });
         const std::string tab = ClassicBonusPanel::TabOf(bonus);
-        shop.onClick.AddListener([self, tab] {
-            if (self) self->InstantiateBonusShop(tab);
+        shop.onClick.AddListener([self, tab, player] {
+            if (self) self->InstantiateBonusShop(tab, player);
         });
 
         UIText& count = AddLabel(e, root, object + "_Count", {kColumnX + 34 + shift, y - 16}, {56, 16}, 2);
