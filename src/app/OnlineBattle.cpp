@@ -100,9 +100,7 @@ void OnlineBattle::Ran() {
     }
 }
 
-bool OnlineBattle::Over() const {
-    return tally || step.Over();
-}
+bool OnlineBattle::Over() const { return tally || step.Over(); }
 
 void OnlineBattle::Notice(const std::string& text) {
     if (text == shown) return;

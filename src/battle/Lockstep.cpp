@@ -53,15 +53,9 @@ void Lockstep::Take(const LinkEvent& e, double now) {
             if (e.side == ownSide) sent = static_cast<uint32_t>(log.size());
             break;
         }
-        case LinkEvent::Kind::PeerLeft:
-            peerAway = true;
-            break;
-        case LinkEvent::Kind::PeerBack:
-            peerAway = false;
-            break;
-        case LinkEvent::Kind::Ended:
-            End(e.reason.empty() ? "the match ended" : e.reason);
-            break;
+        case LinkEvent::Kind::PeerLeft: peerAway = true; break;
+        case LinkEvent::Kind::PeerBack: peerAway = false; break;
+        case LinkEvent::Kind::Ended: End(e.reason.empty() ? "the match ended" : e.reason); break;
         case LinkEvent::Kind::Reconnected:
             // Until the relay answers, what we would send may already be there or not; the
             // answer says which (Joined), and the inputs we missed follow it.
@@ -122,13 +116,9 @@ bool Lockstep::Waiting(double now) const {
     return !ended && blockedSince >= 0 && now - blockedSince >= kWaitingAfterSeconds;
 }
 
-bool Lockstep::CatchingUp() const {
-    return inputs[1 - ownSide].size() > next + 2 * static_cast<uint32_t>(kMaxDelay);
-}
+bool Lockstep::CatchingUp() const { return inputs[1 - ownSide].size() > next + 2 * static_cast<uint32_t>(kMaxDelay); }
 
-uint32_t Lockstep::KnownThrough() const {
-    return static_cast<uint32_t>(std::min(inputs[0].size(), inputs[1].size()));
-}
+uint32_t Lockstep::KnownThrough() const { return static_cast<uint32_t>(std::min(inputs[0].size(), inputs[1].size())); }
 
 void Lockstep::Adapt() {
     // Each side's input must cross to the other within the two delays together, so each side

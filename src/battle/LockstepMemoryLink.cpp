@@ -165,8 +165,8 @@ void MemoryMatch::Relay(int side, const Message& m, double now) {
         auto& theirs = hashes[static_cast<size_t>(other)];
         if (auto t = theirs.find(m.event.frame); t != theirs.end()) {
             if (t->second != m.hashValue) {
-                const std::string why = "the two games went apart: their state hashes differ at frame " +
-                                        std::to_string(m.event.frame);
+                const std::string why =
+                    "the two games went apart: their state hashes differ at frame " + std::to_string(m.event.frame);
                 return Finish(why, why, side, now);
             }
             theirs.erase(theirs.begin(), std::next(t));

@@ -64,7 +64,7 @@ private:
 
     std::mt19937_64 random;
     std::array<std::unique_ptr<End>, 2> ends;
-    std::vector<std::unique_ptr<End>> retired;  // kept so a dropped link stays valid, unanswered
+    std::vector<std::unique_ptr<End>> retired;    // kept so a dropped link stays valid, unanswered
     std::array<std::deque<Message>, 2> up, down;  // to the relay from a side, to a side
     std::array<double, 2> delay{}, jitter{}, stalledUntil{};
     std::array<double, 2> lastUp{}, lastDown{};

@@ -94,7 +94,8 @@ TEST(OnlineBattle, TwoGamesPlayTheLevelToTheTallyWithOneStateHash) {
 // One player presses Escape: both games pause on the same frame and resume on the same frame.
 TEST(OnlineBattle, APauseIsForBoth) {
     TempDir dir;
-    std::ofstream(dir.File("pause.txt")) << "6.0 press Escape\n6.2 release Escape\n9.0 press Escape\n9.2 release Escape\n";
+    std::ofstream(dir.File("pause.txt"))
+        << "6.0 press Escape\n6.2 release Escape\n9.0 press Escape\n9.2 release Escape\n";
     app::Options b = Side(dir, "b", 3, 14);
     b.inputFile = dir.File("pause.txt");
     Pair p(Side(dir, "a", 3, 14), b, 3);

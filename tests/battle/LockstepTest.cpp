@@ -17,7 +17,8 @@ uint64_t Mix(uint64_t h, uint64_t v) { return (h ^ v) * 1099511628211ull; }
 
 // One game: runs frames when the lockstep lets it, and keeps what it ran.
 struct Side {
-    Side(MatchLink& link, int side, uint64_t salt = 0) : step(std::make_unique<Lockstep>(link, side, side ? "A" : "B")) {
+    Side(MatchLink& link, int side, uint64_t salt = 0)
+        : step(std::make_unique<Lockstep>(link, side, side ? "A" : "B")) {
         this->side = side;
         this->salt = salt;
     }
