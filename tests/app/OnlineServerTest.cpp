@@ -5,6 +5,7 @@
 //
 // By hand, for more seeds or over a bad link (scripts/online-netfault):
 //   IRONVALE_ONLINE_SEEDS=10        seeds 1 ... 10, each one's figures printed
+//   IRONVALE_ONLINE_FIRST=5         the seeds from 5 on (a script runs several at once)
 //   IRONVALE_ONLINE_SERVER=ws://..  a server already running instead of one of the test's own
 //   IRONVALE_ONLINE_PACED=1         60 frames a second, as a player's game runs, not as fast
 //                                   as the link allows
@@ -56,7 +57,8 @@ struct Players {
             why = w + " (" + a.StatusText() + " / " + b.StatusText() + ")";
             return false;
         };
-        if (!Until([&] { return a.status() == PlayClient::Status::Online && b.status() == PlayClient::Status::Online; }))
+        if (!Until(
+                [&] { return a.status() == PlayClient::Status::Online && b.status() == PlayClient::Status::Online; }))
             return fail("not signed in");
         a.FriendStep("friend_request", b.OwnId());
         if (!Until([&] { return Find(b.Incoming(), annNick); })) return fail("no friend request");
@@ -108,6 +110,8 @@ TEST(OnlineServer, TwoGamesOverThePlayServerPlayTheLevelToTheTallyWithOneHash) {
     const char* external = std::getenv("IRONVALE_ONLINE_SERVER");
     const bool paced = std::getenv("IRONVALE_ONLINE_PACED") != nullptr;
     const int seeds = seedsText ? std::max(1, std::atoi(seedsText)) : 2;
+    const char* firstText = std::getenv("IRONVALE_ONLINE_FIRST");
+    const int first = firstText ? std::max(1, std::atoi(firstText)) : 1;
     TempDir dir;
     std::unique_ptr<PlayServerProcess> server;
     std::string url = external ? external : "";
@@ -116,7 +120,7 @@ TEST(OnlineServer, TwoGamesOverThePlayServerPlayTheLevelToTheTallyWithOneHash) {
         ASSERT_FALSE(server->Url().empty()) << server->Why();
         url = server->Url();
     }
-    for (int seed = 1; seed <= seeds; ++seed) {
+    for (int seed = first; seed < first + seeds; ++seed) {
         const std::string tag = std::to_string(seed) + "x" + std::to_string(getpid());
         Players players(url, dir, tag);
         std::string why;
@@ -154,15 +158,16 @@ TEST(OnlineServer, TwoGamesOverThePlayServerPlayTheLevelToTheTallyWithOneHash) {
         EXPECT_EQ(rb["online"]["reached_tally"], true) << rb["online"].dump();
         EXPECT_GE(ra["online"]["hashes_sent"].get<int>(), ra["frames"].get<int>() / 60 - 1);
         if (seedsText)
-            std::printf("seed %d: %s at frame %d, %s, hash %s / %s, hashes %d, delay %s / %s, waited %.4f / %.4f, "
-                        "round trip %.1f / %.1f ms, wall %.1f s\n",
-                        seed, ra["scene"].get<std::string>().c_str(), ra["frames"].get<int>(),
-                        ra["gameWin"].get<bool>() ? "won" : "lost", ra["state_hash"].get<std::string>().c_str(),
-                        rb["state_hash"].get<std::string>().c_str(), ra["online"]["hashes_sent"].get<int>(),
-                        ra["online"]["input_delay"].dump().c_str(), rb["online"]["input_delay"].dump().c_str(),
-                        ra["online"]["waited_share"].get<double>(), rb["online"]["waited_share"].get<double>(),
-                        ra["online"]["round_trip_ms"].get<double>(), rb["online"]["round_trip_ms"].get<double>(),
-                        PlayClient::Now() - start);
+            std::printf(
+                "seed %d: %s at frame %d, %s, hash %s / %s, hashes %d, delay %s / %s, waited %.4f / %.4f, "
+                "round trip %.1f / %.1f ms, wall %.1f s\n",
+                seed, ra["scene"].get<std::string>().c_str(), ra["frames"].get<int>(),
+                ra["gameWin"].get<bool>() ? "won" : "lost", ra["state_hash"].get<std::string>().c_str(),
+                rb["state_hash"].get<std::string>().c_str(), ra["online"]["hashes_sent"].get<int>(),
+                ra["online"]["input_delay"].dump().c_str(), rb["online"]["input_delay"].dump().c_str(),
+                ra["online"]["waited_share"].get<double>(), rb["online"]["waited_share"].get<double>(),
+                ra["online"]["round_trip_ms"].get<double>(), rb["online"]["round_trip_ms"].get<double>(),
+                PlayClient::Now() - start);
     }
 }
 
