@@ -114,6 +114,9 @@ public:
     // far: a measure of its work, which follows the moves, not the size of the world.
     uint64_t SyncedItems() const { return syncedItems; }
     size_t BodyCount() const { return bodies.size(); }
+    // The bodies, in the order they joined: whatever moves has one, so a search for what moves
+    // need not walk a field of tiles.
+    const std::vector<Rigidbody2D*>& Bodies() const { return bodies; }
     size_t ColliderCount() const { return colliders.size(); }
 
     // ---- Called by the physics components ----------------------------------------------------
