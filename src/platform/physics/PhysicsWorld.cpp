@@ -284,7 +284,9 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::FilterChangedLayers() {
     bool matrixChanged = layers.Version() != filteredMatrixVersion;
+    if (!matrixChanged && GameObject::Layer::Changes() == filteredLayerChanges) return;
     filteredMatrixVersion = layers.Version();
+    filteredLayerChanges = GameObject::Layer::Changes();
     for (Collider2D* c : colliders) {
         int layer = ValidLayer(c->gameObject().layer);
         if (!matrixChanged && layer == c->filterLayer) continue;
@@ -314,12 +316,13 @@ void PhysicsWorld::WriteBack() {
         if (current.x != p.x || current.y != p.y) object.SetPositionFromSimulation({p.x, p.y, current.z});
     }
     // Writing a parent moves its children's transforms too; none of that is a teleport.
+    // A body's colliders are its fixtures: the static ones of the field are not visited.
     for (Rigidbody2D* rb : bodies) {
         rb->seenVersion = rb->gameObject().TransformVersion();
         rb->stepTo = FromB2(rb->body->GetPosition());
+        for (b2Fixture* f = rb->body->GetFixtureList(); f; f = f->GetNext())
+            if (Collider2D* c = ColliderOf(f); c && c->ownerBody) c->seenVersion = c->gameObject().TransformVersion();
     }
-    for (Collider2D* c : colliders)
-        if (c->ownerBody) c->seenVersion = c->gameObject().TransformVersion();
     syncedEpoch = GameObject::TransformEpoch();
     // The moves noted meanwhile were the simulation's own.
     if (engine) engine->TakeMovedObjects(movedObjects);

@@ -117,6 +117,8 @@ public:
     // The bodies, in the order they joined: whatever moves has one, so a search for what moves
     // need not walk a field of tiles.
     const std::vector<Rigidbody2D*>& Bodies() const { return bodies; }
+    // The Box2D world itself, for benchmarks that hold it against a bare one.
+    const b2World& Box2DWorld() const { return *world; }
     size_t ColliderCount() const { return colliders.size(); }
 
     // ---- Called by the physics components ----------------------------------------------------
@@ -165,6 +167,7 @@ private:
     std::vector<ContactEvent> delivering;  // the step's events; kept for its memory
     uint64_t syncedEpoch = ~0ull;
     uint64_t filteredMatrixVersion = 0;
+    uint64_t filteredLayerChanges = ~0ull;  // GameObject::Layer::Changes() when last filtered
     bool stepping = false;
 };
 
