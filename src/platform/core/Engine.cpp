@@ -232,6 +232,7 @@ void Engine::MarkDestroy(GameObject& object) {
     ++layoutEpoch;
     object.destroyPending = true;
     markedObjects.emplace_back(object);
+    ++marks;
     for (auto& c : object.components) c->destroyPending = true;
     for (auto* child : object.children) MarkDestroy(*child);
     destructionPending = true;
@@ -240,6 +241,7 @@ void Engine::MarkDestroy(GameObject& object) {
 void Engine::Destroy(Component& component) {
     component.destroyPending = true;
     markedObjects.emplace_back(component.gameObject());
+    ++marks;
     destructionPending = true;
 }
 

@@ -108,6 +108,11 @@ public:
     // re-parented, or a component is added or removed. While it stands still, a list of objects
     // picked from Objects() (and their components) is still whole and every pointer in it good.
     uint64_t LayoutEpoch() const { return layoutEpoch; }
+    // The objects marked for removal this frame (Destroy, or a component of theirs), each at
+    // least once; the end of the frame removes them and empties the list. Marks() counts every
+    // marking, so a reader can tell that the list has grown.
+    const std::vector<ObjectRef>& MarkedObjects() const { return markedObjects; }
+    uint64_t Marks() const { return marks; }
 
     // ---- Scenes ------------------------------------------------------------------------------
     void RegisterScene(const std::string& sceneName, SceneBuilder builder);
@@ -223,6 +228,7 @@ private:
     std::string cloneName;                 // "<template>(Clone)", kept for its buffer
     bool destructionPending = false;
     uint64_t layoutEpoch = 0;
+    uint64_t marks = 0;
     uint64_t attachedComponents = 0;
     bool removedSince = false;  // an object or component left its list since it was compacted
 

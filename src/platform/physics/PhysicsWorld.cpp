@@ -183,6 +183,7 @@ void PhysicsWorld::CreateFixture(Collider2D& c) {
         def.angle = object.Rotation() * kDegreesToRadians;
         body = world->CreateBody(&def);
         c.ownStaticBody = body;
+        ++staticChanges;
         pose = c.PoseRelativeTo(object.Position().XY(), object.Rotation());
     }
     b2PolygonShape box;
@@ -219,9 +220,10 @@ void PhysicsWorld::CreateFixture(Collider2D& c) {
 void PhysicsWorld::DestroyFixture(Collider2D& c) {
     if (!c.fixture) return;
     // Touching contacts end here and are recorded as exits for the next delivery.
-    if (c.ownStaticBody)
+    if (c.ownStaticBody) {
         world->DestroyBody(c.ownStaticBody);
-    else
+        ++staticChanges;
+    } else
         c.fixture->GetBody()->DestroyFixture(c.fixture);
     c.fixture = nullptr;
     c.ownStaticBody = nullptr;
@@ -245,6 +247,7 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     c.seenVersion = object.TransformVersion();
     ColliderPose pose;
     if (c.ownStaticBody) {
+        ++staticChanges;
         b2Transform xf = TransformOf(object);
         c.ownStaticBody->SetTransform(xf.p, xf.q.GetAngle());
         pose = c.PoseRelativeTo(object.Position().XY(), object.Rotation());

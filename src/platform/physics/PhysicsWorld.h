@@ -120,6 +120,9 @@ public:
     // The Box2D world itself, for benchmarks that hold it against a bare one.
     const b2World& Box2DWorld() const { return *world; }
     size_t ColliderCount() const { return colliders.size(); }
+    // Moves on whenever a collider without a body joins, leaves, is rebuilt or moved: while it
+    // stands still, the field's static colliders are where they were.
+    uint64_t StaticChanges() const { return staticChanges; }
 
     // ---- Called by the physics components ----------------------------------------------------
     void AddBody(Rigidbody2D& rigidbody);
@@ -164,6 +167,7 @@ private:
     std::vector<Collider2D*> movedColliders;  // the same
     uint64_t nextJoinOrder = 0;
     uint64_t syncedItems = 0;
+    uint64_t staticChanges = 0;
     std::vector<ContactEvent> delivering;  // the step's events; kept for its memory
     uint64_t syncedEpoch = ~0ull;
     uint64_t filteredMatrixVersion = 0;
