@@ -144,7 +144,7 @@ void BonusShop::BackButton() {
             // The continue spent a stored life: written now, not at the next full save.
             sUserProfile->SavePurchasesBalance(0, "");
         } else if (Battle().gameOver) {
-            if (Animator* lifeButton = game ? game->LifeButton() : nullptr) lifeButton->SetInteger("animationState", 1);
+            if (game) game->SetLifeButtons(1);
         }
         if (GameObject* buttons = engine().FindIncludingInactive("Buttons"))
             if (auto* panel = buttons->GetComponent<ClassicBonusPanel>()) panel->BonusPanelUpdate();

@@ -3,6 +3,8 @@
 // lost battle and its cost, the shortcuts, and opening the shop over the battle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ads/AdManager.h"
 #include "battle/BattleWorld.h"
 #include "battle/ClassicGame.h"
@@ -13,6 +15,7 @@
 #include "bonuses/ClassicBonusPanel.h"
 #include "game/UserProfileModule.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Animator.h"
 #include "platform/services/RewardedAd.h"
 #include "platform/storage/StoreSystem.h"
@@ -26,7 +29,7 @@ namespace {
 // A battle whose ad layer is up, so a rewarded video can be loaded and watched.
 struct Panel {
     BattleWorld w;
-    Panel() {
+    explicit Panel(BattleOptions options = {}) : w(options) {
         w.services().ads->CompleteInitialization();
         w.Seconds(0.1);
     }
@@ -127,6 +130,75 @@ TEST(ConsumablesPanel, EachConsumableTakesEffectOnceItsVideoIsWatchedToTheEnd) {
         EXPECT_EQ(EventSystem::Of(p.w.engine())->currentSelectedGameObject(), p.w.Player())
             << "the keys go back to the tank";
     }
+}
+
+// A battle of two: each player's four buttons are on their half of the screen and act on that
+// player, on both shapes; a lost battle continues with the tank of the player who asked.
+TEST(ConsumablesPanel, EachPlayersButtonsActOnThePlayerOfTheirHalf) {
+    for (bool tall : {false, true}) {
+        Screen::SetPortrait(tall);
+        Panel p({.players = 2});
+        Engine& e = p.w.engine();
+        ASSERT_TRUE(p.w.FramesUntil(
+            [&] {
+                for (int player = 1; player <= 2; ++player) {
+                    ClassicPlayerMove* m = ClassicPlayerMove::MoveOf(e, player);
+                    if (!m || m->spawnState || m->GetComponent<Shield>()->shieldEnable) return false;
+                }
+                return true;
+            },
+            60 * 10));
+        p.profile().purchaseBalanceStars = 7;
+        p.panel().BonusPanelUpdate();
+        EXPECT_EQ(p.Text("BonusPanel2_Star_Count"), "7");
+        // Taps the button where the controls list says it is and watches the video to the end.
+        auto tap = [&](const std::string& name) {
+            const std::vector<ControlArea> controls = EventSystem::Of(e)->Controls();
+            auto it =
+                std::find_if(controls.begin(), controls.end(), [&](const ControlArea& c) { return c.name == name; });
+            ASSERT_NE(it, controls.end()) << name;
+            // Each player's buttons lie on their half of the screen.
+            const float x = static_cast<float>(it->area.x) + static_cast<float>(it->area.w) * 0.5f;
+            const float y = static_cast<float>(it->area.y) + static_cast<float>(it->area.h) * 0.5f;
+            EXPECT_EQ(x < static_cast<float>(Screen::Width()) / 2, name.rfind("BonusPanel_", 0) == 0) << name;
+            auto video = p.Ready();
+            p.w.Down(9, {x, y});
+            p.w.Up(9, {x, y});
+            ASSERT_EQ(p.w.services().ads->Showing(), video) << name;
+            video->RaiseUserEarnedReward(Reward{});
+            video->RaiseClosed();
+            p.w.Frame();
+            p.w.Frame();
+        };
+        RunState& run = p.w.run();
+        tap("BonusPanel2_Star");
+        EXPECT_EQ(run.player2Class, 2);
+        EXPECT_EQ(run.playerClass, 1);
+        tap("BonusPanel_Star");
+        EXPECT_EQ(run.playerClass, 2);
+        EXPECT_EQ(run.player2Class, 2);
+        tap("BonusPanel2_Live");
+        EXPECT_EQ(run.player2Life, 3);
+        EXPECT_EQ(run.playerLife, 2);
+        tap("BonusPanel2_Shield");
+        EXPECT_TRUE(ClassicPlayerMove::MoveOf(e, 2)->GetComponent<Shield>()->shieldEnable);
+        EXPECT_FALSE(ClassicPlayerMove::MoveOf(e, 1)->GetComponent<Shield>()->shieldEnable);
+
+        // Both out: player 2's life button continues the battle with player 2's tank.
+        run.playerLife = run.player2Life = 0;
+        ClassicPlayerMove::MoveOf(e, 1)->DestroyObject();
+        ClassicPlayerMove::MoveOf(e, 2)->DestroyObject();
+        p.w.Frame();
+        ASSERT_TRUE(p.w.battle().gameOver);
+        EXPECT_EQ(p.w->Find("BonusPanel2_Live")->GetComponent<Animator>()->GetInteger("animationState"), 1);
+        tap("BonusPanel2_Live");
+        EXPECT_FALSE(p.w.battle().gameOver);
+        p.w.Seconds(1);
+        EXPECT_NE(ClassicPlayerMove::MoveOf(e, 2), nullptr) << (tall ? "tall" : "wide");
+        EXPECT_EQ(ClassicPlayerMove::MoveOf(e, 1), nullptr);
+        EXPECT_TRUE(p.w.battle().playerOut[1]);
+    }
+    Screen::SetPortrait(false);
 }
 
 TEST(ConsumablesPanel, WithoutATankStarStillRaisesTheClassSilentlyShieldDoesNothingLiveAndShovelWork) {
