@@ -141,6 +141,8 @@ private:
     Rigidbody2D* NearestBody(const Collider2D& collider) const;
     void CreateFixture(Collider2D& collider);
     void DestroyFixture(Collider2D& collider);
+    b2Body* TakeStaticRoom(Collider2D& collider);
+    void GiveBackStaticRoom(size_t share);
     void ReattachBelow(Rigidbody2D& rigidbody);
     void ReattachTree(GameObject& object);
     void SyncBody(Rigidbody2D& rigidbody);
@@ -168,6 +170,14 @@ private:
     uint64_t nextJoinOrder = 0;
     uint64_t syncedItems = 0;
     uint64_t staticChanges = 0;
+    // The static bodies at the origin that hold the colliders without a body of their own.
+    struct StaticShare {
+        b2Body* body = nullptr;  // null once given back
+        int fixtures = 0;
+    };
+    static constexpr int kFixturesPerShare = 64;
+    std::vector<StaticShare> staticShares;
+    size_t openShare = 0;                  // the share new colliders go to
     std::vector<ContactEvent> delivering;  // the step's events; kept for its memory
     uint64_t syncedEpoch = ~0ull;
     uint64_t filteredMatrixVersion = 0;
