@@ -229,6 +229,9 @@ struct HeadlessRun::Rig {
     bool ok = false;
     std::optional<Bots> bot;
     std::function<void(InputState&)> answerAds;
+    std::unique_ptr<OnlineBattle> online;
+    std::optional<Autoplay> ownBot;  // online: this side's bot
+    InputState local;                // online: the run's own input, apart from the frames'
 };
 
 HeadlessRun::HeadlessRun(const Options& options) : rig(std::make_unique<Rig>(options)) {
@@ -253,8 +256,39 @@ HeadlessRun::~HeadlessRun() = default;
 bool HeadlessRun::ok() const { return rig->ok; }
 
 bool HeadlessRun::Done() const {
-    return !rig->ok || ShouldStop(rig->options, rig->engine, rig->headless.clock().Seconds());
+    return !rig->ok || ShouldStop(rig->options, rig->engine, rig->headless.clock().Seconds()) ||
+           (rig->online && rig->online->Over());
 }
+
+void HeadlessRun::GoOnline(MatchLink& link, const OnlineMatch& match) {
+    Rig& p = *rig;
+    p.online = std::make_unique<OnlineBattle>(p.engine, link, match);
+    p.bot.reset();
+    p.answerAds = nullptr;  // no ad comes in an online battle
+    if (p.options.autoplay) p.ownBot.emplace(p.engine, match.side + 1);
+    p.headless.SetInputHook([this](int64_t, InputState& input) {
+        rig->local = input;
+        rig->online->Frame(input);
+    });
+}
+
+bool HeadlessRun::Turn(double now) {
+    Rig& p = *rig;
+    if (!p.online) {
+        Frame();
+        return true;
+    }
+    p.online->Poll(now);
+    if (!p.online->Ready(now)) return false;
+    // The bot and the keys go on from the run's own input, not from the last frame's.
+    if (!p.online->ReachedTally()) p.engine.input() = p.local;
+    if (p.ownBot) p.ownBot->Step();
+    p.headless.Frame(p.engine, p.answerAds);
+    p.online->Ran();
+    return true;
+}
+
+OnlineBattle* HeadlessRun::online() { return rig->online.get(); }
 
 void HeadlessRun::Frame() {
     Rig& p = *rig;
@@ -265,7 +299,9 @@ void HeadlessRun::Frame() {
 nlohmann::ordered_json HeadlessRun::Report() {
     if (!rig->ok) return nullptr;
     logging::FlushRepeats();
-    return ReportState(rig->engine);
+    auto report = ReportState(rig->engine);
+    if (rig->online) report["online"] = rig->online->Report();
+    return report;
 }
 
 Engine& HeadlessRun::engine() { return rig->engine; }
