@@ -46,6 +46,7 @@ const char* UsageText() {
            "  --submit-rating       online: send the finished run's score with its --record file\n"
            "  --record FILE         record the run (options and every frame's input) for --replay\n"
            "  --replay FILE         play a recorded run back (headless or in a window)\n"
+           "  --unpaced             a headless online battle runs as fast as the link allows, not 60 frames a second\n"
            "  --verbose             every log line on stderr, not only warnings and errors\n"
            "  --version             print the version and exit\n"
            "  --help                print this and exit\n";
@@ -203,6 +204,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
                                                 {"--version", &o.version},
                                                 {"--verbose", &o.verbose},
                                                 {"-h", &o.help},
+                                                {"--unpaced", &o.unpaced},
                                                 {"--accept-invitations", &o.acceptInvitations},
                                                 {"--submit-rating", &o.submitRating}};
 

@@ -14,6 +14,7 @@
 #include "app/GameSetUp.h"
 #include "app/InputReplay.h"
 #include "app/OnlineAutopilot.h"
+#include "app/OnlineRun.h"
 #include "game/Modules.h"
 #include "game/PlayClient.h"
 #include "game/UserProfileModule.h"
@@ -191,8 +192,10 @@ bool StartHeadless(Engine& engine, HeadlessBackend& headless, const Options& opt
     return true;
 }
 
-bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options& options, InputReplay* replay = nullptr,
-                       OnlineAutopilot* online = nullptr) {
+// A match that starts on the way (the play-server client signed in and invited or accepted) is
+// what the run was for: its battle is played and its report is the run's.
+bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options& options, InputReplay* replay,
+                       std::optional<nlohmann::ordered_json>& battle, OnlineAutopilot* online = nullptr) {
     if (!StartHeadless(engine, headless, options, replay)) return false;
     std::optional<Bots> bot;
     // A replay's frames already hold the bot's keys.
@@ -210,6 +213,10 @@ bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options&
         }
         if (bot) bot->Step();
         headless.Frame(engine, answerAds);
+        if (PlayClient* client = MatchToPlay(engine)) {
+            battle = PlayOnlineHeadless(options, *client);
+            return !battle->is_null();
+        }
         if (realTime) {
             nextFrame += std::chrono::microseconds(16667);
             const auto now = WallClock::now();
@@ -229,8 +236,19 @@ int RunHeadless(const Options& options, std::optional<InputScript> script, std::
     Engine engine(EngineConfig{&headless.clock(), options.seed});
     std::optional<OnlineAutopilot> online;
     if (!options.invite.empty() || options.acceptInvitations) online.emplace(engine, options);
-    if (!RunHeadlessFrames(engine, headless, options, replay ? &*replay : nullptr, online ? &*online : nullptr))
+    std::optional<nlohmann::ordered_json> battle;
+    if (!RunHeadlessFrames(engine, headless, options, replay ? &*replay : nullptr, battle, online ? &*online : nullptr))
         return 2;
+    if (battle) {
+        if (online) (*battle)["online_steps"] = online->Report();
+        (*battle)["wall_seconds"] = std::chrono::duration<double>(WallClock::now() - wallStart).count();
+        std::cout << battle->dump() << std::endl;
+        const auto& figures = (*battle)["online"];
+        if (figures.value("reached_tally", false)) return 0;
+        logging::Writef(LogLevel::Error, "the online battle ended before its tally: %s",
+                        figures.value("ended", std::string("the run stopped")).c_str());
+        return 3;
+    }
     return FinishRun(engine, options, wallStart, replay ? &*replay : nullptr, online ? &*online : nullptr);
 }
 
@@ -282,6 +300,14 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
         if (replay) replay->Frame(engine.FrameCount() + 1, engine.input());
         engine.Frame();
         backend->Present(FrameToPresent(engine, blank));
+        if (PlayClient* client = replaying ? nullptr : MatchToPlay(engine)) {
+            // The battle has the window and the sound until its tally is left.
+            audio->SetOutput(nullptr);
+            if (!PlayOnlineWindowed(*backend, options, *client)) break;
+            audio->SetOutput(backend->audio());
+            nextFrame = systemClock.Seconds();
+            continue;
+        }
         if (ShouldStop(options, engine, clock.Seconds() - begin)) break;  // no wait after the last frame
         const double frameSeconds = 1.0 / (engine.targetFrameRate > 0 ? engine.targetFrameRate : 60);
         nextFrame += frameSeconds;
@@ -307,6 +333,9 @@ struct HeadlessRun::Rig {
     bool ok = false;
     std::optional<Bots> bot;
     std::function<void(InputState&)> answerAds;
+    std::unique_ptr<OnlineBattle> online;
+    std::optional<Autoplay> ownBot;  // online: this side's bot
+    InputState local;                // online: the run's own input, apart from the frames'
 };
 
 HeadlessRun::HeadlessRun(const Options& options) : rig(std::make_unique<Rig>(options)) {
@@ -331,8 +360,39 @@ HeadlessRun::~HeadlessRun() = default;
 bool HeadlessRun::ok() const { return rig->ok; }
 
 bool HeadlessRun::Done() const {
-    return !rig->ok || ShouldStop(rig->options, rig->engine, rig->headless.clock().Seconds());
+    return !rig->ok || ShouldStop(rig->options, rig->engine, rig->headless.clock().Seconds()) ||
+           (rig->online && rig->online->Over());
 }
+
+void HeadlessRun::GoOnline(MatchLink& link, const OnlineMatch& match) {
+    Rig& p = *rig;
+    p.online = std::make_unique<OnlineBattle>(p.engine, link, match);
+    p.bot.reset();
+    p.answerAds = nullptr;  // no ad comes in an online battle
+    if (p.options.autoplay) p.ownBot.emplace(p.engine, match.side + 1);
+    p.headless.SetInputHook([this](int64_t, InputState& input) {
+        rig->local = input;
+        rig->online->Frame(input);
+    });
+}
+
+bool HeadlessRun::Turn(double now) {
+    Rig& p = *rig;
+    if (!p.online) {
+        Frame();
+        return true;
+    }
+    p.online->Poll(now);
+    if (!p.online->Ready(now)) return false;
+    // The bot and the keys go on from the run's own input, not from the last frame's.
+    if (!p.online->ReachedTally()) p.engine.input() = p.local;
+    if (p.ownBot) p.ownBot->Step();
+    p.headless.Frame(p.engine, p.answerAds);
+    p.online->Ran();
+    return true;
+}
+
+OnlineBattle* HeadlessRun::online() { return rig->online.get(); }
 
 void HeadlessRun::Frame() {
     Rig& p = *rig;
@@ -343,7 +403,9 @@ void HeadlessRun::Frame() {
 nlohmann::ordered_json HeadlessRun::Report() {
     if (!rig->ok) return nullptr;
     logging::FlushRepeats();
-    return ReportState(rig->engine);
+    auto report = ReportState(rig->engine);
+    if (rig->online) report["online"] = rig->online->Report();
+    return report;
 }
 
 Engine& HeadlessRun::engine() { return rig->engine; }

@@ -5,7 +5,6 @@
 #include "game/UserProfileModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "shell/Classic2PlayersMenu.h"
 
 namespace iv::app {
 
@@ -49,19 +48,12 @@ void OnlineAutopilot::Step() {
     }
     if (client.status() != PlayClient::Status::Online) return;
     if (const auto& m = client.Match(); m && !m->ended) {
-        if (!joined) {
-            joined = true;
-            client.JoinMatch();
-            step = "joining the match";
-        }
-        if (m->ready) {
-            step = "in the match";
-            handedOver = true;
-            Classic2PlayersMenu::StartOnlineBattle(engine);
-        }
+        // The run plays the match in a battle of its own (OnlineRun), which joins it.
+        match = *m;
+        step = "in the match";
+        handedOver = true;
         return;
     }
-    joined = false;
     if (options.acceptInvitations) Accepter();
     if (!options.invite.empty()) Inviter();
 }
@@ -140,10 +132,10 @@ nlohmann::ordered_json OnlineAutopilot::Report() const {
     j["status"] = client->StatusText();
     j["id"] = client->OwnId();
     j["nick"] = client->OwnNick();
-    if (const auto& m = client->Match()) {
+    if (const auto& m = match) {
         j["match"] = {
             {"match", m->match},           {"side", m->side},   {"seed", m->seed},   {"level", m->level},
-            {"opponent", m->opponentNick}, {"ready", m->ready}, {"ended", m->ended}, {"end_reason", m->endReason}};
+            {"opponent", m->opponentNick}, {"opponent_id", m->opponent}};
     }
     return j;
 }

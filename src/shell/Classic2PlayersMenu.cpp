@@ -174,7 +174,7 @@ void Classic2PlayersMenu::Refresh() {
 
 void Classic2PlayersMenu::Update() {
     PlayClient* client = engine().GetSystem<PlayClient>();
-    if (!client || battleStarted) return;
+    if (!client) return;
     // A friend's invitation: the box, once for each.
     for (const PlayInvitation& inv : client->Invitations()) {
         if (answeredInvitations.count(inv.invitation)) continue;
@@ -182,30 +182,10 @@ void Classic2PlayersMenu::Update() {
         if (GameObject* box = ShowMessage(MessageTypes::Invitation2Players, inv.nick))
             if (auto* m = box->GetComponent<MessageBox>()) m->invitation = inv.invitation;
     }
-    if (const auto& m = client->Match(); m && !m->ended) {
-        if (joinedMatch != m->match) {
-            joinedMatch = m->match;
-            client->JoinMatch();
-        }
-        if (m->ready) {
-            battleStarted = true;
-            StartOnlineBattle(engine());
-            return;
-        }
-    }
     if (OnlineShown() && client->Version() != shownVersion) {
         shownVersion = client->Version();
         Refresh();
     }
-}
-
-void Classic2PlayersMenu::StartOnlineBattle(Engine& engine) {
-    const auto& m = PlayClient::Of(engine).Match();
-    if (!m || !m->ready || m->ended) return;
-    RunState& run = GameSession::Of(engine).run;
-    run.constructedLevel = 0;
-    run.ResetSessionScores();
-    ClassicGame::StartLevel(engine, std::max(1, m->level), 2);
 }
 
 }  // namespace iv

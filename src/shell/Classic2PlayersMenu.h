@@ -2,8 +2,9 @@
 // the player's level with two tanks on one screen; ONLINE opens the online page: the connection's
 // state, a search, and the friend list built from friend lines (requests to answer, search hits,
 // friends with their online marker and PLAY, the line that waits on an invitation). An invitation
-// from a friend opens the invitation box; once both players are in the match the two-player
-// battle starts on the match's level (StartOnlineBattle).
+// from a friend opens the invitation box. The match that an accepted invitation starts is played
+// by the app in a battle of its own (app/OnlineRun); the screen shows it is starting meanwhile and
+// is there again after the battle.
 #pragma once
 
 #include <set>
@@ -43,10 +44,6 @@ public:
     void SearchButton();
     void MoreButton();
 
-    // Loads the two-player battle of the online match that is ready (PlayClient::Match): the
-    // battle reads the match from the client.
-    static void StartOnlineBattle(Engine& engine);
-
 private:
     // One line of the list: what it shows and whom.
     struct Entry {
@@ -63,8 +60,6 @@ private:
     uint64_t shownVersion = ~0ull;
     int page = 0;
     std::set<std::string> answeredInvitations;  // each invitation opens its box once
-    std::string joinedMatch;                    // the match this screen joined
-    bool battleStarted = false;
 };
 
 }  // namespace iv

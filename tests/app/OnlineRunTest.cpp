@@ -72,21 +72,27 @@ protected:
                    : std::string();
     }
 
-    static void ExpectMatched(const json& a, const json& b) {
-        ASSERT_TRUE(a.contains("online") && a["online"].contains("match")) << a.dump();
-        ASSERT_TRUE(b.contains("online") && b["online"].contains("match")) << b.dump();
-        const json &ma = a["online"]["match"], &mb = b["online"]["match"];
+    // Both runs played the same match to its tally, Ann as the inviter.
+    static void ExpectPlayedTogether(const json& a, const json& b) {
+        for (const json* r : {&a, &b}) {
+            ASSERT_TRUE(r->contains("online")) << r->dump();
+            EXPECT_EQ((*r)["online"]["reached_tally"], true) << r->dump();
+        }
+        EXPECT_EQ(a["online"]["side"], 0);
+        EXPECT_EQ(b["online"]["side"], 1);
+        EXPECT_EQ(a["state_hash"], b["state_hash"]);
+    }
+    // What the unattended steps say they handed over.
+    static void ExpectSameMatch(const json& a, const json& b) {
+        ASSERT_TRUE(a.contains("online_steps") && a["online_steps"].contains("match")) << a.dump();
+        ASSERT_TRUE(b.contains("online_steps") && b["online_steps"].contains("match")) << b.dump();
+        const json &ma = a["online_steps"]["match"], &mb = b["online_steps"]["match"];
         EXPECT_EQ(ma["match"], mb["match"]);
         EXPECT_EQ(ma["side"], 0);
         EXPECT_EQ(mb["side"], 1);
         EXPECT_EQ(ma["seed"], mb["seed"]);
         EXPECT_EQ(ma["opponent"], "Bob");
         EXPECT_EQ(mb["opponent"], "Ann");
-        EXPECT_TRUE(ma["ready"].get<bool>() && mb["ready"].get<bool>());
-        for (const json* r : {&a, &b}) {
-            EXPECT_EQ((*r)["scene"], "3_Game");
-            EXPECT_EQ((*r)["numberOfPlayers"], 2);
-        }
     }
 
     TempDir dir;
@@ -95,41 +101,41 @@ protected:
 
 TEST_F(OnlineRun, InputScriptsOnTheTwoPlayerMenuBefriendInviteAndStartTheBattle) {
     const std::string scripts = std::string(IRONVALE_SOURCE_DIR) + "/tests/data/online/";
-    auto r = RunTogether({{"ann", "--nick Ann --scene 1_Menu2Players --seconds 13 --input " + scripts + "ann.in"},
-                          {"bob", "--nick Bob --scene 1_Menu2Players --seconds 13 --input " + scripts + "bob.in"}});
+    const std::string battle = " --scene 1_Menu2Players --seconds 13 --autoplay --unpaced --input " + scripts;
+    auto r = RunTogether({{"ann", "--nick Ann" + battle + "ann.in"}, {"bob", "--nick Bob" + battle + "bob.in"}});
     ASSERT_EQ(r[0].status, 0) << r[0].out;
     ASSERT_EQ(r[1].status, 0) << r[1].out;
-    // The screens carry no unattended steps: the players' own presses made the match.
-    EXPECT_EQ(r[0].report["scene"], "3_Game") << r[0].out;
-    EXPECT_EQ(r[1].report["scene"], "3_Game") << r[1].out;
-    EXPECT_EQ(r[0].report["numberOfPlayers"], 2);
+    // No unattended steps: the players' own presses on the screens made the match.
+    EXPECT_FALSE(r[0].report.contains("online_steps"));
+    ExpectPlayedTogether(r[0].report, r[1].report);
     EXPECT_EQ(r[0].report["level"], 1);
 }
 
 TEST_F(OnlineRun, TheUnattendedFlagsReachTheMatchOnTheInvitersLevelAndSeedAndKeepTheSecretOut) {
-    auto r = RunTogether(
-        {{"ann", "--nick Ann --invite Bob --level 2 --seed 7 --until-scene 3_Game --seconds 60 --record " +
-                     dir.File("ann.rec")},
-         {"bob", "--nick Bob --accept-invitations --until-scene 3_Game --seconds 60"}});
+    const std::string battle = " --seconds 60 --autoplay --unpaced";
+    auto r = RunTogether({{"ann", "--nick Ann --invite Bob --level 2 --seed 7" + battle},
+                          {"bob", "--nick Bob --accept-invitations" + battle}});
     ASSERT_EQ(r[0].status, 0) << r[0].out;
     ASSERT_EQ(r[1].status, 0) << r[1].out;
-    ExpectMatched(r[0].report, r[1].report);
-    EXPECT_EQ(r[0].report["online"]["match"]["seed"], 7);
-    EXPECT_EQ(r[1].report["online"]["match"]["level"], 2);
+    ExpectSameMatch(r[0].report, r[1].report);
+    ExpectPlayedTogether(r[0].report, r[1].report);
+    EXPECT_EQ(r[0].report["online_steps"]["match"]["seed"], 7);
+    EXPECT_EQ(r[1].report["online_steps"]["match"]["level"], 2);
     EXPECT_EQ(r[1].report["level"], 2);
     // The secret is in the store (that is how the account signs in again) and nowhere else.
+    const std::string first = r[0].report["online_steps"]["id"];
     for (const char* name : {"ann", "bob"}) {
         const std::string secret = SecretOf(name);
         ASSERT_EQ(secret.size(), 64u) << name;
-        for (const std::string& text : {r[0].out, r[1].out, Slurp(dir.File("ann.rec")), server->Log(),
-                                        Slurp(dir.File(name) + "/ironvale.log")})
+        for (const std::string& text :
+             {r[0].out, r[1].out, server->Log(), Slurp(dir.File(name) + "/ironvale.log")})
             EXPECT_EQ(text.find(secret), std::string::npos) << name;
     }
     // Again: the same accounts sign in (no second account for a device), already friends.
-    r = RunTogether({{"ann", "--invite Bob --until-scene 3_Game --seconds 60"},
-                     {"bob", "--accept-invitations --until-scene 3_Game --seconds 60"}});
+    r = RunTogether({{"ann", "--invite Bob" + battle}, {"bob", "--accept-invitations" + battle}});
     ASSERT_EQ(r[0].status, 0) << r[0].out;
-    ExpectMatched(r[0].report, r[1].report);
+    ExpectSameMatch(r[0].report, r[1].report);
+    EXPECT_EQ(r[0].report["online_steps"]["id"], first);
 }
 
 TEST_F(OnlineRun, ARunThatFindsNoMatchInTimeGivesUpWithAReason) {
@@ -178,6 +184,11 @@ TEST_F(OnlineRun, AFinishedRunIsRatedFromItsRecordingAndItsRowIsInTheTable) {
     EXPECT_EQ(viewer.RatingsTop()[0].nick, "Ann");
     EXPECT_EQ(viewer.RatingsTop()[0].score, rating["score"].get<int64_t>());
     EXPECT_EQ(viewer.RatingsTop()[0].level, 1);
+    // The run signed in to send it: its secret is in the store, not in the recording it sent.
+    const std::string secret = SecretOf("ann");
+    ASSERT_EQ(secret.size(), 64u);
+    EXPECT_EQ(Slurp(dir.File("run.rec")).find(secret), std::string::npos);
+    EXPECT_EQ(r[0].out.find(secret), std::string::npos);
 }
 
 }  // namespace

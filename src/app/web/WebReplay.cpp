@@ -24,6 +24,9 @@ namespace iv::app {
 namespace {
 
 EM_JS(int, AddressAsksReplay, (), { return new URLSearchParams(location.search).has('replay') ? 1 : 0; });
+// The page's status line says where the replay is, instead of the loading line.
+EM_JS(void, ShowReplayStatus, (const char* text),
+      { document.getElementById('loading').textContent = UTF8ToString(text); });
 
 // Off the page's lasting storage: a replay keeps nothing and finds nothing of an earlier one.
 constexpr const char* kReplayFolder = "/replay-data";
@@ -53,7 +56,11 @@ const char* Answer(nlohmann::ordered_json j) {
 
 }  // namespace
 
-bool WebReplayWanted() { return AddressAsksReplay() != 0; }
+bool WebReplayWanted() {
+    if (AddressAsksReplay() == 0) return false;
+    ShowReplayStatus("Replay: waiting for a recording");
+    return true;
+}
 
 }  // namespace iv::app
 
@@ -66,6 +73,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* ironvale_replay_start(const char* text) {
     static std::string refused;
     auto refuse = [](std::string why) {
+        ShowReplayStatus(("Replay: " + why).c_str());
         refused = nlohmann::ordered_json{{"error", std::move(why)}}.dump();
         return refused.c_str();
     };
@@ -106,8 +114,17 @@ EMSCRIPTEN_KEEPALIVE const char* ironvale_replay_step(int frames) {
     r.done = r.done || Done(r);
     auto j = ReportState(*r.engine);
     j["done"] = r.done;
-    if (r.done && r.recording->RecordedHash())
-        j["replay_matches"] = j.value("state_hash", "") == *r.recording->RecordedHash();
+    std::string status = "Replay: frame " + std::to_string(r.engine->FrameCount());
+    if (r.options.frames) status += " of " + std::to_string(*r.options.frames);
+    if (r.done) {
+        status += ", hash " + j.value("state_hash", std::string("none"));
+        if (r.recording->RecordedHash()) {
+            const bool same = j.value("state_hash", "") == *r.recording->RecordedHash();
+            j["replay_matches"] = same;
+            status += same ? " (as recorded)" : " (recorded: " + *r.recording->RecordedHash() + ")";
+        }
+    }
+    ShowReplayStatus(status.c_str());
     return Answer(std::move(j));
 }
 
