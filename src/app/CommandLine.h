@@ -45,7 +45,7 @@ struct Options {
     bool acceptInvitations = false;  // --accept-invitations: accept friend requests and invitations
     double onlineSeconds = 60;       // --online-seconds: how long the steps may take to reach a match
     bool submitRating = false;       // --submit-rating: send the finished run with its --record file
-    bool unpaced = false;   // --unpaced: a headless online battle runs as fast as the link allows
+    bool unpaced = false;            // --unpaced: a headless online battle runs as fast as the link allows
     bool help = false;
     bool version = false;
     bool verbose = false;  // every log line on stderr

@@ -207,12 +207,14 @@ bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options&
     const bool realTime = !options.playServer.empty() && (online || !options.submitRating);
     auto nextFrame = WallClock::now();
     while (!ShouldStop(options, engine, headless.clock().Seconds())) {
+        if (bot) bot->Step();
+        headless.Frame(engine, answerAds);
+        // After the frame, whose pump brought what the server said: a match is noted before the
+        // battle takes it.
         if (online) {
             online->Step();
             if (online->Failed()) break;
         }
-        if (bot) bot->Step();
-        headless.Frame(engine, answerAds);
         if (PlayClient* client = MatchToPlay(engine)) {
             battle = PlayOnlineHeadless(options, *client);
             return !battle->is_null();
@@ -286,10 +288,6 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
     std::optional<OnlineAutopilot> online;
     if (!options.invite.empty() || options.acceptInvitations) online.emplace(engine, options);
     while (!ShouldStop(options, engine, clock.Seconds() - begin)) {
-        if (online) {
-            online->Step();
-            if (online->Failed()) break;
-        }
         if (fixedSteps) fixedClock.Advance(static_cast<double>(engine.FrameCount() + 1) / 60 - fixedClock.Seconds());
         backend->PumpEvents(engine.input());
         if (script && !replaying) script->ApplyUntil(clock.Seconds() - begin, engine.input());
@@ -300,6 +298,10 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
         if (replay) replay->Frame(engine.FrameCount() + 1, engine.input());
         engine.Frame();
         backend->Present(FrameToPresent(engine, blank));
+        if (online) {
+            online->Step();
+            if (online->Failed()) break;
+        }
         if (PlayClient* client = replaying ? nullptr : MatchToPlay(engine)) {
             // The battle has the window and the sound until its tally is left.
             audio->SetOutput(nullptr);

@@ -134,7 +134,7 @@ nlohmann::ordered_json OnlineAutopilot::Report() const {
     j["nick"] = client->OwnNick();
     if (const auto& m = match) {
         j["match"] = {
-            {"match", m->match},           {"side", m->side},   {"seed", m->seed},   {"level", m->level},
+            {"match", m->match},           {"side", m->side},           {"seed", m->seed}, {"level", m->level},
             {"opponent", m->opponentNick}, {"opponent_id", m->opponent}};
     }
     return j;

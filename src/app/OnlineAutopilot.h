@@ -39,7 +39,7 @@ private:
     Options options;
     double started = 0, lastSearch = -100, lastInvite = -100;
     bool clientStarted = false, handedOver = false, failed = false;
-    std::optional<OnlineMatch> match;  // the match handed over to the battle
+    std::optional<iv::OnlineMatch> match;  // the match handed over to the battle
     int invitations = 0;
     std::string failure, step = "starting";
     std::set<std::string> answered;

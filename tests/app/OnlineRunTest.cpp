@@ -48,8 +48,8 @@ protected:
         std::string line;
         for (const auto& [name, args] : runs) {
             line += "(timeout 120 " + std::string(IRONVALE_BINARY) + " --headless --data-dir " + dir.File(name) +
-                    " --play-server " + server->Url() + " " + args + " > " + dir.File(name + ".out") + " 2>&1; echo $? > " +
-                    dir.File(name + ".status") + ") & ";
+                    " --play-server " + server->Url() + " " + args + " > " + dir.File(name + ".out") +
+                    " 2>&1; echo $? > " + dir.File(name + ".status") + ") & ";
         }
         RunCommand(line + "wait");
         std::vector<Result> out;
@@ -127,8 +127,7 @@ TEST_F(OnlineRun, TheUnattendedFlagsReachTheMatchOnTheInvitersLevelAndSeedAndKee
     for (const char* name : {"ann", "bob"}) {
         const std::string secret = SecretOf(name);
         ASSERT_EQ(secret.size(), 64u) << name;
-        for (const std::string& text :
-             {r[0].out, r[1].out, server->Log(), Slurp(dir.File(name) + "/ironvale.log")})
+        for (const std::string& text : {r[0].out, r[1].out, server->Log(), Slurp(dir.File(name) + "/ironvale.log")})
             EXPECT_EQ(text.find(secret), std::string::npos) << name;
     }
     // Again: the same accounts sign in (no second account for a device), already friends.
