@@ -137,17 +137,24 @@ TEST(TwoPlayersMenu, SameScreenStartsTheBattleOfTwoAndOnlineWithoutAServerSaysHo
     // ONLINE opens the online page; with no address its one line says how to set one.
     e.Find("OnlineButton")->GetComponent<UIButton>()->Press();
     p.g.t.RunFrames(2);
-    EXPECT_FALSE(e.Find("MainPage")->activeSelf());
-    EXPECT_TRUE(e.Find("OnlinePage")->activeSelf());
-    auto& first = *e.Find("OnlineLine0")->GetComponent<FriendLineUnit>();
+    auto& menu = *e.FindObjectOfType<Classic2PlayersMenu>();
+    EXPECT_FALSE(menu.mainPage->activeSelf());
+    EXPECT_TRUE(menu.onlinePage->activeSelf());
+    ASSERT_EQ(menu.lines.size(), size_t(Classic2PlayersMenu::kLinesPerPage));
+    FriendLineUnit& first = *menu.lines[0];
+    EXPECT_TRUE(first.gameObject().activeInHierarchy());
     EXPECT_TRUE(first.infoText->gameObject().activeSelf());
     EXPECT_EQ(first.infoText->text, Classic2PlayersMenu::kNoAddress);
-    EXPECT_FALSE(e.Find("OnlineLine1")->activeSelf());
-    EXPECT_EQ(EventSystem::Of(e)->currentSelectedGameObject()->name, "SearchButton");
+    EXPECT_FALSE(menu.lines[1]->gameObject().activeSelf()) << "one line for one message";
+    GameObject* selected = EventSystem::Of(e)->currentSelectedGameObject();
+    ASSERT_NE(selected, nullptr) << "keys and pads go on from the online page's SEARCH";
+    EXPECT_EQ(selected->name, "SearchButton");
     // Its BACK (and Escape) returns to the two buttons.
+    ASSERT_NE(e.Find("OnlineBackButton"), nullptr);
     e.Find("OnlineBackButton")->GetComponent<UIButton>()->Press();
     p.g.t.RunFrames(1);
-    EXPECT_TRUE(e.Find("MainPage")->activeSelf());
+    EXPECT_TRUE(menu.mainPage->activeSelf());
+    EXPECT_FALSE(menu.onlinePage->activeSelf());
     EXPECT_EQ(e.ActiveScene(), "1_Menu2Players");
     // SAME SCREEN: the battle of the player's level, with two tanks.
     Modules::Of(e).userProfile->playerMaxOpenedLevel = 3;
