@@ -67,6 +67,8 @@ public:
 
 struct Invitation {
     std::string id, from, fromNick, to, toNick;
+    int level = 1;                 // the level the inviter chose
+    std::optional<uint64_t> seed;  // the battle's seed when the inviter chose one
     std::unique_ptr<asio::steady_timer> expiry;
 };
 
@@ -79,6 +81,7 @@ struct Match {
     std::array<std::map<uint32_t, uint64_t>, 2> hashes;
     std::array<std::unique_ptr<asio::steady_timer>, 2> rejoin;
     uint64_t seed = 0;
+    int level = 1;
 };
 
 struct Server::Impl {
@@ -428,7 +431,7 @@ struct Server::Impl {
         if (t == "friend_request" || t == "friend_accept" || t == "friend_decline" || t == "friend_cancel" ||
             t == "friend_remove")
             return Friend(c, t, m.Text("id"));
-        if (t == "invite") return Invite(c, m.Text("id"));
+        if (t == "invite") return Invite(c, m);
         if (t == "invite_accept" || t == "invite_decline") {
             const std::string inv = m.Text("invitation");
             const bool accept = t == "invite_accept";
@@ -518,7 +521,8 @@ struct Server::Impl {
 
     // ---- invitations ------------------------------------------------------------------------
 
-    void Invite(Conn& c, const std::string& to) {
+    void Invite(Conn& c, const ControlMessage& m) {
+        const std::string to = m.Text("id");
         bool friends = false;
         std::optional<Account> them;
         if (!Stored(
@@ -537,6 +541,9 @@ struct Server::Impl {
         inv.fromNick = c.nick;
         inv.to = to;
         inv.toNick = them->nick;
+        inv.level = int(m.Int("level", 1));
+        if (m.Has("seed")) inv.seed = uint64_t(m.Int("seed"));
+        const int level = inv.level;
         inv.expiry = std::make_unique<asio::steady_timer>(io);
         inv.expiry->expires_after(
             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.inviteSeconds)));
@@ -550,6 +557,7 @@ struct Server::Impl {
                                            {"from", c.account},
                                            {"nick", c.nick},
                                            {"text", "PLAYER " + c.nick + " INVITES YOU TO PLAY"},
+                                           {"level", level},
                                            {"expires_in", options.inviteSeconds}}));
         Log("invited", {{"account", c.account}, {"to", to}, {"invitation", id}});
     }
@@ -578,7 +586,8 @@ struct Server::Impl {
         m.accounts = {inv.from, inv.to};
         m.nicks = {inv.fromNick, inv.toNick};
         m.tokens = {RandomHex(16), RandomHex(16)};
-        m.seed = std::stoull(RandomHex(4), nullptr, 16);
+        m.seed = inv.seed ? *inv.seed : std::stoull(RandomHex(4), nullptr, 16);
+        m.level = inv.level;
         for (int s = 0; s < 2; ++s) {
             Deliver(m.accounts[s], Control("match_start", {{"match", m.id},
                                                            {"invitation", id},
@@ -587,6 +596,7 @@ struct Server::Impl {
                                                            {"side", s},
                                                            {"token", m.tokens[s]},
                                                            {"seed", m.seed},
+                                                           {"level", m.level},
                                                            {"opponent", m.accounts[1 - s]},
                                                            {"opponent_nick", m.nicks[1 - s]}}));
         }
@@ -639,6 +649,7 @@ struct Server::Impl {
               {{"match", m.id},
                {"side", side},
                {"seed", m.seed},
+               {"level", m.level},
                {"next_frame", m.inputs[side].size() + 1},
                {"frames", {m.inputs[0].size(), m.inputs[1].size()}}});
         // The log after `from`, both sides, in order: a player who dropped resumes where it was.

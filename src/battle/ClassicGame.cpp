@@ -160,7 +160,8 @@ void ClassicGame::GameControllerTick() {
 }
 
 void ClassicGame::HandOffToScoreScene() {
-    if (AdManager::Ins(engine())) {
+    // Online, both games must reach the tally on the same frame: no interstitial on the way.
+    if (AdManager::Ins(engine()) && !Run().online) {
         ComponentRef<ClassicGame> self(this);
         AdManager::Ins(engine())->ShowFull([self] {
             if (self) self->LoadScoreScene();

@@ -87,7 +87,10 @@ void ClassicBonusPanel::ActivateBonus(const std::string& bonus, int player) {
     if (!AdManager::Ins(engine())) return;
     // Asking for a life while the battle is lost: should the video fail, the shop's back button
     // still continues the battle once lives are in stock.
-    if (bonus == "Live" && Battle().gameOver) Run().clickOnLiveBonus = true;
+    if (bonus == "Live" && Battle().gameOver) {
+        Run().clickOnLiveBonus = true;
+        Run().clickOnLiveBonusPlayer = player;
+    }
     const bool videoReady =
         !AdManager::Ins(engine())->curSetting.IsUseAdmob || AdManager::Ins(engine())->IsRewardVideoAvailable();
     ComponentRef<ClassicBonusPanel> self(this);
@@ -145,7 +148,7 @@ void ClassicBonusPanel::GiveBonus(const std::string& bonus, int asked) {
     if (EventSystem* events = EventSystem::Of(engine())) events->SetSelectedGameObject(tank);
 }
 
-void ClassicBonusPanel::InstantiateBonusShop(const std::string& tab) {
+void ClassicBonusPanel::InstantiateBonusShop(const std::string& tab, int player) {
     if (bonusShop.empty() || engine().Find(bonusShop + "(Clone)")) return;
     ClassicGame* game = ClassicGame::Of(engine());
     auto* menu = game ? game->GetComponent<ClassicMenuInGame>() : nullptr;
@@ -154,7 +157,10 @@ void ClassicBonusPanel::InstantiateBonusShop(const std::string& tab) {
     // Refused (the level's first seconds, a toggle just made): the shop must not open over a
     // running battle, which its back button would then pause instead of resuming.
     if (engine().time().timeScale != 0) return;
-    if (tab == "Life" && Battle().gameOver) Run().clickOnLiveBonus = true;
+    if (tab == "Life" && Battle().gameOver) {
+        Run().clickOnLiveBonus = true;
+        Run().clickOnLiveBonusPlayer = player;
+    }
     GameObject* shopObject = engine().Instantiate(bonusShop);
     if (auto* shop = shopObject ? shopObject->GetComponent<BonusShop>() : nullptr) shop->SwitchTab(tab);
 }

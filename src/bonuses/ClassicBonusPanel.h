@@ -45,7 +45,9 @@ public:
     // Pauses the battle and opens the shop over it on the tab ("Coins", "Life", "Stars",
     // "Shields", "Shovels"). Does nothing while the battle cannot pause (its first 2 s, a pause
     // just toggled) or when a shop is already open.
-    void InstantiateBonusShop(const std::string& tab);
+    void InstantiateBonusShop(const std::string& tab) { InstantiateBonusShop(tab, 1); }
+    // The same from a player's own plus: a continue the shop then gives is that player's.
+    void InstantiateBonusShop(const std::string& tab, int player);
 
     // The shop tab of a consumable ("Live" -> "Life", ...); "Coins" for any other name.
     static std::string TabOf(const std::string& bonus);

@@ -16,6 +16,7 @@
 #include "platform/ui/ScreenLayout.h"
 #include "scenes/BattleScene.h"
 #include "scenes/Placeholder.h"
+#include "scenes/PlayerTemplates.h"
 #include "scenes/ScreenParts.h"
 
 namespace iv::scenes {
@@ -32,12 +33,13 @@ const Color kKeyColour = Color::FromBytes(150, 158, 178);
 
 // The life button's looks: at rest, inviting a continue (its ring blinks gold) and for the
 // moment a continue is taken (green), by "animationState" 0, 1 and 2.
-std::shared_ptr<AnimatorController> LifeButtonAnimation() {
+// Player 2's shows its tank in violet (the pictures' names end in its suffix).
+std::shared_ptr<AnimatorController> LifeButtonAnimation(const std::string& suffix = "") {
     auto c = std::make_shared<AnimatorController>();
     c->defaultState = "Idle";
-    c->AddState("Idle", {"button_life"}, 1);
-    c->AddState("Invite", {"button_life_glow", "button_life_glow", "button_life"}, 6);
-    c->AddState("Taken", {"button_life_ok"}, 1);
+    c->AddState("Idle", {"button_life" + suffix}, 1);
+    c->AddState("Invite", {"button_life_glow" + suffix, "button_life_glow" + suffix, "button_life" + suffix}, 6);
+    c->AddState("Taken", {"button_life_ok" + suffix}, 1);
     c->AddInteger("animationState", 0);
     c->MapInteger("animationState", {{0, "Idle"}, {1, "Invite"}, {2, "Taken"}});
     return c;
@@ -96,7 +98,8 @@ void BuildConsumables(Engine& e, GameObject& root, ClassicBonusPanel& panel, Cla
         // Tall: a row of four slots under the HUD strip (two players: four to each half).
         const float slot = -208.5f + 135.0f * static_cast<float>(i);
         const float face2 = kTallFirst2[player - 1] + kTallStep2 * static_cast<float>(i);
-        UIImage& face = AddImage(e, root, object, c.sprite, {kColumnX - 30 + shift, y}, kRoundSize);
+        const std::string sprite = std::string(c.sprite) + (player == 2 && i == 0 ? kPlayer2Suffix : "");
+        UIImage& face = AddImage(e, root, object, sprite, {kColumnX - 30 + shift, y}, kRoundSize);
         TallAt(face.gameObject(), {twoPlayers ? face2 : slot - 22, kTallConsumablesY});
         face.raycastTarget = true;
         auto& button = face.gameObject().AddComponent<UIButton>();
@@ -105,7 +108,8 @@ void BuildConsumables(Engine& e, GameObject& root, ClassicBonusPanel& panel, Cla
             if (self) self->ActivateBonus(bonus, player);
         });
         if (i == 0) {
-            face.gameObject().AddComponent<Animator>().controller = LifeButtonAnimation();
+            face.gameObject().AddComponent<Animator>().controller =
+                LifeButtonAnimation(player == 2 ? kPlayer2Suffix : "");
             (player == 2 ? game.bonusLifeOnPanelObject2 : game.bonusLifeOnPanelObject) = face.gameObject();
         }
         if (keys) {
@@ -131,8 +135,8 @@ void BuildConsumables(Engine& e, GameObject& root, ClassicBonusPanel& panel, Cla
             if (twoPlayers) o.SetActive(!tall);
         });
         const std::string tab = ClassicBonusPanel::TabOf(bonus);
-        shop.onClick.AddListener([self, tab] {
-            if (self) self->InstantiateBonusShop(tab);
+        shop.onClick.AddListener([self, tab, player] {
+            if (self) self->InstantiateBonusShop(tab, player);
         });
 
         UIText& count = AddLabel(e, root, object + "_Count", {kColumnX + 34 + shift, y - 16}, {56, 16}, 2);

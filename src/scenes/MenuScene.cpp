@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ads/AdManager.h"
 #include "battle/JoystickLocation.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/UIToggleGroup.h"
 #include "scenes/BattleTemplates.h"
 #include "scenes/BonusShopTemplates.h"
+#include "scenes/JoystickTemplates.h"
 #include "scenes/MenuWidgets.h"
 #include "scenes/TesterConsole.h"
 #include "shell/EscapeButton.h"
@@ -61,6 +63,8 @@ void Bind(UIButton& button, GameObject& target, const char* operation) {
 // between controls stacked one over the other), and the column of the controls.
 constexpr float kTallRows[] = {300, 236, 172, 108, 40, -30, -94, -160, -206, -262, -308, -372};
 constexpr float kTallControlX = 150;
+// The rows of the nickname, the play server and the user id: a label and its control side by side.
+constexpr float kTallNick = -158, kTallServer = -222, kTallUserId = -286;
 
 // A settings row's label at the left of the tall panel.
 void TallRow(GameObject& panel, const std::string& name, float y) {
@@ -218,7 +222,8 @@ SettingsParts BuildSettingsPanel(Engine& e, GameObject& canvas, MenuMain& menu) 
         *slots[t - 1] = toggle.gameObject();
         TallAt(toggle.gameObject(), {-150.0f + 150.0f * (t - 1), kTallRows[4]});
     }
-    UIButton& place = MenuButton(panel, "LocatePositionButton", "PLACE", {right, 38}, Plate::Small);
+    // It shows the controls where the battle has them: a view, not a way to move them.
+    UIButton& place = MenuButton(panel, "LocatePositionButton", "VIEW", {right, 38}, Plate::Small);
     Bind(place, m, "SetJoystickLocation");
     place.onClick.AddOperation(ObjectRef(e.Find("PlacementOpener")), "OpenWindow");
     menu.locatePositionButton = place.gameObject();
@@ -238,18 +243,30 @@ SettingsParts BuildSettingsPanel(Engine& e, GameObject& canvas, MenuMain& menu) 
     menu.joystickAppearanceText = &LabelOf(look);
     TallAt(look.gameObject(), {kTallControlX, kTallRows[6]});
 
+    // The nickname and the play server's address share a row; tall, each has a row of its own
+    // with its label beside it, and the user id too.
     RowLabel(panel, "NickLabel", "NICKNAME", labelX, -86);
-    menu.nickInputField = &TextField(panel, "NickInputField", {across, -86}, {width, 36}, "TYPE A NAME", 16);
-    TallRow(panel, "NickLabel", kTallRows[7]);
-    TallAt(menu.nickInputField->gameObject(), {0, kTallRows[8]}, {440, 36});
+    menu.nickInputField = &TextField(panel, "NickInputField", {-60, -86}, {220, 36}, "TYPE A NAME", 16);
+    TallRow(panel, "NickLabel", kTallNick);
+    TallAt(menu.nickInputField->gameObject(), {105, kTallNick}, {300, 36});
+    TallAt(ShadowLabel(panel, "PlayServerLabel", "SERVER", {115, -86}, {90, 24}, 2, menu::kText, TextAlign::Left)
+               .gameObject(),
+           {-140, kTallServer}, {200, 24});
+    menu.playServerInputField =
+        &TextField(panel, "PlayServerInputField", {280, -86}, {220, 36}, "WS://HOST:PORT/", 200);
+    // An address is long: the field's own small letters.
+    for (const char* part : {"Text", "Placeholder"})
+        if (GameObject* label = menu.playServerInputField->gameObject().FindChild(part))
+            label->GetComponent<UIText>()->fontScale = 1;
+    TallAt(menu.playServerInputField->gameObject(), {105, kTallServer}, {300, 36});
 
     RowLabel(panel, "UserIDLabel", "USER ID", labelX, -148);
-    TallRow(panel, "UserIDLabel", kTallRows[9]);
+    TallRow(panel, "UserIDLabel", kTallUserId);
     UIButton& id = MenuButton(panel, "UserIDButton", "", {across, -148}, Plate::Wide);
     Bind(id, m, "GetIDButton");
     menu.userIDText = &LabelOf(id);
     // The widest plate does not fit the tall panel: the large one, and its label with it.
-    TallAt(id.gameObject(), {0, kTallRows[10]}, PlateSize(Plate::Large)).OnShape([](GameObject& o, bool tall) {
+    TallAt(id.gameObject(), {105, kTallUserId}, PlateSize(Plate::Large)).OnShape([](GameObject& o, bool tall) {
         if (auto* image = o.GetComponent<UIImage>())
             image->sprite = MenuArt(o.engine(), tall ? "menu_plate_l" : "menu_plate_xl");
     });
@@ -270,7 +287,6 @@ void BuildPlacementScreen(GameObject& root) {
     // Tall: the field at the top and the controls under it, where the tall battle has them (the
     // menu's camera shows 16 pixels a unit, centred on the screen).
     TallAt(root, {0, 13});
-    auto art = [&](const char* name) { return MenuArt(e, name); };
     for (int i = 0; i < 28; ++i)
         for (float y : {13.5f, -13.5f}) {
             GameObject& b = e.CreateObject("Border", &root);
@@ -290,25 +306,10 @@ void BuildPlacementScreen(GameObject& root) {
     tank.SetLocalPosition({-4, -12, 0});
     AddSprite(tank, "player_c1_up_0");
 
-    // Each preview grows away from its corner of the screen, as a larger control needs room.
-    GameObject& leftCorner = e.CreateObject("LeftCorner", &root);
-    leftCorner.SetLocalPosition({-30, -16.875f, 0});
-    TallAt(leftCorner, {-15.4f, -44.3f});
-    GameObject& stick = e.CreateObject("JoystickLocationBG", &leftCorner);
-    stick.SetLocalPosition({7, 8.75f, 0});
-    AddSprite(stick, "menu_preview_stick", 5);
-    GameObject& rightCorner = e.CreateObject("RightCorner", &root);
-    rightCorner.SetLocalPosition({30, -16.875f, 0});
-    TallAt(rightCorner, {15.3f, -43});
-    GameObject& fire = e.CreateObject("JoystickLocationFireButton", &rightCorner);
-    fire.SetLocalPosition({-5.625f, 7.5f, 0});
-    AddSprite(fire, "menu_preview_fire", 5);
-    location.objJoystickLocationBG = stick;
-    location.objJoystickLocationFireButton = fire;
-    location.spriteJoystickBG2 = art("menu_preview_pad");
-    location.spriteJoystickBG3 = art("menu_preview_stick");
-    location.spriteJoystickFireButton2 = art("menu_preview_fire");
-    location.spriteJoystickFireButton3 = art("menu_preview_fire");
+    // The controls themselves are the battle's joystick, made by LoadJoystick.
+    location.joystick1 = kJoystickTemplates[0];
+    location.joystick2 = kJoystickTemplates[1];
+    location.joystick3 = kJoystickTemplates[2];
 
     GameObject* cameraObject = e.FindWithTag("MainCamera");
     Camera* camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
@@ -316,10 +317,13 @@ void BuildPlacementScreen(GameObject& root) {
     auto& c = canvas.AddComponent<Canvas>();
     c.worldCamera = camera;
     c.submitOnSpace = true;
-    TallAt(ShadowLabel(canvas, "Header", "JOYSTICK PLACEMENT", {-300, 238}, {340, 30}, 2, menu::kGold).gameObject(),
+    // Over the joystick's touch areas, so BACK takes its press.
+    c.sortingOrder = kPlacementCanvasOrder;
+    TallAt(ShadowLabel(canvas, "Header", "CONTROLS PREVIEW", {-300, 238}, {340, 30}, 2, menu::kGold).gameObject(),
            {-80, 452}, {300, 30});
-    UIText& hint = ShadowLabel(canvas, "Hint", "YOUR CONTROLS IN BATTLE, AT THE SIZE AND OPACITY YOU CHOSE.",
-                               {-346, 150}, {236, 80}, 2, menu::kDim, TextAlign::Left);
+    UIText& hint =
+        ShadowLabel(canvas, "Hint", "YOUR CONTROLS IN BATTLE, AT THE SIZE AND OPACITY YOU CHOSE. TRY THEM HERE.",
+                    {-346, 150}, {236, 100}, 2, menu::kDim, TextAlign::Left);
     hint.wrap = true;
     TallAt(hint.gameObject(), {0, -70}, {480, 60});
     UIButton& back = MenuButton(canvas, "BackButton", "BACK", {384, 238}, Plate::Medium);
@@ -343,8 +347,14 @@ void BuildMenu(Engine& e) {
     GameObject& opener = e.CreateObject("PlacementOpener");
     auto& placement = opener.AddComponent<WindowOpener>();
     placement.windowTemplate = kPlacementTemplate;
+    // The preview stands for the battle's screen, which has no banner: the menu's would cover
+    // the field's foot and the controls, so it makes way while the preview is up.
     placement.onOpen = [](GameObject& window) {
+        if (AdManager* ads = AdManager::Ins(window.engine()).Get()) ads->HideBanner();
         if (auto* location = window.GetComponent<JoystickLocation>()) location->LoadJoystick();
+    };
+    placement.onClose = [&e] {
+        if (AdManager* ads = AdManager::Ins(e).Get()) ads->ShowBanner();
     };
 
     GameObject& canvas = MenuCanvasObject(e, "MenuCanvas", camera);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
@@ -54,6 +55,31 @@ TEST(Replay, AScriptedBattleHasOneHashOnEveryRunFromItsReplayAndInEveryBuild) {
     EXPECT_EQ(replay.report["frames"], first.report["frames"]);
     EXPECT_EQ(replay.report["replay_matches"], true);
     EXPECT_EQ(replay.report["player"], first.report["player"]);
+}
+
+// The kept recordings (bot battles of some minutes, one and two players, several maps, made by
+// scripts/record-replays) end on their recorded frame and hash in this build: with the browser's
+// replay of the same files (tests/web/replay-test.mjs) one input gives one hash on g++, clang and
+// wasm, which a battle between a desktop and a browser stands on.
+TEST(Replay, EachKeptRecordingEndsOnItsRecordedHash) {
+    const std::filesystem::path folder = std::filesystem::path(IRONVALE_SOURCE_DIR) / "tests/data/replays";
+    std::vector<std::filesystem::path> recordings;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".rec") recordings.push_back(entry.path());
+    ASSERT_FALSE(recordings.empty()) << folder;
+    for (const auto& recording : recordings) {
+        TempDir dir;
+        GameRun run = Game("--headless --replay " + recording.string() + " --data-dir " + dir.File("data"));
+        ASSERT_EQ(run.status, 0) << recording << "\n" << run.out;
+        std::ifstream in(recording);
+        std::string line, last;
+        while (std::getline(in, line))
+            if (!line.empty()) last = line;
+        const nlohmann::json end = nlohmann::json::parse(last);
+        EXPECT_EQ(run.report["frames"], end["end"]) << recording;
+        EXPECT_EQ(run.report["state_hash"], end["state_hash"]) << recording << " (scripts/record-replays remakes them)";
+        EXPECT_EQ(run.report["replay_matches"], true) << recording;
+    }
 }
 
 // Two pads, one per player: the first drives up for longer than the second. The recording keeps

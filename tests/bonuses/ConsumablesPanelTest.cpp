@@ -20,6 +20,7 @@
 #include "platform/services/RewardedAd.h"
 #include "platform/storage/StoreSystem.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIText.h"
 
@@ -136,8 +137,11 @@ TEST(ConsumablesPanel, EachConsumableTakesEffectOnceItsVideoIsWatchedToTheEnd) {
 // player, on both shapes; a lost battle continues with the tank of the player who asked.
 TEST(ConsumablesPanel, EachPlayersButtonsActOnThePlayerOfTheirHalf) {
     for (bool tall : {false, true}) {
-        Screen::SetPortrait(tall);
         Panel p({.players = 2});
+        // Every new engine starts wide: the phone turns upright as the battle begins.
+        Screen::SetPortrait(tall);
+        p.w.Frame();
+        ASSERT_EQ(Screen::Width(), tall ? 540 : 960);
         Engine& e = p.w.engine();
         ASSERT_TRUE(p.w.FramesUntil(
             [&] {
@@ -197,6 +201,30 @@ TEST(ConsumablesPanel, EachPlayersButtonsActOnThePlayerOfTheirHalf) {
         EXPECT_NE(ClassicPlayerMove::MoveOf(e, 2), nullptr) << (tall ? "tall" : "wide");
         EXPECT_EQ(ClassicPlayerMove::MoveOf(e, 1), nullptr);
         EXPECT_TRUE(p.w.battle().playerOut[1]);
+
+        // Lost again: player 2's plus opens the shop on lives, and its way back, with a life in
+        // stock, continues with player 2's tank. The tall row has no room for the pluses.
+        const std::vector<ControlArea> controls = EventSystem::Of(e)->Controls();
+        const bool plusShown = std::any_of(controls.begin(), controls.end(),
+                                           [](const ControlArea& c) { return c.name == "BonusPanel2_Live_Shop"; });
+        EXPECT_EQ(plusShown, !tall);
+        if (tall) continue;
+        p.w.Seconds(1.5);  // out of the continue's moment, so the battle may pause for the shop
+        run.player2Life = 0;
+        ClassicPlayerMove::MoveOf(e, 2)->DestroyObject();
+        p.w.Frame();
+        ASSERT_TRUE(p.w.battle().gameOver);
+        p.profile().purchaseBalanceLife = 1;
+        const PixelRect plus = RectTransform::FrameOf(*p.w->Find("BonusPanel2_Live_Shop")).ScreenRect();
+        p.w.Down(9, {plus.x + plus.w * 0.5f, plus.y + plus.h * 0.5f});
+        p.w.Up(9, {plus.x + plus.w * 0.5f, plus.y + plus.h * 0.5f});
+        GameObject* shop = p.w->Find(std::string(BonusShop::kTemplateName) + "(Clone)");
+        ASSERT_NE(shop, nullptr);
+        shop->GetComponent<BonusShop>()->BackButton();
+        p.w.Seconds(1);
+        EXPECT_FALSE(p.w.battle().gameOver);
+        EXPECT_NE(ClassicPlayerMove::MoveOf(e, 2), nullptr) << "player 2's plus, player 2's continue";
+        EXPECT_EQ(ClassicPlayerMove::MoveOf(e, 1), nullptr);
     }
     Screen::SetPortrait(false);
 }

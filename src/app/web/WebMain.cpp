@@ -16,6 +16,7 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/GameSetUp.h"
+#include "app/web/WebReplay.h"
 #include "game/Modules.h"
 #include "game/UserProfileModule.h"
 #include "platform/audio/AudioSystem.h"
@@ -228,6 +229,8 @@ int main() {
         logging::Writef(LogLevel::Error, "%s", error.c_str());
         return 1;
     }
+    // A replay page plays the recording it is given instead (WebReplay.h).
+    if (app::WebReplayWanted()) return 0;
     game = new WebGame();  // lives as long as the page
     // The runtime has just started in this task: the engine comes in a task of its own.
     NextTask(MakeEngine);
