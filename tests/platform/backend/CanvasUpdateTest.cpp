@@ -12,7 +12,9 @@ TEST(CanvasUpdate, CopiesOnlyWhatTheLastDrawingChanged) {
     const PictureRect wide{0, 0, 960, 540}, tall{0, 0, 540, 960};
     Framebuffer frame;
     CanvasUpdate canvas;
-    const auto draw = [&](std::vector<uint64_t> rows) { frame.MarkChanged(rows.data(), static_cast<int>(rows.size())); };
+    const auto draw = [&](std::vector<uint64_t> rows) {
+        frame.MarkChanged(rows.data(), static_cast<int>(rows.size()));
+    };
 
     frame.MarkAllChanged();
     EXPECT_EQ(canvas.Next(frame), Rects{wide}) << "the first frame goes whole";

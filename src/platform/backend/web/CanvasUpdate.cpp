@@ -29,7 +29,8 @@ const std::vector<PictureRect>& CanvasUpdate::Next(const Framebuffer& frame) {
         const int x1 = std::min((64 - std::countl_zero(mask)) * kTile, frame.width);
         const int y0 = ty * kTile, y1 = std::min(y0 + kTile, frame.height);
         if (x0 >= x1 || y0 >= y1) continue;
-        if (!rects.empty() && rects.back().x == x0 && rects.back().w == x1 - x0 && rects.back().y + rects.back().h == y0)
+        if (!rects.empty() && rects.back().x == x0 && rects.back().w == x1 - x0 &&
+            rects.back().y + rects.back().h == y0)
             rects.back().h += y1 - y0;
         else
             rects.push_back({x0, y0, x1 - x0, y1 - y0});
