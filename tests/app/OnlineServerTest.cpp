@@ -172,3 +172,44 @@ TEST(OnlineServer, TwoGamesOverThePlayServerPlayTheLevelToTheTallyWithOneHash) {
 }
 
 }  // namespace iv::test
+
+namespace iv::test {
+
+// Two games that differ (here: one was built from another seed) are caught at the first hash
+// the server compares: the match ends for both with the reason on the field, never run apart.
+TEST(OnlineServer, GamesThatWentApartAreStoppedByTheServerWithTheReason) {
+    TempDir dir;
+    PlayServerProcess server(dir.File("server.db"));
+    ASSERT_FALSE(server.Url().empty()) << server.Why();
+    Players players(server.Url(), dir, "apart");
+    std::string why;
+    ASSERT_TRUE(players.StartMatch(5, why)) << why;
+    OnlineMatch wrongSeed = *players.b.Match();
+    wrongSeed.seed += 1;
+    app::HeadlessRun a(Battle(dir, "game-a", *players.a.Match()));
+    app::HeadlessRun b(Battle(dir, "game-b", wrongSeed));
+    app::PlayServerLink linkA(players.a), linkB(players.b);
+    a.GoOnline(linkA, SideOf(players.a));
+    b.GoOnline(linkB, SideOf(players.b));
+    const double end = PlayClient::Now() + 60;
+    while ((!a.Done() || !b.Done()) && PlayClient::Now() < end) {
+        const double now = PlayClient::Now();
+        const bool ran = (!a.Done() && a.Turn(now)) | (!b.Done() && b.Turn(now));
+        if (!ran) usleep(200);
+    }
+    for (auto* run : {&a, &b}) {
+        const auto report = run->Report();
+        EXPECT_EQ(report["scene"], "3_Game");
+        EXPECT_EQ(report["online"]["reached_tally"], false);
+        const std::string reason = report["online"].value("ended", "");
+        EXPECT_EQ(reason.rfind("the two games went apart: their state hashes differ at frame ", 0), 0u) << reason;
+        // Stopped soon after the check that caught it: the games run on only while the end
+        // is on its way.
+        const int caught = std::atoi(reason.substr(reason.rfind(' ') + 1).c_str());
+        EXPECT_GT(caught, 0);
+        EXPECT_EQ(caught % 60, 0);
+        EXPECT_LE(report["frames"].get<int>(), caught + 60);
+    }
+}
+
+}  // namespace iv::test
