@@ -9,6 +9,7 @@
 //   IRONVALE_ONLINE_SERVER=ws://..  a server already running instead of one of the test's own
 //   IRONVALE_ONLINE_PACED=1         60 frames a second, as a player's game runs, not as fast
 //                                   as the link allows
+//   IRONVALE_ONLINE_WALL=900        seconds a seed's battle may take (330): a slow link slows it
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -133,7 +134,8 @@ TEST(OnlineServer, TwoGamesOverThePlayServerPlayTheLevelToTheTallyWithOneHash) {
         a.GoOnline(linkA, sideA);
         b.GoOnline(linkB, sideB);
         // Bounded in wall time: a battle of the first level is over in well under five minutes.
-        const double start = PlayClient::Now(), end = start + 330;
+        const char* wall = std::getenv("IRONVALE_ONLINE_WALL");
+        const double start = PlayClient::Now(), end = start + (wall ? std::atof(wall) : 330);
         double dueA = start, dueB = start;
         while ((!a.Done() || !b.Done()) && PlayClient::Now() < end) {
             const double now = PlayClient::Now();
