@@ -195,10 +195,13 @@ bool RegisterGame(Engine& engine, const Options& options) {
 
 std::vector<std::function<bool()>> GameSetUpSteps(Engine& engine, const Options& options) {
     return {
-        [&engine] {
+        [&engine, &options] {
             GameSession::Of(engine).StartRun();
-            engine.AddSystem(std::make_unique<StoreSystem>(engine.GetSystem<Services>()->application().DataFolder() +
-                                                           "/ironvale.db"));
+            auto& store = engine.AddSystem(std::make_unique<StoreSystem>(
+                engine.GetSystem<Services>()->application().DataFolder() + "/ironvale.db"));
+            // The command line's play server and nick are the settings' own, as if typed there.
+            if (!options.playServer.empty()) store.Store().SetString("PlayServer2Players", options.playServer);
+            if (!options.nick.empty()) store.Store().SetString("Nick", options.nick);
             engine.AddSystem(std::make_unique<TweenSystem>(engine.time()));
             return true;
         },
@@ -222,8 +225,9 @@ std::vector<std::function<bool()>> GameSetUpSteps(Engine& engine, const Options&
         [&engine, &options] {
             // Every run comes up through the start-up scene, so the long-lived modules exist
             // wherever it goes next.
-            scenes::StartRequest request{options.scene == scenes::kStartupScene ? "" : options.scene, options.level,
-                                         options.players};
+            // With --invite, --level is the level the invitation proposes, not a battle to start in.
+            scenes::StartRequest request{options.scene == scenes::kStartupScene ? "" : options.scene,
+                                         options.invite.empty() ? options.level : std::nullopt, options.players};
             // A run of two players from the start (its battle, or a scene such as the tally).
             GameSession::Of(engine).run.players = options.players;
             if (!ReadLevelFiles(options, request)) return false;
