@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "CorkedStream.h"
 #include "Log.h"
 #include "Protocol.h"
 #include "RatingCheck.h"
@@ -35,8 +36,6 @@ using Json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 std::string Trim(std::string s, size_t max) {
     if (s.size() > max) s.resize(max);
@@ -882,8 +881,10 @@ struct Server::Impl {
 
 namespace {
 
-tcp::socket& RawSocket(tcp::socket& s) { return s; }
-tcp::socket& RawSocket(beast::ssl_stream<beast::tcp_stream>& s) { return beast::get_lowest_layer(s).socket(); }
+tcp::socket& RawSocket(CorkedStream<tcp::socket>& s) { return s.next_layer(); }
+tcp::socket& RawSocket(CorkedStream<beast::ssl_stream<beast::tcp_stream>>& s) {
+    return beast::get_lowest_layer(s.next_layer()).socket();
+}
 
 template <class Next>
 class WsSession final : public Conn, public std::enable_shared_from_this<WsSession<Next>> {
@@ -951,6 +952,8 @@ private:
         });
     }
 
+    // Every message queued when a write begins goes out in one write to the socket: Beast frames
+    // each into the corked layer, and the layer hands them to the kernel together.
     void Write() {
         writing = true;
         Out& out = queue.front();
@@ -962,18 +965,43 @@ private:
                            });
             return;
         }
+        batch = 0;
+        while (batch < queue.size() && !queue[batch].close && batch < kMaxBatch) ++batch;
+        if (batch > 1) ws.next_layer().Cork();
+        WriteNext(0);
+    }
+
+    void WriteNext(size_t i) {
+        Out& out = queue[i];
         ws.binary(out.binary);
-        ws.async_write(asio::buffer(*out.data), [self = this->shared_from_this()](beast::error_code ec, size_t) {
-            Out done = std::move(self->queue.front());
-            self->queue.pop_front();
-            self->queuedBytes -= done.data->size();
-            self->writing = false;
-            if (ec) return;
-            ++self->node.metrics.messagesOut;
-            if (done.relayStart != Clock::time_point{})
-                self->node.metrics.relayLatency.Observe(SecondsSince(done.relayStart));
-            if (!self->queue.empty()) self->Write();
+        ws.async_write(asio::buffer(*out.data), [self = this->shared_from_this(), i](beast::error_code ec, size_t) {
+            if (ec) return self->Failed();
+            if (i + 1 < self->batch) return self->WriteNext(i + 1);
+            if (!self->ws.next_layer().Corked()) return self->Written(ec);
+            self->ws.next_layer().AsyncFlush([self](beast::error_code e) { self->Written(e); });
         });
+    }
+
+    void Written(beast::error_code ec) {
+        if (ec) return Failed();
+        const auto now = Clock::now();
+        for (size_t i = 0; i < batch; ++i) {
+            Out done = std::move(queue.front());
+            queue.pop_front();
+            queuedBytes -= done.data->size();
+            ++node.metrics.messagesOut;
+            if (done.relayStart != Clock::time_point{})
+                node.metrics.relayLatency.Observe(std::chrono::duration<double>(now - done.relayStart).count());
+        }
+        batch = 0;
+        writing = false;
+        if (!queue.empty()) Write();
+    }
+
+    // The socket failed under a write: the read side sees it too and ends the session.
+    void Failed() {
+        writing = false;
+        batch = 0;
     }
 
     void Ended(beast::error_code ec) {
@@ -984,10 +1012,13 @@ private:
     }
 
     Server::Impl& node;
-    websocket::stream<Next> ws;
+    // Messages gathered into one write; a client far behind gets its backlog in bounded pieces.
+    static constexpr size_t kMaxBatch = 256;
+    websocket::stream<CorkedStream<Next>> ws;
     std::string peer;
     beast::flat_buffer buffer;
     std::deque<Out> queue;
+    size_t batch = 0;
     size_t queuedBytes = 0;
     bool writing = false;
     bool open = false;
