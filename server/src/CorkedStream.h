@@ -48,7 +48,8 @@ public:
                 held.resize(at + n);
                 boost::asio::buffer_copy(boost::asio::buffer(held.data() + at, n), b);
                 auto ex = boost::asio::get_associated_executor(handler, inner.get_executor());
-                boost::asio::post(ex, boost::beast::bind_front_handler(std::move(handler), boost::beast::error_code{}, n));
+                boost::asio::post(ex,
+                                  boost::beast::bind_front_handler(std::move(handler), boost::beast::error_code{}, n));
             },
             token, buffers);
     }

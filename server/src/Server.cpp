@@ -62,6 +62,18 @@ public:
     Clock::time_point tokensAt = Clock::now();
     bool closing = false;
     bool ratingPending = false;
+    // While the store answers a request of this connection, its later messages wait here, so
+    // each connection's messages are handled in the order they came; inputs and hashes of a
+    // match it already plays pass by.
+    bool storeBusy = false;
+    struct Held {
+        ClientMessage message;
+        Clock::time_point arrived;
+        size_t bytes;
+    };
+    std::deque<Held> held;
+    size_t heldBytes = 0;
+    int heldMatchSteps = 0;  // match_join / match_leave among the held
 };
 
 struct Invitation {
@@ -91,6 +103,9 @@ struct Server::Impl {
     asio::steady_timer heartbeat;
     asio::steady_timer drainTimer;
     asio::thread_pool workers;
+    // The store's own thread: every store call runs there, one after another, and its result
+    // comes back to the io thread; the relay never waits for the store.
+    asio::thread_pool storeThread{1};
     std::string address;
     std::string nodeId;
     bool draining = false;
@@ -100,6 +115,9 @@ struct Server::Impl {
     int ratingsInFlight = 0;
     // A match's log holds at most an hour of both sides' inputs.
     static constexpr size_t kMaxMatchFrames = 60 * 60 * 60;
+    // What one connection may have waiting behind a store call.
+    static constexpr size_t kMaxHeld = 256;
+    static constexpr size_t kMaxHeldBytes = 4 << 20;
 
     std::unordered_map<uint64_t, std::shared_ptr<Conn>> conns;
     std::unordered_map<std::string, std::set<uint64_t>> byAccount;
@@ -123,6 +141,7 @@ struct Server::Impl {
 
     ~Impl() {
         workers.join();
+        storeThread.join();
         if (listenSocket) listenSocket->release();
         PQfinish(listenConn);
     }
@@ -133,19 +152,69 @@ struct Server::Impl {
         LogEvent(event, std::move(fields));
     }
 
-    // ---- store calls: a failure answers the client and is counted, never more -------------
+    // ---- store calls: on the store's thread; a failure is logged and counted -----------------
 
-    template <class F>
-    bool Stored(F&& f, Conn* c = nullptr, std::string_view re = {}) {
-        try {
-            f();
-            return true;
-        } catch (const StoreError& e) {
-            ++metrics.storeErrors;
-            Log("store_error", {{"message", Trim(e.what(), 300)}});
-            if (c) Reply(*c, re, false, {{"error", "the store is not available; try again"}});
-            return false;
+    // Runs work(store) on the store's thread, then done(ok) on the io thread.
+    template <class Work, class Done>
+    void OnStore(Work work, Done done) {
+        asio::post(storeThread,
+                   [this, work = std::move(work), done = std::move(done), guard = asio::make_work_guard(io)]() mutable {
+                       std::string error;
+                       try {
+                           work(*store);
+                       } catch (const StoreError& e) {
+                           error = e.what();
+                           if (error.empty()) error = "store error";
+                       }
+                       asio::post(io, [this, done = std::move(done), error = std::move(error)]() mutable {
+                           if (!error.empty()) {
+                               ++metrics.storeErrors;
+                               Log("store_error", {{"message", Trim(error, 300)}});
+                           }
+                           done(error.empty());
+                       });
+                   });
+    }
+    template <class Work>
+    void OnStore(Work work) {
+        OnStore(std::move(work), [](bool) {});
+    }
+
+    // A request of a connection that needs the store: its later messages wait until done has run
+    // (or, when the store failed, the refusal for `re` has been sent).
+    template <class Work, class Done>
+    void ForConn(const std::shared_ptr<Conn>& cp, std::string re, Work work, Done done) {
+        cp->storeBusy = true;
+        OnStore(std::move(work),
+                [this, weak = std::weak_ptr<Conn>(cp), re = std::move(re), done = std::move(done)](bool ok) mutable {
+                    auto c = weak.lock();
+                    if (!c) return;
+                    c->storeBusy = false;
+                    if (c->closing) return;
+                    if (!ok && re == "hello")
+                        CloseWith(*c, CloseCode::ServiceRestart, "the store is not available: reconnect later");
+                    else if (!ok)
+                        Reply(*c, re, false, {{"error", "the store is not available; try again"}});
+                    else
+                        done(c);
+                    Resume(c);
+                });
+    }
+
+    // The messages that waited for the store, in order, until one waits again.
+    void Resume(const std::shared_ptr<Conn>& c) {
+        while (!c->storeBusy && !c->closing && !c->held.empty()) {
+            Conn::Held h = std::move(c->held.front());
+            c->held.pop_front();
+            c->heldBytes -= h.bytes;
+            if (IsMatchStep(h.message)) --c->heldMatchSteps;
+            Dispatch(c, std::move(h.message), h.arrived);
         }
+    }
+
+    static bool IsMatchStep(const ClientMessage& m) {
+        auto* control = std::get_if<ControlMessage>(&m);
+        return control && (control->type == "match_join" || control->type == "match_leave");
     }
 
     // ---- sending ---------------------------------------------------------------------------
@@ -187,7 +256,7 @@ struct Server::Impl {
             Log("notify_too_large", {{"bytes", payload.size()}});
             return;
         }
-        Stored([&] { store->db().Exec("SELECT pg_notify('ironvale_events', $1)", {payload}); });
+        OnStore([payload](Store& st) { st.db().Exec("SELECT pg_notify('ironvale_events', $1)", {payload}); });
     }
 
     void OnClusterEvent(const Json& e) {
@@ -213,20 +282,25 @@ struct Server::Impl {
     // ---- presence ---------------------------------------------------------------------------
 
     void PushPresence(const std::string& account, bool online) {
-        std::vector<Account> friends;
-        if (!Stored([&] { friends = store->Friends(account); })) return;
-        const std::string text = Control("presence", {{"id", account}, {"online", online}});
-        for (const Account& f : friends) Deliver(f.id, text);
+        auto friends = std::make_shared<std::vector<Account>>();
+        OnStore([friends, account](Store& st) { *friends = st.Friends(account); },
+                [this, friends, account, online](bool ok) {
+                    if (!ok) return;
+                    const std::string text = Control("presence", {{"id", account}, {"online", online}});
+                    for (const Account& f : *friends) Deliver(f.id, text);
+                });
     }
 
-    std::set<std::string> OnlineOf(const std::vector<Account>& accounts) {
+    // Who of these is online on any node: the store's answer (on the store's thread) ...
+    static std::set<std::string> OnlineInStore(Store& st, const std::vector<Account>& accounts) {
         std::vector<std::string> ids;
         for (const auto& a : accounts) ids.push_back(a.id);
-        std::set<std::string> online;
-        Stored([&] { online = store->Online(ids); });
-        for (const auto& id : ids)
-            if (HasLocal(id)) online.insert(id);
-        return online;
+        return st.Online(ids);
+    }
+    // ... and this node's own connections, which the store may not show yet.
+    void AddLocal(std::set<std::string>& online, const std::vector<Account>& accounts) const {
+        for (const auto& a : accounts)
+            if (HasLocal(a.id)) online.insert(a.id);
     }
 
     // ---- connections ------------------------------------------------------------------------
@@ -266,12 +340,16 @@ struct Server::Impl {
             set.erase(c.serial);
             if (set.empty()) {
                 byAccount.erase(c.account);
-                bool elsewhere = false;
-                Stored([&] {
-                    store->SessionClosed(c.account);
-                    elsewhere = !store->Online({c.account}).empty();  // still on another node
-                });
-                if (!draining && !elsewhere) PushPresence(c.account, false);
+                auto elsewhere = std::make_shared<bool>(false);
+                const std::string account = c.account;
+                OnStore(
+                    [elsewhere, account](Store& st) {
+                        st.SessionClosed(account);
+                        *elsewhere = !st.Online({account}).empty();  // still on another node
+                    },
+                    [this, elsewhere, account](bool) {
+                        if (!draining && !*elsewhere && !HasLocal(account)) PushPresence(account, false);
+                    });
             }
         }
         if (draining && conns.empty()) Finish();
@@ -298,62 +376,94 @@ struct Server::Impl {
         limits.maxRecording = options.maxMessage;
         auto m = DecodeClientMessage(data, binary, error, limits);
         if (!m) return CloseWith(c, CloseCode::Malformed, "malformed message: " + error);
+        if (c.storeBusy || !c.held.empty()) {
+            const bool passes = binary && !c.match.empty() && c.heldMatchSteps == 0;
+            if (!passes) {
+                if (c.held.size() >= kMaxHeld || c.heldBytes + data.size() > kMaxHeldBytes)
+                    return CloseWith(c, CloseCode::RateLimited, "more messages waiting than the server holds");
+                c.heldMatchSteps += IsMatchStep(*m);
+                c.heldBytes += data.size();
+                c.held.push_back({std::move(*m), arrived, data.size()});
+                return;
+            }
+        }
+        Dispatch(cp, std::move(*m), arrived);
+    }
+
+    void Dispatch(const std::shared_ptr<Conn>& cp, ClientMessage m, Clock::time_point arrived) {
+        Conn& c = *cp;
         if (c.account.empty()) {
-            auto* control = std::get_if<ControlMessage>(&*m);
+            auto* control = std::get_if<ControlMessage>(&m);
             if (!control || control->type != "hello")
                 return CloseWith(c, CloseCode::NotAuthenticated, "sign in (hello) before anything else");
             return Hello(cp, *control);
         }
-        if (auto* input = std::get_if<InputMessage>(&*m)) return Input(c, *input, arrived);
-        if (auto* hash = std::get_if<HashMessage>(&*m)) return Hash(c, *hash);
-        Handle(cp, std::get<ControlMessage>(*m));
+        if (auto* input = std::get_if<InputMessage>(&m)) return Input(c, *input, arrived);
+        if (auto* hash = std::get_if<HashMessage>(&m)) return Hash(c, *hash);
+        Handle(cp, std::get<ControlMessage>(m));
     }
 
     // ---- accounts ---------------------------------------------------------------------------
 
     void Hello(const std::shared_ptr<Conn>& cp, const ControlMessage& m) {
-        Conn& c = *cp;
-        std::optional<Account> account;
-        std::string secret;
-        bool created = false;
-        const bool ok = Stored(
-            [&] {
-                if (m.Has("id")) {
-                    account = store->Authenticate(m.Text("id"), m.Text("secret"));
-                } else if (ValidNick(m.Text("nick"))) {
-                    if (auto made = store->CreateAccount(m.Text("device"), m.Text("nick"))) {
-                        account = made->account;
-                        secret = made->secret;
-                        created = true;
+        struct Result {
+            std::optional<Account> account;
+            std::string secret;
+            bool created = false;
+        };
+        auto r = std::make_shared<Result>();
+        const bool byId = m.Has("id");
+        const bool validNick = ValidNick(m.Text("nick"));
+        ForConn(
+            cp, "hello",
+            [r, byId, validNick, id = m.Text("id"), secret = m.Text("secret"), device = m.Text("device"),
+             nick = m.Text("nick")](Store& st) {
+                if (byId) {
+                    r->account = st.Authenticate(id, secret);
+                } else if (validNick) {
+                    if (auto made = st.CreateAccount(device, nick)) {
+                        r->account = made->account;
+                        r->secret = made->secret;
+                        r->created = true;
                     }
                 }
             },
-            &c, "hello");
-        if (!ok) return CloseWith(c, CloseCode::ServiceRestart, "the store is not available: reconnect later");
-        if (!account) {
-            if (!m.Has("id") && !ValidNick(m.Text("nick")))
-                return CloseWith(c, CloseCode::Malformed, "hello: not a valid nick");
+            [this, r, byId, validNick](const std::shared_ptr<Conn>& cp) { SignedIn(*cp, *r, byId, validNick); });
+    }
+
+    template <class Result>
+    void SignedIn(Conn& c, const Result& r, bool byId, bool validNick) {
+        if (!r.account) {
+            if (!byId && !validNick) return CloseWith(c, CloseCode::Malformed, "hello: not a valid nick");
             return CloseWith(c, CloseCode::AuthFailed,
-                             m.Has("id") ? "unknown account or wrong secret"
-                                         : "this device already has an account: sign in with its secret");
+                             byId ? "unknown account or wrong secret"
+                                  : "this device already has an account: sign in with its secret");
         }
-        c.account = account->id;
-        c.nick = account->nick;
+        c.account = r.account->id;
+        c.nick = r.account->nick;
         ++metrics.authenticated;
         const bool first = !HasLocal(c.account);
-        bool elsewhere = false;
         byAccount[c.account].insert(c.serial);
-        if (first)
-            Stored([&] {
-                elsewhere = !store->Online({c.account}).empty();  // already on another node
-                store->SessionOpened(c.account);
-            });
-        Json welcome = {
-            {"id", account->id}, {"nick", account->nick}, {"created", created}, {"node", nodeId}, {"address", address}};
-        if (created) welcome["secret"] = secret;
+        if (first) {
+            auto elsewhere = std::make_shared<bool>(false);
+            const std::string account = c.account;
+            OnStore(
+                [elsewhere, account](Store& st) {
+                    *elsewhere = !st.Online({account}).empty();  // already on another node
+                    st.SessionOpened(account);
+                },
+                [this, elsewhere, account](bool ok) {
+                    if (ok && !*elsewhere && HasLocal(account)) PushPresence(account, true);
+                });
+        }
+        Json welcome = {{"id", r.account->id},
+                        {"nick", r.account->nick},
+                        {"created", r.created},
+                        {"node", nodeId},
+                        {"address", address}};
+        if (r.created) welcome["secret"] = r.secret;
         SendTo(c, Control("welcome", std::move(welcome)));
-        Log(created ? "account_created" : "signed_in", {{"conn", c.serial}, {"account", c.account}});
-        if (first && !elsewhere) PushPresence(c.account, true);
+        Log(r.created ? "account_created" : "signed_in", {{"conn", c.serial}, {"account", c.account}});
     }
 
     Json PlayerJson(const Account& a, bool online) { return {{"id", a.id}, {"nick", a.nick}, {"online", online}}; }
@@ -366,68 +476,92 @@ struct Server::Impl {
         if (t == "nick") {
             const std::string nick = m.Text("nick");
             if (!ValidNick(nick)) return Reply(c, t, false, {{"error", "not a valid nick"}});
-            if (!Stored([&] { store->SetNick(c.account, nick); }, &c, t)) return;
-            for (uint64_t s : byAccount[c.account])
-                if (auto it = conns.find(s); it != conns.end()) it->second->nick = nick;
-            Log("nick_changed", {{"account", c.account}});
-            return Reply(c, t, true, {{"nick", nick}});
+            return ForConn(
+                cp, t, [account = c.account, nick](Store& st) { st.SetNick(account, nick); },
+                [this, t, nick](const std::shared_ptr<Conn>& c) {
+                    for (uint64_t s : byAccount[c->account])
+                        if (auto it = conns.find(s); it != conns.end()) it->second->nick = nick;
+                    Log("nick_changed", {{"account", c->account}});
+                    Reply(*c, t, true, {{"nick", nick}});
+                });
         }
         if (t == "delete_account") {
-            std::vector<Account> friends;
-            const std::string id = c.account;
-            if (!Stored(
-                    [&] {
-                        friends = store->Friends(id);
-                        store->DeleteAccount(id);
-                    },
-                    &c, t))
-                return;
-            Log("account_deleted", {{"account", id}});
-            Reply(c, t, true);
-            for (const Account& f : friends) Deliver(f.id, Control("friend_event", {{"kind", "removed"}, {"id", id}}));
-            Publish({{"k", "kick"}, {"to", id}});
-            return Kick(id, CloseCode::AccountDeleted, "the account was deleted");
+            auto friends = std::make_shared<std::vector<Account>>();
+            return ForConn(
+                cp, t,
+                [friends, id = c.account](Store& st) {
+                    *friends = st.Friends(id);
+                    st.DeleteAccount(id);
+                },
+                [this, t, friends](const std::shared_ptr<Conn>& c) {
+                    const std::string id = c->account;
+                    Log("account_deleted", {{"account", id}});
+                    Reply(*c, t, true);
+                    for (const Account& f : *friends)
+                        Deliver(f.id, Control("friend_event", {{"kind", "removed"}, {"id", id}}));
+                    Publish({{"k", "kick"}, {"to", id}});
+                    Kick(id, CloseCode::AccountDeleted, "the account was deleted");
+                });
         }
         if (t == "search") {
-            std::vector<PlayerHit> hits;
-            if (!Stored([&] { hits = store->Search(c.account, m.Text("query")); }, &c, t)) return;
-            std::vector<Account> accounts;
-            for (auto& h : hits) accounts.push_back(h.account);
-            const auto online = OnlineOf(accounts);
-            Json players = Json::array();
-            for (auto& h : hits) {
-                Json p = PlayerJson(h.account, online.count(h.account.id) > 0);
-                p["state"] = int(h.relation);
-                players.push_back(std::move(p));
-            }
-            return Reply(c, t, true, {{"players", std::move(players)}});
+            struct Found {
+                std::vector<PlayerHit> hits;
+                std::vector<Account> accounts;
+                std::set<std::string> online;
+            };
+            auto f = std::make_shared<Found>();
+            return ForConn(
+                cp, t,
+                [f, me = c.account, query = m.Text("query")](Store& st) {
+                    f->hits = st.Search(me, query);
+                    for (auto& h : f->hits) f->accounts.push_back(h.account);
+                    f->online = OnlineInStore(st, f->accounts);
+                },
+                [this, t, f](const std::shared_ptr<Conn>& c) {
+                    AddLocal(f->online, f->accounts);
+                    Json players = Json::array();
+                    for (auto& h : f->hits) {
+                        Json p = PlayerJson(h.account, f->online.count(h.account.id) > 0);
+                        p["state"] = int(h.relation);
+                        players.push_back(std::move(p));
+                    }
+                    Reply(*c, t, true, {{"players", std::move(players)}});
+                });
         }
         if (t == "friends") {
-            std::vector<Account> friends, incoming, outgoing;
-            if (!Stored(
-                    [&] {
-                        friends = store->Friends(c.account);
-                        incoming = store->Incoming(c.account);
-                        outgoing = store->Outgoing(c.account);
-                    },
-                    &c, t))
-                return;
-            std::vector<Account> all = friends;
-            all.insert(all.end(), incoming.begin(), incoming.end());
-            all.insert(all.end(), outgoing.begin(), outgoing.end());
-            const auto online = OnlineOf(all);
-            auto list = [&](const std::vector<Account>& v) {
-                Json a = Json::array();
-                for (auto& x : v) a.push_back(PlayerJson(x, online.count(x.id) > 0));
-                return a;
+            struct Lists {
+                std::vector<Account> friends, incoming, outgoing, all;
+                std::set<std::string> online;
             };
-            return Reply(c, t, true,
-                         {{"friends", list(friends)}, {"incoming", list(incoming)}, {"outgoing", list(outgoing)}});
+            auto l = std::make_shared<Lists>();
+            return ForConn(
+                cp, t,
+                [l, me = c.account](Store& st) {
+                    l->friends = st.Friends(me);
+                    l->incoming = st.Incoming(me);
+                    l->outgoing = st.Outgoing(me);
+                    l->all = l->friends;
+                    l->all.insert(l->all.end(), l->incoming.begin(), l->incoming.end());
+                    l->all.insert(l->all.end(), l->outgoing.begin(), l->outgoing.end());
+                    l->online = OnlineInStore(st, l->all);
+                },
+                [this, t, l](const std::shared_ptr<Conn>& c) {
+                    AddLocal(l->online, l->all);
+                    auto list = [&](const std::vector<Account>& v) {
+                        Json a = Json::array();
+                        for (auto& x : v) a.push_back(PlayerJson(x, l->online.count(x.id) > 0));
+                        return a;
+                    };
+                    Reply(*c, t, true,
+                          {{"friends", list(l->friends)},
+                           {"incoming", list(l->incoming)},
+                           {"outgoing", list(l->outgoing)}});
+                });
         }
         if (t == "friend_request" || t == "friend_accept" || t == "friend_decline" || t == "friend_cancel" ||
             t == "friend_remove")
-            return Friend(c, t, m.Text("id"));
-        if (t == "invite") return Invite(c, m.Text("id"));
+            return Friend(cp, t, m.Text("id"));
+        if (t == "invite") return Invite(cp, m.Text("id"));
         if (t == "invite_accept" || t == "invite_decline") {
             const std::string inv = m.Text("invitation");
             const bool accept = t == "invite_accept";
@@ -460,76 +594,98 @@ struct Server::Impl {
         }
         if (t == "rating_submit") return SubmitRating(cp, m);
         if (t == "ratings") {
-            std::vector<RatingLine> top, friends;
-            std::optional<RatingLine> own;
-            if (!Stored(
-                    [&] {
-                        top = store->Top(100);
-                        own = store->OwnRank(c.account);
-                        friends = store->FriendsTable(c.account);
-                    },
-                    &c, t))
-                return;
-            auto line = [](const RatingLine& r) {
-                return Json{{"rank", r.rank},
-                            {"id", r.account.id},
-                            {"nick", r.account.nick},
-                            {"score", r.score},
-                            {"level", r.level}};
+            struct Tables {
+                std::vector<RatingLine> top, friends;
+                std::optional<RatingLine> own;
             };
-            Json topJ = Json::array(), friendsJ = Json::array();
-            for (auto& r : top) topJ.push_back(line(r));
-            for (auto& r : friends) friendsJ.push_back(line(r));
-            return Reply(c, t, true, {{"top", topJ}, {"own", own ? line(*own) : Json(nullptr)}, {"friends", friendsJ}});
+            auto tb = std::make_shared<Tables>();
+            return ForConn(
+                cp, t,
+                [tb, me = c.account](Store& st) {
+                    tb->top = st.Top(100);
+                    tb->own = st.OwnRank(me);
+                    tb->friends = st.FriendsTable(me);
+                },
+                [this, t, tb](const std::shared_ptr<Conn>& c) {
+                    auto line = [](const RatingLine& r) {
+                        return Json{{"rank", r.rank},
+                                    {"id", r.account.id},
+                                    {"nick", r.account.nick},
+                                    {"score", r.score},
+                                    {"level", r.level}};
+                    };
+                    Json topJ = Json::array(), friendsJ = Json::array();
+                    for (auto& r : tb->top) topJ.push_back(line(r));
+                    for (auto& r : tb->friends) friendsJ.push_back(line(r));
+                    Reply(*c, t, true,
+                          {{"top", topJ}, {"own", tb->own ? line(*tb->own) : Json(nullptr)}, {"friends", friendsJ}});
+                });
         }
     }
 
     // ---- friends ----------------------------------------------------------------------------
 
-    void Friend(Conn& c, const std::string& t, const std::string& other) {
-        FriendResult r{};
-        std::optional<Account> them;
-        if (!Stored(
-                [&] {
-                    them = store->FindAccount(other);
-                    if (t == "friend_request") r = store->Request(c.account, other);
-                    if (t == "friend_accept") r = store->Accept(c.account, other);
-                    if (t == "friend_decline") r = store->Decline(c.account, other);
-                    if (t == "friend_cancel") r = store->Cancel(c.account, other);
-                    if (t == "friend_remove") r = store->Remove(c.account, other);
-                },
-                &c, t))
-            return;
-        const bool ok = r == FriendResult::Done || r == FriendResult::BecameFriends;
-        if (!ok) return Reply(c, t, false, {{"error", FriendResultText(r)}, {"id", other}});
-        const bool friends = r == FriendResult::BecameFriends;
-        const bool themOnline = them && !OnlineOf({*them}).empty();
-        Reply(c, t, true, {{"id", other}, {"friends", friends}, {"online", themOnline}});
-        const char* kind = friends                 ? "accepted"
-                           : t == "friend_request" ? "request"
-                           : t == "friend_decline" ? "declined"
-                           : t == "friend_cancel"  ? "cancelled"
-                                                   : "removed";
-        Deliver(other,
-                Control("friend_event", {{"kind", kind}, {"id", c.account}, {"nick", c.nick}, {"online", true}}));
-        Log("friend_" + std::string(kind), {{"account", c.account}, {"other", other}});
+    void Friend(const std::shared_ptr<Conn>& cp, const std::string& t, const std::string& other) {
+        struct Step {
+            FriendResult r{};
+            std::optional<Account> them;
+            bool themOnline = false;
+        };
+        auto step = std::make_shared<Step>();
+        ForConn(
+            cp, t,
+            [step, t, me = cp->account, other](Store& st) {
+                step->them = st.FindAccount(other);
+                if (t == "friend_request") step->r = st.Request(me, other);
+                if (t == "friend_accept") step->r = st.Accept(me, other);
+                if (t == "friend_decline") step->r = st.Decline(me, other);
+                if (t == "friend_cancel") step->r = st.Cancel(me, other);
+                if (t == "friend_remove") step->r = st.Remove(me, other);
+                step->themOnline = step->them && !st.Online({other}).empty();
+            },
+            [this, step, t, other](const std::shared_ptr<Conn>& cp) {
+                Conn& c = *cp;
+                const FriendResult r = step->r;
+                const bool ok = r == FriendResult::Done || r == FriendResult::BecameFriends;
+                if (!ok) return Reply(c, t, false, {{"error", FriendResultText(r)}, {"id", other}});
+                const bool friends = r == FriendResult::BecameFriends;
+                const bool themOnline = step->them && (step->themOnline || HasLocal(other));
+                Reply(c, t, true, {{"id", other}, {"friends", friends}, {"online", themOnline}});
+                const char* kind = friends                 ? "accepted"
+                                   : t == "friend_request" ? "request"
+                                   : t == "friend_decline" ? "declined"
+                                   : t == "friend_cancel"  ? "cancelled"
+                                                           : "removed";
+                Deliver(other, Control("friend_event",
+                                       {{"kind", kind}, {"id", c.account}, {"nick", c.nick}, {"online", true}}));
+                Log("friend_" + std::string(kind), {{"account", c.account}, {"other", other}});
+            });
     }
 
     // ---- invitations ------------------------------------------------------------------------
 
-    void Invite(Conn& c, const std::string& to) {
-        bool friends = false;
-        std::optional<Account> them;
-        if (!Stored(
-                [&] {
-                    friends = store->AreFriends(c.account, to);
-                    them = store->FindAccount(to);
-                },
-                &c, "invite"))
-            return;
-        if (!friends || !them)
+    void Invite(const std::shared_ptr<Conn>& cp, const std::string& to) {
+        struct Check {
+            bool friends = false, online = false;
+            std::optional<Account> them;
+        };
+        auto check = std::make_shared<Check>();
+        ForConn(
+            cp, "invite",
+            [check, me = cp->account, to](Store& st) {
+                check->friends = st.AreFriends(me, to);
+                check->them = st.FindAccount(to);
+                check->online = check->them && !st.Online({to}).empty();
+            },
+            [this, check, to](const std::shared_ptr<Conn>& cp) { Invited(*cp, to, *check); });
+    }
+
+    template <class Check>
+    void Invited(Conn& c, const std::string& to, const Check& check) {
+        if (!check.friends || !check.them)
             return Reply(c, "invite", false, {{"error", "invitations go to friends only"}, {"id", to}});
-        if (OnlineOf({*them}).empty()) return Reply(c, "invite", false, {{"error", "not online"}, {"id", to}});
+        if (!check.online && !HasLocal(to)) return Reply(c, "invite", false, {{"error", "not online"}, {"id", to}});
+        const auto& them = check.them;
         Invitation inv;
         inv.id = RandomHex(8);
         inv.from = c.account;
@@ -755,49 +911,83 @@ struct Server::Impl {
             RatingVerdict v = CheckRating(claim, limits);
             asio::post(io, [this, v = std::move(v), claim, weak, account] {
                 --ratingsInFlight;
-                if (auto c = weak.lock()) c->ratingPending = false;
-                bool stored = v.accepted;
-                if (v.accepted)
-                    stored =
-                        Stored([&] { store->RecordRun(account, claim.level, claim.score, v.frames, v.stateHash); });
                 v.accepted ? ++metrics.ratingsAccepted : ++metrics.ratingsRefused;
                 Log(v.accepted ? "rating_accepted" : "rating_refused",
                     {{"account", account}, {"level", claim.level}, {"score", claim.score}, {"reason", v.reason}});
-                auto c = weak.lock();
-                if (!c) return;
-                if (!v.accepted)
+                if (!v.accepted) {
+                    auto c = weak.lock();
+                    if (!c) return;
+                    c->ratingPending = false;
                     return Reply(*c, "rating_submit", false, {{"error", v.reason}, {"score", claim.score}});
-                if (!stored)
-                    return Reply(*c, "rating_submit", false, {{"error", "the store is not available; try again"}});
-                std::optional<RatingLine> own;
-                Stored([&] { own = store->OwnRank(account); });
-                Reply(*c, "rating_submit", true, {{"score", claim.score}, {"rank", own ? own->rank : 0}});
+                }
+                auto own = std::make_shared<std::optional<RatingLine>>();
+                OnStore(
+                    [own, account, claim, frames = v.frames, hash = v.stateHash](Store& st) {
+                        st.RecordRun(account, claim.level, claim.score, frames, hash);
+                        try {
+                            *own = st.OwnRank(account);
+                        } catch (const StoreError&) {
+                            // Stored all the same: the rank shows in the next ratings call.
+                        }
+                    },
+                    [this, own, weak, claim](bool stored) {
+                        auto c = weak.lock();
+                        if (!c) return;
+                        c->ratingPending = false;
+                        if (!stored)
+                            return Reply(*c, "rating_submit", false,
+                                         {{"error", "the store is not available; try again"}});
+                        Reply(*c, "rating_submit", true, {{"score", claim.score}, {"rank", *own ? (*own)->rank : 0}});
+                    });
             });
         });
     }
 
     // ---- the other nodes --------------------------------------------------------------------
 
-    void Listen() {
-        if (!IsPostgresUrl(options.store) || stopped) return;
+    // A connection of its own that LISTENs; nullptr with the reason when the store is not there.
+    static PGconn* ConnectListener(const std::string& url, std::string& error) {
         const char* keys[] = {"connect_timeout", "dbname", nullptr};
-        const char* values[] = {"5", options.store.c_str(), nullptr};
-        listenConn = PQconnectdbParams(keys, values, 1);
+        const char* values[] = {"5", url.c_str(), nullptr};
+        PGconn* conn = PQconnectdbParams(keys, values, 1);
         PGresult* r = nullptr;
-        if (PQstatus(listenConn) != CONNECTION_OK ||
-            PQresultStatus(r = PQexec(listenConn, "LISTEN ironvale_events")) != PGRES_COMMAND_OK) {
+        if (PQstatus(conn) != CONNECTION_OK ||
+            PQresultStatus(r = PQexec(conn, "LISTEN ironvale_events")) != PGRES_COMMAND_OK) {
+            error = Trim(PQerrorMessage(conn), 200);
             PQclear(r);
+            PQfinish(conn);
+            return nullptr;
+        }
+        PQclear(r);
+        return conn;
+    }
+
+    // At start the node listens before it serves; later attempts connect on the store's thread.
+    void Listen(bool now = false) {
+        if (!IsPostgresUrl(options.store) || stopped) return;
+        if (now) {
+            std::string error;
+            return Listening(ConnectListener(options.store, error), error);
+        }
+        asio::post(storeThread, [this, url = options.store, guard = asio::make_work_guard(io)] {
+            std::string error;
+            PGconn* conn = ConnectListener(url, error);
+            asio::post(io, [this, conn, error] { Listening(conn, error); });
+        });
+    }
+
+    void Listening(PGconn* conn, const std::string& error) {
+        if (stopped) return PQfinish(conn);
+        if (!conn) {
             ++metrics.storeErrors;
-            Log("listen_failed", {{"message", Trim(PQerrorMessage(listenConn), 200)}});
-            PQfinish(listenConn);
-            listenConn = nullptr;
+            Log("listen_failed", {{"message", error}});
             listenRetry.expires_after(std::chrono::seconds(2));
             listenRetry.async_wait([this](beast::error_code ec) {
                 if (!ec) Listen();
             });
             return;
         }
-        PQclear(r);
+        listenConn = conn;
         PQsetnonblocking(listenConn, 1);
         listenSocket = std::make_unique<asio::posix::stream_descriptor>(io, PQsocket(listenConn));
         WaitForEvents();
@@ -846,7 +1036,7 @@ struct Server::Impl {
     }
 
     void Beat() {
-        Stored([&] { store->Heartbeat(address); });
+        OnStore([address = address](Store& st) { st.Heartbeat(address); });
         heartbeat.expires_after(std::chrono::seconds(5));
         heartbeat.async_wait([this](beast::error_code ec) {
             if (!ec && !stopped) Beat();
@@ -869,7 +1059,7 @@ struct Server::Impl {
         for (auto& [id, m] : matches)
             for (auto& t : m.rejoin)
                 if (t) t->cancel();
-        if (store) Stored([&] { store->ForgetOwnSessions(); });
+        if (store) OnStore([](Store& st) { st.ForgetOwnSessions(); });
         for (auto& [s, c] : std::unordered_map<uint64_t, std::shared_ptr<Conn>>(conns))
             c->Close(CloseCode::ServiceRestart, "");
     }
@@ -1179,15 +1369,18 @@ void Server::Start() {
         const std::string host = addr.is_v6() ? "[" + s.options.host + "]" : s.options.host;
         s.address = std::string(s.tls ? "wss://" : "ws://") + host + ":" + std::to_string(port) + "/";
     }
+    // The store is the store thread's from here on.
+    const std::string engine = s.store->db().Engine();
+    const int schema = s.store->SchemaVersion();
+    s.Listen(true);
     s.Beat();
-    s.Listen();
     s.Sweep();
     s.Accept();
     s.Log("listening", {{"host", s.options.host},
                         {"port", port},
                         {"address", s.address},
-                        {"store", s.store->db().Engine()},
-                        {"schema", s.store->SchemaVersion()},
+                        {"store", engine},
+                        {"schema", schema},
                         {"tls", bool(s.tls)}});
 }
 

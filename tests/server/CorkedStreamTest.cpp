@@ -1,7 +1,5 @@
 // The corked layer under the server's WebSockets: held frames reach the socket only on a flush,
 // in order, whole; and bytes written while a flush is on its way never mix into it.
-#include "CorkedStream.h"
-
 #include <gtest/gtest.h>
 
 #include <boost/asio.hpp>
@@ -10,6 +8,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "CorkedStream.h"
 
 namespace iv::server {
 namespace {
