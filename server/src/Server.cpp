@@ -110,6 +110,7 @@ struct Server::Impl {
     std::string nodeId;
     bool draining = false;
     bool stopped = false;
+    bool beaten = false;  // the first heartbeat is done
     uint64_t nextSerial = 1;
     static constexpr int kMaxRatingsInFlight = 64;
     int ratingsInFlight = 0;
@@ -123,6 +124,9 @@ struct Server::Impl {
     std::unordered_map<std::string, std::set<uint64_t>> byAccount;
     std::unordered_map<std::string, Invitation> invitations;
     std::unordered_map<std::string, Match> matches;
+    // Matches this node held before it was started again: a player who asks for one is told.
+    std::set<std::string> lostHere;
+    static constexpr const char* kLostReason = "the match was lost: the server that held it stopped";
 
     // The other nodes: LISTEN on a connection of its own.
     PGconn* listenConn = nullptr;
@@ -747,6 +751,7 @@ struct Server::Impl {
         }
         ++metrics.matches;
         ++metrics.matchesStarted;
+        OnStore([id = m.id, a = m.accounts[0], b = m.accounts[1]](Store& st) { st.MatchMade(id, a, b); });
         Log("match_made", {{"match", m.id}, {"a", m.accounts[0]}, {"b", m.accounts[1]}});
         // Nobody joins at all: the match goes as a player who never came back.
         for (int s = 0; s < 2; ++s) StartRejoinClock(m, s);
@@ -771,6 +776,10 @@ struct Server::Impl {
     void Join(const std::shared_ptr<Conn>& cp, const ControlMessage& msg) {
         Conn& c = *cp;
         auto it = matches.find(msg.Text("match"));
+        if (it == matches.end() && lostHere.count(msg.Text("match"))) {
+            Reply(c, "match_join", false, {{"error", kLostReason}, {"match", msg.Text("match")}});
+            return SendTo(c, Control("match_end", {{"match", msg.Text("match")}, {"reason", kLostReason}}));
+        }
         if (it == matches.end()) return Reply(c, "match_join", false, {{"error", "no such match on this node"}});
         Match& m = it->second;
         int side = -1;
@@ -873,6 +882,7 @@ struct Server::Impl {
         Match m = std::move(it->second);
         matches.erase(it);
         --metrics.matches;
+        OnStore([id](Store& st) { st.MatchEnded(id); });
         for (int s = 0; s < 2; ++s) {
             if (m.rejoin[s]) m.rejoin[s]->cancel();
             if (auto p = m.players[s].lock()) {
@@ -885,6 +895,12 @@ struct Server::Impl {
         Log("match_ended", {{"match", id},
                             {"reason", side < 0 ? reasonForSide : reasonForOther},
                             {"frames", {m.inputs[0].size(), m.inputs[1].size()}}});
+    }
+
+    void EndAllMatches() {
+        std::vector<std::string> ids;
+        for (auto& [id, m] : matches) ids.push_back(id);
+        for (auto& id : ids) EndMatch(id, -1, kLostReason, kLostReason);
     }
 
     // ---- ratings ----------------------------------------------------------------------------
@@ -1035,12 +1051,58 @@ struct Server::Impl {
         });
     }
 
+    // Every second: this node is alive, and the nodes that are not lose their players, whose
+    // friends hear they went offline.
     void Beat() {
-        OnStore([address = address](Store& st) { st.Heartbeat(address); });
-        heartbeat.expires_after(std::chrono::seconds(5));
+        struct Heard {
+            bool known = true;
+            DeadNodes dead;
+        };
+        auto b = std::make_shared<Heard>();
+        OnStore(
+            [b, address = address](Store& st) {
+                b->known = st.Heartbeat(address);
+                b->dead = st.ReapDeadNodes();
+            },
+            [this, b](bool ok) {
+                if (!ok || stopped) return;
+                // Taken for dead (a store that stalled): its players are put back.
+                if (!b->known && beaten) ReopenSessions();
+                beaten = true;
+                Gone(b->dead.accounts);
+                Lost(b->dead.matches);
+            });
+        heartbeat.expires_after(std::chrono::seconds(1));
         heartbeat.async_wait([this](beast::error_code ec) {
-            if (!ec && !stopped) Beat();
+            if (!ec && !stopped) this->Beat();
         });
+    }
+
+    void ReopenSessions() {
+        std::vector<std::string> accounts;
+        for (const auto& [account, serials] : byAccount)
+            if (!serials.empty()) accounts.push_back(account);
+        Log("sessions_reopened", {{"accounts", accounts.size()}});
+        OnStore([accounts](Store& st) {
+            for (const auto& a : accounts) st.SessionOpened(a);
+        });
+    }
+
+    // Matches that went with their node: both players hear it wherever they are connected.
+    void Lost(const std::vector<LostMatch>& lost) {
+        for (const auto& m : lost) {
+            Log("match_lost_with_node", {{"match", m.id}});
+            const std::string text = Control("match_end", {{"match", m.id}, {"reason", kLostReason}});
+            for (const auto& account : m.accounts) Deliver(account, text);
+        }
+    }
+
+    // Accounts that went with a dead node and are online nowhere now.
+    void Gone(const std::vector<std::string>& accounts) {
+        if (accounts.empty()) return;
+        Log("players_gone_with_node", {{"accounts", accounts.size()}});
+        for (const auto& id : accounts)
+            if (!HasLocal(id)) PushPresence(id, false);
     }
 
     void Finish() {
@@ -1056,9 +1118,7 @@ struct Server::Impl {
         if (listenSocket) listenSocket->cancel(ec);
         for (auto& [id, inv] : invitations)
             if (inv.expiry) inv.expiry->cancel();
-        for (auto& [id, m] : matches)
-            for (auto& t : m.rejoin)
-                if (t) t->cancel();
+        EndAllMatches();
         if (store) OnStore([](Store& st) { st.ForgetOwnSessions(); });
         for (auto& [s, c] : std::unordered_map<uint64_t, std::shared_ptr<Conn>>(conns))
             c->Close(CloseCode::ServiceRestart, "");
@@ -1349,7 +1409,13 @@ void Server::Start() {
     }
     s.store = std::make_unique<Store>(OpenDb(s.options.store), s.nodeId);
     s.store->Migrate();
-    s.store->ForgetOwnSessions();
+    // Started again after a crash: the players it held then are told offline to their friends,
+    // unless they are on another node by now.
+    std::vector<std::string> forgotten = s.store->ForgetOwnSessions();
+    const auto elsewhere = s.store->Online(forgotten);
+    std::erase_if(forgotten, [&](const std::string& id) { return elsewhere.count(id) > 0; });
+    const std::vector<LostMatch> lost = s.store->ForgetOwnMatches();
+    for (const auto& m : lost) s.lostHere.insert(m.id);
 
     beast::error_code ec;
     const auto addr = asio::ip::make_address(s.options.host, ec);
@@ -1374,6 +1440,8 @@ void Server::Start() {
     const int schema = s.store->SchemaVersion();
     s.Listen(true);
     s.Beat();
+    s.Gone(forgotten);
+    s.Lost(lost);
     s.Sweep();
     s.Accept();
     s.Log("listening", {{"host", s.options.host},
@@ -1401,6 +1469,8 @@ void Server::Drain() {
         s->Log("draining", {{"connections", s->conns.size()}, {"matches", s->matches.size()}});
         beast::error_code ec;
         s->acceptor.close(ec);
+        // A match cannot follow its players to another node: they hear it is over, then reconnect.
+        s->EndAllMatches();
         for (auto& [id, c] : std::unordered_map<uint64_t, std::shared_ptr<Conn>>(s->conns))
             s->CloseWith(*c, CloseCode::ServiceRestart, "server restarting: reconnect");
         if (s->conns.empty()) return s->Finish();
