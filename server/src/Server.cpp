@@ -78,6 +78,8 @@ public:
 
 struct Invitation {
     std::string id, from, fromNick, to, toNick;
+    int level = 1;                 // the level the inviter chose
+    std::optional<uint64_t> seed;  // the battle's seed when the inviter chose one
     std::unique_ptr<asio::steady_timer> expiry;
 };
 
@@ -90,6 +92,7 @@ struct Match {
     std::array<std::map<uint32_t, uint64_t>, 2> hashes;
     std::array<std::unique_ptr<asio::steady_timer>, 2> rejoin;
     uint64_t seed = 0;
+    int level = 1;
 };
 
 struct Server::Impl {
@@ -565,7 +568,7 @@ struct Server::Impl {
         if (t == "friend_request" || t == "friend_accept" || t == "friend_decline" || t == "friend_cancel" ||
             t == "friend_remove")
             return Friend(cp, t, m.Text("id"));
-        if (t == "invite") return Invite(cp, m.Text("id"));
+        if (t == "invite") return Invite(cp, m);
         if (t == "invite_accept" || t == "invite_decline") {
             const std::string inv = m.Text("invitation");
             const bool accept = t == "invite_accept";
@@ -668,12 +671,16 @@ struct Server::Impl {
 
     // ---- invitations ------------------------------------------------------------------------
 
-    void Invite(const std::shared_ptr<Conn>& cp, const std::string& to) {
+    void Invite(const std::shared_ptr<Conn>& cp, const ControlMessage& m) {
         struct Check {
             bool friends = false, online = false;
             std::optional<Account> them;
         };
         auto check = std::make_shared<Check>();
+        const std::string to = m.Text("id");
+        const int level = int(m.Int("level", 1));
+        std::optional<uint64_t> seed;
+        if (m.Has("seed")) seed = uint64_t(m.Int("seed"));
         ForConn(
             cp, "invite",
             [check, me = cp->account, to](Store& st) {
@@ -681,11 +688,11 @@ struct Server::Impl {
                 check->them = st.FindAccount(to);
                 check->online = check->them && !st.Online({to}).empty();
             },
-            [this, check, to](const std::shared_ptr<Conn>& cp) { Invited(*cp, to, *check); });
+            [this, check, to, level, seed](const std::shared_ptr<Conn>& cp) { Invited(*cp, to, level, seed, *check); });
     }
 
     template <class Check>
-    void Invited(Conn& c, const std::string& to, const Check& check) {
+    void Invited(Conn& c, const std::string& to, int level, std::optional<uint64_t> seed, const Check& check) {
         if (!check.friends || !check.them)
             return Reply(c, "invite", false, {{"error", "invitations go to friends only"}, {"id", to}});
         if (!check.online && !HasLocal(to)) return Reply(c, "invite", false, {{"error", "not online"}, {"id", to}});
@@ -696,6 +703,8 @@ struct Server::Impl {
         inv.fromNick = c.nick;
         inv.to = to;
         inv.toNick = them->nick;
+        inv.level = level;
+        inv.seed = seed;
         inv.expiry = std::make_unique<asio::steady_timer>(io);
         inv.expiry->expires_after(
             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.inviteSeconds)));
@@ -709,6 +718,7 @@ struct Server::Impl {
                                            {"from", c.account},
                                            {"nick", c.nick},
                                            {"text", "PLAYER " + c.nick + " INVITES YOU TO PLAY"},
+                                           {"level", level},
                                            {"expires_in", options.inviteSeconds}}));
         Log("invited", {{"account", c.account}, {"to", to}, {"invitation", id}});
     }
@@ -737,7 +747,8 @@ struct Server::Impl {
         m.accounts = {inv.from, inv.to};
         m.nicks = {inv.fromNick, inv.toNick};
         m.tokens = {RandomHex(16), RandomHex(16)};
-        m.seed = std::stoull(RandomHex(4), nullptr, 16);
+        m.seed = inv.seed ? *inv.seed : std::stoull(RandomHex(4), nullptr, 16);
+        m.level = inv.level;
         for (int s = 0; s < 2; ++s) {
             Deliver(m.accounts[s], Control("match_start", {{"match", m.id},
                                                            {"invitation", id},
@@ -746,6 +757,7 @@ struct Server::Impl {
                                                            {"side", s},
                                                            {"token", m.tokens[s]},
                                                            {"seed", m.seed},
+                                                           {"level", m.level},
                                                            {"opponent", m.accounts[1 - s]},
                                                            {"opponent_nick", m.nicks[1 - s]}}));
         }
@@ -803,6 +815,7 @@ struct Server::Impl {
               {{"match", m.id},
                {"side", side},
                {"seed", m.seed},
+               {"level", m.level},
                {"next_frame", m.inputs[side].size() + 1},
                {"frames", {m.inputs[0].size(), m.inputs[1].size()}}});
         // The log after `from`, both sides, in order: a player who dropped resumes where it was.

@@ -1,5 +1,6 @@
 #include "app/BattleStateHash.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,8 @@
 #include "enemies/ClassicNPCController.h"
 #include "game/GameSession.h"
 #include "game/Tags.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
 
 namespace iv::app {
 
@@ -52,36 +55,71 @@ uint64_t BattleStateHash::TileMix(const GameObject& tile) {
     return Mix(Mix(static_cast<uint64_t>(Coordinate(p.x))) ^ static_cast<uint64_t>(Coordinate(p.y)));
 }
 
-void BattleStateHash::Pick() {
+void BattleStateHash::PickMovers() {
     movers.clear();
-    tiles.clear();
-    tileDigest = 0;
-    for (const auto& o : world.Objects()) {
-        if (!o || !o->activeInHierarchy() || o->IsBeingDestroyed()) continue;
-        const std::string_view tag = o->tag;
-        const Tag kind = TagOf(tag);
+    const auto add = [this](const GameObject& o) {
+        if (!o.activeInHierarchy() || o.IsBeingDestroyed()) return;
+        const Tag kind = TagOf(o.tag);
         if (kind == Tag::Player) {
-            movers.push_back({o.get(), Kind::Player, o->GetComponent<ClassicPlayerMove>()});
+            movers.push_back({&o, Kind::Player, o.GetComponent<ClassicPlayerMove>()});
         } else if (kind == Tag::NPC) {
-            movers.push_back({o.get(), Kind::NPC, o->GetComponent<ClassicNPCController>()});
-        } else if (IsTile(tag)) {
-            // Most objects are tiles; only the two kinds of bullet (both tagged "Bullet") are
-            // searched for their component.
-            tiles.push_back({o.get(), o->PoseVersion(), TileMix(*o)});
-            tileDigest += tiles.back().mix;
+            movers.push_back({&o, Kind::NPC, o.GetComponent<ClassicNPCController>()});
         } else if (kind == Tag::Bullet) {
-            if (const auto* bullet = o->GetComponent<ClassicBullet>())
-                movers.push_back({o.get(), Kind::Bullet, bullet});
+            if (const auto* bullet = o.GetComponent<ClassicBullet>()) movers.push_back({&o, Kind::Bullet, bullet});
         }
+    };
+    if (const PhysicsWorld* physics = world.GetSystem<PhysicsWorld>()) {
+        // Tanks and bullets move, so each has a body: the few bodies are searched, in the order
+        // of the objects, not the field.
+        for (const Rigidbody2D* body : physics->Bodies()) add(body->gameObject());
+        std::sort(movers.begin(), movers.end(),
+                  [](const Mover& a, const Mover& b) { return a.object->ListIndex() < b.object->ListIndex(); });
+        movers.erase(std::unique(movers.begin(), movers.end(),
+                                 [](const Mover& a, const Mover& b) { return a.object == b.object; }),
+                     movers.end());
+    } else {
+        for (const auto& o : world.Objects())
+            if (o && !IsTile(o->tag)) add(*o);
     }
     pickedAt = world.LayoutEpoch();
 }
 
+void BattleStateHash::PickTiles() {
+    tiles.clear();
+    tileDigest = 0;
+    for (const auto& o : world.Objects()) {
+        if (!o || !o->activeInHierarchy() || o->IsBeingDestroyed() || !IsTile(o->tag)) continue;
+        tiles.push_back({o.get(), o->PoseVersion(), TileMix(*o)});
+        tileDigest += tiles.back().mix;
+    }
+    tilesPickedAt = world.LayoutEpoch();
+}
+
+bool BattleStateHash::TilesMayHaveChanged() {
+    const PhysicsWorld* physics = world.GetSystem<PhysicsWorld>();
+    // Without a physics world, whenever the layout moved on.
+    if (!physics) return world.LayoutEpoch() != tilesPickedAt;
+    bool changed = tilesPickedAt == UINT64_MAX || physics->StaticChanges() != staticChangesSeen;
+    staticChangesSeen = physics->StaticChanges();
+    // A tile marked for removal leaves the digest in the very step, while its collider stays
+    // to the end of the frame.
+    if (world.Marks() != marksSeen) {
+        marksSeen = world.Marks();
+        for (const ObjectRef& ref : world.MarkedObjects())
+            if (const GameObject* o = ref.Get(); o && IsTile(o->tag)) changed = true;
+    }
+    return changed;
+}
+
 void BattleStateHash::FixedStep(double) {
     ++steps;
-    if (world.LayoutEpoch() != pickedAt) {
-        Pick();
-    } else {
+    if (world.LayoutEpoch() != pickedAt) PickMovers();
+    // A tile is a collider without a body: one made, removed, switched on or off, rebuilt or
+    // moved changes the physics world's static colliders, and only then are the tiles picked
+    // again. Walking the field's objects each time a shot came or went was most of this cost.
+    if (TilesMayHaveChanged()) {
+        PickTiles();
+    } else if (!world.GetSystem<PhysicsWorld>()) {
         for (Tile& t : tiles) {
             if (t.object->PoseVersion() == t.poseVersion) continue;
             tileDigest -= t.mix;

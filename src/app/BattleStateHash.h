@@ -5,10 +5,13 @@
 // of a unit first, so the hash compares what is on the field rather than the last bits of a float.
 //
 // A step folds tanks and bullets one by one, and the tiles as one digest: the sum of a mix of each
-// tile's place, kept between steps and mended for a tile that moves. The objects it looks at are
-// picked again whenever the engine's layout moves on (an object made, removed, switched on or
-// off, re-parented, a component added or removed), so a tile hit, destroyed or rebuilt is in the
-// very step that follows. Walking all of the field's objects every step was most of its cost.
+// tile's place. The tanks and bullets are picked again from the physics bodies whenever the
+// engine's layout moves on (an object made, removed, switched on or off, re-parented, a component
+// added or removed); the tiles only when the physics world's static colliders changed (one made,
+// removed, switched on or off, rebuilt or moved) or a tile was marked for removal, so a tile hit,
+// destroyed or rebuilt is in the very step that follows, and a shot that comes or goes costs no
+// walk over the field. Without a physics world, everything is picked again at every change of
+// the layout and a moved tile's mix is mended.
 #pragma once
 
 #include <cstdint>
@@ -49,14 +52,19 @@ private:
 
     void Fold(int64_t value);
     void FoldPosition(const GameObject& object);
-    void Pick();
+    void PickMovers();
+    void PickTiles();
+    bool TilesMayHaveChanged();
     static uint64_t TileMix(const GameObject& tile);
 
     Engine& world;
     uint64_t hash = 1469598103934665603ull;  // FNV-1a offset basis
     int64_t steps = 0;
-    uint64_t pickedAt = UINT64_MAX;  // the layout the lists were picked in
-    std::vector<Mover> movers;       // in creation order
+    uint64_t pickedAt = UINT64_MAX;       // the layout the movers were picked in
+    uint64_t tilesPickedAt = UINT64_MAX;  // and the tiles
+    uint64_t staticChangesSeen = 0;       // PhysicsWorld::StaticChanges() then
+    uint64_t marksSeen = 0;               // Engine::Marks() then
+    std::vector<Mover> movers;            // in creation order
     std::vector<Tile> tiles;
     uint64_t tileDigest = 0;
 };

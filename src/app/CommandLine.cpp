@@ -39,6 +39,7 @@ const char* UsageText() {
            "  --controls            the JSON line lists the pressable controls of the last screen\n"
            "  --record FILE         record the run (options and every frame's input) for --replay\n"
            "  --replay FILE         play a recorded run back (headless or in a window)\n"
+           "  --unpaced             a headless online battle runs as fast as the link allows, not 60 frames a second\n"
            "  --verbose             every log line on stderr, not only warnings and errors\n"
            "  --version             print the version and exit\n"
            "  --help                print this and exit\n";
@@ -159,7 +160,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     };
     const std::map<std::string, bool*> flags = {
         {"--headless", &o.headless}, {"--dev", &o.dev},         {"--help", &o.help}, {"--controls", &o.controls},
-        {"--version", &o.version},   {"--verbose", &o.verbose}, {"-h", &o.help}};
+        {"--version", &o.version},   {"--verbose", &o.verbose}, {"-h", &o.help},     {"--unpaced", &o.unpaced}};
 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

@@ -37,6 +37,7 @@ struct Options {
     // lays the game out for portrait.
     std::optional<std::pair<int, int>> windowSize;
     bool controls = false;  // --controls: the JSON line lists the screen's controls
+    bool unpaced = false;   // --unpaced: a headless online battle runs as fast as the link allows
     bool help = false;
     bool version = false;
     bool verbose = false;  // every log line on stderr

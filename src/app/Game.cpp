@@ -13,6 +13,8 @@
 #include "app/BattleStateHash.h"
 #include "app/GameSetUp.h"
 #include "app/InputReplay.h"
+#include "app/OnlineRun.h"
+#include "game/PlayClient.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
@@ -138,8 +140,10 @@ bool StartHeadless(Engine& engine, HeadlessBackend& headless, const Options& opt
     return true;
 }
 
-bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options& options,
-                       InputReplay* replay = nullptr) {
+// A match that starts on the way (the play-server client signed in and invited or accepted) is
+// what the run was for: its battle is played and its report is the run's.
+bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options& options, InputReplay* replay,
+                       std::optional<nlohmann::ordered_json>& battle) {
     if (!StartHeadless(engine, headless, options, replay)) return false;
     std::optional<Bots> bot;
     // A replay's frames already hold the bot's keys.
@@ -149,6 +153,10 @@ bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options&
     while (!ShouldStop(options, engine, headless.clock().Seconds())) {
         if (bot) bot->Step();
         headless.Frame(engine, answerAds);
+        if (PlayClient* client = MatchToPlay(engine)) {
+            battle = PlayOnlineHeadless(options, *client);
+            return !battle->is_null();
+        }
     }
     return true;
 }
@@ -158,7 +166,17 @@ int RunHeadless(const Options& options, std::optional<InputScript> script, std::
     HeadlessBackend headless(start);
     if (script) headless.SetScript(std::move(*script));
     Engine engine(EngineConfig{&headless.clock(), options.seed});
-    if (!RunHeadlessFrames(engine, headless, options, replay ? &*replay : nullptr)) return 2;
+    std::optional<nlohmann::ordered_json> battle;
+    if (!RunHeadlessFrames(engine, headless, options, replay ? &*replay : nullptr, battle)) return 2;
+    if (battle) {
+        (*battle)["wall_seconds"] = std::chrono::duration<double>(WallClock::now() - wallStart).count();
+        std::cout << battle->dump() << std::endl;
+        const auto& online = (*battle)["online"];
+        if (online.value("reached_tally", false)) return 0;
+        logging::Writef(LogLevel::Error, "the online battle ended before its tally: %s",
+                        online.value("ended", std::string("the run stopped")).c_str());
+        return 3;
+    }
     return FinishRun(engine, options, wallStart, replay ? &*replay : nullptr);
 }
 
@@ -204,6 +222,14 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
         if (replay) replay->Frame(engine.FrameCount() + 1, engine.input());
         engine.Frame();
         backend->Present(FrameToPresent(engine, blank));
+        if (PlayClient* client = replaying ? nullptr : MatchToPlay(engine)) {
+            // The battle has the window and the sound until its tally is left.
+            audio->SetOutput(nullptr);
+            if (!PlayOnlineWindowed(*backend, options, *client)) break;
+            audio->SetOutput(backend->audio());
+            nextFrame = systemClock.Seconds();
+            continue;
+        }
         if (ShouldStop(options, engine, clock.Seconds() - begin)) break;  // no wait after the last frame
         const double frameSeconds = 1.0 / (engine.targetFrameRate > 0 ? engine.targetFrameRate : 60);
         nextFrame += frameSeconds;
@@ -229,6 +255,9 @@ struct HeadlessRun::Rig {
     bool ok = false;
     std::optional<Bots> bot;
     std::function<void(InputState&)> answerAds;
+    std::unique_ptr<OnlineBattle> online;
+    std::optional<Autoplay> ownBot;  // online: this side's bot
+    InputState local;                // online: the run's own input, apart from the frames'
 };
 
 HeadlessRun::HeadlessRun(const Options& options) : rig(std::make_unique<Rig>(options)) {
@@ -253,8 +282,39 @@ HeadlessRun::~HeadlessRun() = default;
 bool HeadlessRun::ok() const { return rig->ok; }
 
 bool HeadlessRun::Done() const {
-    return !rig->ok || ShouldStop(rig->options, rig->engine, rig->headless.clock().Seconds());
+    return !rig->ok || ShouldStop(rig->options, rig->engine, rig->headless.clock().Seconds()) ||
+           (rig->online && rig->online->Over());
 }
+
+void HeadlessRun::GoOnline(MatchLink& link, const OnlineMatch& match) {
+    Rig& p = *rig;
+    p.online = std::make_unique<OnlineBattle>(p.engine, link, match);
+    p.bot.reset();
+    p.answerAds = nullptr;  // no ad comes in an online battle
+    if (p.options.autoplay) p.ownBot.emplace(p.engine, match.side + 1);
+    p.headless.SetInputHook([this](int64_t, InputState& input) {
+        rig->local = input;
+        rig->online->Frame(input);
+    });
+}
+
+bool HeadlessRun::Turn(double now) {
+    Rig& p = *rig;
+    if (!p.online) {
+        Frame();
+        return true;
+    }
+    p.online->Poll(now);
+    if (!p.online->Ready(now)) return false;
+    // The bot and the keys go on from the run's own input, not from the last frame's.
+    if (!p.online->ReachedTally()) p.engine.input() = p.local;
+    if (p.ownBot) p.ownBot->Step();
+    p.headless.Frame(p.engine, p.answerAds);
+    p.online->Ran();
+    return true;
+}
+
+OnlineBattle* HeadlessRun::online() { return rig->online.get(); }
 
 void HeadlessRun::Frame() {
     Rig& p = *rig;
@@ -265,7 +325,9 @@ void HeadlessRun::Frame() {
 nlohmann::ordered_json HeadlessRun::Report() {
     if (!rig->ok) return nullptr;
     logging::FlushRepeats();
-    return ReportState(rig->engine);
+    auto report = ReportState(rig->engine);
+    if (rig->online) report["online"] = rig->online->Report();
+    return report;
 }
 
 Engine& HeadlessRun::engine() { return rig->engine; }

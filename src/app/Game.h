@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
+#include "app/OnlineBattle.h"
 #include "platform/core/Engine.h"
 
 namespace iv::app {
@@ -35,6 +36,15 @@ public:
     // The JSON report (no "wall_seconds"); null when the game could not be set up.
     nlohmann::ordered_json Report();
     Engine& engine();
+
+    // Makes this run one side of an online battle over the link, before its first frame: its
+    // bot (with --autoplay) drives that side's tank alone, and a frame runs only on both sides'
+    // input. Then drive it with Turn, not Frame.
+    void GoOnline(MatchLink& link, const OnlineMatch& match);
+    // One turn of the loop at `now` (seconds of the caller's clock): takes in what the link
+    // brought and runs the next frame when it can; true when a frame ran.
+    bool Turn(double now);
+    OnlineBattle* online();
 
 private:
     struct Rig;

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "app/AudioSetup.h"
+#include "app/BakedSprites.h"
 #include "app/BattleStateHash.h"
 #include "app/Game.h"
 #include "battle/ClassicPlayerFire.h"
@@ -206,7 +207,7 @@ std::vector<std::function<bool()>> GameSetUpSteps(Engine& engine, const Options&
             return true;
         },
         [&engine] {
-            engine.AddSystem(std::make_unique<RenderSystem>(engine));
+            engine.AddSystem(std::make_unique<RenderSystem>(engine, RenderConfig{.bakedSprites = BakedSprites()}));
             // Before the event system: a screen turned this frame is laid out before pointers
             // are handled.
             ScreenLayouts::Of(engine);

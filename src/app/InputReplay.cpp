@@ -1,5 +1,6 @@
 #include "app/InputReplay.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -72,6 +73,14 @@ bool ReadBool(const nlohmann::json& j, const char* field, bool& out, std::string
     out = j[field].get<bool>();
     return true;
 }
+
+bool SameSeats(const InputState& a, const InputState& b) {
+    for (size_t i = 0; i < a.padSeats.size(); ++i) {
+        const PadSeat &p = a.padSeats[i], &q = b.padSeats[i];
+        if (p.x != q.x || p.y != q.y || p.held != q.held) return false;
+    }
+    return true;
+}
 }  // namespace
 
 Json InputReplay::ToJson(const InputState& in) {
@@ -102,6 +111,16 @@ Json InputReplay::ToJson(const InputState& in) {
     list("mouseHeld", IndexList(in.mouseHeld));
     list("mousePressed", IndexList(in.mousePressed));
     list("mouseReleased", IndexList(in.mouseReleased));
+    // Each pad's seat, so a battle of two replays each player's pad: [x, y, [held buttons]] per
+    // seat, only while a seat holds something (older recordings have none and read as empty).
+    const bool anySeat = std::any_of(in.padSeats.begin(), in.padSeats.end(), [](const PadSeat& s) {
+        return s.x != 0 || s.y != 0 || std::find(s.held.begin(), s.held.end(), true) != s.held.end();
+    });
+    if (anySeat) {
+        Json seats = Json::array();
+        for (const PadSeat& s : in.padSeats) seats.push_back({s.x, s.y, IndexList(s.held)});
+        j["seats"] = seats;
+    }
     if (in.appAway) j["away"] = true;
     if (in.appWentAway) j["wentAway"] = true;
     if (in.appCameBack) j["cameBack"] = true;
@@ -135,6 +154,20 @@ bool InputReplay::FromJson(const nlohmann::json& j, InputState& in, std::string&
         !ReadBool(j, "away", in.appAway, error) || !ReadBool(j, "wentAway", in.appWentAway, error) ||
         !ReadBool(j, "cameBack", in.appCameBack, error))
         return false;
+    if (j.contains("seats")) {
+        const auto& seats = j["seats"];
+        if (!seats.is_array() || seats.size() > InputState::kPadSeats)
+            return error = "seats is not a list of at most " + std::to_string(InputState::kPadSeats), false;
+        for (size_t i = 0; i < seats.size(); ++i) {
+            const auto& s = seats[i];
+            if (!s.is_array() || s.size() != 3) return error = "a seat is not [x, y, [buttons]]", false;
+            const nlohmann::json axes = {{"x", s[0]}, {"y", s[1]}, {"held", s[2]}};
+            PadSeat& seat = in.padSeats[i];
+            if (!ReadFloat(axes, "x", seat.x, error) || !ReadFloat(axes, "y", seat.y, error) ||
+                !ReadIndices(axes, "held", seat.held, error))
+                return false;
+        }
+    }
     if (j.contains("text")) {
         if (!j["text"].is_string()) return error = "text is not a string", false;
         in.text = j["text"].get<std::string>();
@@ -159,7 +192,7 @@ bool InputReplay::Same(const InputState& a, const InputState& b) {
            a.padHeld == b.padHeld && a.padPressed == b.padPressed && a.padReleased == b.padReleased &&
            a.backKeyPressed == b.backKeyPressed && a.mouseHeld == b.mouseHeld && a.mousePressed == b.mousePressed &&
            a.mouseReleased == b.mouseReleased && a.appAway == b.appAway && a.appWentAway == b.appWentAway &&
-           a.appCameBack == b.appCameBack;
+           a.appCameBack == b.appCameBack && SameSeats(a, b);
 }
 
 std::optional<InputReplay> InputReplay::Record(const std::string& path, const Options& options, DateTime start,

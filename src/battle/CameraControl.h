@@ -1,5 +1,8 @@
-// CameraControl: keeps its camera over the player's tank.
+// CameraControl: keeps its camera over the players' tanks: one player's, or, for a battle of two,
+// the point between both tanks on the field (the one left when the other has none).
 #pragma once
+
+#include <optional>
 
 #include "platform/core/Engine.h"
 
@@ -7,10 +10,13 @@ namespace iv {
 
 class CameraControl : public Component {
 public:
-    ObjectRef player;
+    // Whose tank the camera follows: 1 or 2, or 0 for every player's.
+    int player = 0;
 
-    void Awake() override;
     void Update() override;
+
+    // Where the camera looks now: the followed tanks' centre, or nullopt while none is on the field.
+    std::optional<Vec2> Target() const;
 };
 
 }  // namespace iv

@@ -104,7 +104,7 @@ void ClassicGame::Awake() {
         Battle().playerOut[hit.player == 2 ? 2 : 1] = true;
         if (!Battle().AllPlayersOut()) return;
         // The life button invites a continue.
-        if (Animator* a = LifeButton()) a->SetInteger("animationState", 1);
+        SetLifeButtons(1);
         GameOver(5);
     });
     Bind("ActivateScripts", [this] { ActivateScripts(); });
@@ -160,7 +160,8 @@ void ClassicGame::GameControllerTick() {
 }
 
 void ClassicGame::HandOffToScoreScene() {
-    if (AdManager::Ins(engine())) {
+    // Online, both games must reach the tally on the same frame: no interstitial on the way.
+    if (AdManager::Ins(engine()) && !Run().online) {
         ComponentRef<ClassicGame> self(this);
         AdManager::Ins(engine())->ShowFull([self] {
             if (self) self->LoadScoreScene();
@@ -216,13 +217,14 @@ void ClassicGame::GameOver(int intTime) {
     timeForLoadNextScene = static_cast<float>(engine().time().time + intTime);
 }
 
-void ClassicGame::StopGameOver() {
+void ClassicGame::StopGameOver(int player) {
     if (sUserProfile) sUserProfile->purchaseBalanceLife -= 1;
-    // The continue is player 1's, as the consumables panel is.
-    Run().playerLife += 1;
-    Battle().playerOut[1] = false;
+    // The continue is the player's whose life button asked for it (player 1's from elsewhere).
+    const int p = player == 2 && Battle().numberOfPlayers == 2 ? 2 : 1;
+    Run().Life(p) += 1;
+    Battle().playerOut[p] = false;
     ShowLives();
-    if (Animator* a = LifeButton()) a->SetInteger("animationState", 2);
+    SetLifeButtons(2);
     if (GameObject* banner = Banner())
         if (auto* a = banner->GetComponent<Animator>()) a->SetBool("blnCancel", true);
 
@@ -244,8 +246,9 @@ void ClassicGame::StopGameOver() {
 }
 
 void ClassicGame::DisableBonusLifeAnimationOnPanel() {
-    if (bonusLifeOnPanelObject)
-        if (auto* a = bonusLifeOnPanelObject->GetComponent<Animator>()) a->SetInteger("animationState", 0);
+    for (const ObjectRef* button : {&bonusLifeOnPanelObject, &bonusLifeOnPanelObject2})
+        if (*button)
+            if (auto* a = (*button)->GetComponent<Animator>()) a->SetInteger("animationState", 0);
     if (GameObject* banner = Banner()) engine().Destroy(*banner);
 }
 
@@ -264,6 +267,12 @@ void ClassicGame::ShowLives() {
 Animator* ClassicGame::LifeButton() const {
     GameObject* button = bonusLifeOnPanelObject.Get();
     return button && button->activeInHierarchy() ? button->GetComponent<Animator>() : nullptr;
+}
+
+void ClassicGame::SetLifeButtons(int state) {
+    for (const ObjectRef* ref : {&bonusLifeOnPanelObject, &bonusLifeOnPanelObject2})
+        if (GameObject* button = ref->Get(); button && button->activeInHierarchy())
+            if (auto* a = button->GetComponent<Animator>()) a->SetInteger("animationState", state);
 }
 
 // ---- Timer and shovel bonuses ----------------------------------------------------------------

@@ -44,6 +44,7 @@ public:
     std::string armorBlock;    // template
     std::string gameOverText;  // template
     ObjectRef bonusLifeOnPanelObject;
+    ObjectRef bonusLifeOnPanelObject2;  // player 2's life button, in a battle of two
     // The spawners on the controller object, switched on by ActivateScripts (scene data).
     ComponentRef<Component> playerSpawner;
     ComponentRef<Component> npcSpawner;
@@ -54,7 +55,8 @@ public:
     void Win();
     void Win2();
     void GameOver(int intTime);
-    void StopGameOver();
+    // The continue of a lost battle: a stored life gives that player a tank.
+    void StopGameOver(int player = 1);
     void EnableTimerBonus();
     void EnableShovelBonus();
 
@@ -69,6 +71,9 @@ public:
     void ShowLives();
     // The animator of the consumables panel's life button, while the panel is on screen.
     Animator* LifeButton() const;
+    // Every life button on screen (both players' in a battle of two) shows that state: 0 rest,
+    // 1 inviting a continue, 2 taken.
+    void SetLifeButtons(int state);
 
 private:
     ObjectRef gameOverBanner;  // the game-over banner this battle showed

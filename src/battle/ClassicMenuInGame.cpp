@@ -55,7 +55,8 @@ void ClassicMenuInGame::Pause(bool pauseBonusShop) {
     if (waitingForAd) return;
     if (t.timeScale != 0) {
         engine().SetTimeScale(0);
-        if (AdManager::Ins(engine())) {
+        // Online the pause is both players' and must fall on the same frame in both games.
+        if (AdManager::Ins(engine()) && !Run().online) {
             waitingForAd = true;
             ComponentRef<ClassicMenuInGame> self(this);
             AdManager::Ins(engine())->ShowFull([self, pauseBonusShop] {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/Tags.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace iv {
@@ -31,10 +32,18 @@ Vec2 FieldBounds::VelocityInside(Vec2 position, Vec2 velocity, double dt) {
 void FieldBounds::LateUpdate() {
     // Every frame of a battle, so the tanks are kept between frames: the list keeps its memory
     // and is picked again only when objects came, went or were switched on or off.
+    // A tank moves, so it has a body: the few bodies are searched, not the field's objects.
     if (engine().LayoutEpoch() != pickedAt) {
         tanks.clear();
-        for (const auto& o : engine().Objects())
-            if (o && IsOneOf(o->tag, kTankTags) && o->activeInHierarchy()) tanks.push_back(o.get());
+        if (const auto* physics = engine().GetSystem<PhysicsWorld>())
+            for (const Rigidbody2D* body : physics->Bodies()) {
+                GameObject& o = body->gameObject();
+                if (IsOneOf(o.tag, kTankTags) && o.activeInHierarchy()) tanks.push_back(&o);
+            }
+        // In the order of the objects, as they were once picked from them.
+        std::sort(tanks.begin(), tanks.end(),
+                  [](const GameObject* a, const GameObject* b) { return a->ListIndex() < b->ListIndex(); });
+        tanks.erase(std::unique(tanks.begin(), tanks.end()), tanks.end());
         pickedAt = engine().LayoutEpoch();
     }
     for (GameObject* tank : tanks) KeepInside(*tank);

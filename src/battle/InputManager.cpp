@@ -29,11 +29,24 @@ void InputManager::Start() { InstantiateJoystick(); }
 
 void InputManager::InstantiateJoystick() {
     const int type = sUserProfile ? sUserProfile->settingJoystickType : Joystick::kDefaultType;
-    const std::string& chosen = type == 1 ? joystick1 : type == 3 ? joystick3 : joystick2;
+    // Two on one touch screen: each half of it holds one player's stick or pad and fire button.
+    const bool halves = Battle().numberOfPlayers == 2;
+    const std::string& chosen = halves ? (type == 1   ? twoJoysticks1
+                                          : type == 3 ? twoJoysticks3
+                                                      : twoJoysticks2)
+                                       : (type == 1   ? joystick1
+                                          : type == 3 ? joystick3
+                                                      : joystick2);
     if (chosen.empty()) return;
     GameObject* joystick = engine().Instantiate(chosen, Vec3{0, -13, 0});
     if (!joystick) return;
-    scriptJoystick = joystick->GetComponent<Joystick>();
+    if (halves) {
+        const std::vector<Joystick*> both = joystick->GetComponentsInChildren<Joystick>();
+        if (!both.empty()) scriptJoystick = both[0];
+        if (both.size() > 1) scriptJoystick2 = both[1];
+    } else {
+        scriptJoystick = joystick->GetComponent<Joystick>();
+    }
     if (ClassicGame* game = ClassicGame::Of(engine()))
         if (auto* menu = game->GetComponent<ClassicMenuInGame>()) menu->activeJoystick = joystick;
 }
@@ -48,8 +61,8 @@ void InputManager::Update() {
     const Joystick* stick = scriptJoystick.Get();
     if (Battle().numberOfPlayers == 2) {
         // Two on one keyboard: player 1 WASD and Space, player 2 the arrows and Enter; the first
-        // pad to connect is player 1's, the second player 2's. The on-screen controls stay
-        // player 1's.
+        // pad to connect is player 1's, the second player 2's; on a touch screen each player's
+        // joystick is over their half.
         const InputState& in = engine().input();
         const Input::PadAxes pad1 = input.Pad(0), pad2 = input.Pad(1);
         upKey = in.Held(Key::W) || pad1.up || (stick && stick->statusUp);
@@ -57,11 +70,12 @@ void InputManager::Update() {
         leftKey = in.Held(Key::A) || pad1.left || (stick && stick->statusLeft);
         rightKey = in.Held(Key::D) || pad1.right || (stick && stick->statusRight);
         fireKey = in.Held(Key::Space) || pad1.fire || (stick && stick->statusFire);
-        player2.up = in.Held(Key::Up) || pad2.up;
-        player2.down = in.Held(Key::Down) || pad2.down;
-        player2.left = in.Held(Key::Left) || pad2.left;
-        player2.right = in.Held(Key::Right) || pad2.right;
-        player2.fire = in.Held(Key::Enter) || pad2.fire;
+        const Joystick* stick2 = scriptJoystick2.Get();
+        player2.up = in.Held(Key::Up) || pad2.up || (stick2 && stick2->statusUp);
+        player2.down = in.Held(Key::Down) || pad2.down || (stick2 && stick2->statusDown);
+        player2.left = in.Held(Key::Left) || pad2.left || (stick2 && stick2->statusLeft);
+        player2.right = in.Held(Key::Right) || pad2.right || (stick2 && stick2->statusRight);
+        player2.fire = in.Held(Key::Enter) || pad2.fire || (stick2 && stick2->statusFire);
         return;
     }
     const float vertical = input.GetAxis("Vertical"), horizontal = input.GetAxis("Horizontal");

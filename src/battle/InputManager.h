@@ -25,7 +25,13 @@ public:
     std::string joystick1;  // templates for the joystick types 1, 2 and 3
     std::string joystick2;
     std::string joystick3;
-    ComponentRef<Joystick> scriptJoystick;
+    // A battle of two: the templates holding both players' joysticks, one for each type.
+    std::string twoJoysticks1;
+    std::string twoJoysticks2;
+    std::string twoJoysticks3;
+    ComponentRef<Joystick> scriptJoystick;  // player 1's
+    // Player 2's on-screen controls, over the right half of the screen in a battle of two.
+    ComponentRef<Joystick> scriptJoystick2;
     // The second player's inputs, in a battle of two.
     Keys player2;
 

@@ -13,8 +13,9 @@ namespace iv {
 
 namespace {
 
-// Half the screen's width in whole pixels: the line between the stick's half and fire's.
-float HalfScreen() { return static_cast<float>(Screen::Width() / 2); }
+// The split line in whole pixels of the screen's width (half the screen: the line between the
+// stick's half and fire's for one player).
+float SplitLine(float anchor) { return std::floor(static_cast<float>(Screen::Width()) * anchor); }
 
 Vec2 SizeOf(const GameObject* o) {
     const RectTransform* rt = o ? o->GetComponent<RectTransform>() : nullptr;
@@ -43,6 +44,16 @@ bool LocalIn(const UIRawImage* area, Vec2 screen, Vec2& local) {
 }
 }  // namespace
 
+bool Joystick::OnStickSide(float x) const {
+    const float line = SplitLine(splitAnchor);
+    return stickOnTheLeft ? x < line : x > line;
+}
+
+bool Joystick::OnFireSide(float x) const {
+    const float line = SplitLine(splitAnchor);
+    return stickOnTheLeft ? x > line : x < line;
+}
+
 void Joystick::Awake() {
     IronvaleOnline::Awake();
     Bind("LeftAreaDisableTouch", [this] { LeftAreaDisableTouch(); });
@@ -54,7 +65,9 @@ void Joystick::Start() {
 }
 
 void Joystick::SetMainCamera() {
-    if (comCanvas) comCanvas->worldCamera = comMainCamera;
+    // A player's joystick of a battle of two sits under the canvas of both.
+    Canvas* canvas = comCanvas ? comCanvas.Get() : gameObject().GetComponentInParent<Canvas>();
+    if (canvas) canvas->worldCamera = comMainCamera;
 }
 
 void Joystick::SetupJoystick() {
@@ -100,15 +113,16 @@ void Joystick::SetupJoystick() {
 
 void Joystick::UpdateLimits() {
     // Both limits come from the area's width.
-    const float areaWidth = leftArea ? SizeOf(&leftArea->gameObject()).x : 0;
+    const Vec2 area = leftArea ? SizeOf(&leftArea->gameObject()) : Vec2{};
     const Vec2 base = joystickBackgroundImage ? SizeOf(&joystickBackgroundImage->gameObject()) : Vec2{};
-    deltaX = static_cast<int>(areaWidth * 0.5f - base.x / 1.5f);
-    deltaY = static_cast<int>(areaWidth * 0.5f - base.y * 0.5f);
+    deltaX = static_cast<int>(area.x * 0.5f - base.x / 1.5f);
+    deltaY = static_cast<int>((limitsFromHeight ? area.y : area.x) * 0.5f - base.y * 0.5f);
 }
 
 void Joystick::ListControls(std::vector<ControlArea>& out) const {
     if (IsStick()) {
-        if (leftArea) out.push_back({"Stick", RectTransform::FrameOf(leftArea->gameObject()).ScreenRect()});
+        if (leftArea)
+            out.push_back({controlPrefix + "Stick", RectTransform::FrameOf(leftArea->gameObject()).ScreenRect()});
     } else if (joystickBackground) {
         const UIFrame f = RectTransform::FrameOf(*joystickBackground);
         const Vec2 c = UIFrame::CanvasToScreen(f.CanvasCenter());
@@ -117,12 +131,13 @@ void Joystick::ListControls(std::vector<ControlArea>& out) const {
             const int l = static_cast<int>(std::lround(x0)), t = static_cast<int>(std::lround(y0));
             return PixelRect{l, t, static_cast<int>(std::lround(x1)) - l, static_cast<int>(std::lround(y1)) - t};
         };
-        out.push_back({"PadUp", box(c.x - half, c.y - half, c.x + half, c.y)});
-        out.push_back({"PadDown", box(c.x - half, c.y, c.x + half, c.y + half)});
-        out.push_back({"PadLeft", box(c.x - half, c.y - half, c.x, c.y + half)});
-        out.push_back({"PadRight", box(c.x, c.y - half, c.x + half, c.y + half)});
+        out.push_back({controlPrefix + "PadUp", box(c.x - half, c.y - half, c.x + half, c.y)});
+        out.push_back({controlPrefix + "PadDown", box(c.x - half, c.y, c.x + half, c.y + half)});
+        out.push_back({controlPrefix + "PadLeft", box(c.x - half, c.y - half, c.x, c.y + half)});
+        out.push_back({controlPrefix + "PadRight", box(c.x, c.y - half, c.x + half, c.y + half)});
     }
-    if (rightArea) out.push_back({"Fire", RectTransform::FrameOf(rightArea->gameObject()).ScreenRect()});
+    if (rightArea)
+        out.push_back({controlPrefix + "Fire", RectTransform::FrameOf(rightArea->gameObject()).ScreenRect()});
 }
 
 void Joystick::FixedUpdate() {
@@ -197,7 +212,7 @@ void Joystick::OnPointerDown(const PointerEventData& ped) {
 }
 
 void Joystick::OnDrag(const PointerEventData& ped) {
-    if (ped.position.x > HalfScreen()) return;
+    if (OnFireSide(ped.position.x)) return;
     Vec2 p;
     if (!LocalIn(leftArea.Get(), ped.position, localCoordinatesOnTheLeftSide) ||
         !LocalIn(joystickBackgroundImage.Get(), ped.position, p))
@@ -268,7 +283,7 @@ void Joystick::FollowThumb() {
 }
 
 void Joystick::OnPointerUp(const PointerEventData& ped) {
-    if (ped.position.x < HalfScreen()) {
+    if (OnStickSide(ped.position.x)) {
         ClearDirections();
         stickHeld = false;
         padFinger = kNoFinger;
@@ -277,7 +292,7 @@ void Joystick::OnPointerUp(const PointerEventData& ped) {
             Show(joystickKnobImage.Get(), false);
         }
         if (IsStick()) MoveTo(joystickKnob, {0, 0});
-    } else if (ped.position.x > HalfScreen()) {
+    } else if (OnFireSide(ped.position.x)) {
         statusFire = false;
         if (joystickType == 1) Show(joystickButtonImage.Get(), false);
     }

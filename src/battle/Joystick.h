@@ -6,9 +6,14 @@
 // the finger's angle from the pad's centre, with a small dead hub, and a finger that went down
 // on the pad steers it wherever it slides in the left half. Whatever a finger holds lights up:
 // the pressed arm, the stick's knob, the fire button pushed in.
+//
+// In a battle of two each player has a joystick of their own over their half of the screen; the
+// line between its stick or pad and its fire button is then where its own two areas meet, and the
+// second player's has the pad on the outer (right) side.
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "game/IronvaleOnline.h"
 #include "platform/core/Vec.h"
@@ -61,6 +66,15 @@ public:
     // pad, joystickKnob ... joystickKnob4 are the lit arms themselves).
     ComponentRef<UIRawImage> joystickKnobLight;
     ComponentRef<UIRawImage> joystickButtonPressed;
+    // Where the stick's (or pad's) side meets fire's, as a fraction of the screen's width, and
+    // which side of it the stick is on (scene data: half the screen, stick left, for one player).
+    float splitAnchor = 0.5f;
+    bool stickOnTheLeft = true;
+    // The floating base's vertical limit from its area's height instead of its width (an area
+    // narrower than tall, as a player's share of a landscape screen is).
+    bool limitsFromHeight = false;
+    // Put before the names of its controls in the controls list ("P1" gives "P1PadUp").
+    std::string controlPrefix;
 
     void Awake() override;
     void Start() override;
@@ -95,6 +109,9 @@ private:
     static constexpr int kNoFinger = -1000;
 
     void ClearDirections() { statusUp = statusDown = statusLeft = statusRight = false; }
+    // A screen x on the stick's side of the split, or on fire's (exactly on the line: neither).
+    bool OnStickSide(float x) const;
+    bool OnFireSide(float x) const;
     void DragPad(const PointerEventData& ped, Vec2 p);
     void ShowPresses();
     void DragStick(Vec2 p);

@@ -2,33 +2,29 @@
 
 #include "battle/Joystick.h"
 #include "game/UserProfileModule.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/UIRawImage.h"
 
 namespace iv {
 
 void JoystickLocation::LoadJoystick() {
     const int type = sUserProfile ? sUserProfile->settingJoystickType : Joystick::kDefaultType;
-    const float s = sUserProfile ? sUserProfile->settingJoystickSize : Joystick::kDefaultSize;
-    const float a =
-        static_cast<float>(sUserProfile ? sUserProfile->settingJoystickAppearance : Joystick::kDefaultAppearance) /
-        100.0f;
-    if (objJoystickLocationBG) srJoystickLocationBG = objJoystickLocationBG->GetComponent<SpriteRenderer>();
-    if (objJoystickLocationFireButton)
-        srJoystickLocationFireButton = objJoystickLocationFireButton->GetComponent<SpriteRenderer>();
-    // Type 1 keeps the pictures the scene gives the preview.
-    if (type == 3 || type == 2) {
-        if (srJoystickLocationBG) srJoystickLocationBG->sprite = type == 3 ? spriteJoystickBG3 : spriteJoystickBG2;
-        if (srJoystickLocationFireButton)
-            srJoystickLocationFireButton->sprite = type == 3 ? spriteJoystickFireButton3 : spriteJoystickFireButton2;
-    }
-    for (const ObjectRef* preview : {&objJoystickLocationBG, &objJoystickLocationFireButton}) {
-        if (!*preview) continue;
-        const Vec3 p = (*preview)->LocalPosition();
-        (*preview)->SetLocalPosition({p.x * s, p.y * s, 0});
-        (*preview)->SetLocalScale({s, s});  // the preview shows the size as well as the place
-    }
-    if (srJoystickLocationBG) srJoystickLocationBG->color.a = a;
-    if (srJoystickLocationFireButton) srJoystickLocationFireButton->color.a = a;
+    const std::string& chosen = type == 1 ? joystick1 : type == 3 ? joystick3 : joystick2;
+    if (GameObject* old = previewJoystick ? &previewJoystick->gameObject() : nullptr) engine().Destroy(*old);
+    previewJoystick = nullptr;
+    objJoystickLocationBG = nullptr;
+    objJoystickLocationFireButton = nullptr;
+    if (chosen.empty()) return;
+    GameObject* made = engine().Instantiate(chosen, gameObject());
+    Joystick* joystick = made ? made->GetComponent<Joystick>() : nullptr;
+    if (!joystick) return;
+    previewJoystick = joystick;
+    objJoystickLocationBG = joystick->joystickBackground;
+    objJoystickLocationFireButton = joystick->joystickButton;
+    // The floating stick shows itself only under a thumb; the preview shows where it rests.
+    if (type == 1)
+        for (const ComponentRef<UIRawImage>* image :
+             {&joystick->joystickBackgroundImage, &joystick->joystickKnobImage, &joystick->joystickButtonImage})
+            if (*image) (*image)->SetEnabled(true);
 }
 
 }  // namespace iv

@@ -140,11 +140,11 @@ void BonusShop::BackButton() {
         if (auto* menu = game ? game->GetComponent<ClassicMenuInGame>() : nullptr) menu->Pause(true);
         if (sUserProfile && sUserProfile->purchaseBalanceLife > 0 && Run().clickOnLiveBonus && Battle().gameOver &&
             game) {
-            game->StopGameOver();
+            game->StopGameOver(Run().clickOnLiveBonusPlayer);
             // The continue spent a stored life: written now, not at the next full save.
             sUserProfile->SavePurchasesBalance(0, "");
         } else if (Battle().gameOver) {
-            if (Animator* lifeButton = game ? game->LifeButton() : nullptr) lifeButton->SetInteger("animationState", 1);
+            if (game) game->SetLifeButtons(1);
         }
         if (GameObject* buttons = engine().FindIncludingInactive("Buttons"))
             if (auto* panel = buttons->GetComponent<ClassicBonusPanel>()) panel->BonusPanelUpdate();

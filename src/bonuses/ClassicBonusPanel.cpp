@@ -43,6 +43,10 @@ void ClassicBonusPanel::BonusPanelUpdate() {
     Show(bonusStarsText, sUserProfile->purchaseBalanceStars);
     Show(bonusShieldsText, sUserProfile->purchaseBalanceShields);
     Show(bonusShovelsText, sUserProfile->purchaseBalanceShovels);
+    Show(bonusLifeText2, sUserProfile->purchaseBalanceLife);
+    Show(bonusStarsText2, sUserProfile->purchaseBalanceStars);
+    Show(bonusShieldsText2, sUserProfile->purchaseBalanceShields);
+    Show(bonusShovelsText2, sUserProfile->purchaseBalanceShovels);
 }
 
 void ClassicBonusPanel::Update() {
@@ -79,46 +83,51 @@ void ClassicBonusPanel::HandleShortcuts() {
         InstantiateBonusShop(Battle().gameOver ? "Life" : "Coins");
 }
 
-void ClassicBonusPanel::ActivateBonus(const std::string& bonus) {
+void ClassicBonusPanel::ActivateBonus(const std::string& bonus, int player) {
     if (!AdManager::Ins(engine())) return;
     // Asking for a life while the battle is lost: should the video fail, the shop's back button
     // still continues the battle once lives are in stock.
-    if (bonus == "Live" && Battle().gameOver) Run().clickOnLiveBonus = true;
+    if (bonus == "Live" && Battle().gameOver) {
+        Run().clickOnLiveBonus = true;
+        Run().clickOnLiveBonusPlayer = player;
+    }
     const bool videoReady =
         !AdManager::Ins(engine())->curSetting.IsUseAdmob || AdManager::Ins(engine())->IsRewardVideoAvailable();
     ComponentRef<ClassicBonusPanel> self(this);
-    AdManager::Ins(engine())->ShowRewardedVideo([self, bonus, videoReady](bool rewarded) {
+    AdManager::Ins(engine())->ShowRewardedVideo([self, bonus, player, videoReady](bool rewarded) {
         if (!self) return;  // the battle is over; the reward has nowhere to go
         if (!rewarded) {
             self->ShowNotice(videoReady ? "WATCH TO THE END FOR THE REWARD" : "NO VIDEO READY - TRY AGAIN SOON");
             return;
         }
-        self->GiveBonus(bonus);
+        self->GiveBonus(bonus, player);
     });
 }
 
-void ClassicBonusPanel::GiveBonus(const std::string& bonus) {
-    // The panel acts on player 1 (the only one of a battle of one).
-    GameObject* tank = ClassicPlayerMove::TankOf(engine(), 1);
+void ClassicBonusPanel::GiveBonus(const std::string& bonus, int asked) {
+    // A button acts on the player of its half (player 1 alone).
+    const int player = asked == 2 && Battle().numberOfPlayers == 2 ? 2 : 1;
+    GameObject* tank = ClassicPlayerMove::TankOf(engine(), player);
     auto* move = tank ? tank->GetComponent<ClassicPlayerMove>() : nullptr;
     RunState& run = Run();
     if (bonus == "Live") {
         if (sAudio) sAudio->PlaySoundWorld(sAudio->sndBonus_Life, 1);
         if (Battle().gameOver) {
             if (ClassicGame* game = ClassicGame::Of(engine())) {
-                game->StopGameOver();
+                game->StopGameOver(player);
                 // The continue spent a stored life: written now, so quitting the game before
                 // the next full save cannot give it back.
                 if (sUserProfile) sUserProfile->SavePurchasesBalance(0, "");
                 BonusPanelUpdate();
             }
         } else {
-            run.playerLife += 1;
+            // A player out of tanks while the other plays on comes back with it (the spawner).
+            run.Life(player) += 1;
             if (ClassicGame* game = ClassicGame::Of(engine())) game->ShowLives();
         }
     } else if (bonus == "Star") {
-        if (run.playerClass < kTopClass) {
-            run.playerClass += 1;
+        if (run.Class(player) < kTopClass) {
+            run.Class(player) += 1;
             // Without a tank the next one takes the class up when it comes; nothing to hear now.
             if (move) {
                 move->bulletSpeed = kUpgradedBulletSpeed;
@@ -139,7 +148,7 @@ void ClassicBonusPanel::GiveBonus(const std::string& bonus) {
     if (EventSystem* events = EventSystem::Of(engine())) events->SetSelectedGameObject(tank);
 }
 
-void ClassicBonusPanel::InstantiateBonusShop(const std::string& tab) {
+void ClassicBonusPanel::InstantiateBonusShop(const std::string& tab, int player) {
     if (bonusShop.empty() || engine().Find(bonusShop + "(Clone)")) return;
     ClassicGame* game = ClassicGame::Of(engine());
     auto* menu = game ? game->GetComponent<ClassicMenuInGame>() : nullptr;
@@ -148,7 +157,10 @@ void ClassicBonusPanel::InstantiateBonusShop(const std::string& tab) {
     // Refused (the level's first seconds, a toggle just made): the shop must not open over a
     // running battle, which its back button would then pause instead of resuming.
     if (engine().time().timeScale != 0) return;
-    if (tab == "Life" && Battle().gameOver) Run().clickOnLiveBonus = true;
+    if (tab == "Life" && Battle().gameOver) {
+        Run().clickOnLiveBonus = true;
+        Run().clickOnLiveBonusPlayer = player;
+    }
     GameObject* shopObject = engine().Instantiate(bonusShop);
     if (auto* shop = shopObject ? shopObject->GetComponent<BonusShop>() : nullptr) shop->SwitchTab(tab);
 }

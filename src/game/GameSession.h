@@ -33,6 +33,7 @@ struct RunState {
     int constructedLevel = 0;    // user level to play instead of the built-in map; 0 = none
     bool pause = false;
     bool clickOnLiveBonus = false;
+    int clickOnLiveBonusPlayer = 1;  // whose button asked for that life (a battle of two)
     bool player1PantoneEnable = false;
     bool coinShow = false;    // a win opened the next level: the tally awards a coin
     float lastSpawnTime = 0;  // unscaled fixed-step clock at the last enemy spawn
@@ -43,6 +44,16 @@ struct RunState {
     int player2Class = 1;
     int player2SessionScore = 0;
     bool player2PantoneEnable = false;
+    // A battle against a friend over the play server: both games run it in lockstep, so nothing
+    // may happen on one alone (no ads; the players' names stand where 1P and 2P would).
+    bool online = false;
+    std::array<std::string, 2> playerNicks;  // players 1 and 2, in an online battle
+    // How the tally heads a player's column: the nick online, else "1P" or "2P".
+    std::string PlayerLabel(int player) const {
+        const std::string& nick = playerNicks[player == 2 ? 1 : 0];
+        if (online && !nick.empty()) return nick;
+        return player == 2 ? "2P" : "1P";
+    }
 
     // The fields of player 1 or 2 (any other number reads player 1's).
     int& Life(int player) { return player == 2 ? player2Life : playerLife; }

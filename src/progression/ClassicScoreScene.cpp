@@ -101,8 +101,8 @@ void ClassicScoreScene::UpdateAndSaveScoreValues() {
     if (sessionScoreText) {
         sessionScoreText->text = std::to_string(Run().playerSessionScore);
         if (TwoPlayers())
-            sessionScoreText->text =
-                "1P " + std::to_string(Run().playerSessionScore) + "  2P " + std::to_string(Run().player2SessionScore);
+            sessionScoreText->text = Run().PlayerLabel(1) + " " + std::to_string(Run().playerSessionScore) + "  " +
+                                     Run().PlayerLabel(2) + " " + std::to_string(Run().player2SessionScore);
     }
     if (!sUserProfile) return;
     if (hiSessionScoreText) hiSessionScoreText->text = std::to_string(sUserProfile->playerHiScore);

@@ -115,8 +115,9 @@ Hud BuildHud(Engine& e, Camera& camera, bool twoPlayers) {
     TallAt(lives.gameObject(), {62, -11});
     hud.lives = &lives;
     // Two players: the second's lives under the first's (on the tall strip beside them), and the
-    // level's flag a row lower.
-    const float below = twoPlayers ? -48.0f : 0.0f;
+    // level's flag left of both, so the second player's fire button has the corner under them.
+    const Vec2 flagAt = twoPlayers ? Vec2{-46, -62} : Vec2{0, -120};
+    const Vec2 levelAt = twoPlayers ? Vec2{-46, -96} : Vec2{0, -152};
     const float beside = twoPlayers ? 56.0f : 0.0f;
     if (twoPlayers) {
         UIText& title2 = AddLabel(e, right, "Player2Title", {0, -88}, {120, 20}, 2);
@@ -129,8 +130,8 @@ Hud BuildHud(Engine& e, Camera& camera, bool twoPlayers) {
         TallAt(lives2.gameObject(), {62 + beside, -11});
         hud.lives2 = &lives2;
     }
-    TallAt(Icon(e, right, "LevelFlag", "hud_flag", {0, -120 + below}, {32, 32}).gameObject(), {118 + beside, 0});
-    hud.level = &AddLabel(e, right, "PanelLevelNumber", {0, -152 + below}, {120, 20}, 2);
+    TallAt(Icon(e, right, "LevelFlag", "hud_flag", flagAt, {32, 32}).gameObject(), {118 + beside, 0});
+    hud.level = &AddLabel(e, right, "PanelLevelNumber", levelAt, {twoPlayers ? 44.0f : 120.0f, 20}, 2);
     TallAt(hud.level->gameObject(), {166 + beside, 0}, {60, 20});
 
     UIText& banner = AddLabel(e, canvasObject, "StartLevelNumberText", {0, 0}, {416, 60}, 4);
@@ -147,6 +148,13 @@ Hud BuildHud(Engine& e, Camera& camera, bool twoPlayers) {
     goal.wrap = true;
     hud.goal = &goal;
     e.Destroy(goal.gameObject(), 5.0);
+    // An online battle's notices over the field: which player it waits for, why it ended.
+    if (GameSession::Of(e).run.online) {
+        UIText& notice = AddLabel(e, canvasObject, kLockstepNotice, {0, 40}, {416, 80}, 3);
+        TallAt(notice.gameObject(), {0, kTallFieldCentreY + 40});
+        notice.color = Color::FromBytes(255, 230, 120);
+        notice.wrap = true;
+    }
     return hud;
 }
 
@@ -261,6 +269,9 @@ void BuildBattle(Engine& e) {
     input.joystick1 = kJoystickTemplates[0];
     input.joystick2 = kJoystickTemplates[1];
     input.joystick3 = kJoystickTemplates[2];
+    input.twoJoysticks1 = kTwoJoystickTemplates[0];
+    input.twoJoysticks2 = kTwoJoystickTemplates[1];
+    input.twoJoysticks3 = kTwoJoystickTemplates[2];
 }
 }  // namespace
 

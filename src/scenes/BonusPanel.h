@@ -1,6 +1,7 @@
 // The battle's consumables panel "Buttons": four round buttons down the right-hand column beside
 // the field (life, star, shield, shovel), each with its stored balance, its key and a plus that
-// opens the bonus shop on its tab; wired into the controller, the pause menu and the eagle.
+// opens the bonus shop on its tab; wired into the controller, the pause menu and the eagle. A
+// battle of two has a set for each player on their half of the screen.
 #pragma once
 
 #include "platform/core/Engine.h"

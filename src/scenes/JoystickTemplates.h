@@ -8,6 +8,9 @@
 namespace iv::scenes {
 
 inline constexpr const char* kJoystickTemplates[] = {"Joystick1", "Joystick2", "Joystick3"};
+// A battle of two: both players' joysticks of that type ("Player1Joystick" over the left half,
+// "Player2Joystick" over the right), on one canvas.
+inline constexpr const char* kTwoJoystickTemplates[] = {"TwoJoysticks1", "TwoJoysticks2", "TwoJoysticks3"};
 
 // Canvas pixels of the resting layout at size 1, measured from each half's centre. Each size
 // setting (0.75, 1, 1.25) gives whole pixels, and the art is drawn at every one of them.

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ads/AdManager.h"
 #include "battle/JoystickLocation.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/UIToggleGroup.h"
 #include "scenes/BattleTemplates.h"
 #include "scenes/BonusShopTemplates.h"
+#include "scenes/JoystickTemplates.h"
 #include "scenes/MenuWidgets.h"
 #include "scenes/TesterConsole.h"
 #include "shell/EscapeButton.h"
@@ -218,7 +220,8 @@ SettingsParts BuildSettingsPanel(Engine& e, GameObject& canvas, MenuMain& menu) 
         *slots[t - 1] = toggle.gameObject();
         TallAt(toggle.gameObject(), {-150.0f + 150.0f * (t - 1), kTallRows[4]});
     }
-    UIButton& place = MenuButton(panel, "LocatePositionButton", "PLACE", {right, 38}, Plate::Small);
+    // It shows the controls where the battle has them: a view, not a way to move them.
+    UIButton& place = MenuButton(panel, "LocatePositionButton", "VIEW", {right, 38}, Plate::Small);
     Bind(place, m, "SetJoystickLocation");
     place.onClick.AddOperation(ObjectRef(e.Find("PlacementOpener")), "OpenWindow");
     menu.locatePositionButton = place.gameObject();
@@ -270,7 +273,6 @@ void BuildPlacementScreen(GameObject& root) {
     // Tall: the field at the top and the controls under it, where the tall battle has them (the
     // menu's camera shows 16 pixels a unit, centred on the screen).
     TallAt(root, {0, 13});
-    auto art = [&](const char* name) { return MenuArt(e, name); };
     for (int i = 0; i < 28; ++i)
         for (float y : {13.5f, -13.5f}) {
             GameObject& b = e.CreateObject("Border", &root);
@@ -290,25 +292,10 @@ void BuildPlacementScreen(GameObject& root) {
     tank.SetLocalPosition({-4, -12, 0});
     AddSprite(tank, "player_c1_up_0");
 
-    // Each preview grows away from its corner of the screen, as a larger control needs room.
-    GameObject& leftCorner = e.CreateObject("LeftCorner", &root);
-    leftCorner.SetLocalPosition({-30, -16.875f, 0});
-    TallAt(leftCorner, {-15.4f, -44.3f});
-    GameObject& stick = e.CreateObject("JoystickLocationBG", &leftCorner);
-    stick.SetLocalPosition({7, 8.75f, 0});
-    AddSprite(stick, "menu_preview_stick", 5);
-    GameObject& rightCorner = e.CreateObject("RightCorner", &root);
-    rightCorner.SetLocalPosition({30, -16.875f, 0});
-    TallAt(rightCorner, {15.3f, -43});
-    GameObject& fire = e.CreateObject("JoystickLocationFireButton", &rightCorner);
-    fire.SetLocalPosition({-5.625f, 7.5f, 0});
-    AddSprite(fire, "menu_preview_fire", 5);
-    location.objJoystickLocationBG = stick;
-    location.objJoystickLocationFireButton = fire;
-    location.spriteJoystickBG2 = art("menu_preview_pad");
-    location.spriteJoystickBG3 = art("menu_preview_stick");
-    location.spriteJoystickFireButton2 = art("menu_preview_fire");
-    location.spriteJoystickFireButton3 = art("menu_preview_fire");
+    // The controls themselves are the battle's joystick, made by LoadJoystick.
+    location.joystick1 = kJoystickTemplates[0];
+    location.joystick2 = kJoystickTemplates[1];
+    location.joystick3 = kJoystickTemplates[2];
 
     GameObject* cameraObject = e.FindWithTag("MainCamera");
     Camera* camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
@@ -316,10 +303,13 @@ void BuildPlacementScreen(GameObject& root) {
     auto& c = canvas.AddComponent<Canvas>();
     c.worldCamera = camera;
     c.submitOnSpace = true;
-    TallAt(ShadowLabel(canvas, "Header", "JOYSTICK PLACEMENT", {-300, 238}, {340, 30}, 2, menu::kGold).gameObject(),
+    // Over the joystick's touch areas, so BACK takes its press.
+    c.sortingOrder = kPlacementCanvasOrder;
+    TallAt(ShadowLabel(canvas, "Header", "CONTROLS PREVIEW", {-300, 238}, {340, 30}, 2, menu::kGold).gameObject(),
            {-80, 452}, {300, 30});
-    UIText& hint = ShadowLabel(canvas, "Hint", "YOUR CONTROLS IN BATTLE, AT THE SIZE AND OPACITY YOU CHOSE.",
-                               {-346, 150}, {236, 80}, 2, menu::kDim, TextAlign::Left);
+    UIText& hint =
+        ShadowLabel(canvas, "Hint", "YOUR CONTROLS IN BATTLE, AT THE SIZE AND OPACITY YOU CHOSE. TRY THEM HERE.",
+                    {-346, 150}, {236, 100}, 2, menu::kDim, TextAlign::Left);
     hint.wrap = true;
     TallAt(hint.gameObject(), {0, -70}, {480, 60});
     UIButton& back = MenuButton(canvas, "BackButton", "BACK", {384, 238}, Plate::Medium);
@@ -343,8 +333,14 @@ void BuildMenu(Engine& e) {
     GameObject& opener = e.CreateObject("PlacementOpener");
     auto& placement = opener.AddComponent<WindowOpener>();
     placement.windowTemplate = kPlacementTemplate;
+    // The preview stands for the battle's screen, which has no banner: the menu's would cover
+    // the field's foot and the controls, so it makes way while the preview is up.
     placement.onOpen = [](GameObject& window) {
+        if (AdManager* ads = AdManager::Ins(window.engine()).Get()) ads->HideBanner();
         if (auto* location = window.GetComponent<JoystickLocation>()) location->LoadJoystick();
+    };
+    placement.onClose = [&e] {
+        if (AdManager* ads = AdManager::Ins(e).Get()) ads->ShowBanner();
     };
 
     GameObject& canvas = MenuCanvasObject(e, "MenuCanvas", camera);

@@ -1,5 +1,5 @@
 // The main menu "1_Menu": the title, the player's level, the ways on, the settings panel and the
-// joystick placement screen.
+// preview of the on-screen controls (the joystick placement screen).
 #pragma once
 
 #include "platform/core/Engine.h"
@@ -8,6 +8,8 @@ namespace iv::scenes {
 
 inline constexpr const char* kMenuScene = "1_Menu";
 inline constexpr const char* kPlacementTemplate = "JoystickLocationScreen";
+// The preview's own canvas (BACK, the texts) is over the battle joystick it shows (5).
+inline constexpr int kPlacementCanvasOrder = 6;
 // Seconds of the opening animation of the first menu of a run.
 inline constexpr float kMenuOpeningSeconds = 1.6f;
 

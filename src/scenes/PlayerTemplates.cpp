@@ -163,13 +163,20 @@ void MakePlayer2Sprites(Engine& engine) {
                 const std::string rest = "c" + std::to_string(c) + "_" + facing + "_" + std::to_string(f);
                 recolour("player_" + rest, kPlayer2Sprites + rest);
             }
-    // The HUD's icon: its yellow tones (y Y o of the HUD sheet) in the same violet.
-    if (!sprites.Has("hud_player2_icon"))
-        if (SpritePtr icon = sprites.Find("hud_player_icon"))
-            sprites.Add(icon->Recoloured({{Rgba{0xff, 0xd4, 0x3a, 0xff}, Rgba{0xc8, 0x6c, 0xf0, 0xff}},
-                                          {Rgba{0xff, 0xf4, 0xa8, 0xff}, Rgba{0xf4, 0xc4, 0xff, 0xff}},
-                                          {Rgba{0xd0, 0x84, 0x10, 0xff}, Rgba{0x80, 0x2c, 0x9c, 0xff}}},
-                                         "hud_player2_icon"));
+    // The HUD's icon and the tank on player 2's life button: their yellow tones (y Y o O of the
+    // HUD sheet) in the same violet, so each player's consumables show whose they are.
+    const std::vector<std::pair<Rgba, Rgba>> hudSwaps = {{Rgba{0xff, 0xd4, 0x3a, 0xff}, Rgba{0xc8, 0x6c, 0xf0, 0xff}},
+                                                         {Rgba{0xff, 0xf4, 0xa8, 0xff}, Rgba{0xf4, 0xc4, 0xff, 0xff}},
+                                                         {Rgba{0xd0, 0x84, 0x10, 0xff}, Rgba{0x80, 0x2c, 0x9c, 0xff}},
+                                                         {Rgba{0x8a, 0x50, 0x00, 0xff}, Rgba{0x4a, 0x14, 0x62, 0xff}}};
+    const std::pair<const char*, std::string> hud[] = {
+        {"hud_player_icon", "hud_player2_icon"},
+        {"button_life", std::string("button_life") + kPlayer2Suffix},
+        {"button_life_glow", std::string("button_life_glow") + kPlayer2Suffix},
+        {"button_life_ok", std::string("button_life_ok") + kPlayer2Suffix}};
+    for (const auto& [from, to] : hud)
+        if (!sprites.Has(to))
+            if (SpritePtr source = sprites.Find(from)) sprites.Add(source->Recoloured(hudSwaps, to));
 }
 
 void RegisterPlayerTemplates(Engine& engine) {

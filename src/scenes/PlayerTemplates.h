@@ -11,6 +11,8 @@ inline constexpr const char* kPlayerTankTemplate = "Player1";
 inline constexpr const char* kPlayer2TankTemplate = "Player2";
 // The prefix of the second player's pictures ("player2_c1_up_0" ...), made from player 1's.
 inline constexpr const char* kPlayer2Sprites = "player2_";
+// The suffix of player 2's own looks of shared pictures ("button_life_p2": the life button).
+inline constexpr const char* kPlayer2Suffix = "_p2";
 // Bullet templates by flight direction.
 inline constexpr const char* kBulletUp = "Bullet_Up";
 inline constexpr const char* kBulletDown = "Bullet_Down";
@@ -27,7 +29,7 @@ inline constexpr float kBulletSize = 0.3f;
 
 void RegisterPlayerTemplates(Engine& engine);
 // Makes the second player's pictures, once per engine: player 1's tanks with the gold body tones
-// painted violet (no enemy wears violet), and the HUD's tank icon likewise.
+// painted violet (no enemy wears violet), and the HUD's tank icon and the life button likewise.
 void MakePlayer2Sprites(Engine& engine);
 
 }  // namespace iv::scenes

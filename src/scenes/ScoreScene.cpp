@@ -118,8 +118,8 @@ void BuildRowsOfOne(Engine& e, GameObject& rows, ClassicScoreScene& tally, Compo
 // on the right, each with its totals; the level's total under them.
 void BuildRowsOfTwo(Engine& e, GameObject& rows, ClassicScoreScene& tally, ComponentRef<UIText>* points[],
                     ComponentRef<UIText>* counts[]) {
-    Caption(e, rows, "Column1", "1P", {-200, 104}, {120, 24}).color = kTitleColour;
-    Caption(e, rows, "Column2", "2P", {200, 104}, {120, 24}).color = kTitleColour;
+    Caption(e, rows, "Column1", GameSession::Of(e).run.PlayerLabel(1), {-200, 104}, {120, 24}).color = kTitleColour;
+    Caption(e, rows, "Column2", GameSession::Of(e).run.PlayerLabel(2), {200, 104}, {120, 24}).color = kTitleColour;
     for (int k = 1; k <= 4; ++k) {
         const float y = 74.0f - 38.0f * static_cast<float>(k - 1);
         const std::string n = std::to_string(k);

@@ -31,6 +31,7 @@ void WindowOpener::LateUpdate() {
     if (!open || window) return;
     open = false;
     if (hideWhileOpen) hideWhileOpen->SetActive(true);
+    if (onClose) onClose();
     if (EventSystem* events = EventSystem::Of(engine()); events && returnSelection)
         events->SetSelectedGameObject(returnSelection.Get());
 }

@@ -15,6 +15,7 @@ public:
     std::string windowTemplate;
     ObjectRef hideWhileOpen;                  // must not hold this opener, which has to see the window go
     std::function<void(GameObject&)> onOpen;  // what the window does once it is made; empty for nothing
+    std::function<void()> onClose;            // what comes back once the window has gone; empty for nothing
     ObjectRef returnSelection;
 
     void Awake() override;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
@@ -54,6 +55,53 @@ TEST(Replay, AScriptedBattleHasOneHashOnEveryRunFromItsReplayAndInEveryBuild) {
     EXPECT_EQ(replay.report["frames"], first.report["frames"]);
     EXPECT_EQ(replay.report["replay_matches"], true);
     EXPECT_EQ(replay.report["player"], first.report["player"]);
+}
+
+// The kept recordings (bot battles of some minutes, one and two players, several maps, made by
+// scripts/record-replays) end on their recorded frame and hash in this build: with the browser's
+// replay of the same files (tests/web/replay-test.mjs) one input gives one hash on g++, clang and
+// wasm, which a battle between a desktop and a browser stands on.
+TEST(Replay, EachKeptRecordingEndsOnItsRecordedHash) {
+    const std::filesystem::path folder = std::filesystem::path(IRONVALE_SOURCE_DIR) / "tests/data/replays";
+    std::vector<std::filesystem::path> recordings;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".rec") recordings.push_back(entry.path());
+    ASSERT_FALSE(recordings.empty()) << folder;
+    for (const auto& recording : recordings) {
+        TempDir dir;
+        GameRun run = Game("--headless --replay " + recording.string() + " --data-dir " + dir.File("data"));
+        ASSERT_EQ(run.status, 0) << recording << "\n" << run.out;
+        std::ifstream in(recording);
+        std::string line, last;
+        while (std::getline(in, line))
+            if (!line.empty()) last = line;
+        const nlohmann::json end = nlohmann::json::parse(last);
+        EXPECT_EQ(run.report["frames"], end["end"]) << recording;
+        EXPECT_EQ(run.report["state_hash"], end["state_hash"]) << recording << " (scripts/record-replays remakes them)";
+        EXPECT_EQ(run.report["replay_matches"], true) << recording;
+    }
+}
+
+// Two pads, one per player: the first drives up for longer than the second. The recording keeps
+// each pad's seat, so its replay drives each tank with its own pad again.
+TEST(Replay, ATwoPadBattleReplaysEachPlayersPad) {
+    TempDir dir;
+    std::ofstream(dir.File("pads.txt")) << "2.0 pad-press 0 Up\n2.0 pad-press 1 Up\n3.0 pad-release 1 Up\n"
+                                           "4.0 pad-release 0 Up\n4.2 pad-press 1 A\n4.3 pad-release 1 A\n";
+    GameRun first = Game("--headless --players 2 --level 1 --seed 3 --seconds 4.3 --input " + dir.File("pads.txt") +
+                         " --data-dir " + dir.File("a") + " --record " + dir.File("pads.rec"));
+    ASSERT_EQ(first.status, 0) << first.out;
+    const nlohmann::json& one = first.report["players"][0];
+    const nlohmann::json& two = first.report["players"][1];
+    ASSERT_TRUE(one["y"].is_number() && two["y"].is_number()) << first.out;
+    EXPECT_GT(two["y"].get<double>(), -24.5) << "player 2's pad drove its tank";
+    EXPECT_GT(one["y"].get<double>(), two["y"].get<double>() + 1) << "player 1's pad, held longer, drove further";
+    EXPECT_EQ(two["bullets"], 1) << "player 2's pad fired";
+
+    GameRun replay = Game("--headless --replay " + dir.File("pads.rec") + " --data-dir " + dir.File("b"));
+    ASSERT_EQ(replay.status, 0) << replay.out;
+    EXPECT_EQ(replay.report["replay_matches"], true);
+    EXPECT_EQ(replay.report["players"], first.report["players"]);
 }
 
 TEST(Replay, ABrokenRecordingIsOneLineAndExit2) {

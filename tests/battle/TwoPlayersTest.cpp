@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "battle/BattleWorld.h"
+#include "battle/CameraControl.h"
 #include "battle/ClassicBullet.h"
 #include "battle/ClassicGame.h"
 #include "battle/ClassicPlayerFire.h"
@@ -225,6 +226,44 @@ TEST(TwoPlayers, EachPlayerDrivesAndFiresWithOwnKeys) {
     w.Frame();
     w->input().ReleaseKey(Key::Space);
     EXPECT_EQ(ClassicPlayerFire::BulletsInFlight(w.engine(), "Bullet_Player1"), 1);
+}
+
+// A following camera looks at its player's tank, or between both, and finds a tank that came
+// after the one it saw first.
+TEST(TwoPlayers, AFollowingCameraLooksAtItsPlayersOrBetweenBoth) {
+    BattleWorld w(TwoPlayers());
+    WaitForBothTanks(w, true);
+    w.ClearMap();
+    const struct {
+        int player;
+        float x;
+    } cases[] = {{0, 0}, {1, -4}, {2, 4}};
+    for (const auto& c : cases) {
+        GameObject& o = w->CreateObject("FollowCamera");
+        auto& camera = o.AddComponent<CameraControl>();
+        camera.player = c.player;
+        w.Frame();
+        EXPECT_NEAR(o.Position().x, c.x, 0.01) << "following " << c.player;
+        EXPECT_NEAR(o.Position().y, -25, 0.01) << "following " << c.player;
+        w->Destroy(o);
+    }
+    GameObject& o = w->CreateObject("FollowCamera");
+    o.AddComponent<CameraControl>();
+    w.Frame();
+    // Player 1's tank is lost for good: the camera keeps to player 2's alone.
+    w.run().playerLife = 0;
+    Move(w, 1)->DestroyObject();
+    w.Seconds(0.5);
+    EXPECT_NEAR(o.Position().x, 4, 0.01);
+    // Player 2's tank is lost and comes back: the camera follows the new one up the field.
+    ClassicPlayerMove* lost = Move(w, 2);
+    lost->DestroyObject();
+    ASSERT_TRUE(w.FramesUntil([&] { return Move(w, 2) && Move(w, 2) != lost && Move(w, 2)->spawnState; }, 60 * 4));
+    ASSERT_TRUE(w.FramesUntil([&] { return !Move(w, 2)->spawnState; }, 60 * 2));
+    w.Hold(Key::Up, 0.6);
+    EXPECT_NEAR(o.Position().x, 4, 0.01);
+    EXPECT_GT(o.Position().y, -24);
+    EXPECT_NEAR(o.Position().y, Move(w, 2)->Position().y, 0.1);
 }
 
 TEST(TwoPlayers, TheTallyAddsBothPlayersToTheProfileAndTheBestIsTheHigher) {

@@ -3,6 +3,8 @@
 // lost battle and its cost, the shortcuts, and opening the shop over the battle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ads/AdManager.h"
 #include "battle/BattleWorld.h"
 #include "battle/ClassicGame.h"
@@ -13,10 +15,12 @@
 #include "bonuses/ClassicBonusPanel.h"
 #include "game/UserProfileModule.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Animator.h"
 #include "platform/services/RewardedAd.h"
 #include "platform/storage/StoreSystem.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIText.h"
 
@@ -26,7 +30,7 @@ namespace {
 // A battle whose ad layer is up, so a rewarded video can be loaded and watched.
 struct Panel {
     BattleWorld w;
-    Panel() {
+    explicit Panel(BattleOptions options = {}) : w(options) {
         w.services().ads->CompleteInitialization();
         w.Seconds(0.1);
     }
@@ -127,6 +131,102 @@ TEST(ConsumablesPanel, EachConsumableTakesEffectOnceItsVideoIsWatchedToTheEnd) {
         EXPECT_EQ(EventSystem::Of(p.w.engine())->currentSelectedGameObject(), p.w.Player())
             << "the keys go back to the tank";
     }
+}
+
+// A battle of two: each player's four buttons are on their half of the screen and act on that
+// player, on both shapes; a lost battle continues with the tank of the player who asked.
+TEST(ConsumablesPanel, EachPlayersButtonsActOnThePlayerOfTheirHalf) {
+    for (bool tall : {false, true}) {
+        Panel p({.players = 2});
+        // Every new engine starts wide: the phone turns upright as the battle begins.
+        Screen::SetPortrait(tall);
+        p.w.Frame();
+        ASSERT_EQ(Screen::Width(), tall ? 540 : 960);
+        Engine& e = p.w.engine();
+        ASSERT_TRUE(p.w.FramesUntil(
+            [&] {
+                for (int player = 1; player <= 2; ++player) {
+                    ClassicPlayerMove* m = ClassicPlayerMove::MoveOf(e, player);
+                    if (!m || m->spawnState || m->GetComponent<Shield>()->shieldEnable) return false;
+                }
+                return true;
+            },
+            60 * 10));
+        p.profile().purchaseBalanceStars = 7;
+        p.panel().BonusPanelUpdate();
+        EXPECT_EQ(p.Text("BonusPanel2_Star_Count"), "7");
+        // Taps the button where the controls list says it is and watches the video to the end.
+        auto tap = [&](const std::string& name) {
+            const std::vector<ControlArea> controls = EventSystem::Of(e)->Controls();
+            auto it =
+                std::find_if(controls.begin(), controls.end(), [&](const ControlArea& c) { return c.name == name; });
+            ASSERT_NE(it, controls.end()) << name;
+            // Each player's buttons lie on their half of the screen.
+            const float x = static_cast<float>(it->area.x) + static_cast<float>(it->area.w) * 0.5f;
+            const float y = static_cast<float>(it->area.y) + static_cast<float>(it->area.h) * 0.5f;
+            EXPECT_EQ(x < static_cast<float>(Screen::Width()) / 2, name.rfind("BonusPanel_", 0) == 0) << name;
+            auto video = p.Ready();
+            p.w.Down(9, {x, y});
+            p.w.Up(9, {x, y});
+            ASSERT_EQ(p.w.services().ads->Showing(), video) << name;
+            video->RaiseUserEarnedReward(Reward{});
+            video->RaiseClosed();
+            p.w.Frame();
+            p.w.Frame();
+        };
+        RunState& run = p.w.run();
+        tap("BonusPanel2_Star");
+        EXPECT_EQ(run.player2Class, 2);
+        EXPECT_EQ(run.playerClass, 1);
+        tap("BonusPanel_Star");
+        EXPECT_EQ(run.playerClass, 2);
+        EXPECT_EQ(run.player2Class, 2);
+        tap("BonusPanel2_Live");
+        EXPECT_EQ(run.player2Life, 3);
+        EXPECT_EQ(run.playerLife, 2);
+        tap("BonusPanel2_Shield");
+        EXPECT_TRUE(ClassicPlayerMove::MoveOf(e, 2)->GetComponent<Shield>()->shieldEnable);
+        EXPECT_FALSE(ClassicPlayerMove::MoveOf(e, 1)->GetComponent<Shield>()->shieldEnable);
+
+        // Both out: player 2's life button continues the battle with player 2's tank.
+        run.playerLife = run.player2Life = 0;
+        ClassicPlayerMove::MoveOf(e, 1)->DestroyObject();
+        ClassicPlayerMove::MoveOf(e, 2)->DestroyObject();
+        p.w.Frame();
+        ASSERT_TRUE(p.w.battle().gameOver);
+        EXPECT_EQ(p.w->Find("BonusPanel2_Live")->GetComponent<Animator>()->GetInteger("animationState"), 1);
+        tap("BonusPanel2_Live");
+        EXPECT_FALSE(p.w.battle().gameOver);
+        p.w.Seconds(1);
+        EXPECT_NE(ClassicPlayerMove::MoveOf(e, 2), nullptr) << (tall ? "tall" : "wide");
+        EXPECT_EQ(ClassicPlayerMove::MoveOf(e, 1), nullptr);
+        EXPECT_TRUE(p.w.battle().playerOut[1]);
+
+        // Lost again: player 2's plus opens the shop on lives, and its way back, with a life in
+        // stock, continues with player 2's tank. The tall row has no room for the pluses.
+        const std::vector<ControlArea> controls = EventSystem::Of(e)->Controls();
+        const bool plusShown = std::any_of(controls.begin(), controls.end(),
+                                           [](const ControlArea& c) { return c.name == "BonusPanel2_Live_Shop"; });
+        EXPECT_EQ(plusShown, !tall);
+        if (tall) continue;
+        p.w.Seconds(1.5);  // out of the continue's moment, so the battle may pause for the shop
+        run.player2Life = 0;
+        ClassicPlayerMove::MoveOf(e, 2)->DestroyObject();
+        p.w.Frame();
+        ASSERT_TRUE(p.w.battle().gameOver);
+        p.profile().purchaseBalanceLife = 1;
+        const PixelRect plus = RectTransform::FrameOf(*p.w->Find("BonusPanel2_Live_Shop")).ScreenRect();
+        p.w.Down(9, {plus.x + plus.w * 0.5f, plus.y + plus.h * 0.5f});
+        p.w.Up(9, {plus.x + plus.w * 0.5f, plus.y + plus.h * 0.5f});
+        GameObject* shop = p.w->Find(std::string(BonusShop::kTemplateName) + "(Clone)");
+        ASSERT_NE(shop, nullptr);
+        shop->GetComponent<BonusShop>()->BackButton();
+        p.w.Seconds(1);
+        EXPECT_FALSE(p.w.battle().gameOver);
+        EXPECT_NE(ClassicPlayerMove::MoveOf(e, 2), nullptr) << "player 2's plus, player 2's continue";
+        EXPECT_EQ(ClassicPlayerMove::MoveOf(e, 1), nullptr);
+    }
+    Screen::SetPortrait(false);
 }
 
 TEST(ConsumablesPanel, WithoutATankStarStillRaisesTheClassSilentlyShieldDoesNothingLiveAndShovelWork) {

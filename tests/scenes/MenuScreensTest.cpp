@@ -1,18 +1,23 @@
 // The menu screens as a player meets them: every screen fits 960 x 540 with its texts inside
 // their boxes, the settings of the issue made with keys alone and with touch alone reach the
-// store and the next battle, Escape goes back one step, and the placement screen previews the
-// chosen controls.
+// store and the next battle, Escape goes back one step, and the controls preview shows the
+// battle's own controls.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "ads/AdManager.h"
+#include "battle/BattleWorld.h"
 #include "battle/ClassicGame.h"
+#include "battle/InputManager.h"
 #include "battle/Joystick.h"
 #include "battle/JoystickLocation.h"
 #include "game/ConfirmDialog.h"
 #include "game/UserProfileModule.h"
+#include "platform/core/Screen.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/services/BannerView.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/StoreSystem.h"
 #include "platform/ui/Canvas.h"
@@ -301,37 +306,83 @@ TEST(MenuScreens, OneHighlightAtATimeTheFocusComesBackAndARestingPointerStealsNo
     }
 }
 
-TEST(MenuScreens, ThePlacementPreviewShowsTheChosenControls) {
+// The joystick's controls as the controls list gives them, each "name x y w h".
+std::vector<std::string> JoystickControls(Engine& e) {
+    std::vector<std::string> out;
+    for (const ControlArea& c : EventSystem::Of(e)->Controls())
+        if (c.name.rfind("Pad", 0) == 0 || c.name == "Stick" || c.name == "Fire")
+            out.push_back(c.name + " " + std::to_string(c.area.x) + " " + std::to_string(c.area.y) + " " +
+                          std::to_string(c.area.w) + " " + std::to_string(c.area.h));
+    return out;
+}
+
+// The preview is the battle's own joystick: the same controls in the same places, the same
+// picture at the size and opacity chosen, lit under a finger; the menu's banner makes way for it
+// and comes back after BACK, on both shapes.
+TEST(MenuScreens, ThePreviewShowsTheBattlesOwnControlsAndTheBannerMakesWay) {
     struct Case {
         int type;
         float size;
         int opacity;
-        const char* base;
+        bool tall;
     };
-    for (const Case& c : {Case{2, 1.25f, 60, "menu_preview_pad"}, Case{3, 0.75f, 100, "menu_preview_stick"}}) {
-        GameHarness g(Drawn("1_Menu"));
-        g.Boot();
-        g.t.RunFrames(2);
+    for (const Case& c : {Case{2, 1.25f, 60, false}, Case{3, 0.75f, 100, false}, Case{2, 1, 100, true}}) {
+        const std::string label = "type " + std::to_string(c.type) + (c.tall ? ", tall" : ", wide");
+        std::vector<std::string> battleControls;
+        std::string battlePicture;
+        {
+            BattleWorld w({.joystickType = c.type, .joystickSize = c.size, .joystickAppearance = c.opacity});
+            // Every new engine starts wide; the joystick is made in the first frame.
+            Screen::SetPortrait(c.tall);
+            w.Frame();
+            w.Frame();
+            battleControls = JoystickControls(w.engine());
+            const Joystick& j = *w->Find("InputManager")->GetComponent<InputManager>()->scriptJoystick;
+            battlePicture = j.joystickBackgroundImage->texture->name;
+        }
+        ASSERT_FALSE(battleControls.empty()) << label;
+
+        GameHarness g(Drawn());
+        Screen::SetPortrait(c.tall);
+        BootToMenu(g);
+        ASSERT_EQ(Screen::Width(), c.tall ? 540 : 960) << label;
+        g.fakes.ads->CompleteInitialization();
         Engine& e = g.t.engine();
         Profile(g).settingJoystickType = c.type;
         Profile(g).settingJoystickSize = c.size;
         Profile(g).settingJoystickAppearance = c.opacity;
-        for (int opened = 0; opened < 2; ++opened) {  // a second opening starts from the scene's layout again
-            e.Find("SettingsButton")->GetComponent<UIButton>()->Press();
-            e.Find("LocatePositionButton")->GetComponent<UIButton>()->Press();
-            g.t.RunFrames(1);
-            EXPECT_FALSE(e.Find("MenuCanvas")) << "the preview stands alone on the screen";
-            auto& preview = *e.FindObjectOfType<JoystickLocation>();
-            auto& base = *preview.objJoystickLocationBG->GetComponent<SpriteRenderer>();
-            EXPECT_EQ(base.sprite->name, c.base);
-            EXPECT_FLOAT_EQ(base.color.a, c.opacity / 100.0f);
-            EXPECT_FLOAT_EQ(preview.objJoystickLocationBG->LocalScale().x, c.size);
-            EXPECT_FLOAT_EQ(preview.objJoystickLocationBG->LocalPosition().x, 7 * c.size);
-            e.Find("BackButton")->GetComponent<UIButton>()->Press();
-            g.t.RunFrames(2);
-            e.Find("SaveButton")->GetComponent<UIButton>()->Press();
+        AdManager* ads = AdManager::Ins(e).Get();
+        ASSERT_TRUE(ads && ads->bannerView && ads->bannerView->visible()) << "the menu shows its banner";
+        Act(g, Tap(e, "SettingsButton"));
+        EXPECT_EQ(e.Find("LocatePositionButton")->GetComponentInChildren<UIText>()->text, "VIEW")
+            << "it shows the controls; it does not move them";
+        for (int opened = 0; opened < 2; ++opened) {  // a second opening shows one joystick again
+            Act(g, Tap(e, "LocatePositionButton"));
+            auto* preview = e.FindObjectOfType<JoystickLocation>();
+            ASSERT_NE(preview, nullptr) << label;
+            EXPECT_EQ(e.FindObjectsOfType<Joystick>().size(), 1u) << label;
+            EXPECT_EQ(JoystickControls(e), battleControls) << label;
+            const Joystick& j = *preview->previewJoystick;
+            EXPECT_EQ(j.joystickBackgroundImage->texture->name, battlePicture) << label;
+            EXPECT_FLOAT_EQ(j.joystickBackgroundImage->color.a, c.opacity / 100.0f) << label;
+            EXPECT_EQ(preview->objJoystickLocationBG.Get(), j.joystickBackground.Get());
+            EXPECT_FALSE(ads->bannerView && ads->bannerView->visible())
+                << label << ": the banner would cover the field's foot";
+            if (c.type == 2) {
+                // Tried out: the pad's up arm lights under the finger as in battle.
+                const PixelRect pad = RectTransform::FrameOf(*j.joystickBackground).ScreenRect();
+                const std::string up = std::to_string(pad.x + pad.w / 2) + " " + std::to_string(pad.y + 4);
+                Act(g, {"pointer-down 5 " + up});
+                EXPECT_TRUE(j.statusUp) << label;
+                EXPECT_TRUE(j.joystickKnob->GetComponent<UIRawImage>()->enabled()) << label;
+                Act(g, {"pointer-up 5 " + up});
+            }
+            Act(g, Tap(e, "BackButton"));
+            EXPECT_EQ(e.FindObjectOfType<JoystickLocation>(), nullptr) << "BACK goes back";
+            EXPECT_TRUE(ads->bannerView && ads->bannerView->visible()) << label << ": and the banner with it";
         }
     }
+    Screen::SetPortrait(false);
 }
 
 }  // namespace

@@ -309,7 +309,8 @@ TEST(ServerNodes, AnInvitationFromNodeAToAFriendOnNodeBMakesOneMatch) {
     // Bob leaves node B: Ann on node A hears he is still online (his match connection is).
     bob.Drop();
     bob2.Drop();
-    EXPECT_TRUE(ann.Expect("presence", 1).is_null());
+    Json early = ann.Expect("presence", 1);
+    EXPECT_TRUE(early.is_null()) << early.dump();
     bobThere.Drop();
     Json p = ann.Expect("presence", 5);
     EXPECT_EQ(p["online"], false);

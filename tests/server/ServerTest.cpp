@@ -216,6 +216,49 @@ TEST_P(ServerOnBoth, InvitationsAreAnsweredOrExpire) {
     EXPECT_EQ(a.Call("invite", {{"id", b.id}})["error"], "not online");
 }
 
+// The inviter picks the level and may pick the seed; both players' match_start carry them.
+TEST_P(ServerOnBoth, AnInvitationCarriesTheInvitersLevelAndSeed) {
+    Start();
+    Client a, b;
+    Friends(a, b);
+    struct Case {
+        Json fields;
+        int level;
+        std::optional<uint64_t> seed;
+    };
+    for (const Case& k : {Case{Json::object(), 1, std::nullopt}, Case{{{"level", 7}, {"seed", 3}}, 7, 3u},
+                          Case{{{"level", 9999}, {"seed", 4294967295u}}, 9999, 4294967295u}}) {
+        Json fields = k.fields;
+        fields["id"] = b.id;
+        ASSERT_EQ(a.Call("invite", fields)["ok"], true);
+        Json got = b.Expect("invitation");
+        EXPECT_EQ(got["level"], k.level);
+        b.Call("invite_accept", {{"invitation", got["invitation"]}});
+        Json sa = a.Expect("match_start"), sb = b.Expect("match_start");
+        EXPECT_EQ(sa["level"], k.level);
+        EXPECT_EQ(sb["level"], k.level);
+        EXPECT_EQ(sa["seed"], sb["seed"]);
+        if (k.seed) {
+            EXPECT_EQ(sa["seed"], *k.seed);
+        }
+        Json joined = a.Call("match_join", {{"match", sa["match"]}, {"token", sa["token"]}});
+        EXPECT_EQ(joined["level"], k.level);
+        EXPECT_EQ(joined["seed"], sa["seed"]);
+        a.Send("match_leave");
+        a.Expect("match_end");
+    }
+    // A level or seed out of range is not of the schema.
+    for (const Json& bad : {Json{{"level", 0}}, Json{{"level", 10000}}, Json{{"seed", -1}}, Json{{"level", "7"}}}) {
+        Client c;
+        ASSERT_TRUE(c.Connect(node->Port()));
+        c.SignIn(a.id, a.secret);
+        Json fields = bad;
+        fields["id"] = b.id;
+        c.Send("invite", fields);
+        EXPECT_EQ(c.ExpectClose(), uint16_t(CloseCode::Malformed)) << bad.dump();
+    }
+}
+
 TEST_P(ServerOnBoth, TheRelayForwardsInOrderAndARejoinCatchesUp) {
     ServerOptions o = QuickOptions(store);
     o.rejoinSeconds = 1;

@@ -15,6 +15,7 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/GameSetUp.h"
+#include "app/web/WebReplay.h"
 #include "game/Modules.h"
 #include "game/UserProfileModule.h"
 #include "platform/audio/AudioSystem.h"
@@ -206,6 +207,8 @@ int main() {
         logging::Writef(LogLevel::Error, "%s", error.c_str());
         return 1;
     }
+    // A replay page plays the recording it is given instead (WebReplay.h).
+    if (app::WebReplayWanted()) return 0;
     static const app::Options options;
     game = new WebGame();  // lives as long as the page
     InputKinds::touchScreen = TouchScreen() != 0;

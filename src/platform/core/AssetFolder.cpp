@@ -11,8 +11,9 @@ namespace iv {
 namespace fs = std::filesystem;
 
 namespace {
-// What a usable asset folder holds; a folder without these is someone else's "assets".
-constexpr const char* kRequired[] = {"levels", "sprites", "sounds", "font.txt"};
+// What a usable asset folder holds; a folder without these is someone else's "assets". The
+// sprite sheets are baked into the game, so their folder is not read at run time.
+constexpr const char* kRequired[] = {"levels", "sounds", "font.txt"};
 
 bool LooksLikeOurs(const fs::path& folder) {
     std::error_code ec;
@@ -61,9 +62,8 @@ bool AssetFolder::Check(std::string& error) {
     if (folder.empty()) {
         const fs::path besides = fs::path(ExecutableFolder()) / "assets";
         if (fs::is_directory(besides, ec))
-            error = "game assets in " + besides.string() +
-                    " cannot be read or are incomplete (levels, sprites, "
-                    "sounds, font.txt)";
+            error =
+                "game assets in " + besides.string() + " cannot be read or are incomplete (levels, sounds, font.txt)";
         else
             error = "no game assets found (looked for " + Candidates(ExecutableFolder()) + ")";
         return false;

@@ -46,6 +46,9 @@ public:
     virtual void LateUpdate() { lateUpdates = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // A child of its object was marked for removal (Engine::Destroy), while the object itself
+    // stays: a whole made of parts hears it at once instead of looking at its parts each frame.
+    virtual void OnChildLeaving() {}
     // Physics callbacks, delivered after the step that produced them.
     virtual void OnCollisionEnter2D(const Collision2D&) {}
     virtual void OnCollisionExit2D(const Collision2D&) {}

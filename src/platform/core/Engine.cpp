@@ -130,6 +130,7 @@ void Engine::OnComponentAttached(Component& component) {
     component.listIndex = components.size();
     component.attachOrder = ++attachedComponents;
     components.push_back(&component);
+    calls.push_back(kAllCalls);
     if (constructionDepth > 0)
         constructed.push_back(component.selfHandle);
     else
@@ -219,12 +220,19 @@ void Engine::Destroy(GameObject& object, double delaySeconds) {
         });
         return;
     }
+    const bool wasMarked = object.destroyPending;
     MarkDestroy(object);
+    GameObject* parent = object.parent;
+    if (wasMarked || !parent || parent->destroyPending) return;
+    // Index loop: a callback may add components to the parent.
+    for (size_t i = 0; i < parent->components.size(); ++i) parent->components[i]->OnChildLeaving();
 }
 
 void Engine::MarkDestroy(GameObject& object) {
     ++layoutEpoch;
     object.destroyPending = true;
+    markedObjects.emplace_back(object);
+    ++marks;
     for (auto& c : object.components) c->destroyPending = true;
     for (auto* child : object.children) MarkDestroy(*child);
     destructionPending = true;
@@ -232,6 +240,8 @@ void Engine::MarkDestroy(GameObject& object) {
 
 void Engine::Destroy(Component& component) {
     component.destroyPending = true;
+    markedObjects.emplace_back(component.gameObject());
+    ++marks;
     destructionPending = true;
 }
 
@@ -253,7 +263,10 @@ void Engine::DestroyComponentNow(Component& c) {
     routineRunner.StopAll(c.selfHandle);
     schedule.CancelAll(c.selfHandle);
     if (c.awoken) c.OnDestroy();
-    if (place < components.size() && components[place] == self) components[place] = nullptr;
+    if (place < components.size() && components[place] == self) {
+        components[place] = nullptr;
+        calls[place] = 0;
+    }
     removedSince = true;
 }
 
@@ -290,17 +303,29 @@ void Engine::DestroyNow(GameObject& object) {
 void Engine::FinishDestruction() {
     while (destructionPending) {
         destructionPending = false;
+        // Only the objects marked since the last pass, not the whole list (a field of a thousand
+        // tiles would be walked each time a shot ends), taken in creation order as a walk over
+        // the list would meet them.
+        marking.clear();
+        marking.swap(markedObjects);
+        std::erase_if(marking, [](const ObjectRef& ref) { return !ref; });
+        std::sort(marking.begin(), marking.end(),
+                  [](const ObjectRef& a, const ObjectRef& b) { return a.Get()->slot < b.Get()->slot; });
+        marking.erase(std::unique(marking.begin(), marking.end(),
+                                  [](const ObjectRef& a, const ObjectRef& b) { return a.Get() == b.Get(); }),
+                      marking.end());
         const size_t first = refStack.size();
-        for (auto& o : objects)
-            if (o && o->destroyPending && !(o->parent && o->parent->destroyPending)) refStack.emplace_back(*o);
+        for (const ObjectRef& ref : marking)
+            if (const GameObject* o = ref.Get(); o->destroyPending && !(o->parent && o->parent->destroyPending))
+                refStack.emplace_back(ref);
         const size_t last = refStack.size();
         for (size_t i = first; i < last; ++i)
             if (GameObject* d = refStack[i].Get()) DestroyNow(*d);
         refStack.resize(first);
-        // Components removed on their own.
+        // Components removed on their own: only marked objects can hold them.
         // OnDestroy may create objects, so index loops throughout.
-        for (size_t k = 0; k < objects.size(); ++k) {
-            GameObject* o = objects[k].get();
+        for (size_t k = 0; k < marking.size(); ++k) {
+            GameObject* o = marking[k].Get();
             if (!o) continue;
             for (size_t i = 0; i < o->components.size();) {
                 Component& c = *o->components[i];
@@ -322,8 +347,16 @@ void Engine::FinishDestruction() {
 }
 
 void Engine::CompactLists() {
-    std::erase(components, nullptr);
-    for (size_t i = 0; i < components.size(); ++i) components[i]->listIndex = i;
+    size_t kept = 0;
+    for (size_t i = 0; i < components.size(); ++i) {
+        if (!components[i]) continue;
+        components[kept] = components[i];
+        calls[kept] = calls[i];
+        components[kept]->listIndex = kept;
+        ++kept;
+    }
+    components.resize(kept);
+    calls.resize(kept);
     std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o; });
     for (size_t i = 0; i < objects.size(); ++i) objects[i]->slot = i;
 }
@@ -416,6 +449,27 @@ void Engine::RunPendingStarts() {
     }
 }
 
+void Engine::RunCalls(uint8_t call) {
+    // The calls a component's kind has not are known after its first, and the walk then reads
+    // one byte for it: a field's tiles only draw and collide, and visiting each of them three
+    // times a frame was a cost that grew with the field.
+    const size_t n = components.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (!(calls[i] & call)) continue;
+        Component* c = components[i];
+        if (!c->started || !c->enabledNotified) continue;
+        bool& has = call == kUpdateCall ? c->updates : call == kFixedUpdateCall ? c->fixedUpdates : c->lateUpdates;
+        if (call == kUpdateCall)
+            c->Update();
+        else if (call == kFixedUpdateCall)
+            c->FixedUpdate();
+        else
+            c->LateUpdate();
+        // The call may have removed the component (and the list entry with it).
+        if (i < calls.size() && components[i] == c && !has) calls[i] &= static_cast<uint8_t>(~call);
+    }
+}
+
 void Engine::Frame() {
     double now = clock->Seconds();
     double real = std::max(0.0, now - lastClockSeconds);
@@ -432,32 +486,16 @@ void Engine::Frame() {
         clocks.fixedTime += Time::kFixedDeltaTime;
         clocks.fixedUnscaledTime = clocks.realtimeSinceStartup;
         clocks.inFixedStep = true;
-        const size_t n = components.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components[i];
-            if (c && c->fixedUpdates && c->started && c->enabledNotified) c->FixedUpdate();
-        }
+        RunCalls(kFixedUpdateCall);
         ForEachSystem([](EngineSystem& s) { s.FixedStep(Time::kFixedDeltaTime); });
         clocks.inFixedStep = false;
     }
 
     RunPendingStarts();
-    {
-        const size_t n = components.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components[i];
-            if (c && c->updates && c->started && c->enabledNotified) c->Update();
-        }
-    }
+    RunCalls(kUpdateCall);
     schedule.Run(clocks.time);
     routineRunner.Tick();
-    {
-        const size_t n = components.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components[i];
-            if (c && c->lateUpdates && c->started && c->enabledNotified) c->LateUpdate();
-        }
-    }
+    RunCalls(kLateUpdateCall);
     ForEachSystem([](EngineSystem& s) { s.LateFrame(); });
     const double stepFraction = std::clamp((clocks.time - clocks.fixedTime) / Time::kFixedDeltaTime, 0.0, 1.0);
     ForEachSystem([stepFraction](EngineSystem& s) { s.BeforeRender(stepFraction); });

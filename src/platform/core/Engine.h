@@ -108,6 +108,11 @@ public:
     // re-parented, or a component is added or removed. While it stands still, a list of objects
     // picked from Objects() (and their components) is still whole and every pointer in it good.
     uint64_t LayoutEpoch() const { return layoutEpoch; }
+    // The objects marked for removal this frame (Destroy, or a component of theirs), each at
+    // least once; the end of the frame removes them and empties the list. Marks() counts every
+    // marking, so a reader can tell that the list has grown.
+    const std::vector<ObjectRef>& MarkedObjects() const { return markedObjects; }
+    uint64_t Marks() const { return marks; }
 
     // ---- Scenes ------------------------------------------------------------------------------
     void RegisterScene(const std::string& sceneName, SceneBuilder builder);
@@ -181,6 +186,10 @@ private:
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void LoadPendingScene();
+    static constexpr uint8_t kUpdateCall = 1, kFixedUpdateCall = 2, kLateUpdateCall = 4,
+                             kAllCalls = kUpdateCall | kFixedUpdateCall | kLateUpdateCall;
+    // Calls `call` (one of the three) on every started, enabled component that has it.
+    void RunCalls(uint8_t call);
     void UnloadSceneObjects();
     // Drops the removed entries of the object and component lists, keeping creation order.
     void CompactLists();
@@ -206,16 +215,20 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> components;  // creation order; null once removed, compacted at frame end
+    std::vector<uint8_t> calls;          // beside it: the k*Call bits its kind may still have
     std::vector<Handle> pendingStart;
     std::vector<Handle> constructed;  // components added while a build is in progress
     int constructionDepth = 0;
     // Scratch stacks of the walks above, kept for their memory: a steady frame allocates nothing.
     std::vector<ObjectRef> refStack;
     std::vector<Handle> handleStack;
-    std::vector<ObjectRef> movedObjects;  // see TakeMovedObjects
-    std::string cloneName;                // "<template>(Clone)", kept for its buffer
+    std::vector<ObjectRef> movedObjects;   // see TakeMovedObjects
+    std::vector<ObjectRef> markedObjects;  // marked for removal (or a component of it) since the last pass
+    std::vector<ObjectRef> marking;        // the pass's, kept for its memory
+    std::string cloneName;                 // "<template>(Clone)", kept for its buffer
     bool destructionPending = false;
     uint64_t layoutEpoch = 0;
+    uint64_t marks = 0;
     uint64_t attachedComponents = 0;
     bool removedSince = false;  // an object or component left its list since it was compacted
 

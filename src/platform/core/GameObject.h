@@ -32,7 +32,30 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;  // 0 .. 31, names and collision rules live in the physics layer table
+    // 0 .. 31, names and collision rules live in the physics layer table. Read and set as an int;
+    // every change is counted, so the physics re-filters only after one, not by asking each of a
+    // field's colliders every step.
+    class Layer {
+    public:
+        Layer() = default;
+        Layer(const Layer&) = default;
+        Layer& operator=(const Layer& other) { return *this = other.value; }
+        Layer& operator=(int v) {
+            if (v != value) {
+                value = v;
+                ++changes;
+            }
+            return *this;
+        }
+        operator int() const { return value; }
+        // Moves on at every change of any object's layer (in any engine).
+        static uint64_t Changes() { return changes; }
+
+    private:
+        int value = 0;
+        inline static uint64_t changes = 0;
+    };
+    Layer layer;
 
     // Active flag of this object alone; the object runs only when it and every ancestor is active.
     bool activeSelf() const { return active; }

@@ -3,6 +3,12 @@
 
 #include <cmath>
 
+// The battle's results must be the same on every compiler and platform (a lockstep battle between
+// a desktop and a browser compares them); fast-math lets the compiler reorder and approximate.
+#ifdef __FAST_MATH__
+#error "build without -ffast-math: the battle's results would depend on the compiler"
+#endif
+
 namespace iv {
 
 struct Vec2 {

@@ -39,6 +39,24 @@ bool ReadId(std::istringstream& in, int& out) {
     out = static_cast<int>(v);
     return true;
 }
+
+std::optional<PadButton> PadButtonFromName(const std::string& name) {
+    static const std::pair<const char*, PadButton> kNames[] = {{"A", PadButton::A},
+                                                               {"B", PadButton::B},
+                                                               {"X", PadButton::X},
+                                                               {"Y", PadButton::Y},
+                                                               {"Back", PadButton::Back},
+                                                               {"Start", PadButton::Start},
+                                                               {"LB", PadButton::LeftShoulder},
+                                                               {"RB", PadButton::RightShoulder},
+                                                               {"Up", PadButton::DpadUp},
+                                                               {"Down", PadButton::DpadDown},
+                                                               {"Left", PadButton::DpadLeft},
+                                                               {"Right", PadButton::DpadRight}};
+    for (const auto& [text, button] : kNames)
+        if (name == text) return button;
+    return std::nullopt;
+}
 }  // namespace
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, std::string& error) {
@@ -106,6 +124,18 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             if (!ReadNumber(in, amount)) return fail("wheel needs an amount (within +-1000000)");
             e.amount = static_cast<float>(amount);
             e.kind = InputEvent::Kind::Wheel;
+        } else if (kind == "pad-press" || kind == "pad-release") {
+            double seat;
+            std::string name;
+            if (!ReadNumber(in, seat, InputState::kPadSeats - 1) || seat != std::floor(seat) || seat < 0 ||
+                !(in >> name))
+                return fail(kind + " needs <seat> <button> (seat 0 or 1)");
+            auto button = PadButtonFromName(name);
+            if (!button)
+                return fail("unknown pad button \"" + name + "\" (A B X Y Back Start LB RB Up Down Left Right)");
+            e.seat = static_cast<int>(seat);
+            e.padButton = *button;
+            e.kind = kind == "pad-press" ? InputEvent::Kind::PadPress : InputEvent::Kind::PadRelease;
         } else if (kind == "focus-lost" || kind == "focus-gained") {
             e.kind = kind == "focus-lost" ? InputEvent::Kind::FocusLost : InputEvent::Kind::FocusGained;
         } else if (kind == "quit") {
@@ -150,6 +180,17 @@ void InputScript::ApplyUntil(double realTime, InputState& input) {
             case InputEvent::Kind::MouseUp: input.MouseUp(e.button, e.x, e.y); break;
             case InputEvent::Kind::MouseMove: input.PointerMove(Pointer::kMouseId, e.x, e.y); break;
             case InputEvent::Kind::Wheel: input.wheel += e.amount; break;
+            case InputEvent::Kind::PadPress:
+            case InputEvent::Kind::PadRelease: {
+                // As a window reports a pad: the merged buttons, and the seat's own.
+                const bool down = e.kind == InputEvent::Kind::PadPress;
+                if (down)
+                    input.PressPad(e.padButton);
+                else
+                    input.ReleasePad(e.padButton);
+                input.padSeats[static_cast<size_t>(e.seat)].held[static_cast<size_t>(e.padButton)] = down;
+                break;
+            }
             case InputEvent::Kind::FocusLost: input.AppAway(); break;
             case InputEvent::Kind::FocusGained: input.AppBack(); break;
             case InputEvent::Kind::Quit: input.quitRequested = true; break;

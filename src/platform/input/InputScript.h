@@ -3,7 +3,10 @@
 // One event per line: "<seconds> <event> <args>", seconds of real time since start.
 //   press <key> | release <key> | pointer-down <id> <x> <y> | pointer-move <id> <x> <y> |
 //   pointer-up <id> <x> <y> | mouse-down <button> <x> <y> | mouse-up <button> <x> <y> |
-//   mouse-move <x> <y> | wheel <amount> | focus-lost | focus-gained | quit
+//   mouse-move <x> <y> | wheel <amount> | pad-press <seat> <button> | pad-release <seat> <button> |
+//   focus-lost | focus-gained | quit
+// A pad's seat is 0 for the first pad to connect, 1 for the second; its buttons are A B X Y Back
+// Start LB RB Up Down Left Right (the last four the d-pad).
 // focus-lost is the window losing the focus or being minimised (the app going to the
 // background), focus-gained its coming back.
 // Buttons are left, right and middle; the left one is also the pointer of id -1.
@@ -30,6 +33,8 @@ struct InputEvent {
         MouseUp,
         MouseMove,
         Wheel,
+        PadPress,
+        PadRelease,
         FocusLost,
         FocusGained,
         Quit
@@ -42,6 +47,8 @@ struct InputEvent {
     float x = 0;
     float y = 0;
     float amount = 0;
+    int seat = 0;
+    PadButton padButton = PadButton::A;
 };
 
 class InputScript {

@@ -90,7 +90,8 @@ private:
     // State kept by PhysicsWorld while the collider is in the world.
     PhysicsWorld* attachedWorld = nullptr;
     b2Fixture* fixture = nullptr;
-    b2Body* ownStaticBody = nullptr;
+    b2Body* ownStaticBody = nullptr;  // the shared static body that holds it, when it has no body of its own
+    size_t staticShare = 0;           // which of PhysicsWorld's shared static bodies that is
     Rigidbody2D* ownerBody = nullptr;
     ColliderPose builtPose;
     int filterLayer = 0;

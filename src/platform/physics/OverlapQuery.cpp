@@ -59,7 +59,7 @@ bool OverlapQuery::BoundsMayMeet(b2Fixture& fixture, const b2AABB& queryBounds, 
 }
 
 int OverlapQuery::Shape(const b2World& world, const b2Shape& shape, const b2Transform& transform,
-                        const QueryFilter& filter, Contact contact, const b2Body* exclude,
+                        const QueryFilter& filter, Contact contact, const b2Body* exclude, const b2Fixture* self,
                         std::vector<Collider2D*>& results, size_t most) {
     results.clear();
     candidates.clear();
@@ -68,7 +68,7 @@ int OverlapQuery::Shape(const b2World& world, const b2Shape& shape, const b2Tran
     world.QueryAABB(this, box);
     for (b2Fixture* fixture : candidates) {
         Collider2D* collider = ColliderOf(fixture);
-        if (!collider || fixture->GetBody() == exclude || !Passes(*collider, filter)) continue;
+        if (!collider || fixture == self || fixture->GetBody() == exclude || !Passes(*collider, filter)) continue;
         if (!BoundsMayMeet(*fixture, box, contact)) continue;
         const b2Transform& other = fixture->GetBody()->GetTransform();
         bool hit;

@@ -27,10 +27,11 @@ public:
 
     // Fills results (cleared first) and returns the count.
     int Point(const b2World& world, b2Vec2 point, const QueryFilter& filter, std::vector<Collider2D*>& results);
-    // exclude: a body whose fixtures are left out (the querying collider's own body), or null.
+    // exclude: a body whose fixtures are left out (the querying collider's own body), or null;
+    // self: a fixture left out (the querying collider's own, on a body it shares), or null.
     // most: stop once that many are found (which of them, then, is the broad phase's order).
     int Shape(const b2World& world, const b2Shape& shape, const b2Transform& transform, const QueryFilter& filter,
-              Contact contact, const b2Body* exclude, std::vector<Collider2D*>& results,
+              Contact contact, const b2Body* exclude, const b2Fixture* self, std::vector<Collider2D*>& results,
               size_t most = static_cast<size_t>(-1));
     // Whether a collider is one the filter lets through.
     static bool Passes(const Collider2D& collider, const QueryFilter& filter);

@@ -177,13 +177,10 @@ void PhysicsWorld::CreateFixture(Collider2D& c) {
         const GameObject& bodyObject = rb->gameObject();
         pose = c.PoseRelativeTo(bodyObject.Position().XY(), bodyObject.Rotation());
     } else {
-        b2BodyDef def;
-        def.type = b2_staticBody;
-        def.position = ToB2(object.Position().XY());
-        def.angle = object.Rotation() * kDegreesToRadians;
-        body = world->CreateBody(&def);
+        body = TakeStaticRoom(c);
         c.ownStaticBody = body;
-        pose = c.PoseRelativeTo(object.Position().XY(), object.Rotation());
+        ++staticChanges;
+        pose = c.PoseRelativeTo({0, 0}, 0);
     }
     b2PolygonShape box;
     b2CircleShape circle;
@@ -216,12 +213,42 @@ void PhysicsWorld::CreateFixture(Collider2D& c) {
     c.seenVersion = object.TransformVersion();
 }
 
+b2Body* PhysicsWorld::TakeStaticRoom(Collider2D& c) {
+    // The newest share with room, else a new one. Box2D walks every body several times a step,
+    // so a field's thousand tiles share a few dozen bodies; a share stays small, as removing a
+    // fixture searches its body's list.
+    if (openShare >= staticShares.size() || staticShares[openShare].fixtures >= kFixturesPerShare) {
+        openShare = staticShares.size();
+        for (size_t i = 0; i < staticShares.size(); ++i)
+            if (!staticShares[i].body) {
+                openShare = i;
+                break;
+            }
+        if (openShare == staticShares.size()) staticShares.emplace_back();
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        staticShares[openShare] = {world->CreateBody(&def), 0};
+    }
+    ++staticShares[openShare].fixtures;
+    c.staticShare = openShare;
+    return staticShares[openShare].body;
+}
+
+void PhysicsWorld::GiveBackStaticRoom(size_t share) {
+    StaticShare& s = staticShares[share];
+    if (--s.fixtures > 0 || share == openShare) return;
+    world->DestroyBody(s.body);
+    s.body = nullptr;
+}
+
 void PhysicsWorld::DestroyFixture(Collider2D& c) {
     if (!c.fixture) return;
     // Touching contacts end here and are recorded as exits for the next delivery.
-    if (c.ownStaticBody)
-        world->DestroyBody(c.ownStaticBody);
-    else
+    if (c.ownStaticBody) {
+        c.ownStaticBody->DestroyFixture(c.fixture);
+        GiveBackStaticRoom(c.staticShare);
+        ++staticChanges;
+    } else
         c.fixture->GetBody()->DestroyFixture(c.fixture);
     c.fixture = nullptr;
     c.ownStaticBody = nullptr;
@@ -245,15 +272,15 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     c.seenVersion = object.TransformVersion();
     ColliderPose pose;
     if (c.ownStaticBody) {
-        b2Transform xf = TransformOf(object);
-        c.ownStaticBody->SetTransform(xf.p, xf.q.GetAngle());
-        pose = c.PoseRelativeTo(object.Position().XY(), object.Rotation());
+        // A static collider's fixture lies where it is on the field: a move builds it again.
+        ++staticChanges;
+        pose = c.PoseRelativeTo({0, 0}, 0);
     } else {
         const GameObject& bodyObject = c.ownerBody->gameObject();
         pose = c.PoseRelativeTo(bodyObject.Position().XY(), bodyObject.Rotation());
     }
-    // Scale changes, or a child collider moved against its body.
-    if (!SamePose(pose, c.builtPose)) Rebuild(c);
+    // Scale changes, a child collider moved against its body, or a static collider moved at all.
+    if (c.ownStaticBody ? !(pose == c.builtPose) : !SamePose(pose, c.builtPose)) Rebuild(c);
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -284,7 +311,9 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::FilterChangedLayers() {
     bool matrixChanged = layers.Version() != filteredMatrixVersion;
+    if (!matrixChanged && GameObject::Layer::Changes() == filteredLayerChanges) return;
     filteredMatrixVersion = layers.Version();
+    filteredLayerChanges = GameObject::Layer::Changes();
     for (Collider2D* c : colliders) {
         int layer = ValidLayer(c->gameObject().layer);
         if (!matrixChanged && layer == c->filterLayer) continue;
@@ -314,12 +343,13 @@ void PhysicsWorld::WriteBack() {
         if (current.x != p.x || current.y != p.y) object.SetPositionFromSimulation({p.x, p.y, current.z});
     }
     // Writing a parent moves its children's transforms too; none of that is a teleport.
+    // A body's colliders are its fixtures: the static ones of the field are not visited.
     for (Rigidbody2D* rb : bodies) {
         rb->seenVersion = rb->gameObject().TransformVersion();
         rb->stepTo = FromB2(rb->body->GetPosition());
+        for (b2Fixture* f = rb->body->GetFixtureList(); f; f = f->GetNext())
+            if (Collider2D* c = ColliderOf(f); c && c->ownerBody) c->seenVersion = c->gameObject().TransformVersion();
     }
-    for (Collider2D* c : colliders)
-        if (c->ownerBody) c->seenVersion = c->gameObject().TransformVersion();
     syncedEpoch = GameObject::TransformEpoch();
     // The moves noted meanwhile were the simulation's own.
     if (engine) engine->TakeMovedObjects(movedObjects);
@@ -400,7 +430,7 @@ int PhysicsWorld::OverlapBox(Vec2 centre, Vec2 size, float angleDegrees, const Q
                  std::max(std::fabs(size.y) * 0.5f - kAreaTolerance, kMinQueryExtent));
     box.m_radius = 0;
     b2Transform xf(ToB2(centre), b2Rot(angleDegrees * kDegreesToRadians));
-    return query->Shape(*world, box, xf, filter, OverlapQuery::Contact::Area, nullptr, results);
+    return query->Shape(*world, box, xf, filter, OverlapQuery::Contact::Area, nullptr, nullptr, results);
 }
 
 int PhysicsWorld::OverlapCircle(Vec2 centre, float radius, const QueryFilter& filter,
@@ -409,7 +439,7 @@ int PhysicsWorld::OverlapCircle(Vec2 centre, float radius, const QueryFilter& fi
     b2CircleShape circle;
     circle.m_radius = std::max(std::fabs(radius) - kAreaTolerance, kMinQueryExtent);
     b2Transform xf(ToB2(centre), b2Rot(0));
-    return query->Shape(*world, circle, xf, filter, OverlapQuery::Contact::Area, nullptr, results);
+    return query->Shape(*world, circle, xf, filter, OverlapQuery::Contact::Area, nullptr, nullptr, results);
 }
 
 int PhysicsWorld::OverlapCollider(const Collider2D& collider, const QueryFilter& filter,
@@ -419,7 +449,8 @@ int PhysicsWorld::OverlapCollider(const Collider2D& collider, const QueryFilter&
     if (!collider.fixture) return 0;
     const b2Body* body = collider.fixture->GetBody();
     return query->Shape(*world, *collider.fixture->GetShape(), body->GetTransform(), filter,
-                        OverlapQuery::Contact::Skin, body, results);
+                        OverlapQuery::Contact::Skin, collider.ownStaticBody ? nullptr : body, collider.fixture,
+                        results);
 }
 
 bool PhysicsWorld::OverlapsAny(const Collider2D& collider, const QueryFilter& filter) {
@@ -428,7 +459,8 @@ bool PhysicsWorld::OverlapsAny(const Collider2D& collider, const QueryFilter& fi
     const b2Body* body = collider.fixture->GetBody();
     anyFound.clear();
     return query->Shape(*world, *collider.fixture->GetShape(), body->GetTransform(), filter,
-                        OverlapQuery::Contact::Skin, body, anyFound, 1) > 0;
+                        OverlapQuery::Contact::Skin, collider.ownStaticBody ? nullptr : body, collider.fixture,
+                        anyFound, 1) > 0;
 }
 
 bool PhysicsWorld::ColliderBoxes(const QueryFilter& filter, std::vector<ColliderBox>& out) {

@@ -114,7 +114,15 @@ public:
     // far: a measure of its work, which follows the moves, not the size of the world.
     uint64_t SyncedItems() const { return syncedItems; }
     size_t BodyCount() const { return bodies.size(); }
+    // The bodies, in the order they joined: whatever moves has one, so a search for what moves
+    // need not walk a field of tiles.
+    const std::vector<Rigidbody2D*>& Bodies() const { return bodies; }
+    // The Box2D world itself, for benchmarks that hold it against a bare one.
+    const b2World& Box2DWorld() const { return *world; }
     size_t ColliderCount() const { return colliders.size(); }
+    // Moves on whenever a collider without a body joins, leaves, is rebuilt or moved: while it
+    // stands still, the field's static colliders are where they were.
+    uint64_t StaticChanges() const { return staticChanges; }
 
     // ---- Called by the physics components ----------------------------------------------------
     void AddBody(Rigidbody2D& rigidbody);
@@ -133,6 +141,8 @@ private:
     Rigidbody2D* NearestBody(const Collider2D& collider) const;
     void CreateFixture(Collider2D& collider);
     void DestroyFixture(Collider2D& collider);
+    b2Body* TakeStaticRoom(Collider2D& collider);
+    void GiveBackStaticRoom(size_t share);
     void ReattachBelow(Rigidbody2D& rigidbody);
     void ReattachTree(GameObject& object);
     void SyncBody(Rigidbody2D& rigidbody);
@@ -159,9 +169,19 @@ private:
     std::vector<Collider2D*> movedColliders;  // the same
     uint64_t nextJoinOrder = 0;
     uint64_t syncedItems = 0;
+    uint64_t staticChanges = 0;
+    // The static bodies at the origin that hold the colliders without a body of their own.
+    struct StaticShare {
+        b2Body* body = nullptr;  // null once given back
+        int fixtures = 0;
+    };
+    static constexpr int kFixturesPerShare = 64;
+    std::vector<StaticShare> staticShares;
+    size_t openShare = 0;                  // the share new colliders go to
     std::vector<ContactEvent> delivering;  // the step's events; kept for its memory
     uint64_t syncedEpoch = ~0ull;
     uint64_t filteredMatrixVersion = 0;
+    uint64_t filteredLayerChanges = ~0ull;  // GameObject::Layer::Changes() when last filtered
     bool stepping = false;
 };
 

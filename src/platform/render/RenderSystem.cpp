@@ -18,8 +18,11 @@
 namespace iv {
 
 RenderSystem::RenderSystem(Engine& engine, RenderConfig config) : world(engine) {
-    if (!config.assetsDir.empty()) {
+    if (!config.bakedSprites.empty())
+        library.AddBaked(config.bakedSprites, loadErrors);
+    else if (!config.assetsDir.empty())
         library.LoadDirectory(config.assetsDir + "/sprites", loadErrors);
+    if (!config.assetsDir.empty()) {
         std::string error;
         textFont = PixelFont::LoadFile(config.assetsDir + "/font.txt", error);
         if (!textFont) loadErrors.push_back(error + " (text will not be drawn)");

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ class SpriteRenderer;
 struct RenderConfig {
     // Folder holding sprites/*.txt and font.txt; empty loads nothing (tests add their own art).
     std::string assetsDir = AssetFolder::AssetPath();
+    // The sheets baked at build time (SpriteLibrary::AddBaked); when given, they stand in for
+    // the folder's sheets, which are then not read.
+    std::span<const uint8_t> bakedSprites = {};
 };
 
 class RenderSystem : public EngineSystem {

@@ -71,6 +71,35 @@ TEST(InputScript, MalformedMouseLinesAreNamed) {
     }
 }
 
+// A pad's press lands on its own seat (and on the merged pad, as a window reports it), so a
+// battle of two can be driven pad by pad.
+TEST(InputScript, PadButtonsGoToTheirSeat) {
+    std::string error;
+    auto script = InputScript::Parse("1 pad-press 1 Left\n1 pad-press 0 A\n2 pad-release 1 Left\n", error);
+    ASSERT_TRUE(script) << error;
+    InputState s;
+    script->ApplyUntil(1, s);
+    const Input in(s);
+    EXPECT_TRUE(in.Pad(1).left);
+    EXPECT_FALSE(in.Pad(0).left);
+    EXPECT_TRUE(in.Pad(0).fire);
+    EXPECT_FALSE(in.Pad(1).fire);
+    EXPECT_TRUE(s.PadHeld(PadButton::DpadLeft));
+    s.BeginFrame();
+    script->ApplyUntil(2, s);
+    EXPECT_FALSE(in.Pad(1).left);
+    EXPECT_TRUE(in.Pad(0).fire);
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"1 pad-press 2 A", "line 1: pad-press needs <seat> <button> (seat 0 or 1)"},
+        {"1 pad-release 0.5 A", "line 1: pad-release needs <seat> <button> (seat 0 or 1)"},
+        {"1 pad-press 0 Jump", "line 1: unknown pad button \"Jump\" (A B X Y Back Start LB RB Up Down Left Right)"}};
+    for (const auto& [text, message] : bad) {
+        EXPECT_FALSE(InputScript::Parse(text, error)) << text;
+        EXPECT_EQ(error, message) << text;
+    }
+}
+
 InputScript Parse(const std::string& text) {
     std::string error;
     auto script = InputScript::Parse(text, error);

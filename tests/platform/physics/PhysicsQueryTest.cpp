@@ -244,5 +244,48 @@ TEST_F(PhysicsQueries, ColliderBoxesMeetWhatBoxQueriesFind) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// A field of static colliders, many more than one Box2D body holds: each still meets its
+// neighbours (whichever body holds them), is found where it was moved to and not where it was,
+// stops a body there, and is gone once removed, while the room it left is taken again. Rows of
+// overlapping tiles, away from the fixture's own shapes.
+TEST_F(PhysicsQueries, AFieldOfStaticCollidersBehavesAsOneColliderEach) {
+    constexpr int kRow = 15, kTiles = 150;
+    const auto at = [](int i) { return Vec2{-30 + 0.9f * float(i % kRow), -30 + 2.0f * float(i / kRow)}; };
+    const auto name = [](const char* prefix, int i) { return prefix + std::to_string(i); };
+    for (int i = 0; i < kTiles; ++i) Tile(name("T", i), {at(i).x, at(i).y, 0}, {1, 1});
+    const size_t before = physics.ColliderCount();
+    Frames(1);
+    std::vector<Collider2D*> found;
+    for (int i : {0, 1, 63, 64, 65, 127, 128, kTiles - 1}) {
+        auto* own = engine.Find(name("T", i))->GetComponent<Collider2D>();
+        own->Overlap(QueryFilter{}, found);
+        std::vector<std::string> expected;
+        if (i % kRow > 0) expected.push_back(name("T", i - 1));
+        if (i % kRow < kRow - 1) expected.push_back(name("T", i + 1));
+        EXPECT_EQ(Names(found), expected) << "T" << i;
+        EXPECT_TRUE(own->OverlapsAny(QueryFilter{})) << "T" << i;
+    }
+
+    GameObject& moved = *engine.Find("T70");
+    moved.SetPosition({-30, -6, 0});
+    EXPECT_EQ(Names(physics.OverlapBoxAll({-30, -6}, {0.5f, 0.5f}, 0)), NameList({"T70"}));
+    EXPECT_EQ(Names(physics.OverlapBoxAll(at(70), {0.5f, 0.5f}, 0)), NameList({}));
+    GameObject& ball = Body("Ball", {-30, -3, 0}, {0.5f, 0.5f});
+    ball.AddComponent<ContactLog>(log);
+    ball.AddComponent<VelocityDriver>(Vec2{0, -5});
+    Frames(60);
+    EXPECT_EQ(log, NameList({"Ball enter T70"}));
+    EXPECT_NEAR(ball.Position().y, -5.25f, 0.05f) << "stopped on the moved tile";
+
+    for (int i = 0; i < kTiles; i += 2) engine.Destroy(*engine.Find(name("T", i)));
+    Frames(1);
+    EXPECT_EQ(physics.ColliderCount(), before - kTiles / 2 + 1);
+    EXPECT_EQ(Names(physics.OverlapBoxAll(at(64), {0.5f, 0.5f}, 0)), NameList({}));
+    for (int i = 0; i < kTiles; i += 2) Tile(name("N", i), {at(i).x, at(i).y + 1, 0}, {1, 0.5f});
+    Frames(1);
+    EXPECT_EQ(Names(physics.OverlapBoxAll({at(64).x, at(64).y + 1}, {0.5f, 0.4f}, 0)), NameList({"N64"}));
+    EXPECT_EQ(Names(physics.OverlapBoxAll(at(65), {0.5f, 0.5f}, 0)), NameList({"T65"}));
+}
+
 }  // namespace
 }  // namespace iv::test

@@ -13,7 +13,8 @@ class WebServices {
 public:
     // The folder the page script mounts on the browser's lasting storage before the game starts.
     static constexpr const char* kDataFolder = "/data";
-    static Services& Install(Engine& engine);
+    // `folder` is the data folder: a replay of a recording starts on an empty one of its own.
+    static Services& Install(Engine& engine, const std::string& folder = kDataFolder);
 };
 
 }  // namespace iv
