@@ -292,10 +292,35 @@ struct Server::Impl {
         auto friends = std::make_shared<std::vector<Account>>();
         OnStore([friends, account](Store& st) { *friends = st.Friends(account); },
                 [this, friends, account, online](bool ok) {
-                    if (!ok) return;
-                    const std::string text = Control("presence", {{"id", account}, {"online", online}});
-                    for (const Account& f : *friends) Deliver(f.id, text);
+                    if (ok) TellFriends(account, online, *friends);
                 });
+    }
+
+    void TellFriends(const std::string& account, bool online, const std::vector<Account>& friends) {
+        const std::string text = Control("presence", {{"id", account}, {"online", online}});
+        for (const Account& f : friends) Deliver(f.id, text);
+    }
+
+    // A player's first connection on this node opened or its last one closed: the session in the
+    // store, and (when on no other node) the friends to tell, in one store call, so that they are
+    // the friends of that moment.
+    void SessionChanged(const std::string& account, bool opened) {
+        struct Change {
+            bool elsewhere = false;
+            std::vector<Account> friends;
+        };
+        auto ch = std::make_shared<Change>();
+        OnStore(
+            [ch, account, opened](Store& st) {
+                if (!opened) st.SessionClosed(account);
+                ch->elsewhere = !st.Online({account}).empty();  // on another node
+                if (opened) st.SessionOpened(account);
+                if (!ch->elsewhere) ch->friends = st.Friends(account);
+            },
+            [this, ch, account, opened](bool ok) {
+                if (!ok || ch->elsewhere || HasLocal(account) != opened || (!opened && draining)) return;
+                TellFriends(account, opened, ch->friends);
+            });
     }
 
     // Who of these is online on any node: the store's answer (on the store's thread) ...
@@ -347,16 +372,7 @@ struct Server::Impl {
             set.erase(c.serial);
             if (set.empty()) {
                 byAccount.erase(c.account);
-                auto elsewhere = std::make_shared<bool>(false);
-                const std::string account = c.account;
-                OnStore(
-                    [elsewhere, account](Store& st) {
-                        st.SessionClosed(account);
-                        *elsewhere = !st.Online({account}).empty();  // still on another node
-                    },
-                    [this, elsewhere, account](bool) {
-                        if (!draining && !*elsewhere && !HasLocal(account)) PushPresence(account, false);
-                    });
+                SessionChanged(c.account, false);
             }
         }
         if (draining && conns.empty()) Finish();
@@ -451,18 +467,7 @@ struct Server::Impl {
         ++metrics.authenticated;
         const bool first = !HasLocal(c.account);
         byAccount[c.account].insert(c.serial);
-        if (first) {
-            auto elsewhere = std::make_shared<bool>(false);
-            const std::string account = c.account;
-            OnStore(
-                [elsewhere, account](Store& st) {
-                    *elsewhere = !st.Online({account}).empty();  // already on another node
-                    st.SessionOpened(account);
-                },
-                [this, elsewhere, account](bool ok) {
-                    if (ok && !*elsewhere && HasLocal(account)) PushPresence(account, true);
-                });
-        }
+        if (first) SessionChanged(c.account, true);
         Json welcome = {{"id", r.account->id},
                         {"nick", r.account->nick},
                         {"created", r.created},
