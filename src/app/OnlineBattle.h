@@ -24,6 +24,7 @@ struct OnlineMatch {
     uint64_t seed = 1;
     int level = 1;
     std::string nick, opponentNick;
+    bool headless = true;  // in a window the end's notice says how to leave it
 };
 
 class OnlineBattle {
@@ -62,6 +63,7 @@ private:
     Lockstep step;
     std::array<uint16_t, 2> last{};
     bool tally = false;
+    bool headless = true;
     std::string shown;
 };
 

@@ -134,7 +134,9 @@ bool PlayOnlineWindowed(SdlBackend& backend, const Options& run, PlayClient& cli
         return true;
     }
     PlayServerLink link(client);
-    OnlineBattle online(engine, link, SideOf(client));
+    OnlineMatch side = SideOf(client);
+    side.headless = false;
+    OnlineBattle online(engine, link, side);
     std::optional<Autoplay> bot;
     if (options.autoplay) bot.emplace(engine, SideOf(client).side + 1);
     auto* audio = engine.GetSystem<AudioSystem>();
@@ -152,6 +154,11 @@ bool PlayOnlineWindowed(SdlBackend& backend, const Options& run, PlayClient& cli
             break;
         }
         if (online.ReachedTally() && engine.ActiveScene() != "4_Score") break;  // the tally was left
+        // A match that ended before its tally stands with its reason until the player leaves it.
+        if (!online.ReachedTally() && online.Over() &&
+            (local.Pressed(Key::Escape) || local.Pressed(Key::Enter) || local.Pressed(Key::Space) ||
+             local.backKeyPressed || local.padAPressed || local.padBackPressed || local.mousePressed[0]))
+            break;
         if (now < due && !online.CatchingUp()) {
             std::this_thread::sleep_for(std::chrono::duration<double>(std::min(due - now, 0.002)));
             continue;
