@@ -29,7 +29,7 @@ void Set(InputState& in, Key k, bool now, bool before) {
 }  // namespace
 
 OnlineBattle::OnlineBattle(Engine& engine, MatchLink& link, const OnlineMatch& match)
-    : engine(engine), step(link, match.side, match.opponentNick), controls(match.controls) {
+    : engine(engine), step(link, match.side, match.opponentNick), headless(match.headless), controls(match.controls) {
     RunState& run = GameSession::Of(engine).run;
     run.online = true;
     run.players = 2;
@@ -81,7 +81,7 @@ bool OnlineBattle::Ready(double now) {
         return true;
     }
     if (Over())
-        Notice("THE MATCH ENDED: " + EndReason());
+        Notice("THE MATCH ENDED: " + EndReason() + (headless ? "" : "\n\nPRESS ESC"));
     else if (step.Waiting(now))
         Notice(step.WaitingText());
     return false;

@@ -37,6 +37,7 @@ struct OnlineMatch {
     int level = 1;
     std::string nick, opponentNick;
     OnlineControls controls;
+    bool headless = true;  // in a window the end's notice says how to leave it
 };
 
 class OnlineBattle {
@@ -79,6 +80,7 @@ private:
     Lockstep step;
     std::array<uint16_t, 2> last{};
     bool tally = false;
+    bool headless = true;
     std::string shown;
     OnlineControls controls;
     bool controlsSet = false;

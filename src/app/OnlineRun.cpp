@@ -148,9 +148,11 @@ bool PlayOnlineWindowed(SdlBackend& backend, const Options& run, PlayClient& cli
         return true;
     }
     PlayServerLink link(client);
-    OnlineBattle online(engine, link, SideOf(client, controls));
+    OnlineMatch side = SideOf(client, controls);
+    side.headless = false;
+    OnlineBattle online(engine, link, side);
     std::optional<Autoplay> bot;
-    if (options.autoplay) bot.emplace(engine, SideOf(client, controls).side + 1);
+    if (options.autoplay) bot.emplace(engine, side.side + 1);
     auto* audio = engine.GetSystem<AudioSystem>();
     if (audio) audio->SetOutput(backend.audio());
     auto* render = engine.GetSystem<RenderSystem>();
@@ -166,6 +168,11 @@ bool PlayOnlineWindowed(SdlBackend& backend, const Options& run, PlayClient& cli
             break;
         }
         if (online.ReachedTally() && engine.ActiveScene() != "4_Score") break;  // the tally was left
+        // A match that ended before its tally stands with its reason until the player leaves it.
+        if (!online.ReachedTally() && online.Over() &&
+            (local.Pressed(Key::Escape) || local.Pressed(Key::Enter) || local.Pressed(Key::Space) ||
+             local.backKeyPressed || local.padAPressed || local.padBackPressed || local.mousePressed[0]))
+            break;
         if (now < due && !online.CatchingUp()) {
             std::this_thread::sleep_for(std::chrono::duration<double>(std::min(due - now, 0.002)));
             continue;
