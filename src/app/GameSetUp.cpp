@@ -195,6 +195,7 @@ bool RegisterGame(Engine& engine, const Options& options) {
 
 std::vector<std::function<bool()>> GameSetUpSteps(Engine& engine, const Options& options) {
     return {
+        // Each step is a task of its own in the browser, so each is kept short.
         [&engine, &options] {
             GameSession::Of(engine).StartRun();
             auto& store = engine.AddSystem(std::make_unique<StoreSystem>(
@@ -202,6 +203,9 @@ std::vector<std::function<bool()>> GameSetUpSteps(Engine& engine, const Options&
             // The command line's play server and nick are the settings' own, as if typed there.
             if (!options.playServer.empty()) store.Store().SetString("PlayServer2Players", options.playServer);
             if (!options.nick.empty()) store.Store().SetString("Nick", options.nick);
+            return true;
+        },
+        [&engine] {
             engine.AddSystem(std::make_unique<TweenSystem>(engine.time()));
             return true;
         },
@@ -211,6 +215,9 @@ std::vector<std::function<bool()>> GameSetUpSteps(Engine& engine, const Options&
         },
         [&engine] {
             engine.AddSystem(std::make_unique<RenderSystem>(engine, RenderConfig{.bakedSprites = BakedSprites()}));
+            return true;
+        },
+        [&engine] {
             // Before the event system: a screen turned this frame is laid out before pointers
             // are handled.
             ScreenLayouts::Of(engine);
@@ -218,6 +225,9 @@ std::vector<std::function<bool()>> GameSetUpSteps(Engine& engine, const Options&
             engine.AddSystem(std::make_unique<EventSystem>(engine));
             HouseAdView::Install(engine);
             PromoteTheNextLevel(engine);
+            return true;
+        },
+        [&engine] {
             engine.AddSystem(std::make_unique<PhysicsWorld>(scenes::BattleLayers()));
             engine.AddSystem(std::make_unique<BattleStateHash>(engine));  // after the physics: folds each step's result
             return true;
@@ -236,6 +246,9 @@ std::vector<std::function<bool()>> GameSetUpSteps(Engine& engine, const Options&
                 logging::Writef(LogLevel::Error, "no scene named \"%s\"", request.scene.c_str());
                 return false;
             }
+            return true;
+        },
+        [&engine] {
             engine.LoadSceneNow(scenes::kStartupScene);
             return true;
         }};

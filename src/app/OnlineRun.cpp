@@ -10,7 +10,9 @@
 #include "app/Game.h"
 #include "app/OnlineBattle.h"
 #include "app/PlayServerLink.h"
+#include "game/Modules.h"
 #include "game/PlayClient.h"
+#include "game/UserProfileModule.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Log.h"
@@ -57,7 +59,7 @@ Options BattleOptions(const Options& run, const iv::OnlineMatch& m, const std::s
     return o;
 }
 
-OnlineMatch SideOf(const PlayClient& client) {
+OnlineMatch SideOf(const PlayClient& client, const OnlineControls& controls) {
     const iv::OnlineMatch& m = *client.Match();
     OnlineMatch side;
     side.match = m.match;
@@ -66,11 +68,23 @@ OnlineMatch SideOf(const PlayClient& client) {
     side.level = m.level;
     side.nick = client.OwnNick();
     side.opponentNick = m.opponentNick;
+    side.controls = controls;
     return side;
 }
 
 double WallSeconds() { return PlayClient::Now(); }
 }  // namespace
+
+OnlineControls OwnControls(Engine& run) {
+    OnlineControls c;
+    if (const UserProfileModule* profile = Modules::Of(run).userProfile.Get()) {
+        c.joystickType = profile->settingJoystickType;
+        c.joystickSize = profile->settingJoystickSize;
+        c.joystickAppearance = profile->settingJoystickAppearance;
+        c.vibration = profile->settingVibrationInGame;
+    }
+    return c;
+}
 
 PlayClient* MatchToPlay(Engine& run) {
     auto* client = run.GetSystem<PlayClient>();
@@ -80,7 +94,7 @@ PlayClient* MatchToPlay(Engine& run) {
     return client;
 }
 
-nlohmann::ordered_json PlayOnlineHeadless(const Options& run, PlayClient& client) {
+nlohmann::ordered_json PlayOnlineHeadless(const Options& run, PlayClient& client, const OnlineControls& controls) {
     BattleFolder folder;
     if (folder.path.empty()) {
         logging::Writef(LogLevel::Error, "online battle: cannot make a folder for its profile");
@@ -90,7 +104,7 @@ nlohmann::ordered_json PlayOnlineHeadless(const Options& run, PlayClient& client
     HeadlessRun battle(options);
     if (!battle.ok()) return nullptr;
     PlayServerLink link(client);
-    battle.GoOnline(link, SideOf(client));
+    battle.GoOnline(link, SideOf(client, controls));
     double due = WallSeconds(), lastFrame = due;
     while (!battle.Done()) {
         const double now = WallSeconds();
@@ -124,7 +138,7 @@ nlohmann::ordered_json PlayOnlineHeadless(const Options& run, PlayClient& client
     return report;
 }
 
-bool PlayOnlineWindowed(SdlBackend& backend, const Options& run, PlayClient& client) {
+bool PlayOnlineWindowed(SdlBackend& backend, const Options& run, PlayClient& client, const OnlineControls& controls) {
     BattleFolder folder;
     if (folder.path.empty()) {
         logging::Writef(LogLevel::Error, "online battle: cannot make a folder for its profile");
@@ -143,9 +157,11 @@ bool PlayOnlineWindowed(SdlBackend& backend, const Options& run, PlayClient& cli
         return true;
     }
     PlayServerLink link(client);
-    OnlineBattle online(engine, link, SideOf(client));
+    OnlineMatch side = SideOf(client, controls);
+    side.headless = false;
+    OnlineBattle online(engine, link, side);
     std::optional<Autoplay> bot;
-    if (options.autoplay) bot.emplace(engine, SideOf(client).side + 1);
+    if (options.autoplay) bot.emplace(engine, side.side + 1);
     auto* audio = engine.GetSystem<AudioSystem>();
     if (audio) audio->SetOutput(backend.audio());
     auto* render = engine.GetSystem<RenderSystem>();
@@ -161,6 +177,11 @@ bool PlayOnlineWindowed(SdlBackend& backend, const Options& run, PlayClient& cli
             break;
         }
         if (online.ReachedTally() && engine.ActiveScene() != "4_Score") break;  // the tally was left
+        // A match that ended before its tally stands with its reason until the player leaves it.
+        if (!online.ReachedTally() && online.Over() &&
+            (local.Pressed(Key::Escape) || local.Pressed(Key::Enter) || local.Pressed(Key::Space) ||
+             local.backKeyPressed || local.padAPressed || local.padBackPressed || local.mousePressed[0]))
+            break;
         if (now < due && !online.CatchingUp()) {
             std::this_thread::sleep_for(std::chrono::duration<double>(std::min(due - now, 0.002)));
             continue;
