@@ -63,7 +63,8 @@ Module.preRun.push(function () {
     done = true;
     if (err) ivNoProgressKept('the saved profile could not be read (' + (err.message || err.name || err) + ')');
     Module.ivMarks.dataReadMs = performance.now();
-    removeRunDependency('ironvale-data');
+    // The runtime starts in a task of its own, not in the one that read the folder in.
+    setTimeout(function () { removeRunDependency('ironvale-data'); }, 0);
   };
   try { FS.syncfs(true, finish); } catch (e) { finish(e); }
 });
@@ -115,9 +116,12 @@ window.addEventListener('pagehide', function () {
 
 // ---- The picture and the page's shape ----------------------------------------------------------
 var ivContext = null, ivImage = null;
-Module.ivPutPixels = function (ptr, width, height) {
-  var canvas = Module.canvas;
+// Copies the rectangle (x, y, w, h) of the picture; returns 1 when it copied the whole picture
+// instead, because the canvas was made again (it then holds nothing of the picture before).
+Module.ivPutPixels = function (ptr, width, height, x, y, w, h) {
+  var canvas = Module.canvas, whole = false;
   if (!ivContext || canvas.width !== width || canvas.height !== height) {
+    whole = true;
     // The game turned (a phone held upright): the canvas takes the picture's new shape.
     canvas.width = width;
     canvas.height = height;
@@ -132,7 +136,9 @@ Module.ivPutPixels = function (ptr, width, height) {
     ivImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, ptr, width * height * 4), width, height);
     ivImage.ptr = ptr;
   }
-  ivContext.putImageData(ivImage, 0, 0);
+  if (whole) ivContext.putImageData(ivImage, 0, 0);
+  else ivContext.putImageData(ivImage, 0, 0, x, y, w, h);
+  return whole ? 1 : 0;
 };
 
 Module.ivCanvasRect = function (out) {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/core/TextNumbers.h"
+#include "platform/net/WebSocketUrl.h"
 #include "platform/services/DesktopApplication.h"
 
 namespace iv::app {
@@ -37,8 +38,15 @@ const char* UsageText() {
            "  --play-csv FILE       play the 26 x 26 field of this level CSV in battle\n"
            "  --window-size WxH     the window's size; taller than wide lays the game out for portrait\n"
            "  --controls            the JSON line lists the pressable controls of the last screen\n"
+           "  --play-server URL     the play server of online games (ws:// or wss://), kept as the setting\n"
+           "  --nick NAME           the player's nickname (kept in the profile)\n"
+           "  --invite NICK         online: befriend NICK and invite them to a battle once they are online\n"
+           "  --accept-invitations  online: accept friend requests and invitations as they come\n"
+           "  --online-seconds S    online: give up (exit status 3) when no match is ready after S s (60)\n"
+           "  --submit-rating       online: send the finished run's score with its --record file\n"
            "  --record FILE         record the run (options and every frame's input) for --replay\n"
            "  --replay FILE         play a recorded run back (headless or in a window)\n"
+           "  --unpaced             a headless online battle runs as fast as the link allows, not 60 frames a second\n"
            "  --verbose             every log line on stderr, not only warnings and errors\n"
            "  --version             print the version and exit\n"
            "  --help                print this and exit\n";
@@ -46,6 +54,7 @@ const char* UsageText() {
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
     Options o;
+    std::string badValueReason;  // a value's own complaint, when it has one
     using Setter = std::function<bool(const std::string&)>;
     const std::map<std::string, Setter> withValue = {
         {"--frames",
@@ -151,15 +160,53 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
              o.windowSize = std::make_pair(static_cast<int>(w), static_cast<int>(h));
              return true;
          }},
+        {"--play-server",
+         [&](const std::string& v) {
+             std::string why;
+             if (!net::ParseWebSocketUrl(v, why)) {
+                 badValueReason = why;
+                 return false;
+             }
+             o.playServer = v;
+             return true;
+         }},
+        {"--nick",
+         [&](const std::string& v) {
+             if (v.empty() || v.size() > 32) return false;
+             for (const char c : v)
+                 if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+             if (v.find_first_not_of(' ') == std::string::npos) return false;
+             o.nick = v;
+             return true;
+         }},
+        {"--invite",
+         [&](const std::string& v) {
+             o.invite = v;
+             return !v.empty() && v.size() <= 32;
+         }},
+        {"--online-seconds",
+         [&](const std::string& v) {
+             double s;
+             if (!ToDouble(v, s) || s <= 0 || s > 3600) return false;
+             o.onlineSeconds = s;
+             return true;
+         }},
         {"--store-page",
          [&](const std::string& v) {
              o.storePage = v;
              return DesktopApplication::IsSafeWebAddress(v);
          }},
     };
-    const std::map<std::string, bool*> flags = {
-        {"--headless", &o.headless}, {"--dev", &o.dev},         {"--help", &o.help}, {"--controls", &o.controls},
-        {"--version", &o.version},   {"--verbose", &o.verbose}, {"-h", &o.help}};
+    const std::map<std::string, bool*> flags = {{"--headless", &o.headless},
+                                                {"--dev", &o.dev},
+                                                {"--help", &o.help},
+                                                {"--controls", &o.controls},
+                                                {"--version", &o.version},
+                                                {"--verbose", &o.verbose},
+                                                {"-h", &o.help},
+                                                {"--unpaced", &o.unpaced},
+                                                {"--accept-invitations", &o.acceptInvitations},
+                                                {"--submit-rating", &o.submitRating}};
 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -186,8 +233,17 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         const std::string& v = args[++i];
         if (!w->second(v)) {
             error = "bad value \"" + v + "\" for " + a;
+            if (!badValueReason.empty()) error += ": " + badValueReason;
             return std::nullopt;
         }
+    }
+    if ((!o.invite.empty() || o.acceptInvitations || o.submitRating) && o.playServer.empty()) {
+        error = "--invite, --accept-invitations and --submit-rating need --play-server URL";
+        return std::nullopt;
+    }
+    if (o.submitRating && o.recordFile.empty()) {
+        error = "--submit-rating sends the run's recording: it needs --record FILE";
+        return std::nullopt;
     }
     if (!o.recordFile.empty() && !o.replayFile.empty()) {
         error = "--record and --replay do not go together";

@@ -37,6 +37,15 @@ struct Options {
     // lays the game out for portrait.
     std::optional<std::pair<int, int>> windowSize;
     bool controls = false;  // --controls: the JSON line lists the screen's controls
+    // Online play: the play server's address (kept as the setting), the player's nick (kept as
+    // the profile's), and the unattended steps of a headless test.
+    std::string playServer;
+    std::string nick;
+    std::string invite;              // --invite NICK: befriend NICK and invite them once online
+    bool acceptInvitations = false;  // --accept-invitations: accept friend requests and invitations
+    double onlineSeconds = 60;       // --online-seconds: how long the steps may take to reach a match
+    bool submitRating = false;       // --submit-rating: send the finished run with its --record file
+    bool unpaced = false;            // --unpaced: a headless online battle runs as fast as the link allows
     bool help = false;
     bool version = false;
     bool verbose = false;  // every log line on stderr

@@ -13,6 +13,11 @@
 #include "app/BattleStateHash.h"
 #include "app/GameSetUp.h"
 #include "app/InputReplay.h"
+#include "app/OnlineAutopilot.h"
+#include "app/OnlineRun.h"
+#include "game/Modules.h"
+#include "game/PlayClient.h"
+#include "game/UserProfileModule.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
@@ -65,15 +70,50 @@ bool IsLastFrame(const Options& o, Engine& engine, double elapsedSeconds) {
     return !o.untilScene.empty() && engine.PendingScene() == o.untilScene;
 }
 
+// --submit-rating: the finished run's level and score with its recording, to the play server of
+// the settings; waits for the verdict (the server replays the recording) within the online time.
+nlohmann::ordered_json SubmitRating(Engine& engine, const Options& options, int level, int64_t score) {
+    const auto recording = ReadTextFile(options.recordFile);
+    if (!recording) return {{"ok", false}, {"error", "cannot read the recording " + options.recordFile}};
+    PlayClient& client = PlayClient::Of(engine);
+    if (client.status() != PlayClient::Status::Online) {
+        const UserProfileModule* profile = Modules::Of(engine).userProfile.Get();
+        client.Start(profile ? profile->playServer2Players : options.playServer,
+                     profile && !profile->playerNick.empty() ? profile->playerNick : "PLAYER");
+    }
+    const double end = PlayClient::Now() + options.onlineSeconds;
+    while (client.status() != PlayClient::Status::Online && PlayClient::Now() < end &&
+           client.status() != PlayClient::Status::Refused && client.status() != PlayClient::Status::BadAddress) {
+        client.Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (client.status() != PlayClient::Status::Online) return {{"ok", false}, {"error", client.StatusText()}};
+    std::optional<nlohmann::ordered_json> verdict;
+    client.SubmitRating(level, score, *recording, [&](bool ok, int rank, const std::string& why) {
+        verdict = ok ? nlohmann::ordered_json{{"ok", true}, {"rank", rank}, {"level", level}, {"score", score}}
+                     : nlohmann::ordered_json{{"ok", false}, {"error", why}};
+    });
+    while (!verdict && PlayClient::Now() < end) {
+        client.Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return verdict ? *verdict
+                   : nlohmann::ordered_json{{"ok", false}, {"error", "no answer from the play server in time"}};
+}
+
 // Writes --screenshot, closes a recording and writes the run's JSON line; returns the exit status.
-int FinishRun(Engine& engine, const Options& options, WallClock::time_point wallStart, InputReplay* replay) {
+int FinishRun(Engine& engine, const Options& options, WallClock::time_point wallStart, InputReplay* replay,
+              const OnlineAutopilot* online = nullptr) {
     int status = 0;
+    bool recorded = false;
     if (replay && replay->IsRecording()) {
         std::string error;
         if (!replay->Finish(engine.FrameCount(), BattleStateHash::Of(engine) ? BattleStateHash::Of(engine)->Text() : "",
                             error)) {
             logging::Writef(LogLevel::Error, "%s", error.c_str());
             status = 2;
+        } else {
+            recorded = true;
         }
     }
     auto* render = engine.GetSystem<RenderSystem>();
@@ -87,8 +127,22 @@ int FinishRun(Engine& engine, const Options& options, WallClock::time_point wall
             status = 2;
         }
     }
-    logging::FlushRepeats();
     auto report = ReportState(engine);
+    if (online) {
+        report["online"] = online->Report();
+        if (online->Failed()) status = 3;
+    }
+    if (options.submitRating) {
+        const auto rating =
+            recorded ? SubmitRating(engine, options, report.value("level", 1), report.value("sessionScore", int64_t(0)))
+                     : nlohmann::ordered_json{{"ok", false}, {"error", "the run's recording was not written"}};
+        if (!rating.value("ok", false)) {
+            logging::Writef(LogLevel::Error, "the rating was not taken: %s", rating.value("error", "").c_str());
+            status = 3;
+        }
+        report["rating"] = rating;
+    }
+    logging::FlushRepeats();
     if (options.controls) report["controls"] = ControlsJson(engine);
     if (replay && !replay->IsRecording() && replay->RecordedHash())
         report["replay_matches"] = report.value("state_hash", "") == *replay->RecordedHash();
@@ -138,17 +192,41 @@ bool StartHeadless(Engine& engine, HeadlessBackend& headless, const Options& opt
     return true;
 }
 
-bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options& options,
-                       InputReplay* replay = nullptr) {
+// A match that starts on the way (the play-server client signed in and invited or accepted) is
+// what the run was for: its battle is played and its report is the run's.
+bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options& options, InputReplay* replay,
+                       std::optional<nlohmann::ordered_json>& battle, OnlineAutopilot* online = nullptr) {
     if (!StartHeadless(engine, headless, options, replay)) return false;
     std::optional<Bots> bot;
     // A replay's frames already hold the bot's keys.
     if (options.autoplay && !(replay && !replay->IsRecording())) bot.emplace(engine, options.autoplay);
     std::function<void(InputState&)> answerAds;
     if (bot) answerAds = [&bot](InputState& input) { bot->AnswerFullScreenAd(input); };
+    // The play server answers in real time, so a run that talks to it keeps real time too: a frame
+    // takes 1/60 s (a run that only submits its rating at the end plays at full speed).
+    const bool realTime = !options.playServer.empty() && (online || !options.submitRating);
+    auto nextFrame = WallClock::now();
     while (!ShouldStop(options, engine, headless.clock().Seconds())) {
         if (bot) bot->Step();
         headless.Frame(engine, answerAds);
+        // After the frame, whose pump brought what the server said: a match is noted before the
+        // battle takes it.
+        if (online) {
+            online->Step();
+            if (online->Failed()) break;
+        }
+        if (PlayClient* client = MatchToPlay(engine)) {
+            battle = PlayOnlineHeadless(options, *client, OwnControls(engine));
+            return !battle->is_null();
+        }
+        if (realTime) {
+            nextFrame += std::chrono::microseconds(16667);
+            const auto now = WallClock::now();
+            if (nextFrame > now)
+                std::this_thread::sleep_until(nextFrame);
+            else if (now - nextFrame > std::chrono::milliseconds(100))
+                nextFrame = now;  // far behind: no racing to catch up
+        }
     }
     return true;
 }
@@ -158,8 +236,22 @@ int RunHeadless(const Options& options, std::optional<InputScript> script, std::
     HeadlessBackend headless(start);
     if (script) headless.SetScript(std::move(*script));
     Engine engine(EngineConfig{&headless.clock(), options.seed});
-    if (!RunHeadlessFrames(engine, headless, options, replay ? &*replay : nullptr)) return 2;
-    return FinishRun(engine, options, wallStart, replay ? &*replay : nullptr);
+    std::optional<OnlineAutopilot> online;
+    if (!options.invite.empty() || options.acceptInvitations) online.emplace(engine, options);
+    std::optional<nlohmann::ordered_json> battle;
+    if (!RunHeadlessFrames(engine, headless, options, replay ? &*replay : nullptr, battle, online ? &*online : nullptr))
+        return 2;
+    if (battle) {
+        if (online) (*battle)["online_steps"] = online->Report();
+        (*battle)["wall_seconds"] = std::chrono::duration<double>(WallClock::now() - wallStart).count();
+        std::cout << battle->dump() << std::endl;
+        const auto& figures = (*battle)["online"];
+        if (figures.value("reached_tally", false)) return 0;
+        logging::Writef(LogLevel::Error, "the online battle ended before its tally: %s",
+                        figures.value("ended", std::string("the run stopped")).c_str());
+        return 3;
+    }
+    return FinishRun(engine, options, wallStart, replay ? &*replay : nullptr, online ? &*online : nullptr);
 }
 
 // Real time on the system clock, paced to the engine's target frame rate (vsync, where the
@@ -193,6 +285,8 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
     double nextFrame = systemClock.Seconds();
     std::optional<Bots> bot;
     if (options.autoplay && !replaying) bot.emplace(engine, options.autoplay);
+    std::optional<OnlineAutopilot> online;
+    if (!options.invite.empty() || options.acceptInvitations) online.emplace(engine, options);
     while (!ShouldStop(options, engine, clock.Seconds() - begin)) {
         if (fixedSteps) fixedClock.Advance(static_cast<double>(engine.FrameCount() + 1) / 60 - fixedClock.Seconds());
         backend->PumpEvents(engine.input());
@@ -204,6 +298,18 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
         if (replay) replay->Frame(engine.FrameCount() + 1, engine.input());
         engine.Frame();
         backend->Present(FrameToPresent(engine, blank));
+        if (online) {
+            online->Step();
+            if (online->Failed()) break;
+        }
+        if (PlayClient* client = replaying ? nullptr : MatchToPlay(engine)) {
+            // The battle has the window and the sound until its tally is left.
+            audio->SetOutput(nullptr);
+            if (!PlayOnlineWindowed(*backend, options, *client, OwnControls(engine))) break;
+            audio->SetOutput(backend->audio());
+            nextFrame = systemClock.Seconds();
+            continue;
+        }
         if (ShouldStop(options, engine, clock.Seconds() - begin)) break;  // no wait after the last frame
         const double frameSeconds = 1.0 / (engine.targetFrameRate > 0 ? engine.targetFrameRate : 60);
         nextFrame += frameSeconds;
@@ -214,7 +320,7 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
             std::this_thread::sleep_for(std::chrono::duration<double>(nextFrame - now));
     }
     audio->SetOutput(nullptr);
-    return FinishRun(engine, options, wallStart, replay ? &*replay : nullptr);
+    return FinishRun(engine, options, wallStart, replay ? &*replay : nullptr, online ? &*online : nullptr);
 }
 }  // namespace
 

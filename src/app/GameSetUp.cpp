@@ -195,10 +195,17 @@ bool RegisterGame(Engine& engine, const Options& options) {
 
 std::vector<std::function<bool()>> GameSetUpSteps(Engine& engine, const Options& options) {
     return {
-        [&engine] {
+        // Each step is a task of its own in the browser, so each is kept short.
+        [&engine, &options] {
             GameSession::Of(engine).StartRun();
-            engine.AddSystem(std::make_unique<StoreSystem>(engine.GetSystem<Services>()->application().DataFolder() +
-                                                           "/ironvale.db"));
+            auto& store = engine.AddSystem(std::make_unique<StoreSystem>(
+                engine.GetSystem<Services>()->application().DataFolder() + "/ironvale.db"));
+            // The command line's play server and nick are the settings' own, as if typed there.
+            if (!options.playServer.empty()) store.Store().SetString("PlayServer2Players", options.playServer);
+            if (!options.nick.empty()) store.Store().SetString("Nick", options.nick);
+            return true;
+        },
+        [&engine] {
             engine.AddSystem(std::make_unique<TweenSystem>(engine.time()));
             return true;
         },
@@ -208,6 +215,9 @@ std::vector<std::function<bool()>> GameSetUpSteps(Engine& engine, const Options&
         },
         [&engine] {
             engine.AddSystem(std::make_unique<RenderSystem>(engine, RenderConfig{.bakedSprites = BakedSprites()}));
+            return true;
+        },
+        [&engine] {
             // Before the event system: a screen turned this frame is laid out before pointers
             // are handled.
             ScreenLayouts::Of(engine);
@@ -215,6 +225,9 @@ std::vector<std::function<bool()>> GameSetUpSteps(Engine& engine, const Options&
             engine.AddSystem(std::make_unique<EventSystem>(engine));
             HouseAdView::Install(engine);
             PromoteTheNextLevel(engine);
+            return true;
+        },
+        [&engine] {
             engine.AddSystem(std::make_unique<PhysicsWorld>(scenes::BattleLayers()));
             engine.AddSystem(std::make_unique<BattleStateHash>(engine));  // after the physics: folds each step's result
             return true;
@@ -222,8 +235,9 @@ std::vector<std::function<bool()>> GameSetUpSteps(Engine& engine, const Options&
         [&engine, &options] {
             // Every run comes up through the start-up scene, so the long-lived modules exist
             // wherever it goes next.
-            scenes::StartRequest request{options.scene == scenes::kStartupScene ? "" : options.scene, options.level,
-                                         options.players};
+            // With --invite, --level is the level the invitation proposes, not a battle to start in.
+            scenes::StartRequest request{options.scene == scenes::kStartupScene ? "" : options.scene,
+                                         options.invite.empty() ? options.level : std::nullopt, options.players};
             // A run of two players from the start (its battle, or a scene such as the tally).
             GameSession::Of(engine).run.players = options.players;
             if (!ReadLevelFiles(options, request)) return false;
@@ -232,6 +246,9 @@ std::vector<std::function<bool()>> GameSetUpSteps(Engine& engine, const Options&
                 logging::Writef(LogLevel::Error, "no scene named \"%s\"", request.scene.c_str());
                 return false;
             }
+            return true;
+        },
+        [&engine] {
             engine.LoadSceneNow(scenes::kStartupScene);
             return true;
         }};

@@ -11,7 +11,6 @@ namespace iv {
 class AppModule : public IronvaleOnline {
 public:
     const std::string authorizationServer;  // no server is contacted
-    const std::string playServer2Players;
     std::string logServerAuthorizationState;
     std::string logPlatformAuthorizationState;
     std::string logStepInfo;

@@ -43,15 +43,16 @@ void IronvaleOnline::Log(const std::string& message) {
     log += "s: " + engine().LocalNow().Format("mm:ss") + " " + message + "\n";
 }
 
-void IronvaleOnline::ShowMessage(MessageTypes type, const std::string& text) {
-    if (!sApp) return;
+GameObject* IronvaleOnline::ShowMessage(MessageTypes type, const std::string& text) {
+    if (!sApp) return nullptr;
     if (sApp->message.empty() || !engine().HasTemplate(sApp->message)) {
         ReportUnanswered("ShowMessage: the message-box template \"" + sApp->message + "\"");
-        return;
+        return nullptr;
     }
     GameObject* box = engine().Instantiate(sApp->message);
-    if (!box) return;
+    if (!box) return nullptr;
     if (auto* m = box->GetComponent<IMessageBox>()) m->SetType(type, text);
+    return box;
 }
 
 }  // namespace iv

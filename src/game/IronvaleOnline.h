@@ -46,7 +46,8 @@ public:
     // starts over once it holds more than 20 entries.
     void Log(const std::string& message);
     static int SubStringCount(const std::string& source, const std::string& value);
-    void ShowMessage(MessageTypes type, const std::string& text);
+    // The box made (null when none could be), for a caller that tells it more.
+    GameObject* ShowMessage(MessageTypes type, const std::string& text);
 
     // The game state of this engine's run and of its current battle.
     RunState& Run() const { return GameSession::Of(engine()).run; }

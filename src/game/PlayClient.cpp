@@ -85,6 +85,7 @@ struct PlayClient::Link {
     // Replies come back by their request's type, in the order the requests went.
     std::map<std::string, std::deque<std::function<void(const Json&)>>> pending;
     std::vector<std::string> queued;  // requests made before the sign-in
+    int matchPings = 0;               // PingMatch's pings not answered yet
 };
 
 PlayClient::PlayClient(Engine* engine) : world(engine) {}
@@ -139,6 +140,9 @@ void PlayClient::WriteAccount() {
         accounts[address] = {{"id", ownId}, {"secret", secret}};
     if (!store->SetString(kAccountsKey, accounts.dump()))
         LogWarn("play server: the store refused the account; it lasts this run only");
+    // The store now holds a secret that signs in as the player: the owner's alone.
+    if (!secret.empty() && !store->KeepToOwner())
+        LogWarn("play server: the store's file could not be kept to its owner");
 }
 
 void PlayClient::Start(const std::string& url, const std::string& playerNick, KeyValueStore* store) {
@@ -336,7 +340,16 @@ void PlayClient::OnText(Link& link, const std::string& text) {
         if (callback) callback(m);
         return;
     }
-    if (t == "pong") return;
+    if (t == "pong") {
+        // The battle times its own pings; the keep-alive's answers are nobody's.
+        if (link.matchPings > 0) {
+            --link.matchPings;
+            MatchEvent e;
+            e.kind = MatchEvent::Kind::Pong;
+            matchEvents.push_back(e);
+        }
+        return;
+    }
     if (t == "presence") {
         const std::string id = TextOf(m, "id");
         const bool online = m.value("online", false);
@@ -429,6 +442,7 @@ void PlayClient::OnBinary(Link&, const std::string& bytes) {
 void PlayClient::OnClosed(Link& link, uint16_t code, const std::string& why) {
     link.socket.reset();
     link.signedIn = false;
+    link.matchPings = 0;  // their pongs went with the connection
     link.queued.clear();
     const std::string text = why.empty() ? "the connection was closed (" + std::to_string(code) + ")" : why;
     FailPending(link, text);
@@ -640,6 +654,13 @@ void PlayClient::SendStateHash(uint32_t frame, uint64_t hash) {
     PutU32(b, static_cast<uint32_t>(hash >> 32));
     link->socket->SendBinary(std::move(b));
     link->lastSent = Now();
+}
+
+void PlayClient::PingMatch() {
+    Link* link = MatchLink();
+    if (!link || !link->signedIn || !link->socket) return;
+    ++link->matchPings;
+    Send(*link, {{"t", "ping"}});
 }
 
 void PlayClient::LeaveMatch() {

@@ -74,6 +74,7 @@ struct MatchEvent {
         // The connection came back after a drop and is signed in again: join again with the last
         // frame both sides have (JoinMatch(from)).
         Reconnected,
+        Pong,  // the answer to PingMatch
     };
     Kind kind = Kind::Input;
     int side = 0;
@@ -181,6 +182,8 @@ public:
     void SendInput(uint32_t frame, uint16_t buttons);
     void SendStateHash(uint32_t frame, uint64_t hash);
     void LeaveMatch();
+    // A ping on the match's connection, answered by a Pong event: the battle's round trip.
+    void PingMatch();
     // Hands over every match event since the last call.
     void TakeMatchEvents(std::vector<MatchEvent>& out);
     // Forgets the match (the battle is over and its tally shown).

@@ -34,6 +34,7 @@ const ProfileField kFields[] = {
     Int("PlayerScore", &P::playerScore, 0, kFullSave | kProgressSave),
     Int("PlayerHiScore", &P::playerHiScore, P::startableHiScore, kFullSave | kProgressSave),
     Int("ProgressLevel", &P::playerMaxOpenedLevel, 1, kFullSave | kProgressSave, 1, P::kHighestLevel),
+    Text("PlayServer2Players", &P::playServer2Players, kFullSave),
     Int("Volume", &P::settingVolumeLevel, 0),
     Int("JoystickType", &P::settingJoystickType, 2, kFullSave, 1, 3),
     [] {

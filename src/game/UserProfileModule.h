@@ -29,6 +29,9 @@ public:
     bool useLocalPlayServer2Players = false;
     std::string playerID;
     std::string playerNick;
+    // The play server of online two-player games, a ws:// or wss:// address; empty: none is set
+    // (the game has no address of its own).
+    std::string playServer2Players;
     int playerScore = 0;
     int playerHiScore = startableHiScore;
     int playerMaxOpenedLevel = 1;

@@ -3,6 +3,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ScreenLayout.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIInputField.h"
 #include "platform/ui/UIText.h"
 #include "scenes/MenuScene.h"
 #include "scenes/MenuWidgets.h"
@@ -18,7 +19,7 @@
 namespace iv::scenes {
 
 namespace {
-constexpr const char* kNoOnlinePlay = "Play with friends needs the online service, which this version does not have.";
+constexpr const char* kOnlineHint = "PRESS ONLINE TO PLAY A FRIEND OVER THE PLAY SERVER.";
 
 UIButton& LineButton(GameObject& line, const char* name, const char* label, float x) {
     UIButton& b = MenuButton(line, name, label, {x, 0}, Plate::Small);
@@ -30,26 +31,38 @@ UIButton& LineButton(GameObject& line, const char* name, const char* label, floa
 FriendLineUnit& BuildFriendLine(GameObject& parent, const std::string& name, Vec2 at) {
     GameObject& line = Group(parent, name, at);
     auto& unit = line.AddComponent<FriendLineUnit>();
-    unit.nickText = &ShadowLabel(line, "NickText", "", {-170, 0}, {180, 20}, 2, menu::kText, TextAlign::Left);
+    unit.nickText = &ShadowLabel(line, "NickText", "", {-228, 0}, {170, 20}, 2, menu::kText, TextAlign::Left);
     unit.idTextLabel =
-        ShadowLabel(line, "IdLabel", "ID", {-40, 0}, {40, 20}, 2, menu::kDim, TextAlign::Left).gameObject();
-    unit.idText = &ShadowLabel(line, "IdText", "", {40, 0}, {120, 20}, 2, menu::kDim, TextAlign::Left);
-    unit.infoText = &ShadowLabel(line, "InfoText", kNoOnlinePlay, {0, 0}, {560, 44}, 2, menu::kDim);
+        ShadowLabel(line, "IdLabel", "ID", {-115, 0}, {40, 20}, 2, menu::kDim, TextAlign::Left).gameObject();
+    unit.idText = &ShadowLabel(line, "IdText", "", {-32, 0}, {140, 20}, 2, menu::kDim, TextAlign::Left);
+    unit.infoText = &ShadowLabel(line, "InfoText", kOnlineHint, {0, 0}, {560, 44}, 2, menu::kDim);
     TallAt(unit.infoText->gameObject(), {0, 0}, {460, 70});
     unit.infoText->wrap = true;
-    unit.onlineStatus = Block(line, "OnlineStatus", {-272, 0}, {12, 12}, Color::FromBytes(90, 230, 110));
-    unit.offlineStatus = Block(line, "OfflineStatus", {-272, 0}, {12, 12}, Color::FromBytes(110, 110, 120));
-    UIButton& play = LineButton(line, "PlayButton", "PLAY", 210);
+    unit.onlineStatus = Block(line, "OnlineStatus", {-322, 0}, {12, 12}, Color::FromBytes(90, 230, 110));
+    unit.offlineStatus = Block(line, "OfflineStatus", {-322, 0}, {12, 12}, Color::FromBytes(110, 110, 120));
+    UIButton& play = LineButton(line, "PlayButton", "PLAY", 226);
     play.onClick.AddOperation(line, "GameInvitation");
     unit.playButton = play.gameObject();
-    UIButton& request = LineButton(line, "RequestButton", "ADD", 210);
+    UIButton& request = LineButton(line, "RequestButton", "ADD", 226);
     request.onClick.AddOperation(line, "AddFriend");
     unit.requestButton = request.gameObject();
-    unit.acceptButton = LineButton(line, "AcceptButton", "ACCEPT", 90).gameObject();
-    unit.declineButton = LineButton(line, "DeclineButton", "DECLINE", 210).gameObject();
-    UIButton& cancel = LineButton(line, "CancelButton", "CANCEL", 210);
+    UIButton& accept = LineButton(line, "AcceptButton", "ACCEPT", 102);
+    accept.onClick.AddOperation(line, "AcceptFriend");
+    unit.acceptButton = accept.gameObject();
+    UIButton& decline = LineButton(line, "DeclineButton", "DECLINE", 226);
+    decline.onClick.AddOperation(line, "DeclineFriend");
+    unit.declineButton = decline.gameObject();
+    UIButton& cancel = LineButton(line, "CancelButton", "CANCEL", 226);
     cancel.onClick.AddOperation(line, "Cancel");
     unit.cancelButton = cancel.gameObject();
+    // Tall: the id under the nick, the two buttons side by side at the right.
+    TallAt(unit.onlineStatus.Get() ? *unit.onlineStatus : line, {-256, 0});
+    TallAt(*unit.offlineStatus, {-256, 0});
+    TallAt(unit.nickText->gameObject(), {-160, 11}, {170, 20});
+    TallAt(*unit.idTextLabel, {-225, -11}, {40, 20});
+    TallAt(unit.idText->gameObject(), {-145, -11}, {120, 20});
+    for (UIButton* b : {&play, &request, &decline, &cancel}) TallAt(b->gameObject(), {195, 0});
+    TallAt(accept.gameObject(), {70, 0});
     for (ObjectRef* hidden : {&unit.onlineStatus, &unit.offlineStatus, &unit.idTextLabel}) (*hidden)->SetActive(false);
     for (UIText* hidden : {unit.nickText.Get(), unit.idText.Get()}) hidden->gameObject().SetActive(false);
     return unit;
@@ -64,11 +77,55 @@ void BuildRatingWindow(GameObject& root) {
     TallAt(Block(root, "Dim", {0, 0}, {960, 540}, Color::FromBytes(0, 0, 0, 170), true), {0, 0}, {540, 960});
     GameObject& panel = Panel(root, "Window", {0, 10}, {520, 320});
     ShadowLabel(panel, "Header", "RATING", {0, 124}, {300, 30}, 3, menu::kGold);
-    ShadowLabel(panel, "Columns", "#   NICK            SCORE", {0, 70}, {440, 20}, 2, menu::kDim);
-    ShadowLabel(panel, "Empty", "No ratings to show yet.", {0, 10}, {440, 20}, 2, menu::kText);
+    UIText& table =
+        ShadowLabel(panel, "Table", "No ratings to show yet.", {0, 4}, {460, 170}, 1, menu::kText, TextAlign::Left);
+    root.GetComponent<RatingTable>()->table = &table;
     UIButton& close = MenuButton(panel, "CloseButton", "CLOSE", {0, -112}, Plate::Medium);
     close.onClick.AddOperation(root, "BackButton");
     close.gameObject().AddComponent<EscapeButton>();
+}
+
+// The online page: the connection's state, the search, the friend list and its pages.
+void BuildOnlinePage(GameObject& root, Classic2PlayersMenu& menu, GameObject& menuObject) {
+    GameObject& online = Group(root, "OnlinePage");
+    menu.onlinePage = ObjectRef(online);
+    UIText& status = ShadowLabel(online, "StatusText", "", {0, 170}, {880, 20}, 2, menu::kDim);
+    status.wrap = true;
+    TallAt(status.gameObject(), {0, 160}, {500, 40});
+    menu.statusText = &status;
+    UIInputField& search = TextField(online, "SearchField", {-110, 128}, {420, 40}, "NICK OR ID", 64);
+    TallAt(search.gameObject(), {-62, 104}, {340, 40});
+    for (const char* part : {"Text", "Placeholder"})
+        if (GameObject* label = search.gameObject().FindChild(part)) TallAt(*label, {0, 1}, {320, 40});
+    menu.searchField = &search;
+    UIButton& find = MenuButton(online, "SearchButton", "SEARCH", {190, 128}, Plate::Medium);
+    find.onClick.AddOperation(menuObject, "SearchButton");
+    TallAt(find.gameObject(), {185, 104}, PlateSize(Plate::Small));
+    GameObject& list = Panel(online, "FriendList", {0, -30}, {700, 270});
+    TallAt(list, {0, -90}, {530, 300});
+    for (int i = 0; i < Classic2PlayersMenu::kLinesPerPage; ++i) {
+        FriendLineUnit& line = BuildFriendLine(list, "OnlineLine" + std::to_string(i), {0, 96.0f - 66.0f * i});
+        TallAt(line.gameObject(), {0, 110.0f - 72.0f * i});
+        line.gameObject().SetActive(false);
+        menu.lines.emplace_back(&line);
+    }
+    UIButton& more = MenuButton(online, "MoreButton", "MORE", {0, -212}, Plate::Medium);
+    more.onClick.AddOperation(menuObject, "MoreButton");
+    TallAt(more.gameObject(), {0, -300});
+    more.gameObject().SetActive(false);
+    menu.moreButton = ObjectRef(more.gameObject());
+    UIButton& rating = MenuButton(online, "OnlineRatingButton", "RATING", {-220, -212}, Plate::Medium);
+    TallAt(rating.gameObject(), {-170, -300});
+    GameObject& opener = Group(online, "OnlineRatingOpener");
+    auto& window = opener.AddComponent<WindowOpener>();
+    window.windowTemplate = kRatingTemplate;
+    window.returnSelection = rating.gameObject();
+    rating.onClick.AddOperation(opener, "OpenWindow");
+    UIButton& back = MenuButton(online, "OnlineBackButton", "BACK", {220, -212}, Plate::Medium);
+    TallAt(back.gameObject(), {170, -300});
+    back.onClick.AddOperation(menuObject, "CloseOnline");
+    back.gameObject().AddComponent<EscapeButton>();
+    online.SetActive(false);
 }
 
 void BuildMenu2Players(Engine& e) {
@@ -77,9 +134,12 @@ void BuildMenu2Players(Engine& e) {
     menuObject.AddComponent<Classic2PlayersMenu>();
     e.CreateObject("Classic2PlayersGame").AddComponent<Classic2PlayersGame>();
 
-    GameObject& canvas = MenuCanvasObject(e, "Menu2PlayersCanvas", camera);
-    SteelFrame(canvas);
-    ShadowLabel(canvas, "Header", "2 PLAYERS", {0, 206}, {400, 40}, 4, menu::kGold);
+    GameObject& root = MenuCanvasObject(e, "Menu2PlayersCanvas", camera);
+    SteelFrame(root);
+    ShadowLabel(root, "Header", "2 PLAYERS", {0, 206}, {400, 40}, 4, menu::kGold);
+    auto& menu = *menuObject.GetComponent<Classic2PlayersMenu>();
+    GameObject& canvas = Group(root, "MainPage");
+    menu.mainPage = ObjectRef(canvas);
     GameObject& friends = Panel(canvas, "FriendsPanel", {0, 86}, {680, 160});
     TallAt(friends, {0, 60}, {500, 220});
     ShadowLabel(friends, "Header", "FRIENDS", {0, 54}, {300, 24}, 2, menu::kText);
@@ -109,7 +169,8 @@ void BuildMenu2Players(Engine& e) {
     back.gameObject().AddComponent<SceneLink>().sceneName = kMenuScene;
     back.onClick.AddOperation(back.gameObject(), "Load");
     back.gameObject().AddComponent<EscapeButton>();
-    canvas.AddComponent<InitialSelection>().select = same.gameObject();
+    root.AddComponent<InitialSelection>().select = same.gameObject();
+    BuildOnlinePage(root, menu, menuObject);
 }
 }  // namespace
 

@@ -63,6 +63,8 @@ void Bind(UIButton& button, GameObject& target, const char* operation) {
 // between controls stacked one over the other), and the column of the controls.
 constexpr float kTallRows[] = {300, 236, 172, 108, 40, -30, -94, -160, -206, -262, -308, -372};
 constexpr float kTallControlX = 150;
+// The rows of the nickname, the play server and the user id: a label and its control side by side.
+constexpr float kTallNick = -158, kTallServer = -222, kTallUserId = -286;
 
 // A settings row's label at the left of the tall panel.
 void TallRow(GameObject& panel, const std::string& name, float y) {
@@ -241,18 +243,30 @@ SettingsParts BuildSettingsPanel(Engine& e, GameObject& canvas, MenuMain& menu) 
     menu.joystickAppearanceText = &LabelOf(look);
     TallAt(look.gameObject(), {kTallControlX, kTallRows[6]});
 
+    // The nickname and the play server's address share a row; tall, each has a row of its own
+    // with its label beside it, and the user id too.
     RowLabel(panel, "NickLabel", "NICKNAME", labelX, -86);
-    menu.nickInputField = &TextField(panel, "NickInputField", {across, -86}, {width, 36}, "TYPE A NAME", 16);
-    TallRow(panel, "NickLabel", kTallRows[7]);
-    TallAt(menu.nickInputField->gameObject(), {0, kTallRows[8]}, {440, 36});
+    menu.nickInputField = &TextField(panel, "NickInputField", {-60, -86}, {220, 36}, "TYPE A NAME", 16);
+    TallRow(panel, "NickLabel", kTallNick);
+    TallAt(menu.nickInputField->gameObject(), {105, kTallNick}, {300, 36});
+    TallAt(ShadowLabel(panel, "PlayServerLabel", "SERVER", {115, -86}, {90, 24}, 2, menu::kText, TextAlign::Left)
+               .gameObject(),
+           {-140, kTallServer}, {200, 24});
+    menu.playServerInputField =
+        &TextField(panel, "PlayServerInputField", {280, -86}, {220, 36}, "WS://HOST:PORT/", 200);
+    // An address is long: the field's own small letters.
+    for (const char* part : {"Text", "Placeholder"})
+        if (GameObject* label = menu.playServerInputField->gameObject().FindChild(part))
+            label->GetComponent<UIText>()->fontScale = 1;
+    TallAt(menu.playServerInputField->gameObject(), {105, kTallServer}, {300, 36});
 
     RowLabel(panel, "UserIDLabel", "USER ID", labelX, -148);
-    TallRow(panel, "UserIDLabel", kTallRows[9]);
+    TallRow(panel, "UserIDLabel", kTallUserId);
     UIButton& id = MenuButton(panel, "UserIDButton", "", {across, -148}, Plate::Wide);
     Bind(id, m, "GetIDButton");
     menu.userIDText = &LabelOf(id);
     // The widest plate does not fit the tall panel: the large one, and its label with it.
-    TallAt(id.gameObject(), {0, kTallRows[10]}, PlateSize(Plate::Large)).OnShape([](GameObject& o, bool tall) {
+    TallAt(id.gameObject(), {105, kTallUserId}, PlateSize(Plate::Large)).OnShape([](GameObject& o, bool tall) {
         if (auto* image = o.GetComponent<UIImage>())
             image->sprite = MenuArt(o.engine(), tall ? "menu_plate_l" : "menu_plate_xl");
     });

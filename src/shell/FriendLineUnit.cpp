@@ -1,5 +1,6 @@
 #include "shell/FriendLineUnit.h"
 
+#include "game/PlayClient.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIText.h"
 
@@ -25,6 +26,8 @@ void FriendLineUnit::Awake() {
     Bind("GameInvitation", [this] { SendFriendRequest("GameInvitation"); });
     Bind("AddFriend", [this] { SendFriendRequest("AddFriend"); });
     Bind("Cancel", [this] { SendFriendRequest("Cancel"); });
+    Bind("AcceptFriend", [this] { SendFriendRequest("AcceptFriend"); });
+    Bind("DeclineFriend", [this] { SendFriendRequest("DeclineFriend"); });
 }
 
 FriendLineUnit::ButtonLook FriendLineUnit::LookOf(const ObjectRef& button) {
@@ -58,6 +61,7 @@ void FriendLineUnit::HideAllElements() {
 }
 
 void FriendLineUnit::ShowPerson(const std::string& nick, const std::string& id, bool online) {
+    personId = id;
     if (nickText) nickText->text = nick;
     if (idText) idText->text = id;
     Show(nickText, true);
@@ -112,7 +116,19 @@ void FriendLineUnit::MakeInfoLine(const std::string& info) {
 }
 
 void FriendLineUnit::SendFriendRequest(const std::string& typeOfRequest) {
-    if (typeOfRequest == "GameInvitation") MakeWaitLine();
+    PlayClient& client = PlayClient::Of(engine());
+    if (typeOfRequest == "GameInvitation") {
+        if (!personId.empty()) client.Invite(personId, inviteLevel);
+        MakeWaitLine();
+    } else if (typeOfRequest == "AddFriend") {
+        if (!personId.empty()) client.FriendStep("friend_request", personId);
+    } else if (typeOfRequest == "AcceptFriend") {
+        if (!personId.empty()) client.FriendStep("friend_accept", personId);
+    } else if (typeOfRequest == "DeclineFriend") {
+        if (!personId.empty()) client.FriendStep("friend_decline", personId);
+    } else if (typeOfRequest == "Cancel") {
+        client.CancelInvitation();
+    }
 }
 
 }  // namespace iv

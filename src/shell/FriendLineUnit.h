@@ -1,6 +1,7 @@
 // FriendLineUnit: one line of a friend list, shown in one of five modes: a friend (with a play
 // button), a search result (with a friend request), a new friend (accept or decline), waiting,
-// or a line of information. Every mode first hides everything but the cancel button.
+// or a line of information. Every mode first hides everything but the cancel button. Its
+// buttons act on the play server's client (PlayClient).
 #pragma once
 
 #include <string>
@@ -35,8 +36,15 @@ public:
     void MakeNewFriendLine(const std::string& nick, const std::string& id, bool online);
     void MakeWaitLine();
     void MakeInfoLine(const std::string& info);
-    // "GameInvitation" waits for the friend; "AddFriend" and "Cancel" have no service to ask.
+    // The line's buttons, through the play server: "GameInvitation" invites the line's friend
+    // and waits, "AddFriend" asks them to be friends, "AcceptFriend" and "DeclineFriend" answer
+    // their request, "Cancel" takes the invitation back.
     void SendFriendRequest(const std::string& typeOfRequest);
+
+    // Whom the line shows (the id of the last Make... with a person), and the level an
+    // invitation from it proposes.
+    std::string personId;
+    int inviteLevel = 1;
 
 private:
     // A button's look as the scene made it, so a line made again starts from it.

@@ -11,6 +11,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/net/WebSocketUrl.h"
 #include "platform/render/Animator.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UIInputField.h"
@@ -141,6 +142,7 @@ void MenuMain::LoadSettings() {
     if (!sUserProfile) return;
     const UserProfileModule& p = *sUserProfile;
     if (UIInputField* nick = nickInputField.Get()) nick->SetText(p.playerNick);
+    if (UIInputField* server = playServerInputField.Get()) server->SetText(p.playServer2Players);
     if (UIToggle* t = ToggleOf(vibrationCheckBox)) t->SetIsOn(p.settingVibrationInGame);
     if (UIToggle* t = ToggleOf(showDebugCheckBox)) t->SetIsOn(p.settingShowDebugInfo);
     if (UISlider* s = volumeSliderObject ? volumeSliderObject->GetComponent<UISlider>() : nullptr)
@@ -221,6 +223,21 @@ void MenuMain::SaveSettingsButton() {
     if (sUserProfile) {
         sUserProfile->settingVolumeLevel = static_cast<int>(volume);  // the fraction is dropped
         if (UIInputField* nick = nickInputField.Get()) sUserProfile->playerNick = nick->Text();
+        if (UIInputField* server = playServerInputField.Get()) {
+            // A bad address is not kept: the one before stays, and the box says what is wrong.
+            std::string error;
+            const std::string typed = server->Text();
+            const bool blank = typed.find_first_not_of(" \t") == std::string::npos;
+            if (blank) {
+                sUserProfile->playServer2Players.clear();
+            } else if (net::ParseWebSocketUrl(typed, error)) {
+                sUserProfile->playServer2Players = typed.substr(typed.find_first_not_of(" \t"));
+                sUserProfile->playServer2Players.erase(sUserProfile->playServer2Players.find_last_not_of(" \t") + 1);
+            } else {
+                server->SetText(sUserProfile->playServer2Players);
+                ShowMessage(MessageTypes::Standart, std::string(kBadPlayServer) + error);
+            }
+        }
         sUserProfile->needSaveAllTrigger = true;
         sUserProfile->ApplySettings();
     }

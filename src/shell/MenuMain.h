@@ -27,6 +27,7 @@ public:
     ComponentRef<UIText> joystickAppearanceText;  // "100%", "60%", "30%", "HIDE"
     ComponentRef<UIText> userIDText;
     ComponentRef<UIInputField> nickInputField;
+    ComponentRef<UIInputField> playServerInputField;
     ObjectRef volumeSliderObject;
     ObjectRef joystick1Object;  // toggles of the joystick types 1, 2, 3
     ObjectRef joystick2Object;
@@ -36,6 +37,7 @@ public:
     ObjectRef locatePositionButton;  // opens the placement screen; no use for the floating stick
 
     static constexpr const char* kGetIdText = "< - GET ID NOW - >";
+    static constexpr const char* kBadPlayServer = "THE SERVER ADDRESS WAS NOT SAVED: ";
     static constexpr const char* kOfflineText = "YOU ARE OFFLINE";
 
     void Awake() override;

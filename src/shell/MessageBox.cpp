@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/AudioModule.h"
+#include "game/PlayClient.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Services.h"
@@ -69,6 +70,13 @@ void MessageBox::Button_Push(const std::string& button) {
     } else if (button == "Start2PlayersGame" || button == "Decline2PlayersGameInvitation") {
         lastPreparedMessage = Message::SetStandartValues(engine());
         lastPreparedMessage.requestType = button == "Start2PlayersGame" ? "Start2PlayersGame" : "RejectInvitation";
+        if (!invitation.empty()) {
+            PlayClient& client = PlayClient::Of(engine());
+            if (button == "Start2PlayersGame")
+                client.AcceptInvitation(invitation);
+            else
+                client.DeclineInvitation(invitation);
+        }
     }
     engine().Destroy(gameObject());
 }

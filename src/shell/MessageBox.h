@@ -23,6 +23,8 @@ public:
 
     // The last request record a two-player button prepared (there is no transport).
     Message lastPreparedMessage;
+    // The play server's invitation an Invitation2Players box answers ("" for none).
+    std::string invitation;
 
     void OnEnable() override;
     void SetType(MessageTypes type, const std::string& message) override;

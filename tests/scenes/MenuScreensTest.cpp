@@ -178,6 +178,8 @@ TEST(MenuScreens, TheSettingsWithKeysReachTheStoreAndTheNextBattle) {
     for (int i = 0; i < 10; ++i) steps.push_back("press Left"), steps.push_back("release Left");
     Act(g, steps);
     Act(g, Keys({"Down", "Space", "Down", "Down", "Right", "Enter", "Down"}));
+    EXPECT_EQ(Selected(e), "PlayServerInputField") << "the play server's address shares the nickname's row";
+    Act(g, Keys({"Up", "Left", "Down"}));
     EXPECT_EQ(Selected(e), "NickInputField");
     Act(g, Type("tanker"));
     Act(g, Keys({"Enter", "Down", "Down"}));

@@ -229,6 +229,46 @@ TEST(MenuMain, TheSettingsPanelIsFilledFromTheProfile) {
     EXPECT_FALSE(p.settingShowDebugInfo);
 }
 
+// The play server's address: shown from the profile, stored by SAVE when it is a WebSocket
+// address, refused with the reason (and the one before kept) when it is not, cleared when blank.
+TEST(MenuMain, ThePlayServerFieldTakesOnlyAWebSocketAddress) {
+    Menu m;
+    UserProfileModule& p = m.profile();
+    p.playServer2Players = "ws://127.0.0.1:8090/";
+    m.OpenSettings();
+    UIInputField& field = *m.menu().playServerInputField;
+    EXPECT_EQ(field.Text(), "ws://127.0.0.1:8090/");
+    struct Case {
+        const char* typed;
+        const char* kept;
+        const char* says;  // the box's reason, or "" for no box
+    };
+    for (const Case& c : {Case{"  wss://play.example.org:9/x ", "wss://play.example.org:9/x", ""},
+                          Case{"http://play.example.org/", "wss://play.example.org:9/x", "ws:// or wss://"},
+                          Case{"ws://host:99999/", "wss://play.example.org:9/x", "port"}, Case{"   ", "", ""}}) {
+        field.SetText(c.typed);
+        m.menu().SaveSettingsButton();
+        m.g.t.RunFrames(1);
+        EXPECT_EQ(p.playServer2Players, c.kept) << c.typed;
+        GameObject* box = m.g.t->Find("MessageBox(Clone)");
+        EXPECT_EQ(box != nullptr, *c.says != 0) << c.typed;
+        if (box) {
+            std::string said;
+            for (auto* text : box->GetComponentsInChildren<UIText>()) said += text->text;
+            EXPECT_NE(said.find(MenuMain::kBadPlayServer), std::string::npos) << said;
+            EXPECT_NE(said.find(c.says), std::string::npos) << said;
+            EXPECT_EQ(field.Text(), p.playServer2Players) << "the field shows what is kept";
+            m.g.t->Destroy(*box);
+            m.g.t.RunFrames(1);
+        }
+    }
+    // The full save writes it under its key, and the next run reads it back.
+    p.playServer2Players = "ws://[::1]:7000/";
+    p.needSaveAllTrigger = true;
+    m.g.t.RunSeconds(1.1);
+    EXPECT_EQ(StoreSystem::Of(m.g.t.engine())->GetString("PlayServer2Players"), "ws://[::1]:7000/");
+}
+
 TEST(MenuMain, TheFirstMenuOfARunPlaysTheOpeningAndLaterOnesDoNot) {
     Menu m;
     Animator& opening = *m.g.t->Find("MenuCanvas")->GetComponent<Animator>();

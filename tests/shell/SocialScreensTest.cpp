@@ -8,6 +8,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIText.h"
+#include "shell/Classic2PlayersMenu.h"
 #include "shell/FriendLineUnit.h"
 #include "shell/RatingTable.h"
 #include "shell/WindowOpener.h"
@@ -82,12 +83,12 @@ TEST(FriendLine, EachModeShowsItsOwnElements) {
     EXPECT_EQ(l.infoText->text, "No friends yet");
 }
 
-TEST(FriendLine, AnInvitationWaitsAndTheOtherRequestsDoNothing) {
+TEST(FriendLine, AnInvitationWaitsAndTheOtherRequestsLeaveTheLineAsItIs) {
     TwoPlayers p;
     FriendLineUnit& l = p.line();
     l.MakeStandartLine("Kit", "17", true);
-    l.SendFriendRequest("AddFriend");
-    l.SendFriendRequest("Cancel");
+    EXPECT_EQ(l.personId, "17");
+    for (const char* request : {"AddFriend", "AcceptFriend", "DeclineFriend", "Cancel"}) l.SendFriendRequest(request);
     EXPECT_EQ(p.Shown(), "NickText IdText IdLabel PlayButton OnlineStatus");
     l.playButton->GetComponent<UIButton>()->Press();
     EXPECT_EQ(p.Shown(), "InfoText CancelButton");
@@ -100,6 +101,7 @@ TEST(RatingWindow, OpensOverTheMenuWithTheMainCameraAndClosesBackToItsButton) {
     p.g.t.RunFrames(1);
     auto* table = e.FindObjectOfType<RatingTable>();
     ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->table->text, RatingTable::kNoServer) << "no play server: the window says where ratings are";
     EXPECT_EQ(table->comCanvas->worldCamera.Get(), e.FindWithTag("MainCamera")->GetComponent<Camera>());
     EXPECT_EQ(EventSystem::Of(e)->currentSelectedGameObject()->name, "CloseButton");
     e.Find("RatingButton")->GetComponent<UIButton>()->Press();
@@ -127,20 +129,32 @@ TEST(TwoPlayersMenu, EscapeClosesTheWindowFirstThenGoesBackToTheMenu) {
     EXPECT_EQ(e.ActiveScene(), "1_Menu");
 }
 
-TEST(TwoPlayersMenu, SameScreenStartsTheBattleOfTwoAndOnlineSaysItIsNotReady) {
+TEST(TwoPlayersMenu, SameScreenStartsTheBattleOfTwoAndOnlineWithoutAServerSaysHowToSetOne) {
     TwoPlayers p;
     Engine& e = p.g.t.engine();
     EXPECT_NE(e.Find("SameScreenKeys"), nullptr);
     EXPECT_NE(e.Find("SameScreenKeys")->GetComponent<UIText>()->text.find("WASD"), std::string::npos);
-    // ONLINE answers with a message, never with nothing.
+    // ONLINE opens the online page; with no address its one line says how to set one.
     e.Find("OnlineButton")->GetComponent<UIButton>()->Press();
     p.g.t.RunFrames(2);
-    GameObject* box = e.Find("MessageBox(Clone)");
-    ASSERT_NE(box, nullptr);
-    bool said = false;
-    for (auto* text : box->GetComponentsInChildren<UIText>())
-        said = said || text->text.find("NOT READY") != std::string::npos;
-    EXPECT_TRUE(said);
+    auto& menu = *e.FindObjectOfType<Classic2PlayersMenu>();
+    EXPECT_FALSE(menu.mainPage->activeSelf());
+    EXPECT_TRUE(menu.onlinePage->activeSelf());
+    ASSERT_EQ(menu.lines.size(), size_t(Classic2PlayersMenu::kLinesPerPage));
+    FriendLineUnit& first = *menu.lines[0];
+    EXPECT_TRUE(first.gameObject().activeInHierarchy());
+    EXPECT_TRUE(first.infoText->gameObject().activeSelf());
+    EXPECT_EQ(first.infoText->text, Classic2PlayersMenu::kNoAddress);
+    EXPECT_FALSE(menu.lines[1]->gameObject().activeSelf()) << "one line for one message";
+    GameObject* selected = EventSystem::Of(e)->currentSelectedGameObject();
+    ASSERT_NE(selected, nullptr) << "keys and pads go on from the online page's SEARCH";
+    EXPECT_EQ(selected->name, "SearchButton");
+    // Its BACK (and Escape) returns to the two buttons.
+    ASSERT_NE(e.Find("OnlineBackButton"), nullptr);
+    e.Find("OnlineBackButton")->GetComponent<UIButton>()->Press();
+    p.g.t.RunFrames(1);
+    EXPECT_TRUE(menu.mainPage->activeSelf());
+    EXPECT_FALSE(menu.onlinePage->activeSelf());
     EXPECT_EQ(e.ActiveScene(), "1_Menu2Players");
     // SAME SCREEN: the battle of the player's level, with two tanks.
     Modules::Of(e).userProfile->playerMaxOpenedLevel = 3;

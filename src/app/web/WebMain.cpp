@@ -3,6 +3,7 @@
 // through the exported calls below (the browser test and the page's own clock use them), and
 // reaches the game through the others (its text box, its being closed).
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,10 @@ EM_JS(int, TouchScreen, (), { return window.matchMedia && window.matchMedia('(po
 EM_JS(void, ConsoleLine, (int level, const char* line), { Module.ivConsoleLine(level, UTF8ToString(line)); });
 
 constexpr const char* kBattleScene = "3_Game";
+
+// Runs f in a task of its own, next: a message to the page, not a timer, since a browser holds
+// timers set from timers back at least 4 ms each after the first few.
+void NextTask(void (*f)(void*)) { emscripten_set_immediate(f, nullptr); }
 
 struct WebGame {
     SystemClock clock;
@@ -163,6 +168,22 @@ EMSCRIPTEN_KEEPALIVE void ironvale_reset_frame_times() {
 
 namespace {
 
+// The engine, its backend and services, in a task of its own; then the set-up's steps.
+void SetUpStep(void*);
+
+void MakeEngine(void*) {
+    static const app::Options options;
+    InputKinds::touchScreen = TouchScreen() != 0;
+    game->engine = std::make_unique<Engine>(EngineConfig{&game->clock, options.seed});
+    WebBackend::FitViewport();  // a new engine starts wide
+    Engine& engine = *game->engine;
+    game->backend = WebBackend::Open(engine.input());
+    game->textEntry = std::make_unique<WebTextEntry>(engine);
+    WebServices::Install(engine);
+    game->setUp = app::GameSetUpSteps(engine, options);
+    NextTask(SetUpStep);
+}
+
 // The set-up's steps, one a task (a long one would hold the page's first frames back), then the
 // frame loop.
 void SetUpStep(void*) {
@@ -173,7 +194,7 @@ void SetUpStep(void*) {
             LogError("the game could not start");
             return;
         }
-        emscripten_async_call(SetUpStep, nullptr, 0);
+        NextTask(SetUpStep);
         return;
     }
     game->setUp.clear();
@@ -191,6 +212,7 @@ void SetUpStep(void*) {
     });
     game->ready = true;
     emscripten_set_main_loop_arg(Tick, nullptr, 0, false);
+    NextTask(Tick);  // the first picture without waiting for the screen's next refresh
 }
 
 }  // namespace
@@ -209,16 +231,8 @@ int main() {
     }
     // A replay page plays the recording it is given instead (WebReplay.h).
     if (app::WebReplayWanted()) return 0;
-    static const app::Options options;
     game = new WebGame();  // lives as long as the page
-    InputKinds::touchScreen = TouchScreen() != 0;
-    game->engine = std::make_unique<Engine>(EngineConfig{&game->clock, options.seed});
-    WebBackend::FitViewport();  // a new engine starts wide
-    Engine& engine = *game->engine;
-    game->backend = WebBackend::Open(engine.input());
-    game->textEntry = std::make_unique<WebTextEntry>(engine);
-    WebServices::Install(engine);
-    game->setUp = app::GameSetUpSteps(engine, options);
-    emscripten_async_call(SetUpStep, nullptr, 0);
+    // The runtime has just started in this task: the engine comes in a task of its own.
+    NextTask(MakeEngine);
     return 0;
 }

@@ -94,9 +94,10 @@ void AudioSystem::Unregister(AudioSource& source) { std::erase(sources, &source)
 
 void AudioSystem::FrameEnd() {
     // After the first frame, so the first picture does not wait for a sound; only where
-    // there are no threads and someone hears them.
+    // there are no threads and someone can hear them (a page's first frames, before any touch,
+    // are then not held up: a sound played before its turn is made when it is played).
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    if (device && !waitingSynthesis.empty() && world.FrameCount() > 1) {
+    if (device && !waitingSynthesis.empty() && world.FrameCount() > 1 && device->Audible()) {
         waitingSynthesis.front()->Get();
         waitingSynthesis.erase(waitingSynthesis.begin());
     }

@@ -2,6 +2,7 @@
 // 960 x 540 wide or 540 x 960 tall (see Screen).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -10,6 +10,11 @@ namespace iv {
 class WebAudioOutput : public AudioOutput {
 public:
     void Write(const float* samples, size_t count) override;
+    // Once the page has made its sound (the first touch, click or key).
+    bool Audible() override;
+
+private:
+    bool started = false;
 };
 
 }  // namespace iv

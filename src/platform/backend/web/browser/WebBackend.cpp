@@ -16,7 +16,9 @@ constexpr const char* kCanvas = "#canvas";
 
 // The page script (web/page.js) keeps the canvas's 2D context and puts the pixels on it as they
 // lie in the wasm memory, without a copy.
-EM_JS(void, PutPixels, (const uint8_t* rgba, int width, int height), { Module.ivPutPixels(rgba, width, height); });
+// Returns 1 when the page copied the whole picture instead (its canvas was made again).
+EM_JS(int, PutPixels, (const uint8_t* rgba, int width, int height, int x, int y, int w, int h),
+      { return Module.ivPutPixels(rgba, width, height, x, y, w, h); });
 EM_JS(void, FlushPageFiles, (), { Module.ivFlushFiles(); });
 EM_JS(void, FlushPageFilesNow, (), { Module.ivFlushFilesNow(); });
 EM_JS(void, CanvasRect, (double* rect), { Module.ivCanvasRect(rect); });
@@ -193,7 +195,11 @@ void WebBackend::FitViewport() {
     Screen::FitWindow(static_cast<int>(size[0]), static_cast<int>(size[1]));
 }
 
-void WebBackend::Present(const Framebuffer& frame) { PutPixels(frame.rgba.data(), frame.width, frame.height); }
+void WebBackend::Present(const Framebuffer& frame) {
+    // Only what changed: copying the whole picture each frame costs more than drawing it.
+    for (const PictureRect& r : canvas.Next(frame))
+        if (PutPixels(frame.rgba.data(), frame.width, frame.height, r.x, r.y, r.w, r.h) != 0) break;
+}
 
 void WebBackend::FlushFiles() { FlushPageFiles(); }
 

@@ -11,6 +11,7 @@
 
 #include "platform/backend/AppEvent.h"
 #include "platform/backend/sdl/TouchIds.h"
+#include "platform/backend/web/CanvasUpdate.h"
 #include "platform/backend/web/WebGamepads.h"
 #include "platform/backend/web/browser/WebAudioOutput.h"
 #include "platform/input/InputState.h"
@@ -66,6 +67,7 @@ private:
     TouchIds touches;
     WebGamepads pads;
     WebAudioOutput sound;
+    CanvasUpdate canvas;
     std::vector<AppEventListener> listeners;
     bool hidden = false;
 };

@@ -1,0 +1,194 @@
+// The game as a process against a real play server on 127.0.0.1: two players brought together by
+// input scripts on the two-player menu, the same by the unattended flags, a run that gives up, and
+// a finished run rated from its recording. The account's secret is never in what a run prints,
+// records or logs.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "game/PlayClient.h"
+#include "platform/storage/KeyValueStore.h"
+#include "support/PlayServerProcess.h"
+#include "support/RunCommand.h"
+#include "support/TempDir.h"
+
+namespace iv {
+namespace {
+
+using nlohmann::json;
+using test::PlayServerProcess;
+using test::RunCommand;
+using test::TempDir;
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class OnlineRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server = std::make_unique<PlayServerProcess>(dir.File("server.db"));
+        ASSERT_FALSE(server->Url().empty()) << server->Why();
+    }
+
+    struct Result {
+        int status = -1;
+        std::string out;  // stdout and stderr
+        json report;      // the JSON line
+    };
+
+    // Runs the game once for each argument line, all at the same time; each gets its own data
+    // folder (dir/<name>) and the server's address.
+    std::vector<Result> RunTogether(const std::vector<std::pair<std::string, std::string>>& runs) {
+        std::string line;
+        for (const auto& [name, args] : runs) {
+            line += "(timeout 120 " + std::string(IRONVALE_BINARY) + " --headless --data-dir " + dir.File(name) +
+                    " --play-server " + server->Url() + " " + args + " > " + dir.File(name + ".out") +
+                    " 2>&1; echo $? > " + dir.File(name + ".status") + ") & ";
+        }
+        RunCommand(line + "wait");
+        std::vector<Result> out;
+        for (const auto& [name, args] : runs) {
+            Result r;
+            r.out = Slurp(dir.File(name + ".out"));
+            r.status = std::atoi(Slurp(dir.File(name + ".status")).c_str());
+            r.report = test::LastJsonLine(r.out);
+            out.push_back(std::move(r));
+        }
+        return out;
+    }
+
+    // The secret the run's store keeps for this server.
+    std::string SecretOf(const std::string& name) {
+        KeyValueStore store(dir.File(name) + "/ironvale.db");
+        const json accounts = json::parse(store.GetString(PlayClient::kAccountsKey, "{}"), nullptr, false);
+        return accounts.is_object() && accounts.contains(server->Url())
+                   ? accounts[server->Url()].value("secret", std::string())
+                   : std::string();
+    }
+
+    // Both runs played the same match to its tally, Ann as the inviter.
+    static void ExpectPlayedTogether(const json& a, const json& b) {
+        for (const json* r : {&a, &b}) {
+            ASSERT_TRUE(r->contains("online")) << r->dump();
+            EXPECT_EQ((*r)["online"]["reached_tally"], true) << r->dump();
+        }
+        EXPECT_EQ(a["online"]["side"], 0);
+        EXPECT_EQ(b["online"]["side"], 1);
+        EXPECT_EQ(a["state_hash"], b["state_hash"]);
+    }
+    // What the unattended steps say they handed over.
+    static void ExpectSameMatch(const json& a, const json& b) {
+        ASSERT_TRUE(a.contains("online_steps") && a["online_steps"].contains("match")) << a.dump();
+        ASSERT_TRUE(b.contains("online_steps") && b["online_steps"].contains("match")) << b.dump();
+        const json &ma = a["online_steps"]["match"], &mb = b["online_steps"]["match"];
+        EXPECT_EQ(ma["match"], mb["match"]);
+        EXPECT_EQ(ma["side"], 0);
+        EXPECT_EQ(mb["side"], 1);
+        EXPECT_EQ(ma["seed"], mb["seed"]);
+        EXPECT_EQ(ma["opponent"], "Bob");
+        EXPECT_EQ(mb["opponent"], "Ann");
+    }
+
+    TempDir dir;
+    std::unique_ptr<PlayServerProcess> server;
+};
+
+TEST_F(OnlineRun, InputScriptsOnTheTwoPlayerMenuBefriendInviteAndStartTheBattle) {
+    const std::string scripts = std::string(IRONVALE_SOURCE_DIR) + "/tests/data/online/";
+    const std::string battle = " --scene 1_Menu2Players --seconds 13 --autoplay --unpaced --input " + scripts;
+    auto r = RunTogether({{"ann", "--nick Ann" + battle + "ann.in"}, {"bob", "--nick Bob" + battle + "bob.in"}});
+    ASSERT_EQ(r[0].status, 0) << r[0].out;
+    ASSERT_EQ(r[1].status, 0) << r[1].out;
+    // No unattended steps: the players' own presses on the screens made the match.
+    EXPECT_FALSE(r[0].report.contains("online_steps"));
+    ExpectPlayedTogether(r[0].report, r[1].report);
+    EXPECT_EQ(r[0].report["level"], 1);
+}
+
+TEST_F(OnlineRun, TheUnattendedFlagsReachTheMatchOnTheInvitersLevelAndSeedAndKeepTheSecretOut) {
+    const std::string battle = " --seconds 60 --autoplay --unpaced";
+    auto r = RunTogether({{"ann", "--nick Ann --invite Bob --level 2 --seed 7" + battle},
+                          {"bob", "--nick Bob --accept-invitations" + battle}});
+    ASSERT_EQ(r[0].status, 0) << r[0].out;
+    ASSERT_EQ(r[1].status, 0) << r[1].out;
+    ExpectSameMatch(r[0].report, r[1].report);
+    ExpectPlayedTogether(r[0].report, r[1].report);
+    EXPECT_EQ(r[0].report["online_steps"]["match"]["seed"], 7);
+    EXPECT_EQ(r[1].report["online_steps"]["match"]["level"], 2);
+    EXPECT_EQ(r[1].report["level"], 2);
+    // The secret is in the store (that is how the account signs in again) and nowhere else.
+    const std::string first = r[0].report["online_steps"]["id"];
+    for (const char* name : {"ann", "bob"}) {
+        const std::string secret = SecretOf(name);
+        ASSERT_EQ(secret.size(), 64u) << name;
+        for (const std::string& text : {r[0].out, r[1].out, server->Log(), Slurp(dir.File(name) + "/ironvale.log")})
+            EXPECT_EQ(text.find(secret), std::string::npos) << name;
+    }
+    // Again: the same accounts sign in (no second account for a device), already friends.
+    r = RunTogether({{"ann", "--invite Bob" + battle}, {"bob", "--accept-invitations" + battle}});
+    ASSERT_EQ(r[0].status, 0) << r[0].out;
+    ExpectSameMatch(r[0].report, r[1].report);
+    EXPECT_EQ(r[0].report["online_steps"]["id"], first);
+}
+
+TEST_F(OnlineRun, ARunThatFindsNoMatchInTimeGivesUpWithAReason) {
+    struct Case {
+        std::string args, says;
+    };
+    for (const Case& c : {Case{"--nick Cat --invite Nobody --online-seconds 1", "searching for Nobody"},
+                          Case{"--nick Cat --accept-invitations --online-seconds 1", "waiting for a friend request"}}) {
+        auto r = RunTogether({{"cat", c.args + " --seconds 100"}});
+        EXPECT_EQ(r[0].status, 3) << r[0].out;
+        EXPECT_NE(r[0].out.find("no match after 1 s"), std::string::npos) << r[0].out;
+        EXPECT_NE(r[0].out.find(c.says), std::string::npos) << r[0].out;
+        EXPECT_EQ(r[0].report["online"]["failed"], true);
+    }
+    // No server at the address: the same, with the connection's reason.
+    const auto r = RunCommand(std::string(IRONVALE_BINARY) + " --headless --data-dir " + dir.File("dog") +
+                              " --play-server ws://127.0.0.1:1/ --accept-invitations --online-seconds 1 2>&1");
+    EXPECT_EQ(r.status, 3) << r.out;
+    EXPECT_NE(r.out.find("cannot connect"), std::string::npos) << r.out;
+}
+
+TEST_F(OnlineRun, AFinishedRunIsRatedFromItsRecordingAndItsRowIsInTheTable) {
+    auto r = RunTogether({{"ann", "--nick Ann --level 1 --autoplay --until-scene 4_Score --seconds 600 --record " +
+                                      dir.File("run.rec") + " --submit-rating"}});
+    ASSERT_EQ(r[0].status, 0) << r[0].out;
+    const json& rating = r[0].report["rating"];
+    ASSERT_EQ(rating["ok"], true) << r[0].out;
+    EXPECT_EQ(rating["rank"], 1);
+    EXPECT_EQ(rating["score"], r[0].report["sessionScore"]);
+    // Another player sees Ann's row at the top of the server's table.
+    KeyValueStore store(dir.File("viewer.db"));
+    PlayClient viewer;
+    viewer.Start(server->Url(), "Viewer", &store);
+    const double end = PlayClient::Now() + 20;
+    bool asked = false;
+    while (PlayClient::Now() < end && !viewer.RatingsLoaded()) {
+        viewer.Pump();
+        if (!asked && viewer.status() == PlayClient::Status::Online) {
+            viewer.RequestRatings();
+            asked = true;
+        }
+        usleep(2000);
+    }
+    ASSERT_TRUE(viewer.RatingsLoaded()) << viewer.StatusText();
+    ASSERT_FALSE(viewer.RatingsTop().empty());
+    EXPECT_EQ(viewer.RatingsTop()[0].nick, "Ann");
+    EXPECT_EQ(viewer.RatingsTop()[0].score, rating["score"].get<int64_t>());
+    EXPECT_EQ(viewer.RatingsTop()[0].level, 1);
+    // The run signed in to send it: its secret is in the store, not in the recording it sent.
+    const std::string secret = SecretOf("ann");
+    ASSERT_EQ(secret.size(), 64u);
+    EXPECT_EQ(Slurp(dir.File("run.rec")).find(secret), std::string::npos);
+    EXPECT_EQ(r[0].out.find(secret), std::string::npos);
+}
+
+}  // namespace
+}  // namespace iv

@@ -1,0 +1,193 @@
+// Online battles over a real ironvale-server: two players' clients (friends, an invitation, the
+// match) and their two games, each with its bot on its own side, play the first level to the
+// tally with one state hash at every check. The server ends a match whose hashes differ, so a
+// battle that reaches the tally never went apart.
+//
+// IRONVALE_ONLINE_SEEDS=N plays seeds 1 ... N and prints each one's figures (scripts/online-battles
+// plays them as separate processes at 60 frames a second).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "app/Game.h"
+#include "app/PlayServerLink.h"
+#include "game/PlayClient.h"
+#include "platform/storage/KeyValueStore.h"
+#include "support/PlayServerProcess.h"
+#include "support/TempDir.h"
+
+namespace iv::test {
+namespace {
+
+const PlayPerson* Find(const std::vector<PlayPerson>& people, const std::string& nick) {
+    for (const auto& p : people)
+        if (p.nick == nick) return &p;
+    return nullptr;
+}
+
+struct Players {
+    Players(const std::string& url, const TempDir& dir, const std::string& tag)
+        : storeA(dir.File("a" + tag + ".db")), storeB(dir.File("b" + tag + ".db")) {
+        annNick = "Ann" + tag;
+        bobNick = "Bob" + tag;
+        a.Start(url, annNick, &storeA);
+        b.Start(url, bobNick, &storeB);
+    }
+    bool Until(const std::function<bool()>& done, double seconds = 20) {
+        const double end = PlayClient::Now() + seconds;
+        while (PlayClient::Now() < end) {
+            a.Pump();
+            b.Pump();
+            if (done()) return true;
+            usleep(2000);
+        }
+        return false;
+    }
+    // Signs both in, makes them friends, and starts a match of level 1 with the seed.
+    bool StartMatch(uint32_t seed, std::string& why) {
+        auto fail = [&](const std::string& w) {
+            why = w + " (" + a.StatusText() + " / " + b.StatusText() + ")";
+            return false;
+        };
+        if (!Until(
+                [&] { return a.status() == PlayClient::Status::Online && b.status() == PlayClient::Status::Online; }))
+            return fail("not signed in");
+        a.FriendStep("friend_request", b.OwnId());
+        if (!Until([&] { return Find(b.Incoming(), annNick); })) return fail("no friend request");
+        b.FriendStep("friend_accept", a.OwnId());
+        if (!Until([&] {
+                auto* bob = Find(a.Friends(), bobNick);
+                return bob && bob->online;
+            }))
+            return fail("not friends");
+        a.Invite(b.OwnId(), 1, seed);
+        if (!Until([&] { return !b.Invitations().empty(); })) return fail("no invitation");
+        b.AcceptInvitation(b.Invitations().front().invitation);
+        if (!Until([&] { return a.Match() && b.Match(); })) return fail("no match");
+        return true;
+    }
+    KeyValueStore storeA, storeB;
+    std::string annNick, bobNick;
+    PlayClient a, b;
+};
+
+app::Options Battle(const TempDir& dir, const std::string& name, const OnlineMatch& m) {
+    app::Options o;
+    o.headless = true;
+    o.autoplay = 1;
+    o.players = 2;
+    o.level = m.level;
+    o.seed = m.seed;
+    o.dataDir = dir.File(name);
+    o.seconds = 300;
+    return o;
+}
+
+app::OnlineMatch SideOf(const PlayClient& c) {
+    const OnlineMatch& m = *c.Match();
+    app::OnlineMatch s;
+    s.match = m.match;
+    s.side = m.side;
+    s.seed = m.seed;
+    s.level = m.level;
+    s.nick = c.OwnNick();
+    s.opponentNick = m.opponentNick;
+    return s;
+}
+
+}  // namespace
+
+TEST(OnlineServer, TwoGamesOverThePlayServerPlayTheLevelToTheTallyWithOneHash) {
+    const char* seedsText = std::getenv("IRONVALE_ONLINE_SEEDS");
+    const int seeds = seedsText ? std::max(1, std::atoi(seedsText)) : 2;
+    TempDir dir;
+    PlayServerProcess server(dir.File("server.db"));
+    ASSERT_FALSE(server.Url().empty()) << server.Why();
+    const std::string url = server.Url();
+    for (int seed = 1; seed <= seeds; ++seed) {
+        const std::string tag = std::to_string(seed);
+        Players players(url, dir, tag);
+        std::string why;
+        ASSERT_TRUE(players.StartMatch(static_cast<uint32_t>(seed), why)) << why;
+        ASSERT_EQ(players.a.Match()->seed, static_cast<uint64_t>(seed));
+        const app::OnlineMatch sideA = SideOf(players.a), sideB = SideOf(players.b);
+        app::HeadlessRun a(Battle(dir, "game-a" + tag, *players.a.Match()));
+        app::HeadlessRun b(Battle(dir, "game-b" + tag, *players.b.Match()));
+        app::PlayServerLink linkA(players.a), linkB(players.b);
+        a.GoOnline(linkA, sideA);
+        b.GoOnline(linkB, sideB);
+        // As fast as the link allows, bounded in wall time.
+        const double start = PlayClient::Now(), end = start + 300;
+        while ((!a.Done() || !b.Done()) && PlayClient::Now() < end) {
+            const double now = PlayClient::Now();
+            // Both turn every time round: one's frame is no reason to skip the other's.
+            const bool ranA = !a.Done() && a.Turn(now);
+            const bool ranB = !b.Done() && b.Turn(now);
+            if (!ranA && !ranB) usleep(100);
+        }
+        auto ra = a.Report(), rb = b.Report();
+        ASSERT_FALSE(ra.is_null());
+        EXPECT_EQ(ra["scene"], "4_Score") << "seed " << seed << ": " << ra["online"].dump();
+        EXPECT_EQ(rb["scene"], "4_Score") << "seed " << seed << ": " << rb["online"].dump();
+        EXPECT_EQ(ra["state_hash"], rb["state_hash"]) << "seed " << seed;
+        EXPECT_EQ(ra["frames"], rb["frames"]) << "seed " << seed;
+        EXPECT_EQ(ra["online"]["reached_tally"], true) << ra["online"].dump();
+        EXPECT_EQ(rb["online"]["reached_tally"], true) << rb["online"].dump();
+        EXPECT_GE(ra["online"]["hashes_sent"].get<int>(), ra["frames"].get<int>() / 60 - 1);
+        if (seedsText)
+            std::printf(
+                "seed %d: %s at frame %d, %s, hash %s / %s, hashes %d, delay %s / %s, waited %.4f / %.4f, "
+                "round trip %.1f / %.1f ms, wall %.1f s\n",
+                seed, ra["scene"].get<std::string>().c_str(), ra["frames"].get<int>(),
+                ra["gameWin"].get<bool>() ? "won" : "lost", ra["state_hash"].get<std::string>().c_str(),
+                rb["state_hash"].get<std::string>().c_str(), ra["online"]["hashes_sent"].get<int>(),
+                ra["online"]["input_delay"].dump().c_str(), rb["online"]["input_delay"].dump().c_str(),
+                ra["online"]["waited_share"].get<double>(), rb["online"]["waited_share"].get<double>(),
+                ra["online"]["round_trip_ms"].get<double>(), rb["online"]["round_trip_ms"].get<double>(),
+                PlayClient::Now() - start);
+    }
+}
+
+// Two games that differ (here: one was built from another seed) are caught at the first hash
+// the server compares: the match ends for both with the reason on the field, never run apart.
+TEST(OnlineServer, GamesThatWentApartAreStoppedByTheServerWithTheReason) {
+    TempDir dir;
+    PlayServerProcess server(dir.File("server.db"));
+    ASSERT_FALSE(server.Url().empty()) << server.Why();
+    Players players(server.Url(), dir, "apart");
+    std::string why;
+    ASSERT_TRUE(players.StartMatch(5, why)) << why;
+    OnlineMatch wrongSeed = *players.b.Match();
+    wrongSeed.seed += 1;
+    app::HeadlessRun a(Battle(dir, "game-a", *players.a.Match()));
+    app::HeadlessRun b(Battle(dir, "game-b", wrongSeed));
+    app::PlayServerLink linkA(players.a), linkB(players.b);
+    a.GoOnline(linkA, SideOf(players.a));
+    b.GoOnline(linkB, SideOf(players.b));
+    const double end = PlayClient::Now() + 60;
+    while ((!a.Done() || !b.Done()) && PlayClient::Now() < end) {
+        const double now = PlayClient::Now();
+        const bool ranA = !a.Done() && a.Turn(now);
+        const bool ranB = !b.Done() && b.Turn(now);
+        if (!ranA && !ranB) usleep(200);
+    }
+    for (auto* run : {&a, &b}) {
+        const auto report = run->Report();
+        EXPECT_EQ(report["scene"], "3_Game");
+        EXPECT_EQ(report["online"]["reached_tally"], false);
+        const std::string reason = report["online"].value("ended", "");
+        EXPECT_EQ(reason.rfind("the two games went apart: their state hashes differ at frame ", 0), 0u) << reason;
+        // Stopped soon after the check that caught it: the games run on only while the end
+        // is on its way.
+        const int caught = std::atoi(reason.substr(reason.rfind(' ') + 1).c_str());
+        EXPECT_GT(caught, 0);
+        EXPECT_EQ(caught % 60, 0);
+        EXPECT_LE(report["frames"].get<int>(), caught + 60);
+    }
+}
+
+}  // namespace iv::test
