@@ -339,7 +339,13 @@ LoadReport RunLoad(const LoadOptions& options) {
     std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards;
     for (auto& io : ios) guards.push_back(asio::make_work_guard(*io));
     std::vector<std::thread> running;
-    for (auto& io : ios) running.emplace_back([&io] { io->run(); });
+    std::atomic<bool> spinning{options.busyPoll};
+    for (auto& io : ios)
+        running.emplace_back([&io, &spinning] {
+            if (!spinning) return void(io->run());
+            while (spinning && !io->stopped()) io->poll();
+            if (!io->stopped()) io->run();
+        });
 
     const auto t0 = Clock::now();
     // Open the connections at the set pace.
@@ -399,6 +405,7 @@ LoadReport RunLoad(const LoadOptions& options) {
     for (auto& pair : all)
         for (auto& pl : pair->players) pl->Close();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    spinning = false;
     guards.clear();
     for (auto& io : ios) io->stop();
     for (auto& t : running) t.join();

@@ -23,7 +23,11 @@ struct LoadOptions {
     double connectPerSecond = 2000;  // how fast the connections are opened
     double graceSeconds = 1;         // after the last input, for those still on their way
     bool reconnect = false;          // a lost connection is made again (a node restarted under load)
-    int ratings = 0;                 // the first so many players submit this recording's score
+    // The client threads spin instead of sleeping in the kernel: on loopback, every send of the
+    // server to a sleeping client thread pays that thread's wake-up on the server's own core,
+    // which a server on a real network never pays.
+    bool busyPoll = false;
+    int ratings = 0;  // the first so many players submit this recording's score
     std::string recording;
     int64_t level = 1, score = 0;
 };

@@ -15,6 +15,7 @@ namespace {
 const char* kUsage =
     "usage: ironvale-loadtest [--host 127.0.0.1] --port PORT [--players N] [--seconds S] [--rate N]\n"
     "                         [--threads N] [--setup-seconds S] [--connect-rate N] [--reconnect on]\n"
+    "                         [--busy-poll on (client threads spin: no wake-ups on the server's core)]\n"
     "                         [--grace-seconds S (wait for inputs on their way, default 1)]\n"
     "                         [--netns NAME (inside `ip netns exec NAME`: any --host there)]\n"
     "                         [--ratings K --recording FILE --level N --score N]\n"
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
             netns = v;
         } else if (a == "--reconnect") {
             o.reconnect = std::string(v) == "on";
+        } else if (a == "--busy-poll") {
+            o.busyPoll = std::string(v) == "on";
         } else if (a == "--ratings") {
             o.ratings = int(Number(a, v, 0, 100000));
         } else if (a == "--recording") {

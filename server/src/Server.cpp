@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "CorkedStream.h"
 #include "Log.h"
 #include "Protocol.h"
 #include "RatingCheck.h"
@@ -35,8 +36,6 @@ using Json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 std::string Trim(std::string s, size_t max) {
     if (s.size() > max) s.resize(max);
@@ -63,6 +62,18 @@ public:
     Clock::time_point tokensAt = Clock::now();
     bool closing = false;
     bool ratingPending = false;
+    // While the store answers a request of this connection, its later messages wait here, so
+    // each connection's messages are handled in the order they came; inputs and hashes of a
+    // match it already plays pass by.
+    bool storeBusy = false;
+    struct Held {
+        ClientMessage message;
+        Clock::time_point arrived;
+        size_t bytes;
+    };
+    std::deque<Held> held;
+    size_t heldBytes = 0;
+    int heldMatchSteps = 0;  // match_join / match_leave among the held
 };
 
 struct Invitation {
@@ -95,20 +106,30 @@ struct Server::Impl {
     asio::steady_timer heartbeat;
     asio::steady_timer drainTimer;
     asio::thread_pool workers;
+    // The store's own thread: every store call runs there, one after another, and its result
+    // comes back to the io thread; the relay never waits for the store.
+    asio::thread_pool storeThread{1};
     std::string address;
     std::string nodeId;
     bool draining = false;
     bool stopped = false;
+    bool beaten = false;  // the first heartbeat is done
     uint64_t nextSerial = 1;
     static constexpr int kMaxRatingsInFlight = 64;
     int ratingsInFlight = 0;
     // A match's log holds at most an hour of both sides' inputs.
     static constexpr size_t kMaxMatchFrames = 60 * 60 * 60;
+    // What one connection may have waiting behind a store call.
+    static constexpr size_t kMaxHeld = 256;
+    static constexpr size_t kMaxHeldBytes = 4 << 20;
 
     std::unordered_map<uint64_t, std::shared_ptr<Conn>> conns;
     std::unordered_map<std::string, std::set<uint64_t>> byAccount;
     std::unordered_map<std::string, Invitation> invitations;
     std::unordered_map<std::string, Match> matches;
+    // Matches this node held before it was started again: a player who asks for one is told.
+    std::set<std::string> lostHere;
+    static constexpr const char* kLostReason = "the match was lost: the server that held it stopped";
 
     // The other nodes: LISTEN on a connection of its own.
     PGconn* listenConn = nullptr;
@@ -127,6 +148,7 @@ struct Server::Impl {
 
     ~Impl() {
         workers.join();
+        storeThread.join();
         if (listenSocket) listenSocket->release();
         PQfinish(listenConn);
     }
@@ -137,19 +159,69 @@ struct Server::Impl {
         LogEvent(event, std::move(fields));
     }
 
-    // ---- store calls: a failure answers the client and is counted, never more -------------
+    // ---- store calls: on the store's thread; a failure is logged and counted -----------------
 
-    template <class F>
-    bool Stored(F&& f, Conn* c = nullptr, std::string_view re = {}) {
-        try {
-            f();
-            return true;
-        } catch (const StoreError& e) {
-            ++metrics.storeErrors;
-            Log("store_error", {{"message", Trim(e.what(), 300)}});
-            if (c) Reply(*c, re, false, {{"error", "the store is not available; try again"}});
-            return false;
+    // Runs work(store) on the store's thread, then done(ok) on the io thread.
+    template <class Work, class Done>
+    void OnStore(Work work, Done done) {
+        asio::post(storeThread,
+                   [this, work = std::move(work), done = std::move(done), guard = asio::make_work_guard(io)]() mutable {
+                       std::string error;
+                       try {
+                           work(*store);
+                       } catch (const StoreError& e) {
+                           error = e.what();
+                           if (error.empty()) error = "store error";
+                       }
+                       asio::post(io, [this, done = std::move(done), error = std::move(error)]() mutable {
+                           if (!error.empty()) {
+                               ++metrics.storeErrors;
+                               Log("store_error", {{"message", Trim(error, 300)}});
+                           }
+                           done(error.empty());
+                       });
+                   });
+    }
+    template <class Work>
+    void OnStore(Work work) {
+        OnStore(std::move(work), [](bool) {});
+    }
+
+    // A request of a connection that needs the store: its later messages wait until done has run
+    // (or, when the store failed, the refusal for `re` has been sent).
+    template <class Work, class Done>
+    void ForConn(const std::shared_ptr<Conn>& cp, std::string re, Work work, Done done) {
+        cp->storeBusy = true;
+        OnStore(std::move(work),
+                [this, weak = std::weak_ptr<Conn>(cp), re = std::move(re), done = std::move(done)](bool ok) mutable {
+                    auto c = weak.lock();
+                    if (!c) return;
+                    c->storeBusy = false;
+                    if (c->closing) return;
+                    if (!ok && re == "hello")
+                        CloseWith(*c, CloseCode::ServiceRestart, "the store is not available: reconnect later");
+                    else if (!ok)
+                        Reply(*c, re, false, {{"error", "the store is not available; try again"}});
+                    else
+                        done(c);
+                    Resume(c);
+                });
+    }
+
+    // The messages that waited for the store, in order, until one waits again.
+    void Resume(const std::shared_ptr<Conn>& c) {
+        while (!c->storeBusy && !c->closing && !c->held.empty()) {
+            Conn::Held h = std::move(c->held.front());
+            c->held.pop_front();
+            c->heldBytes -= h.bytes;
+            if (IsMatchStep(h.message)) --c->heldMatchSteps;
+            Dispatch(c, std::move(h.message), h.arrived);
         }
+    }
+
+    static bool IsMatchStep(const ClientMessage& m) {
+        auto* control = std::get_if<ControlMessage>(&m);
+        return control && (control->type == "match_join" || control->type == "match_leave");
     }
 
     // ---- sending ---------------------------------------------------------------------------
@@ -191,7 +263,7 @@ struct Server::Impl {
             Log("notify_too_large", {{"bytes", payload.size()}});
             return;
         }
-        Stored([&] { store->db().Exec("SELECT pg_notify('ironvale_events', $1)", {payload}); });
+        OnStore([payload](Store& st) { st.db().Exec("SELECT pg_notify('ironvale_events', $1)", {payload}); });
     }
 
     void OnClusterEvent(const Json& e) {
@@ -217,20 +289,50 @@ struct Server::Impl {
     // ---- presence ---------------------------------------------------------------------------
 
     void PushPresence(const std::string& account, bool online) {
-        std::vector<Account> friends;
-        if (!Stored([&] { friends = store->Friends(account); })) return;
+        auto friends = std::make_shared<std::vector<Account>>();
+        OnStore([friends, account](Store& st) { *friends = st.Friends(account); },
+                [this, friends, account, online](bool ok) {
+                    if (ok) TellFriends(account, online, *friends);
+                });
+    }
+
+    void TellFriends(const std::string& account, bool online, const std::vector<Account>& friends) {
         const std::string text = Control("presence", {{"id", account}, {"online", online}});
         for (const Account& f : friends) Deliver(f.id, text);
     }
 
-    std::set<std::string> OnlineOf(const std::vector<Account>& accounts) {
+    // A player's first connection on this node opened or its last one closed: the session in the
+    // store, and (when on no other node) the friends to tell, in one store call, so that they are
+    // the friends of that moment.
+    void SessionChanged(const std::string& account, bool opened) {
+        struct Change {
+            bool elsewhere = false;
+            std::vector<Account> friends;
+        };
+        auto ch = std::make_shared<Change>();
+        OnStore(
+            [ch, account, opened](Store& st) {
+                if (!opened) st.SessionClosed(account);
+                ch->elsewhere = !st.Online({account}).empty();  // on another node
+                if (opened) st.SessionOpened(account);
+                if (!ch->elsewhere) ch->friends = st.Friends(account);
+            },
+            [this, ch, account, opened](bool ok) {
+                if (!ok || ch->elsewhere || HasLocal(account) != opened || (!opened && draining)) return;
+                TellFriends(account, opened, ch->friends);
+            });
+    }
+
+    // Who of these is online on any node: the store's answer (on the store's thread) ...
+    static std::set<std::string> OnlineInStore(Store& st, const std::vector<Account>& accounts) {
         std::vector<std::string> ids;
         for (const auto& a : accounts) ids.push_back(a.id);
-        std::set<std::string> online;
-        Stored([&] { online = store->Online(ids); });
-        for (const auto& id : ids)
-            if (HasLocal(id)) online.insert(id);
-        return online;
+        return st.Online(ids);
+    }
+    // ... and this node's own connections, which the store may not show yet.
+    void AddLocal(std::set<std::string>& online, const std::vector<Account>& accounts) const {
+        for (const auto& a : accounts)
+            if (HasLocal(a.id)) online.insert(a.id);
     }
 
     // ---- connections ------------------------------------------------------------------------
@@ -270,12 +372,7 @@ struct Server::Impl {
             set.erase(c.serial);
             if (set.empty()) {
                 byAccount.erase(c.account);
-                bool elsewhere = false;
-                Stored([&] {
-                    store->SessionClosed(c.account);
-                    elsewhere = !store->Online({c.account}).empty();  // still on another node
-                });
-                if (!draining && !elsewhere) PushPresence(c.account, false);
+                SessionChanged(c.account, false);
             }
         }
         if (draining && conns.empty()) Finish();
@@ -302,62 +399,83 @@ struct Server::Impl {
         limits.maxRecording = options.maxMessage;
         auto m = DecodeClientMessage(data, binary, error, limits);
         if (!m) return CloseWith(c, CloseCode::Malformed, "malformed message: " + error);
+        if (c.storeBusy || !c.held.empty()) {
+            const bool passes = binary && !c.match.empty() && c.heldMatchSteps == 0;
+            if (!passes) {
+                if (c.held.size() >= kMaxHeld || c.heldBytes + data.size() > kMaxHeldBytes)
+                    return CloseWith(c, CloseCode::RateLimited, "more messages waiting than the server holds");
+                c.heldMatchSteps += IsMatchStep(*m);
+                c.heldBytes += data.size();
+                c.held.push_back({std::move(*m), arrived, data.size()});
+                return;
+            }
+        }
+        Dispatch(cp, std::move(*m), arrived);
+    }
+
+    void Dispatch(const std::shared_ptr<Conn>& cp, ClientMessage m, Clock::time_point arrived) {
+        Conn& c = *cp;
         if (c.account.empty()) {
-            auto* control = std::get_if<ControlMessage>(&*m);
+            auto* control = std::get_if<ControlMessage>(&m);
             if (!control || control->type != "hello")
                 return CloseWith(c, CloseCode::NotAuthenticated, "sign in (hello) before anything else");
             return Hello(cp, *control);
         }
-        if (auto* input = std::get_if<InputMessage>(&*m)) return Input(c, *input, arrived);
-        if (auto* hash = std::get_if<HashMessage>(&*m)) return Hash(c, *hash);
-        Handle(cp, std::get<ControlMessage>(*m));
+        if (auto* input = std::get_if<InputMessage>(&m)) return Input(c, *input, arrived);
+        if (auto* hash = std::get_if<HashMessage>(&m)) return Hash(c, *hash);
+        Handle(cp, std::get<ControlMessage>(m));
     }
 
     // ---- accounts ---------------------------------------------------------------------------
 
     void Hello(const std::shared_ptr<Conn>& cp, const ControlMessage& m) {
-        Conn& c = *cp;
-        std::optional<Account> account;
-        std::string secret;
-        bool created = false;
-        const bool ok = Stored(
-            [&] {
-                if (m.Has("id")) {
-                    account = store->Authenticate(m.Text("id"), m.Text("secret"));
-                } else if (ValidNick(m.Text("nick"))) {
-                    if (auto made = store->CreateAccount(m.Text("device"), m.Text("nick"))) {
-                        account = made->account;
-                        secret = made->secret;
-                        created = true;
+        struct Result {
+            std::optional<Account> account;
+            std::string secret;
+            bool created = false;
+        };
+        auto r = std::make_shared<Result>();
+        const bool byId = m.Has("id");
+        const bool validNick = ValidNick(m.Text("nick"));
+        ForConn(
+            cp, "hello",
+            [r, byId, validNick, id = m.Text("id"), secret = m.Text("secret"), device = m.Text("device"),
+             nick = m.Text("nick")](Store& st) {
+                if (byId) {
+                    r->account = st.Authenticate(id, secret);
+                } else if (validNick) {
+                    if (auto made = st.CreateAccount(device, nick)) {
+                        r->account = made->account;
+                        r->secret = made->secret;
+                        r->created = true;
                     }
                 }
             },
-            &c, "hello");
-        if (!ok) return CloseWith(c, CloseCode::ServiceRestart, "the store is not available: reconnect later");
-        if (!account) {
-            if (!m.Has("id") && !ValidNick(m.Text("nick")))
-                return CloseWith(c, CloseCode::Malformed, "hello: not a valid nick");
+            [this, r, byId, validNick](const std::shared_ptr<Conn>& cp) { SignedIn(*cp, *r, byId, validNick); });
+    }
+
+    template <class Result>
+    void SignedIn(Conn& c, const Result& r, bool byId, bool validNick) {
+        if (!r.account) {
+            if (!byId && !validNick) return CloseWith(c, CloseCode::Malformed, "hello: not a valid nick");
             return CloseWith(c, CloseCode::AuthFailed,
-                             m.Has("id") ? "unknown account or wrong secret"
-                                         : "this device already has an account: sign in with its secret");
+                             byId ? "unknown account or wrong secret"
+                                  : "this device already has an account: sign in with its secret");
         }
-        c.account = account->id;
-        c.nick = account->nick;
+        c.account = r.account->id;
+        c.nick = r.account->nick;
         ++metrics.authenticated;
         const bool first = !HasLocal(c.account);
-        bool elsewhere = false;
         byAccount[c.account].insert(c.serial);
-        if (first)
-            Stored([&] {
-                elsewhere = !store->Online({c.account}).empty();  // already on another node
-                store->SessionOpened(c.account);
-            });
-        Json welcome = {
-            {"id", account->id}, {"nick", account->nick}, {"created", created}, {"node", nodeId}, {"address", address}};
-        if (created) welcome["secret"] = secret;
+        if (first) SessionChanged(c.account, true);
+        Json welcome = {{"id", r.account->id},
+                        {"nick", r.account->nick},
+                        {"created", r.created},
+                        {"node", nodeId},
+                        {"address", address}};
+        if (r.created) welcome["secret"] = r.secret;
         SendTo(c, Control("welcome", std::move(welcome)));
-        Log(created ? "account_created" : "signed_in", {{"conn", c.serial}, {"account", c.account}});
-        if (first && !elsewhere) PushPresence(c.account, true);
+        Log(r.created ? "account_created" : "signed_in", {{"conn", c.serial}, {"account", c.account}});
     }
 
     Json PlayerJson(const Account& a, bool online) { return {{"id", a.id}, {"nick", a.nick}, {"online", online}}; }
@@ -370,68 +488,92 @@ struct Server::Impl {
         if (t == "nick") {
             const std::string nick = m.Text("nick");
             if (!ValidNick(nick)) return Reply(c, t, false, {{"error", "not a valid nick"}});
-            if (!Stored([&] { store->SetNick(c.account, nick); }, &c, t)) return;
-            for (uint64_t s : byAccount[c.account])
-                if (auto it = conns.find(s); it != conns.end()) it->second->nick = nick;
-            Log("nick_changed", {{"account", c.account}});
-            return Reply(c, t, true, {{"nick", nick}});
+            return ForConn(
+                cp, t, [account = c.account, nick](Store& st) { st.SetNick(account, nick); },
+                [this, t, nick](const std::shared_ptr<Conn>& c) {
+                    for (uint64_t s : byAccount[c->account])
+                        if (auto it = conns.find(s); it != conns.end()) it->second->nick = nick;
+                    Log("nick_changed", {{"account", c->account}});
+                    Reply(*c, t, true, {{"nick", nick}});
+                });
         }
         if (t == "delete_account") {
-            std::vector<Account> friends;
-            const std::string id = c.account;
-            if (!Stored(
-                    [&] {
-                        friends = store->Friends(id);
-                        store->DeleteAccount(id);
-                    },
-                    &c, t))
-                return;
-            Log("account_deleted", {{"account", id}});
-            Reply(c, t, true);
-            for (const Account& f : friends) Deliver(f.id, Control("friend_event", {{"kind", "removed"}, {"id", id}}));
-            Publish({{"k", "kick"}, {"to", id}});
-            return Kick(id, CloseCode::AccountDeleted, "the account was deleted");
+            auto friends = std::make_shared<std::vector<Account>>();
+            return ForConn(
+                cp, t,
+                [friends, id = c.account](Store& st) {
+                    *friends = st.Friends(id);
+                    st.DeleteAccount(id);
+                },
+                [this, t, friends](const std::shared_ptr<Conn>& c) {
+                    const std::string id = c->account;
+                    Log("account_deleted", {{"account", id}});
+                    Reply(*c, t, true);
+                    for (const Account& f : *friends)
+                        Deliver(f.id, Control("friend_event", {{"kind", "removed"}, {"id", id}}));
+                    Publish({{"k", "kick"}, {"to", id}});
+                    Kick(id, CloseCode::AccountDeleted, "the account was deleted");
+                });
         }
         if (t == "search") {
-            std::vector<PlayerHit> hits;
-            if (!Stored([&] { hits = store->Search(c.account, m.Text("query")); }, &c, t)) return;
-            std::vector<Account> accounts;
-            for (auto& h : hits) accounts.push_back(h.account);
-            const auto online = OnlineOf(accounts);
-            Json players = Json::array();
-            for (auto& h : hits) {
-                Json p = PlayerJson(h.account, online.count(h.account.id) > 0);
-                p["state"] = int(h.relation);
-                players.push_back(std::move(p));
-            }
-            return Reply(c, t, true, {{"players", std::move(players)}});
+            struct Found {
+                std::vector<PlayerHit> hits;
+                std::vector<Account> accounts;
+                std::set<std::string> online;
+            };
+            auto f = std::make_shared<Found>();
+            return ForConn(
+                cp, t,
+                [f, me = c.account, query = m.Text("query")](Store& st) {
+                    f->hits = st.Search(me, query);
+                    for (auto& h : f->hits) f->accounts.push_back(h.account);
+                    f->online = OnlineInStore(st, f->accounts);
+                },
+                [this, t, f](const std::shared_ptr<Conn>& c) {
+                    AddLocal(f->online, f->accounts);
+                    Json players = Json::array();
+                    for (auto& h : f->hits) {
+                        Json p = PlayerJson(h.account, f->online.count(h.account.id) > 0);
+                        p["state"] = int(h.relation);
+                        players.push_back(std::move(p));
+                    }
+                    Reply(*c, t, true, {{"players", std::move(players)}});
+                });
         }
         if (t == "friends") {
-            std::vector<Account> friends, incoming, outgoing;
-            if (!Stored(
-                    [&] {
-                        friends = store->Friends(c.account);
-                        incoming = store->Incoming(c.account);
-                        outgoing = store->Outgoing(c.account);
-                    },
-                    &c, t))
-                return;
-            std::vector<Account> all = friends;
-            all.insert(all.end(), incoming.begin(), incoming.end());
-            all.insert(all.end(), outgoing.begin(), outgoing.end());
-            const auto online = OnlineOf(all);
-            auto list = [&](const std::vector<Account>& v) {
-                Json a = Json::array();
-                for (auto& x : v) a.push_back(PlayerJson(x, online.count(x.id) > 0));
-                return a;
+            struct Lists {
+                std::vector<Account> friends, incoming, outgoing, all;
+                std::set<std::string> online;
             };
-            return Reply(c, t, true,
-                         {{"friends", list(friends)}, {"incoming", list(incoming)}, {"outgoing", list(outgoing)}});
+            auto l = std::make_shared<Lists>();
+            return ForConn(
+                cp, t,
+                [l, me = c.account](Store& st) {
+                    l->friends = st.Friends(me);
+                    l->incoming = st.Incoming(me);
+                    l->outgoing = st.Outgoing(me);
+                    l->all = l->friends;
+                    l->all.insert(l->all.end(), l->incoming.begin(), l->incoming.end());
+                    l->all.insert(l->all.end(), l->outgoing.begin(), l->outgoing.end());
+                    l->online = OnlineInStore(st, l->all);
+                },
+                [this, t, l](const std::shared_ptr<Conn>& c) {
+                    AddLocal(l->online, l->all);
+                    auto list = [&](const std::vector<Account>& v) {
+                        Json a = Json::array();
+                        for (auto& x : v) a.push_back(PlayerJson(x, l->online.count(x.id) > 0));
+                        return a;
+                    };
+                    Reply(*c, t, true,
+                          {{"friends", list(l->friends)},
+                           {"incoming", list(l->incoming)},
+                           {"outgoing", list(l->outgoing)}});
+                });
         }
         if (t == "friend_request" || t == "friend_accept" || t == "friend_decline" || t == "friend_cancel" ||
             t == "friend_remove")
-            return Friend(c, t, m.Text("id"));
-        if (t == "invite") return Invite(c, m);
+            return Friend(cp, t, m.Text("id"));
+        if (t == "invite") return Invite(cp, m);
         if (t == "invite_accept" || t == "invite_decline") {
             const std::string inv = m.Text("invitation");
             const bool accept = t == "invite_accept";
@@ -464,86 +606,110 @@ struct Server::Impl {
         }
         if (t == "rating_submit") return SubmitRating(cp, m);
         if (t == "ratings") {
-            std::vector<RatingLine> top, friends;
-            std::optional<RatingLine> own;
-            if (!Stored(
-                    [&] {
-                        top = store->Top(100);
-                        own = store->OwnRank(c.account);
-                        friends = store->FriendsTable(c.account);
-                    },
-                    &c, t))
-                return;
-            auto line = [](const RatingLine& r) {
-                return Json{{"rank", r.rank},
-                            {"id", r.account.id},
-                            {"nick", r.account.nick},
-                            {"score", r.score},
-                            {"level", r.level}};
+            struct Tables {
+                std::vector<RatingLine> top, friends;
+                std::optional<RatingLine> own;
             };
-            Json topJ = Json::array(), friendsJ = Json::array();
-            for (auto& r : top) topJ.push_back(line(r));
-            for (auto& r : friends) friendsJ.push_back(line(r));
-            return Reply(c, t, true, {{"top", topJ}, {"own", own ? line(*own) : Json(nullptr)}, {"friends", friendsJ}});
+            auto tb = std::make_shared<Tables>();
+            return ForConn(
+                cp, t,
+                [tb, me = c.account](Store& st) {
+                    tb->top = st.Top(100);
+                    tb->own = st.OwnRank(me);
+                    tb->friends = st.FriendsTable(me);
+                },
+                [this, t, tb](const std::shared_ptr<Conn>& c) {
+                    auto line = [](const RatingLine& r) {
+                        return Json{{"rank", r.rank},
+                                    {"id", r.account.id},
+                                    {"nick", r.account.nick},
+                                    {"score", r.score},
+                                    {"level", r.level}};
+                    };
+                    Json topJ = Json::array(), friendsJ = Json::array();
+                    for (auto& r : tb->top) topJ.push_back(line(r));
+                    for (auto& r : tb->friends) friendsJ.push_back(line(r));
+                    Reply(*c, t, true,
+                          {{"top", topJ}, {"own", tb->own ? line(*tb->own) : Json(nullptr)}, {"friends", friendsJ}});
+                });
         }
     }
 
     // ---- friends ----------------------------------------------------------------------------
 
-    void Friend(Conn& c, const std::string& t, const std::string& other) {
-        FriendResult r{};
-        std::optional<Account> them;
-        if (!Stored(
-                [&] {
-                    them = store->FindAccount(other);
-                    if (t == "friend_request") r = store->Request(c.account, other);
-                    if (t == "friend_accept") r = store->Accept(c.account, other);
-                    if (t == "friend_decline") r = store->Decline(c.account, other);
-                    if (t == "friend_cancel") r = store->Cancel(c.account, other);
-                    if (t == "friend_remove") r = store->Remove(c.account, other);
-                },
-                &c, t))
-            return;
-        const bool ok = r == FriendResult::Done || r == FriendResult::BecameFriends;
-        if (!ok) return Reply(c, t, false, {{"error", FriendResultText(r)}, {"id", other}});
-        const bool friends = r == FriendResult::BecameFriends;
-        const bool themOnline = them && !OnlineOf({*them}).empty();
-        Reply(c, t, true, {{"id", other}, {"friends", friends}, {"online", themOnline}});
-        const char* kind = friends                 ? "accepted"
-                           : t == "friend_request" ? "request"
-                           : t == "friend_decline" ? "declined"
-                           : t == "friend_cancel"  ? "cancelled"
-                                                   : "removed";
-        Deliver(other,
-                Control("friend_event", {{"kind", kind}, {"id", c.account}, {"nick", c.nick}, {"online", true}}));
-        Log("friend_" + std::string(kind), {{"account", c.account}, {"other", other}});
+    void Friend(const std::shared_ptr<Conn>& cp, const std::string& t, const std::string& other) {
+        struct Step {
+            FriendResult r{};
+            std::optional<Account> them;
+            bool themOnline = false;
+        };
+        auto step = std::make_shared<Step>();
+        ForConn(
+            cp, t,
+            [step, t, me = cp->account, other](Store& st) {
+                step->them = st.FindAccount(other);
+                if (t == "friend_request") step->r = st.Request(me, other);
+                if (t == "friend_accept") step->r = st.Accept(me, other);
+                if (t == "friend_decline") step->r = st.Decline(me, other);
+                if (t == "friend_cancel") step->r = st.Cancel(me, other);
+                if (t == "friend_remove") step->r = st.Remove(me, other);
+                step->themOnline = step->them && !st.Online({other}).empty();
+            },
+            [this, step, t, other](const std::shared_ptr<Conn>& cp) {
+                Conn& c = *cp;
+                const FriendResult r = step->r;
+                const bool ok = r == FriendResult::Done || r == FriendResult::BecameFriends;
+                if (!ok) return Reply(c, t, false, {{"error", FriendResultText(r)}, {"id", other}});
+                const bool friends = r == FriendResult::BecameFriends;
+                const bool themOnline = step->them && (step->themOnline || HasLocal(other));
+                Reply(c, t, true, {{"id", other}, {"friends", friends}, {"online", themOnline}});
+                const char* kind = friends                 ? "accepted"
+                                   : t == "friend_request" ? "request"
+                                   : t == "friend_decline" ? "declined"
+                                   : t == "friend_cancel"  ? "cancelled"
+                                                           : "removed";
+                Deliver(other, Control("friend_event",
+                                       {{"kind", kind}, {"id", c.account}, {"nick", c.nick}, {"online", true}}));
+                Log("friend_" + std::string(kind), {{"account", c.account}, {"other", other}});
+            });
     }
 
     // ---- invitations ------------------------------------------------------------------------
 
-    void Invite(Conn& c, const ControlMessage& m) {
+    void Invite(const std::shared_ptr<Conn>& cp, const ControlMessage& m) {
+        struct Check {
+            bool friends = false, online = false;
+            std::optional<Account> them;
+        };
+        auto check = std::make_shared<Check>();
         const std::string to = m.Text("id");
-        bool friends = false;
-        std::optional<Account> them;
-        if (!Stored(
-                [&] {
-                    friends = store->AreFriends(c.account, to);
-                    them = store->FindAccount(to);
-                },
-                &c, "invite"))
-            return;
-        if (!friends || !them)
+        const int level = int(m.Int("level", 1));
+        std::optional<uint64_t> seed;
+        if (m.Has("seed")) seed = uint64_t(m.Int("seed"));
+        ForConn(
+            cp, "invite",
+            [check, me = cp->account, to](Store& st) {
+                check->friends = st.AreFriends(me, to);
+                check->them = st.FindAccount(to);
+                check->online = check->them && !st.Online({to}).empty();
+            },
+            [this, check, to, level, seed](const std::shared_ptr<Conn>& cp) { Invited(*cp, to, level, seed, *check); });
+    }
+
+    template <class Check>
+    void Invited(Conn& c, const std::string& to, int level, std::optional<uint64_t> seed, const Check& check) {
+        if (!check.friends || !check.them)
             return Reply(c, "invite", false, {{"error", "invitations go to friends only"}, {"id", to}});
-        if (OnlineOf({*them}).empty()) return Reply(c, "invite", false, {{"error", "not online"}, {"id", to}});
+        if (!check.online && !HasLocal(to)) return Reply(c, "invite", false, {{"error", "not online"}, {"id", to}});
+        const auto& them = check.them;
         Invitation inv;
         inv.id = RandomHex(8);
         inv.from = c.account;
         inv.fromNick = c.nick;
         inv.to = to;
         inv.toNick = them->nick;
-        inv.level = int(m.Int("level", 1));
-        if (m.Has("seed")) inv.seed = uint64_t(m.Int("seed"));
-        const int level = inv.level;
+        inv.level = level;
+        inv.seed = seed;
         inv.expiry = std::make_unique<asio::steady_timer>(io);
         inv.expiry->expires_after(
             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.inviteSeconds)));
@@ -602,6 +768,7 @@ struct Server::Impl {
         }
         ++metrics.matches;
         ++metrics.matchesStarted;
+        OnStore([id = m.id, a = m.accounts[0], b = m.accounts[1]](Store& st) { st.MatchMade(id, a, b); });
         Log("match_made", {{"match", m.id}, {"a", m.accounts[0]}, {"b", m.accounts[1]}});
         // Nobody joins at all: the match goes as a player who never came back.
         for (int s = 0; s < 2; ++s) StartRejoinClock(m, s);
@@ -626,6 +793,10 @@ struct Server::Impl {
     void Join(const std::shared_ptr<Conn>& cp, const ControlMessage& msg) {
         Conn& c = *cp;
         auto it = matches.find(msg.Text("match"));
+        if (it == matches.end() && lostHere.count(msg.Text("match"))) {
+            Reply(c, "match_join", false, {{"error", kLostReason}, {"match", msg.Text("match")}});
+            return SendTo(c, Control("match_end", {{"match", msg.Text("match")}, {"reason", kLostReason}}));
+        }
         if (it == matches.end()) return Reply(c, "match_join", false, {{"error", "no such match on this node"}});
         Match& m = it->second;
         int side = -1;
@@ -729,6 +900,7 @@ struct Server::Impl {
         Match m = std::move(it->second);
         matches.erase(it);
         --metrics.matches;
+        OnStore([id](Store& st) { st.MatchEnded(id); });
         for (int s = 0; s < 2; ++s) {
             if (m.rejoin[s]) m.rejoin[s]->cancel();
             if (auto p = m.players[s].lock()) {
@@ -741,6 +913,12 @@ struct Server::Impl {
         Log("match_ended", {{"match", id},
                             {"reason", side < 0 ? reasonForSide : reasonForOther},
                             {"frames", {m.inputs[0].size(), m.inputs[1].size()}}});
+    }
+
+    void EndAllMatches() {
+        std::vector<std::string> ids;
+        for (auto& [id, m] : matches) ids.push_back(id);
+        for (auto& id : ids) EndMatch(id, -1, kLostReason, kLostReason);
     }
 
     // ---- ratings ----------------------------------------------------------------------------
@@ -767,49 +945,83 @@ struct Server::Impl {
             RatingVerdict v = CheckRating(claim, limits);
             asio::post(io, [this, v = std::move(v), claim, weak, account] {
                 --ratingsInFlight;
-                if (auto c = weak.lock()) c->ratingPending = false;
-                bool stored = v.accepted;
-                if (v.accepted)
-                    stored =
-                        Stored([&] { store->RecordRun(account, claim.level, claim.score, v.frames, v.stateHash); });
                 v.accepted ? ++metrics.ratingsAccepted : ++metrics.ratingsRefused;
                 Log(v.accepted ? "rating_accepted" : "rating_refused",
                     {{"account", account}, {"level", claim.level}, {"score", claim.score}, {"reason", v.reason}});
-                auto c = weak.lock();
-                if (!c) return;
-                if (!v.accepted)
+                if (!v.accepted) {
+                    auto c = weak.lock();
+                    if (!c) return;
+                    c->ratingPending = false;
                     return Reply(*c, "rating_submit", false, {{"error", v.reason}, {"score", claim.score}});
-                if (!stored)
-                    return Reply(*c, "rating_submit", false, {{"error", "the store is not available; try again"}});
-                std::optional<RatingLine> own;
-                Stored([&] { own = store->OwnRank(account); });
-                Reply(*c, "rating_submit", true, {{"score", claim.score}, {"rank", own ? own->rank : 0}});
+                }
+                auto own = std::make_shared<std::optional<RatingLine>>();
+                OnStore(
+                    [own, account, claim, frames = v.frames, hash = v.stateHash](Store& st) {
+                        st.RecordRun(account, claim.level, claim.score, frames, hash);
+                        try {
+                            *own = st.OwnRank(account);
+                        } catch (const StoreError&) {
+                            // Stored all the same: the rank shows in the next ratings call.
+                        }
+                    },
+                    [this, own, weak, claim](bool stored) {
+                        auto c = weak.lock();
+                        if (!c) return;
+                        c->ratingPending = false;
+                        if (!stored)
+                            return Reply(*c, "rating_submit", false,
+                                         {{"error", "the store is not available; try again"}});
+                        Reply(*c, "rating_submit", true, {{"score", claim.score}, {"rank", *own ? (*own)->rank : 0}});
+                    });
             });
         });
     }
 
     // ---- the other nodes --------------------------------------------------------------------
 
-    void Listen() {
-        if (!IsPostgresUrl(options.store) || stopped) return;
+    // A connection of its own that LISTENs; nullptr with the reason when the store is not there.
+    static PGconn* ConnectListener(const std::string& url, std::string& error) {
         const char* keys[] = {"connect_timeout", "dbname", nullptr};
-        const char* values[] = {"5", options.store.c_str(), nullptr};
-        listenConn = PQconnectdbParams(keys, values, 1);
+        const char* values[] = {"5", url.c_str(), nullptr};
+        PGconn* conn = PQconnectdbParams(keys, values, 1);
         PGresult* r = nullptr;
-        if (PQstatus(listenConn) != CONNECTION_OK ||
-            PQresultStatus(r = PQexec(listenConn, "LISTEN ironvale_events")) != PGRES_COMMAND_OK) {
+        if (PQstatus(conn) != CONNECTION_OK ||
+            PQresultStatus(r = PQexec(conn, "LISTEN ironvale_events")) != PGRES_COMMAND_OK) {
+            error = Trim(PQerrorMessage(conn), 200);
             PQclear(r);
+            PQfinish(conn);
+            return nullptr;
+        }
+        PQclear(r);
+        return conn;
+    }
+
+    // At start the node listens before it serves; later attempts connect on the store's thread.
+    void Listen(bool now = false) {
+        if (!IsPostgresUrl(options.store) || stopped) return;
+        if (now) {
+            std::string error;
+            return Listening(ConnectListener(options.store, error), error);
+        }
+        asio::post(storeThread, [this, url = options.store, guard = asio::make_work_guard(io)] {
+            std::string error;
+            PGconn* conn = ConnectListener(url, error);
+            asio::post(io, [this, conn, error] { Listening(conn, error); });
+        });
+    }
+
+    void Listening(PGconn* conn, const std::string& error) {
+        if (stopped) return PQfinish(conn);
+        if (!conn) {
             ++metrics.storeErrors;
-            Log("listen_failed", {{"message", Trim(PQerrorMessage(listenConn), 200)}});
-            PQfinish(listenConn);
-            listenConn = nullptr;
+            Log("listen_failed", {{"message", error}});
             listenRetry.expires_after(std::chrono::seconds(2));
             listenRetry.async_wait([this](beast::error_code ec) {
                 if (!ec) Listen();
             });
             return;
         }
-        PQclear(r);
+        listenConn = conn;
         PQsetnonblocking(listenConn, 1);
         listenSocket = std::make_unique<asio::posix::stream_descriptor>(io, PQsocket(listenConn));
         WaitForEvents();
@@ -857,12 +1069,58 @@ struct Server::Impl {
         });
     }
 
+    // Every second: this node is alive, and the nodes that are not lose their players, whose
+    // friends hear they went offline.
     void Beat() {
-        Stored([&] { store->Heartbeat(address); });
-        heartbeat.expires_after(std::chrono::seconds(5));
+        struct Heard {
+            bool known = true;
+            DeadNodes dead;
+        };
+        auto b = std::make_shared<Heard>();
+        OnStore(
+            [b, address = address](Store& st) {
+                b->known = st.Heartbeat(address);
+                b->dead = st.ReapDeadNodes();
+            },
+            [this, b](bool ok) {
+                if (!ok || stopped) return;
+                // Taken for dead (a store that stalled): its players are put back.
+                if (!b->known && beaten) ReopenSessions();
+                beaten = true;
+                Gone(b->dead.accounts);
+                Lost(b->dead.matches);
+            });
+        heartbeat.expires_after(std::chrono::seconds(1));
         heartbeat.async_wait([this](beast::error_code ec) {
-            if (!ec && !stopped) Beat();
+            if (!ec && !stopped) this->Beat();
         });
+    }
+
+    void ReopenSessions() {
+        std::vector<std::string> accounts;
+        for (const auto& [account, serials] : byAccount)
+            if (!serials.empty()) accounts.push_back(account);
+        Log("sessions_reopened", {{"accounts", accounts.size()}});
+        OnStore([accounts](Store& st) {
+            for (const auto& a : accounts) st.SessionOpened(a);
+        });
+    }
+
+    // Matches that went with their node: both players hear it wherever they are connected.
+    void Lost(const std::vector<LostMatch>& lost) {
+        for (const auto& m : lost) {
+            Log("match_lost_with_node", {{"match", m.id}});
+            const std::string text = Control("match_end", {{"match", m.id}, {"reason", kLostReason}});
+            for (const auto& account : m.accounts) Deliver(account, text);
+        }
+    }
+
+    // Accounts that went with a dead node and are online nowhere now.
+    void Gone(const std::vector<std::string>& accounts) {
+        if (accounts.empty()) return;
+        Log("players_gone_with_node", {{"accounts", accounts.size()}});
+        for (const auto& id : accounts)
+            if (!HasLocal(id)) PushPresence(id, false);
     }
 
     void Finish() {
@@ -878,10 +1136,8 @@ struct Server::Impl {
         if (listenSocket) listenSocket->cancel(ec);
         for (auto& [id, inv] : invitations)
             if (inv.expiry) inv.expiry->cancel();
-        for (auto& [id, m] : matches)
-            for (auto& t : m.rejoin)
-                if (t) t->cancel();
-        if (store) Stored([&] { store->ForgetOwnSessions(); });
+        EndAllMatches();
+        if (store) OnStore([](Store& st) { st.ForgetOwnSessions(); });
         for (auto& [s, c] : std::unordered_map<uint64_t, std::shared_ptr<Conn>>(conns))
             c->Close(CloseCode::ServiceRestart, "");
     }
@@ -893,8 +1149,10 @@ struct Server::Impl {
 
 namespace {
 
-tcp::socket& RawSocket(tcp::socket& s) { return s; }
-tcp::socket& RawSocket(beast::ssl_stream<beast::tcp_stream>& s) { return beast::get_lowest_layer(s).socket(); }
+tcp::socket& RawSocket(CorkedStream<tcp::socket>& s) { return s.next_layer(); }
+tcp::socket& RawSocket(CorkedStream<beast::ssl_stream<beast::tcp_stream>>& s) {
+    return beast::get_lowest_layer(s.next_layer()).socket();
+}
 
 template <class Next>
 class WsSession final : public Conn, public std::enable_shared_from_this<WsSession<Next>> {
@@ -962,6 +1220,8 @@ private:
         });
     }
 
+    // Every message queued when a write begins goes out in one write to the socket: Beast frames
+    // each into the corked layer, and the layer hands them to the kernel together.
     void Write() {
         writing = true;
         Out& out = queue.front();
@@ -973,18 +1233,43 @@ private:
                            });
             return;
         }
+        batch = 0;
+        while (batch < queue.size() && !queue[batch].close && batch < kMaxBatch) ++batch;
+        if (batch > 1) ws.next_layer().Cork();
+        WriteNext(0);
+    }
+
+    void WriteNext(size_t i) {
+        Out& out = queue[i];
         ws.binary(out.binary);
-        ws.async_write(asio::buffer(*out.data), [self = this->shared_from_this()](beast::error_code ec, size_t) {
-            Out done = std::move(self->queue.front());
-            self->queue.pop_front();
-            self->queuedBytes -= done.data->size();
-            self->writing = false;
-            if (ec) return;
-            ++self->node.metrics.messagesOut;
-            if (done.relayStart != Clock::time_point{})
-                self->node.metrics.relayLatency.Observe(SecondsSince(done.relayStart));
-            if (!self->queue.empty()) self->Write();
+        ws.async_write(asio::buffer(*out.data), [self = this->shared_from_this(), i](beast::error_code ec, size_t) {
+            if (ec) return self->Failed();
+            if (i + 1 < self->batch) return self->WriteNext(i + 1);
+            if (!self->ws.next_layer().Corked()) return self->Written(ec);
+            self->ws.next_layer().AsyncFlush([self](beast::error_code e) { self->Written(e); });
         });
+    }
+
+    void Written(beast::error_code ec) {
+        if (ec) return Failed();
+        const auto now = Clock::now();
+        for (size_t i = 0; i < batch; ++i) {
+            Out done = std::move(queue.front());
+            queue.pop_front();
+            queuedBytes -= done.data->size();
+            ++node.metrics.messagesOut;
+            if (done.relayStart != Clock::time_point{})
+                node.metrics.relayLatency.Observe(std::chrono::duration<double>(now - done.relayStart).count());
+        }
+        batch = 0;
+        writing = false;
+        if (!queue.empty()) Write();
+    }
+
+    // The socket failed under a write: the read side sees it too and ends the session.
+    void Failed() {
+        writing = false;
+        batch = 0;
     }
 
     void Ended(beast::error_code ec) {
@@ -995,10 +1280,13 @@ private:
     }
 
     Server::Impl& node;
-    websocket::stream<Next> ws;
+    // Messages gathered into one write; a client far behind gets its backlog in bounded pieces.
+    static constexpr size_t kMaxBatch = 256;
+    websocket::stream<CorkedStream<Next>> ws;
     std::string peer;
     beast::flat_buffer buffer;
     std::deque<Out> queue;
+    size_t batch = 0;
     size_t queuedBytes = 0;
     bool writing = false;
     bool open = false;
@@ -1139,7 +1427,13 @@ void Server::Start() {
     }
     s.store = std::make_unique<Store>(OpenDb(s.options.store), s.nodeId);
     s.store->Migrate();
-    s.store->ForgetOwnSessions();
+    // Started again after a crash: the players it held then are told offline to their friends,
+    // unless they are on another node by now.
+    std::vector<std::string> forgotten = s.store->ForgetOwnSessions();
+    const auto elsewhere = s.store->Online(forgotten);
+    std::erase_if(forgotten, [&](const std::string& id) { return elsewhere.count(id) > 0; });
+    const std::vector<LostMatch> lost = s.store->ForgetOwnMatches();
+    for (const auto& m : lost) s.lostHere.insert(m.id);
 
     beast::error_code ec;
     const auto addr = asio::ip::make_address(s.options.host, ec);
@@ -1159,15 +1453,20 @@ void Server::Start() {
         const std::string host = addr.is_v6() ? "[" + s.options.host + "]" : s.options.host;
         s.address = std::string(s.tls ? "wss://" : "ws://") + host + ":" + std::to_string(port) + "/";
     }
+    // The store is the store thread's from here on.
+    const std::string engine = s.store->db().Engine();
+    const int schema = s.store->SchemaVersion();
+    s.Listen(true);
     s.Beat();
-    s.Listen();
+    s.Gone(forgotten);
+    s.Lost(lost);
     s.Sweep();
     s.Accept();
     s.Log("listening", {{"host", s.options.host},
                         {"port", port},
                         {"address", s.address},
-                        {"store", s.store->db().Engine()},
-                        {"schema", s.store->SchemaVersion()},
+                        {"store", engine},
+                        {"schema", schema},
                         {"tls", bool(s.tls)}});
 }
 
@@ -1188,6 +1487,8 @@ void Server::Drain() {
         s->Log("draining", {{"connections", s->conns.size()}, {"matches", s->matches.size()}});
         beast::error_code ec;
         s->acceptor.close(ec);
+        // A match cannot follow its players to another node: they hear it is over, then reconnect.
+        s->EndAllMatches();
         for (auto& [id, c] : std::unordered_map<uint64_t, std::shared_ptr<Conn>>(s->conns))
             s->CloseWith(*c, CloseCode::ServiceRestart, "server restarting: reconnect");
         if (s->conns.empty()) return s->Finish();

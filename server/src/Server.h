@@ -1,7 +1,7 @@
 // ironvale-server's node: one io_context thread owns every connection, match and invitation;
-// the store is called from it (a rating's replay runs on a worker thread). With PostgreSQL
-// several nodes share the store and reach each other's players through LISTEN/NOTIFY
-// (Cluster.h); a match lives on the node where it was made.
+// the store is called on a thread of its own, whose answers are posted back (a rating's replay
+// runs on a worker thread). With PostgreSQL several nodes share the store and reach each
+// other's players through LISTEN/NOTIFY; a match lives on the node where it was made.
 #pragma once
 
 #include <boost/asio/io_context.hpp>

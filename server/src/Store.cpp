@@ -1,5 +1,6 @@
 #include "Store.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "Secrets.h"
@@ -30,6 +31,10 @@ const char* const kMigrations[][12] = {
      "CREATE TABLE best_scores (account_id TEXT PRIMARY KEY REFERENCES accounts (id) ON DELETE CASCADE, "
      "score BIGINT NOT NULL, level BIGINT NOT NULL, achieved_at BIGINT NOT NULL)",
      "CREATE INDEX best_scores_score ON best_scores (score)", nullptr},
+    // 2: the matches each node holds, so that other nodes can tell their players when it dies
+    {"CREATE TABLE matches (match_id TEXT PRIMARY KEY, node_id TEXT NOT NULL, a TEXT NOT NULL, b TEXT NOT NULL, "
+     "created_at BIGINT NOT NULL)",
+     "CREATE INDEX matches_node ON matches (node_id)", nullptr},
 };
 
 class Transaction {
@@ -270,14 +275,62 @@ std::vector<Account> Store::Outgoing(const std::string& me) {
         me);
 }
 
-void Store::Heartbeat(const std::string& address) {
+bool Store::Heartbeat(const std::string& address) {
+    const int64_t now = Now();
+    if (database->Exec("UPDATE nodes SET address = $2, seen_at = $3 WHERE node_id = $1", {nodeId, address, now}) > 0)
+        return true;
     database->Exec(
         "INSERT INTO nodes (node_id, address, seen_at) VALUES ($1, $2, $3) "
         "ON CONFLICT (node_id) DO UPDATE SET address = excluded.address, seen_at = excluded.seen_at",
-        {nodeId, address, Now()});
+        {nodeId, address, now});
+    return false;
 }
 
-void Store::ForgetOwnSessions() { database->Exec("DELETE FROM sessions WHERE node_id = $1", {nodeId}); }
+void Store::MatchMade(const std::string& match, const std::string& a, const std::string& b) {
+    database->Exec("INSERT INTO matches (match_id, node_id, a, b, created_at) VALUES ($1, $2, $3, $4, $5)",
+                   {match, nodeId, a, b, Now()});
+}
+
+void Store::MatchEnded(const std::string& match) { database->Exec("DELETE FROM matches WHERE match_id = $1", {match}); }
+
+std::vector<LostMatch> Store::TakeMatches(const std::string& node) {
+    std::vector<LostMatch> lost;
+    for (const Row& r : database->Query("DELETE FROM matches WHERE node_id = $1 RETURNING match_id, a, b", {node}))
+        lost.push_back({r.Text(0), {r.Text(1), r.Text(2)}});
+    return lost;
+}
+
+std::vector<LostMatch> Store::ForgetOwnMatches() { return TakeMatches(nodeId); }
+
+DeadNodes Store::ReapDeadNodes() {
+    DeadNodes out;
+    auto& gone = out.accounts;
+    {
+        Transaction tx(*database);
+        auto dead = database->Query("DELETE FROM nodes WHERE seen_at < $1 AND node_id <> $2 RETURNING node_id",
+                                    {Now() - kNodeAliveSeconds, nodeId});
+        if (dead.empty()) return out;
+        for (const Row& node : dead) {
+            for (const Row& r :
+                 database->Query("DELETE FROM sessions WHERE node_id = $1 RETURNING account_id", {node.Text(0)}))
+                gone.push_back(r.Text(0));
+            for (auto& m : TakeMatches(node.Text(0))) out.matches.push_back(std::move(m));
+        }
+        tx.Commit();
+    }
+    std::sort(gone.begin(), gone.end());
+    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+    const auto still = Online(gone);
+    std::erase_if(gone, [&](const std::string& id) { return still.count(id) > 0; });
+    return out;
+}
+
+std::vector<std::string> Store::ForgetOwnSessions() {
+    std::vector<std::string> accounts;
+    for (const Row& r : database->Query("DELETE FROM sessions WHERE node_id = $1 RETURNING account_id", {nodeId}))
+        accounts.push_back(r.Text(0));
+    return accounts;
+}
 
 void Store::SessionOpened(const std::string& account) {
     database->Exec("INSERT INTO sessions (account_id, node_id, opened_at) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING",

@@ -3,6 +3,7 @@
 // fails; the caller answers the client and counts it.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <set>
@@ -55,10 +56,21 @@ struct StoreCounts {
     bool integrityOk = true;
 };
 
+struct LostMatch {
+    std::string id;
+    std::array<std::string, 2> accounts;
+};
+
+struct DeadNodes {
+    std::vector<std::string> accounts;  // online nowhere now
+    std::vector<LostMatch> matches;
+};
+
 class Store {
 public:
-    static constexpr int kSchemaVersion = 1;
-    static constexpr int64_t kNodeAliveSeconds = 20;
+    static constexpr int kSchemaVersion = 2;
+    // A node beats every second (Server.cpp); a few missed beats and it vouches for nobody.
+    static constexpr int64_t kNodeAliveSeconds = 5;
 
     Store(std::unique_ptr<Db> db, std::string nodeId);
     Db& db() { return *database; }
@@ -86,9 +98,21 @@ public:
     std::vector<Account> Incoming(const std::string& me);  // requests to me
     std::vector<Account> Outgoing(const std::string& me);  // my requests
 
-    // Presence: which accounts have a connection on a live node.
-    void Heartbeat(const std::string& address);
-    void ForgetOwnSessions();
+    // Presence: which accounts have a connection on a live node. Heartbeat says whether the
+    // store still knew this node (false: it was taken for dead, and its sessions are gone).
+    bool Heartbeat(const std::string& address);
+    // Nodes not heard of for kNodeAliveSeconds go, with their sessions and matches, at once: the
+    // accounts that were online there and are on no live node now, and the matches lost with
+    // them. Of several nodes reaping together, one gets each dead node's.
+    DeadNodes ReapDeadNodes();
+
+    // The matches a node holds, while they last.
+    void MatchMade(const std::string& match, const std::string& a, const std::string& b);
+    void MatchEnded(const std::string& match);
+    // This node's matches go (a node starting again after a crash); the ones it held.
+    std::vector<LostMatch> ForgetOwnMatches();
+    // This node's sessions go (a node starting again after a crash); the accounts they held.
+    std::vector<std::string> ForgetOwnSessions();
     void SessionOpened(const std::string& account);
     void SessionClosed(const std::string& account);
     std::set<std::string> Online(const std::vector<std::string>& ids);
@@ -105,6 +129,7 @@ public:
 private:
     int64_t Now() const;
     std::vector<Account> Accounts(const std::string& sql, const std::string& me);
+    std::vector<LostMatch> TakeMatches(const std::string& node);
 
     std::unique_ptr<Db> database;
     std::string nodeId;

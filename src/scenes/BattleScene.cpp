@@ -150,7 +150,7 @@ Hud BuildHud(Engine& e, Camera& camera, bool twoPlayers) {
     e.Destroy(goal.gameObject(), 5.0);
     // An online battle's notices over the field: which player it waits for, why it ended.
     if (GameSession::Of(e).run.online) {
-        UIText& notice = AddLabel(e, canvasObject, kLockstepNotice, {0, 40}, {416, 80}, 3);
+        UIText& notice = AddLabel(e, canvasObject, kLockstepNotice, {0, 40}, {416, 160}, 3);
         TallAt(notice.gameObject(), {0, kTallFieldCentreY + 40});
         notice.color = Color::FromBytes(255, 230, 120);
         notice.wrap = true;
@@ -262,8 +262,12 @@ void BuildBattle(Engine& e) {
     playerSpawn.player2LivesCounterText = hud.lives2;
 
     BuildPauseMenu(e, menu, camera);
-    BuildBonusPanel(e, camera, game, menu, eagle);
-    AddTesterConsoleLauncher(e);
+    // Online the consumables (their shop, their continue after the last tank, their videos) and
+    // the tester's console would act on one of the two games alone: neither is there.
+    if (!GameSession::Of(e).run.online) {
+        BuildBonusPanel(e, camera, game, menu, eagle);
+        AddTesterConsoleLauncher(e);
+    }
 
     auto& input = e.CreateObject("InputManager").AddComponent<InputManager>();
     input.joystick1 = kJoystickTemplates[0];

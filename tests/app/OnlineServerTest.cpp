@@ -3,12 +3,8 @@
 // tally with one state hash at every check. The server ends a match whose hashes differ, so a
 // battle that reaches the tally never went apart.
 //
-// By hand, for more seeds or over a bad link (scripts/online-netfault):
-//   IRONVALE_ONLINE_SEEDS=10        seeds 1 ... 10, each one's figures printed
-//   IRONVALE_ONLINE_FIRST=5         the seeds from 5 on (a script runs several at once)
-//   IRONVALE_ONLINE_SERVER=ws://..  a server already running instead of one of the test's own
-//   IRONVALE_ONLINE_PACED=1         60 frames a second, as a player's game runs, not as fast
-//                                   as the link allows
+// IRONVALE_ONLINE_SEEDS=N plays seeds 1 ... N and prints each one's figures (scripts/online-battles
+// plays them as separate processes at 60 frames a second).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -107,21 +103,13 @@ app::OnlineMatch SideOf(const PlayClient& c) {
 
 TEST(OnlineServer, TwoGamesOverThePlayServerPlayTheLevelToTheTallyWithOneHash) {
     const char* seedsText = std::getenv("IRONVALE_ONLINE_SEEDS");
-    const char* external = std::getenv("IRONVALE_ONLINE_SERVER");
-    const bool paced = std::getenv("IRONVALE_ONLINE_PACED") != nullptr;
     const int seeds = seedsText ? std::max(1, std::atoi(seedsText)) : 2;
-    const char* firstText = std::getenv("IRONVALE_ONLINE_FIRST");
-    const int first = firstText ? std::max(1, std::atoi(firstText)) : 1;
     TempDir dir;
-    std::unique_ptr<PlayServerProcess> server;
-    std::string url = external ? external : "";
-    if (url.empty()) {
-        server = std::make_unique<PlayServerProcess>(dir.File("server.db"));
-        ASSERT_FALSE(server->Url().empty()) << server->Why();
-        url = server->Url();
-    }
-    for (int seed = first; seed < first + seeds; ++seed) {
-        const std::string tag = std::to_string(seed) + "x" + std::to_string(getpid());
+    PlayServerProcess server(dir.File("server.db"));
+    ASSERT_FALSE(server.Url().empty()) << server.Why();
+    const std::string url = server.Url();
+    for (int seed = 1; seed <= seeds; ++seed) {
+        const std::string tag = std::to_string(seed);
         Players players(url, dir, tag);
         std::string why;
         ASSERT_TRUE(players.StartMatch(static_cast<uint32_t>(seed), why)) << why;
@@ -132,21 +120,14 @@ TEST(OnlineServer, TwoGamesOverThePlayServerPlayTheLevelToTheTallyWithOneHash) {
         app::PlayServerLink linkA(players.a), linkB(players.b);
         a.GoOnline(linkA, sideA);
         b.GoOnline(linkB, sideB);
-        // Bounded in wall time: a battle of the first level is over in well under five minutes.
-        const double start = PlayClient::Now(), end = start + 330;
-        double dueA = start, dueB = start;
+        // As fast as the link allows, bounded in wall time.
+        const double start = PlayClient::Now(), end = start + 300;
         while ((!a.Done() || !b.Done()) && PlayClient::Now() < end) {
             const double now = PlayClient::Now();
-            bool ran = false;
-            if (!a.Done() && (!paced || now >= dueA || a.online()->CatchingUp()) && a.Turn(now)) {
-                ran = true;
-                dueA = std::max(dueA + 1.0 / 60, now - 1.0 / 60);
-            }
-            if (!b.Done() && (!paced || now >= dueB || b.online()->CatchingUp()) && b.Turn(now)) {
-                ran = true;
-                dueB = std::max(dueB + 1.0 / 60, now - 1.0 / 60);
-            }
-            if (!ran) usleep(paced ? 1000 : 100);
+            // Both turn every time round: one's frame is no reason to skip the other's.
+            const bool ranA = !a.Done() && a.Turn(now);
+            const bool ranB = !b.Done() && b.Turn(now);
+            if (!ranA && !ranB) usleep(100);
         }
         auto ra = a.Report(), rb = b.Report();
         ASSERT_FALSE(ra.is_null());
@@ -168,6 +149,44 @@ TEST(OnlineServer, TwoGamesOverThePlayServerPlayTheLevelToTheTallyWithOneHash) {
                 ra["online"]["waited_share"].get<double>(), rb["online"]["waited_share"].get<double>(),
                 ra["online"]["round_trip_ms"].get<double>(), rb["online"]["round_trip_ms"].get<double>(),
                 PlayClient::Now() - start);
+    }
+}
+
+// Two games that differ (here: one was built from another seed) are caught at the first hash
+// the server compares: the match ends for both with the reason on the field, never run apart.
+TEST(OnlineServer, GamesThatWentApartAreStoppedByTheServerWithTheReason) {
+    TempDir dir;
+    PlayServerProcess server(dir.File("server.db"));
+    ASSERT_FALSE(server.Url().empty()) << server.Why();
+    Players players(server.Url(), dir, "apart");
+    std::string why;
+    ASSERT_TRUE(players.StartMatch(5, why)) << why;
+    OnlineMatch wrongSeed = *players.b.Match();
+    wrongSeed.seed += 1;
+    app::HeadlessRun a(Battle(dir, "game-a", *players.a.Match()));
+    app::HeadlessRun b(Battle(dir, "game-b", wrongSeed));
+    app::PlayServerLink linkA(players.a), linkB(players.b);
+    a.GoOnline(linkA, SideOf(players.a));
+    b.GoOnline(linkB, SideOf(players.b));
+    const double end = PlayClient::Now() + 60;
+    while ((!a.Done() || !b.Done()) && PlayClient::Now() < end) {
+        const double now = PlayClient::Now();
+        const bool ranA = !a.Done() && a.Turn(now);
+        const bool ranB = !b.Done() && b.Turn(now);
+        if (!ranA && !ranB) usleep(200);
+    }
+    for (auto* run : {&a, &b}) {
+        const auto report = run->Report();
+        EXPECT_EQ(report["scene"], "3_Game");
+        EXPECT_EQ(report["online"]["reached_tally"], false);
+        const std::string reason = report["online"].value("ended", "");
+        EXPECT_EQ(reason.rfind("the two games went apart: their state hashes differ at frame ", 0), 0u) << reason;
+        // Stopped soon after the check that caught it: the games run on only while the end
+        // is on its way.
+        const int caught = std::atoi(reason.substr(reason.rfind(' ') + 1).c_str());
+        EXPECT_GT(caught, 0);
+        EXPECT_EQ(caught % 60, 0);
+        EXPECT_LE(report["frames"].get<int>(), caught + 60);
     }
 }
 

@@ -82,6 +82,25 @@ TEST(Replay, EachKeptRecordingEndsOnItsRecordedHash) {
     }
 }
 
+// Two players' machines keep different dates: a battle is the same whatever its start date (the
+// day, the turn of a year), so a desktop and a browser whose clocks differ still agree.
+TEST(Replay, AKeptRecordingEndsOnItsHashWhateverTheStartDate) {
+    const std::string kept = std::string(IRONVALE_SOURCE_DIR) + "/tests/data/replays/level01-two-players.rec";
+    std::ifstream in(kept);
+    std::string header, rest, line;
+    std::getline(in, header);
+    while (std::getline(in, line)) rest += line + "\n";
+    for (const char* date : {"[2031,7,19,23,59,58]", "[2027,12,31,23,59,59]", "[2026,2,28,0,0,1]"}) {
+        nlohmann::json head = nlohmann::json::parse(header);
+        head["start"] = nlohmann::json::parse(date);
+        TempDir dir;
+        std::ofstream(dir.File("dated.rec")) << head.dump() << "\n" << rest;
+        GameRun run = Game("--headless --replay " + dir.File("dated.rec") + " --data-dir " + dir.File("data"));
+        ASSERT_EQ(run.status, 0) << date << "\n" << run.out;
+        EXPECT_EQ(run.report["replay_matches"], true) << date;
+    }
+}
+
 // Two pads, one per player: the first drives up for longer than the second. The recording keeps
 // each pad's seat, so its replay drives each tank with its own pad again.
 TEST(Replay, ATwoPadBattleReplaysEachPlayersPad) {

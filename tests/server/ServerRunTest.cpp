@@ -309,10 +309,50 @@ TEST(ServerNodes, AnInvitationFromNodeAToAFriendOnNodeBMakesOneMatch) {
     // Bob leaves node B: Ann on node A hears he is still online (his match connection is).
     bob.Drop();
     bob2.Drop();
-    EXPECT_TRUE(ann.Expect("presence", 1).is_null());
+    Json early = ann.Expect("presence", 1);
+    EXPECT_TRUE(early.is_null()) << early.dump();
     bobThere.Drop();
     Json p = ann.Expect("presence", 5);
     EXPECT_EQ(p["online"], false);
+}
+
+// kill -9 of a node: its players' friends on another node hear they went offline, and both
+// players of a match it held hear the match is over, within a few heartbeats.
+TEST(ServerNodes, AKilledNodesPlayersAndMatchesAreToldOnTheOtherNode) {
+    if (!PgCluster::Get().Ready()) GTEST_SKIP() << "PostgreSQL tests skipped: " << PgCluster::Get().Why();
+    const std::string store = PgCluster::Get().NewDatabase();
+    auto [pid, out] =
+        Spawn({IRONVALE_SERVER_BINARY, "--listen", "127.0.0.1:0", "--store", store, "--node-id", "node-a"}, true);
+    ASSERT_GT(pid, 0);
+    Json listening = ReadLogUntil(out, "listening");
+    ASSERT_TRUE(listening.is_object());
+    ServerOptions ob = QuickOptions(store);
+    ob.nodeId = "node-b";
+    Node b(ob);
+    Client ann, bob;
+    ASSERT_TRUE(ann.Connect(uint16_t(listening["port"])));
+    ASSERT_TRUE(bob.Connect(b.Port()));
+    ann.SignUp("d-ann", "Ann");
+    bob.SignUp("d-bob", "Bob");
+    ASSERT_EQ(ann.Call("friend_request", {{"id", bob.id}})["ok"], true);
+    ASSERT_EQ(bob.Expect("friend_event")["kind"], "request");
+    ASSERT_EQ(bob.Call("friend_accept", {{"id", ann.id}})["ok"], true);
+    ASSERT_EQ(ann.Call("invite", {{"id", bob.id}})["ok"], true);
+    bob.Call("invite_accept", {{"invitation", bob.Expect("invitation")["invitation"]}});
+    Json start = bob.Expect("match_start");
+    ASSERT_EQ(start["node"], "node-a");
+
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    fclose(out);
+    Json gone = bob.Expect("presence", 15);
+    EXPECT_EQ(gone["id"], ann.id) << gone.dump();
+    EXPECT_EQ(gone["online"], false) << gone.dump();
+    Json end = bob.Expect("match_end", 15);
+    EXPECT_EQ(end["match"], start["match"]) << end.dump();
+    EXPECT_EQ(end["reason"], "the match was lost: the server that held it stopped");
+    EXPECT_EQ(bob.Call("friends")["friends"][0]["online"], false);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "Db.h"
 #include "Protocol.h"
 #include "ServerTestSupport.h"
 #include "Store.h"
@@ -311,6 +312,60 @@ TEST_P(ServerOnBoth, TheRelayForwardsInOrderAndARejoinCatchesUp) {
     EXPECT_EQ(end["reason"], "the other player did not come back in time");
     a.Send("ping");
     EXPECT_EQ(a.Expect("pong")["t"], "pong");
+}
+
+// The store held by another writer: the player whose request waits on it gets its answers late
+// but in order, and everyone else, the relay above all, goes on as if nothing were wrong.
+TEST_P(ServerOnBoth, AStoreThatWaitsHoldsBackOnlyTheConnectionWaitingForIt) {
+    Start();
+    Client a, b, c;
+    Friends(a, b);
+    Match(a, b);
+    ASSERT_TRUE(c.Connect(node->Port()));
+    c.SignUp("dev-c-" + store, "Cid");
+    Client d;
+    ASSERT_TRUE(d.Connect(node->Port()));
+    d.SignUp("dev-d-" + store, "Dee");
+
+    auto other = OpenDb(store);
+    if (GetParam() == "sqlite") {
+        other->Exec("BEGIN IMMEDIATE");
+    } else {
+        other->Exec("BEGIN");
+        other->Exec("LOCK TABLE accounts IN EXCLUSIVE MODE");
+    }
+    c.Send("nick", {{"nick", "Cyd"}});  // waits for the store
+    c.Send("ping");                     // waits behind it
+    for (uint32_t f = 1; f <= 60; ++f) {
+        SendInput(a, f, uint16_t(f));
+        SendInput(b, f, uint16_t(f + 1));
+    }
+    for (uint32_t f = 1; f <= 60; ++f) {
+        auto ra = NextInput(b);
+        auto rb = NextInput(a);
+        ASSERT_TRUE(ra && rb) << "the relay stopped at frame " << f << " while the store was held";
+        EXPECT_EQ(ra->frame, f);
+        EXPECT_EQ(rb->buttons, uint16_t(f + 1));
+    }
+    a.Send("ping");
+    EXPECT_EQ(a.Expect("pong")["t"], "pong");
+    EXPECT_FALSE(c.Next(0.2)) << "an answer overtook the one waiting for the store";
+    // What waits is bounded: a client piling up messages behind the store is closed.
+    d.Send("nick", {{"nick", "Dea"}});
+    for (int i = 0; i < 300; ++i) d.Send("ping");
+    std::optional<Incoming> end;
+    while ((end = d.Next(5)) && !end->closed) {
+    }
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->code, uint16_t(CloseCode::RateLimited));
+    EXPECT_EQ(end->reason, "more messages waiting than the server holds");
+
+    other->Exec("COMMIT");
+    auto first = c.Next(10);
+    ASSERT_TRUE(first && !first->closed);
+    EXPECT_EQ(first->json["re"], "nick") << first->json.dump();
+    EXPECT_EQ(first->json["ok"], true) << first->json.dump();
+    EXPECT_EQ(c.Expect("pong")["t"], "pong");
 }
 
 TEST_P(ServerOnBoth, DifferentStateHashesEndTheMatchForBoth) {

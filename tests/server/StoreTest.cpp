@@ -172,6 +172,43 @@ TEST_P(StoreOnBoth, PresenceFollowsLiveNodes) {
     EXPECT_EQ(*store->NodeAddress("node-a"), "ws://127.0.0.1:1/");
 }
 
+TEST_P(StoreOnBoth, ADeadNodesPlayersAndMatchesGoOnceAndOnlyPlayersOnlineNowhereElse) {
+    const auto ann = store->CreateAccount("d1", "Ann")->account.id;
+    const auto bob = store->CreateAccount("d2", "Bob")->account.id;
+    Store b(OpenDb(where), "node-b");
+    EXPECT_FALSE(store->Heartbeat("ws://a/"));  // new to the store
+    EXPECT_TRUE(store->Heartbeat("ws://a/"));
+    b.Heartbeat("ws://b/");
+    store->SessionOpened(ann);
+    store->SessionOpened(bob);
+    b.SessionOpened(bob);
+    store->MatchMade("m1", ann, bob);
+    store->MatchMade("m2", bob, ann);
+    store->MatchEnded("m2");
+    b.MatchMade("m3", bob, ann);
+    EXPECT_TRUE(b.ReapDeadNodes().accounts.empty());  // everyone is alive
+    // Node a stops beating: node b takes its players, Bob stays (he is on node b as well), and
+    // the match that lived on node a.
+    store->db().Exec("UPDATE nodes SET seen_at = $1 WHERE node_id = 'node-a'", {int64_t(1)});
+    const DeadNodes dead = b.ReapDeadNodes();
+    EXPECT_EQ(dead.accounts, std::vector<std::string>{ann});
+    ASSERT_EQ(dead.matches.size(), 1u);
+    EXPECT_EQ(dead.matches[0].id, "m1");
+    EXPECT_EQ(dead.matches[0].accounts, (std::array<std::string, 2>{ann, bob}));
+    const DeadNodes again = b.ReapDeadNodes();
+    EXPECT_TRUE(again.accounts.empty() && again.matches.empty());
+    EXPECT_EQ(b.Online({ann, bob}), std::set<std::string>{bob});
+    // Node a was only slow: its next beat finds itself forgotten.
+    EXPECT_FALSE(store->Heartbeat("ws://a/"));
+    // A node started again under its own id forgets what it held before.
+    b.SessionOpened(ann);
+    const auto forgotten = b.ForgetOwnSessions();
+    EXPECT_EQ(std::set<std::string>(forgotten.begin(), forgotten.end()), (std::set<std::string>{ann, bob}));
+    EXPECT_TRUE(b.Online({ann, bob}).empty());
+    ASSERT_EQ(b.ForgetOwnMatches().size(), 1u);
+    EXPECT_TRUE(b.ForgetOwnMatches().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, StoreOnBoth, ::testing::Values("sqlite", "postgresql"),
                          [](const auto& info) { return info.param; });
 
