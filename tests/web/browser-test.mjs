@@ -249,6 +249,10 @@ async function main() {
     const gameTime = (what, seconds, from) =>
       waitFor(page, what, (s) => s.game_seconds >= from.game_seconds + seconds, 30);
     const shopOpen = await gameTime('the shop', 1.5, coin);
+    if (shots) {
+      await mkdir(shots, { recursive: true });
+      await page.screenshot({ path: join(shots, 'shop-landscape-844x390.png') });
+    }
     await page.keyboard.press('Escape');
     await gameTime('the shop to close', 0.8, shopOpen);
 
