@@ -216,7 +216,7 @@ bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options&
             if (online->Failed()) break;
         }
         if (PlayClient* client = MatchToPlay(engine)) {
-            battle = PlayOnlineHeadless(options, *client);
+            battle = PlayOnlineHeadless(options, *client, OwnControls(engine));
             return !battle->is_null();
         }
         if (realTime) {
@@ -305,7 +305,7 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
         if (PlayClient* client = replaying ? nullptr : MatchToPlay(engine)) {
             // The battle has the window and the sound until its tally is left.
             audio->SetOutput(nullptr);
-            if (!PlayOnlineWindowed(*backend, options, *client)) break;
+            if (!PlayOnlineWindowed(*backend, options, *client, OwnControls(engine))) break;
             audio->SetOutput(backend->audio());
             nextFrame = systemClock.Seconds();
             continue;

@@ -3,7 +3,11 @@
 #include <cctype>
 
 #include "app/BattleStateHash.h"
+#include "battle/InputManager.h"
+#include "battle/Joystick.h"
 #include "game/GameSession.h"
+#include "game/Modules.h"
+#include "game/UserProfileModule.h"
 #include "platform/ui/UIText.h"
 #include "scenes/BattleScene.h"
 
@@ -25,7 +29,7 @@ void Set(InputState& in, Key k, bool now, bool before) {
 }  // namespace
 
 OnlineBattle::OnlineBattle(Engine& engine, MatchLink& link, const OnlineMatch& match)
-    : engine(engine), step(link, match.side, match.opponentNick), headless(match.headless) {
+    : engine(engine), step(link, match.side, match.opponentNick), headless(match.headless), controls(match.controls) {
     RunState& run = GameSession::Of(engine).run;
     run.online = true;
     run.players = 2;
@@ -43,6 +47,7 @@ uint16_t OnlineBattle::ButtonsOf(const InputState& in) {
     if (in.Held(Key::D) || in.Held(Key::Right) || in.padX > 0.5f || pad(PadButton::DpadRight)) b |= B::kRight;
     if (in.Held(Key::Space) || in.Held(Key::Enter) || in.padA) b |= B::kFire;
     if (in.Held(Key::Escape) || pad(PadButton::Start) || pad(PadButton::Back) || in.backKeyPressed) b |= B::kPause;
+    if (in.appAway || in.appWentAway) b |= B::kAway;
     return b;
 }
 
@@ -82,12 +87,49 @@ bool OnlineBattle::Ready(double now) {
     return false;
 }
 
+uint16_t OnlineBattle::OwnControls() {
+    if (!controlsSet)
+        if (UserProfileModule* profile = Modules::Of(engine).userProfile.Get()) {
+            // Before the battle's scene makes its joystick: the profile has loaded by now.
+            profile->settingJoystickType = controls.joystickType;
+            profile->settingJoystickSize = controls.joystickSize;
+            profile->settingJoystickAppearance = controls.joystickAppearance;
+            profile->settingVibrationInGame = controls.vibration;
+            controlsSet = true;
+        }
+    uint16_t b = 0;
+    if (const InputManager* manager = InputManager::Of(engine))
+        if (const Joystick* stick = manager->scriptJoystick.Get()) {
+            if (stick->statusUp) b |= B::kUp;
+            if (stick->statusDown) b |= B::kDown;
+            if (stick->statusLeft) b |= B::kLeft;
+            if (stick->statusRight) b |= B::kRight;
+            if (stick->statusFire) b |= B::kFire;
+        }
+    RunState& run = GameSession::Of(engine).run;
+    // A press of the pause or continue button is one frame of the pause button held.
+    if (run.onlinePauseAsked) b |= B::kPause;
+    if (run.onlineLeaveAsked) b |= B::kLeave;
+    run.onlinePauseAsked = run.onlineLeaveAsked = false;
+    return b;
+}
+
 void OnlineBattle::Frame(InputState& input) {
     if (tally) return;
-    const bool quit = input.quitRequested;
-    const std::array<uint16_t, 2> both = step.Advance(ButtonsOf(input));
+    const InputState local = input;
+    const std::array<uint16_t, 2> both = step.Advance(ButtonsOf(local) | OwnControls());
     input = FrameInput(both, last);
-    input.quitRequested = quit;
+    input.quitRequested = local.quitRequested;
+    // The fingers and the mouse reach this game's own controls (the stick, the buttons), which
+    // only ask: what they ask is in the buttons of a later frame.
+    input.pointers = local.pointers;
+    input.mouseHeld = local.mouseHeld;
+    input.mousePressed = local.mousePressed;
+    input.mouseReleased = local.mouseReleased;
+    RunState& run = GameSession::Of(engine).run;
+    const uint16_t rose = static_cast<uint16_t>((both[0] & ~last[0]) | (both[1] & ~last[1]));
+    run.onlineAway = (rose & B::kAway) != 0;
+    run.onlineLeave = ((both[0] | both[1]) & B::kLeave) != 0;
     last = both;
 }
 

@@ -10,10 +10,13 @@
 #include "app/Game.h"
 #include "app/OnlineBattle.h"
 #include "app/PlayServerLink.h"
+#include "game/Modules.h"
 #include "game/PlayClient.h"
+#include "game/UserProfileModule.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Log.h"
+#include "platform/render/PngWriter.h"
 #include "platform/render/RenderSystem.h"
 
 namespace iv::app {
@@ -56,7 +59,7 @@ Options BattleOptions(const Options& run, const iv::OnlineMatch& m, const std::s
     return o;
 }
 
-OnlineMatch SideOf(const PlayClient& client) {
+OnlineMatch SideOf(const PlayClient& client, const OnlineControls& controls) {
     const iv::OnlineMatch& m = *client.Match();
     OnlineMatch side;
     side.match = m.match;
@@ -65,11 +68,23 @@ OnlineMatch SideOf(const PlayClient& client) {
     side.level = m.level;
     side.nick = client.OwnNick();
     side.opponentNick = m.opponentNick;
+    side.controls = controls;
     return side;
 }
 
 double WallSeconds() { return PlayClient::Now(); }
 }  // namespace
+
+OnlineControls OwnControls(Engine& run) {
+    OnlineControls c;
+    if (const UserProfileModule* profile = Modules::Of(run).userProfile.Get()) {
+        c.joystickType = profile->settingJoystickType;
+        c.joystickSize = profile->settingJoystickSize;
+        c.joystickAppearance = profile->settingJoystickAppearance;
+        c.vibration = profile->settingVibrationInGame;
+    }
+    return c;
+}
 
 PlayClient* MatchToPlay(Engine& run) {
     auto* client = run.GetSystem<PlayClient>();
@@ -79,7 +94,7 @@ PlayClient* MatchToPlay(Engine& run) {
     return client;
 }
 
-nlohmann::ordered_json PlayOnlineHeadless(const Options& run, PlayClient& client) {
+nlohmann::ordered_json PlayOnlineHeadless(const Options& run, PlayClient& client, const OnlineControls& controls) {
     BattleFolder folder;
     if (folder.path.empty()) {
         logging::Writef(LogLevel::Error, "online battle: cannot make a folder for its profile");
@@ -89,7 +104,7 @@ nlohmann::ordered_json PlayOnlineHeadless(const Options& run, PlayClient& client
     HeadlessRun battle(options);
     if (!battle.ok()) return nullptr;
     PlayServerLink link(client);
-    battle.GoOnline(link, SideOf(client));
+    battle.GoOnline(link, SideOf(client, controls));
     double due = WallSeconds(), lastFrame = due;
     while (!battle.Done()) {
         const double now = WallSeconds();
@@ -110,12 +125,20 @@ nlohmann::ordered_json PlayOnlineHeadless(const Options& run, PlayClient& client
         }
         std::this_thread::sleep_for(std::chrono::microseconds(run.unpaced ? 100 : 1000));
     }
+    // --screenshot: the battle's last frame (its tally), since the battle is what the run showed last.
+    if (!run.screenshot.empty())
+        if (auto* render = battle.engine().GetSystem<RenderSystem>()) {
+            render->Draw();
+            std::string error;
+            if (!PngWriter::Write(render->frame(), run.screenshot, error))
+                logging::Writef(LogLevel::Error, "screenshot: %s", error.c_str());
+        }
     auto report = battle.Report();
     client.ClearMatch();
     return report;
 }
 
-bool PlayOnlineWindowed(SdlBackend& backend, const Options& run, PlayClient& client) {
+bool PlayOnlineWindowed(SdlBackend& backend, const Options& run, PlayClient& client, const OnlineControls& controls) {
     BattleFolder folder;
     if (folder.path.empty()) {
         logging::Writef(LogLevel::Error, "online battle: cannot make a folder for its profile");
@@ -134,11 +157,11 @@ bool PlayOnlineWindowed(SdlBackend& backend, const Options& run, PlayClient& cli
         return true;
     }
     PlayServerLink link(client);
-    OnlineMatch side = SideOf(client);
+    OnlineMatch side = SideOf(client, controls);
     side.headless = false;
     OnlineBattle online(engine, link, side);
     std::optional<Autoplay> bot;
-    if (options.autoplay) bot.emplace(engine, SideOf(client).side + 1);
+    if (options.autoplay) bot.emplace(engine, side.side + 1);
     auto* audio = engine.GetSystem<AudioSystem>();
     if (audio) audio->SetOutput(backend.audio());
     auto* render = engine.GetSystem<RenderSystem>();

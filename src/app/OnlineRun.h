@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/OnlineBattle.h"
 #include "platform/core/Engine.h"
 
 namespace iv {
@@ -21,14 +22,18 @@ namespace iv::app {
 // The run's client when it holds a match not yet played (and not over); null otherwise.
 PlayClient* MatchToPlay(Engine& run);
 
+// The on-screen controls the run's own profile sets (the battle's profile is a fresh one).
+OnlineControls OwnControls(Engine& run);
+
 // Plays the client's match headless to its end: at 60 frames a second, or as fast as the link
 // allows with --unpaced. Returns the battle's JSON report with its "online" figures; null when
 // the battle could not be set up.
-nlohmann::ordered_json PlayOnlineHeadless(const Options& run, PlayClient& client);
+nlohmann::ordered_json PlayOnlineHeadless(const Options& run, PlayClient& client, const OnlineControls& controls = {});
 
 // Plays the client's match in the window until its tally is left (the battle's engine then
 // goes on to a scene of its own: the run's menus take over again). False when the window was
 // closed meanwhile.
-bool PlayOnlineWindowed(SdlBackend& backend, const Options& run, PlayClient& client);
+bool PlayOnlineWindowed(SdlBackend& backend, const Options& run, PlayClient& client,
+                        const OnlineControls& controls = {});
 
 }  // namespace iv::app

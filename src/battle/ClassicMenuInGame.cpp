@@ -18,8 +18,8 @@ void SetActive(const ObjectRef& o, bool active) {
 void ClassicMenuInGame::Awake() {
     IronvaleOnline::Awake();
     // The menu button and the continue button pause and resume; the shop calls Pause(true).
-    Bind("Pause", [this] { Pause(false); });
-    Bind("ExitToMainMenuButton", [this] { ExitToMainMenuButton(); });
+    Bind("Pause", [this] { PauseButton(); });
+    Bind("ExitToMainMenuButton", [this] { ExitButton(); });
 }
 
 void ClassicMenuInGame::Start() {
@@ -30,6 +30,17 @@ void ClassicMenuInGame::Start() {
 
 void ClassicMenuInGame::Update() {
     const InputState& input = engine().input();
+    if (Run().online) {
+        // The frame's keys are both players' (no ad captures them online); the rest of what
+        // either player did comes with the frame.
+        if (Run().onlineLeave) {
+            ExitToMainMenuButton();
+            return;
+        }
+        if (Run().onlineAway) PauseWhileAway();
+        if (Input(input).GetKeyDown(Key::Escape)) Pause(false);
+        return;
+    }
     if (input.appAway || input.appWentAway) PauseWhileAway();
     // Escape stands for a pad's Back or B and the phone's back key too. Under a full-screen ad
     // the key is the ad's (it closes it), not the battle's.
@@ -73,6 +84,20 @@ void ClassicMenuInGame::Pause(bool pauseBonusShop) {
     pauseDelayTime = static_cast<float>(t.realtimeSinceStartup);
 }
 
+void ClassicMenuInGame::PauseButton() {
+    if (Run().online)
+        Run().onlinePauseAsked = true;
+    else
+        Pause(false);
+}
+
+void ClassicMenuInGame::ExitButton() {
+    if (Run().online)
+        Run().onlineLeaveAsked = true;
+    else
+        ExitToMainMenuButton();
+}
+
 void ClassicMenuInGame::PauseWhileAway() {
     const Time& t = engine().time();
     // Already standing (paused, its interstitial or the shop up, a full-screen ad), or too early.
@@ -90,7 +115,8 @@ void ClassicMenuInGame::PauseSteps(bool pauseBonusShop) {
         Select(continueButton.Get());
         // After the last kill, leaving goes to the tally of a won level, not a lost one.
         if (GameObject* hint = exitHint.Get())
-            if (auto* text = hint->GetComponent<UIText>()) text->text = Battle().gameWin ? kExitHintWon : kExitHintLost;
+            if (auto* text = hint->GetComponent<UIText>())
+                text->text = Battle().gameWin ? kExitHintWon : Run().online ? kExitHintOnline : kExitHintLost;
     }
     SetActive(bonusPanel, false);
     SetActive(gameMenuButton, false);

@@ -13,6 +13,7 @@ public:
     static constexpr double kSecondsBetweenToggles = 0.5;  // real time
     static constexpr const char* kExitHintLost = "EXIT COUNTS AS A LOSS";
     static constexpr const char* kExitHintWon = "THE LEVEL IS WON";
+    static constexpr const char* kExitHintOnline = "EXIT ENDS IT FOR BOTH";
 
     ObjectRef activeJoystick;  // set by the input manager when it makes the joystick
     ObjectRef menuCanvas;
@@ -33,6 +34,10 @@ public:
     // place of the menu, and its closing resumes even within half a second of the pause.
     void Pause(bool pauseBonusShop);
     void ExitToMainMenuButton();
+    // The pause, continue and exit buttons. Online they only ask: the ask goes out with this
+    // side's buttons and both games pause, resume or leave on the same frame.
+    void PauseButton();
+    void ExitButton();
     // The window lost the focus or was minimised: the battle stands in its pause menu (from the
     // level's second 2 on) and waits there for the player. No interstitial: nobody would see it.
     void PauseWhileAway();

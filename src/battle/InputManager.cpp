@@ -30,7 +30,8 @@ void InputManager::Start() { InstantiateJoystick(); }
 void InputManager::InstantiateJoystick() {
     const int type = sUserProfile ? sUserProfile->settingJoystickType : Joystick::kDefaultType;
     // Two on one touch screen: each half of it holds one player's stick or pad and fire button.
-    const bool halves = Battle().numberOfPlayers == 2;
+    // Online each game has one player at its screen, who gets the whole of it.
+    const bool halves = Battle().numberOfPlayers == 2 && !Run().online;
     const std::string& chosen = halves ? (type == 1   ? twoJoysticks1
                                           : type == 3 ? twoJoysticks3
                                                       : twoJoysticks2)
@@ -58,7 +59,9 @@ InputManager::Keys InputManager::Held(int player) const {
 
 void InputManager::Update() {
     const Input input(engine().input());
-    const Joystick* stick = scriptJoystick.Get();
+    // Online the on-screen controls would move a tank in this game alone: they reach the battle
+    // as this side's buttons, which the frame's keys then carry into both games.
+    const Joystick* stick = Run().online ? nullptr : scriptJoystick.Get();
     if (Battle().numberOfPlayers == 2) {
         // Two on one keyboard: player 1 WASD and Space, player 2 the arrows and Enter; the first
         // pad to connect is player 1's, the second player 2's; on a touch screen each player's
@@ -70,7 +73,7 @@ void InputManager::Update() {
         leftKey = in.Held(Key::A) || pad1.left || (stick && stick->statusLeft);
         rightKey = in.Held(Key::D) || pad1.right || (stick && stick->statusRight);
         fireKey = in.Held(Key::Space) || pad1.fire || (stick && stick->statusFire);
-        const Joystick* stick2 = scriptJoystick2.Get();
+        const Joystick* stick2 = Run().online ? nullptr : scriptJoystick2.Get();
         player2.up = in.Held(Key::Up) || pad2.up || (stick2 && stick2->statusUp);
         player2.down = in.Held(Key::Down) || pad2.down || (stick2 && stick2->statusDown);
         player2.left = in.Held(Key::Left) || pad2.left || (stick2 && stick2->statusLeft);

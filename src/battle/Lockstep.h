@@ -26,7 +26,9 @@ constexpr uint16_t kLeft = 1 << 2;
 constexpr uint16_t kRight = 1 << 3;
 constexpr uint16_t kFire = 1 << 4;
 constexpr uint16_t kPause = 1 << 5;  // held; a pause toggles where it goes down
-constexpr uint16_t kAll = (1 << 6) - 1;
+constexpr uint16_t kAway = 1 << 6;   // the app went away: a running battle pauses, a paused one stays
+constexpr uint16_t kLeave = 1 << 7;  // the level is abandoned: both games go to the tally
+constexpr uint16_t kAll = (1 << 8) - 1;
 }  // namespace LockstepButtons
 
 struct LinkEvent {

@@ -48,6 +48,14 @@ struct RunState {
     // may happen on one alone (no ads; the players' names stand where 1P and 2P would).
     bool online = false;
     std::array<std::string, 2> playerNicks;  // players 1 and 2, in an online battle
+    // Online, what this game's own buttons asked for (the pause or continue button, the exit):
+    // it goes out with this side's next buttons, and both games act on it on the same frame.
+    bool onlinePauseAsked = false;
+    bool onlineLeaveAsked = false;
+    // Online, what the frame being run brings from either side beyond its keys: the app of one
+    // player went away (the battle pauses), a player left the level (both go to the tally).
+    bool onlineAway = false;
+    bool onlineLeave = false;
     // How the tally heads a player's column: the nick online, else "1P" or "2P".
     std::string PlayerLabel(int player) const {
         const std::string& nick = playerNicks[player == 2 ? 1 : 0];

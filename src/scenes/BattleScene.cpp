@@ -262,8 +262,12 @@ void BuildBattle(Engine& e) {
     playerSpawn.player2LivesCounterText = hud.lives2;
 
     BuildPauseMenu(e, menu, camera);
-    BuildBonusPanel(e, camera, game, menu, eagle);
-    AddTesterConsoleLauncher(e);
+    // Online the consumables (their shop, their continue after the last tank, their videos) and
+    // the tester's console would act on one of the two games alone: neither is there.
+    if (!GameSession::Of(e).run.online) {
+        BuildBonusPanel(e, camera, game, menu, eagle);
+        AddTesterConsoleLauncher(e);
+    }
 
     auto& input = e.CreateObject("InputManager").AddComponent<InputManager>();
     input.joystick1 = kJoystickTemplates[0];

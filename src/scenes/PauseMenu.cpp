@@ -55,10 +55,10 @@ void BuildPauseMenu(Engine& e, ClassicMenuInGame& menu, Camera& camera) {
     ComponentRef<ClassicMenuInGame> self(menu);
     // A finger's height (62 pixels) from one button to the next.
     UIButton& resume = AddButton(e, window, "ContinueButton", "CONTINUE", {0, 18}, [self] {
-        if (self) self->Pause(false);
+        if (self) self->PauseButton();
     });
     UIButton& exit = AddButton(e, window, "ExitButton", "EXIT LEVEL", {0, -44}, [self] {
-        if (self) self->ExitToMainMenuButton();
+        if (self) self->ExitButton();
     });
     TallAt(resume.gameObject(), {0, 30});
     TallAt(exit.gameObject(), {0, -40});

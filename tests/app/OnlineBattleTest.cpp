@@ -4,6 +4,7 @@
 // that starts again joins from the log and reaches the same state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
@@ -60,6 +61,53 @@ struct Pair {
 };
 
 }  // namespace
+
+// Each side's buttons drive its own player's keys in the frame both games run; a pause goes down
+// where either side's pause button does, and only there.
+TEST(OnlineBattle, BothSidesButtonsBecomeTheirPlayersKeys) {
+    namespace B = LockstepButtons;
+    struct Case {
+        const char* what;
+        std::array<uint16_t, 2> now, before;
+        std::vector<Key> held, pressed, released;
+    };
+    const Case cases[] = {
+        {"side 0 drives player 1", {B::kUp | B::kFire, 0}, {B::kUp, 0}, {Key::W, Key::Space}, {Key::Space}, {}},
+        {"side 1 drives player 2",
+         {0, B::kLeft | B::kFire},
+         {0, B::kDown},
+         {Key::Left, Key::Enter},
+         {Key::Left, Key::Enter},
+         {Key::Down}},
+        {"both at once", {B::kRight, B::kRight}, {0, 0}, {Key::D, Key::Right}, {Key::D, Key::Right}, {}},
+        {"a pause of side 1", {0, B::kPause}, {0, 0}, {Key::Escape}, {Key::Escape}, {}},
+        {"side 0 presses while side 1 holds", {B::kPause, B::kPause}, {0, B::kPause}, {Key::Escape}, {Key::Escape}, {}},
+        {"still held", {0, B::kPause}, {0, B::kPause}, {Key::Escape}, {}, {}},
+        {"let go", {0, 0}, {B::kPause, 0}, {}, {}, {Key::Escape}},
+    };
+    for (const Case& c : cases) {
+        const InputState in = app::OnlineBattle::FrameInput(c.now, c.before);
+        for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
+            const Key key = static_cast<Key>(k);
+            auto listed = [&](const std::vector<Key>& keys) {
+                return std::find(keys.begin(), keys.end(), key) != keys.end();
+            };
+            EXPECT_EQ(in.Held(key), listed(c.held)) << c.what << ": " << KeyName(key);
+            EXPECT_EQ(in.Pressed(key), listed(c.pressed)) << c.what << ": " << KeyName(key);
+            EXPECT_EQ(in.Released(key), listed(c.released)) << c.what << ": " << KeyName(key);
+        }
+        EXPECT_TRUE(in.pointers.empty());
+    }
+    // A player alone at the keyboard drives their own side with either key set or a pad.
+    InputState arrows, wasd, pad;
+    arrows.PressKey(Key::Up);
+    arrows.PressKey(Key::Enter);
+    wasd.PressKey(Key::W);
+    wasd.PressKey(Key::Space);
+    pad.padY = 1;
+    pad.padA = true;
+    for (const InputState* in : {&arrows, &wasd, &pad}) EXPECT_EQ(app::OnlineBattle::ButtonsOf(*in), B::kUp | B::kFire);
+}
 
 // The first level from the start to the tally, two seeds: both games reach it on the same frame
 // with the same state hash, and the tally heads the columns with the players' nicks.

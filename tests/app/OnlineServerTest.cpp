@@ -124,8 +124,10 @@ TEST(OnlineServer, TwoGamesOverThePlayServerPlayTheLevelToTheTallyWithOneHash) {
         const double start = PlayClient::Now(), end = start + 300;
         while ((!a.Done() || !b.Done()) && PlayClient::Now() < end) {
             const double now = PlayClient::Now();
-            const bool ran = (!a.Done() && a.Turn(now)) | (!b.Done() && b.Turn(now));
-            if (!ran) usleep(100);
+            // Both turn every time round: one's frame is no reason to skip the other's.
+            const bool ranA = !a.Done() && a.Turn(now);
+            const bool ranB = !b.Done() && b.Turn(now);
+            if (!ranA && !ranB) usleep(100);
         }
         auto ra = a.Report(), rb = b.Report();
         ASSERT_FALSE(ra.is_null());
@@ -169,8 +171,9 @@ TEST(OnlineServer, GamesThatWentApartAreStoppedByTheServerWithTheReason) {
     const double end = PlayClient::Now() + 60;
     while ((!a.Done() || !b.Done()) && PlayClient::Now() < end) {
         const double now = PlayClient::Now();
-        const bool ran = (!a.Done() && a.Turn(now)) | (!b.Done() && b.Turn(now));
-        if (!ran) usleep(200);
+        const bool ranA = !a.Done() && a.Turn(now);
+        const bool ranB = !b.Done() && b.Turn(now);
+        if (!ranA && !ranB) usleep(200);
     }
     for (auto* run : {&a, &b}) {
         const auto report = run->Report();
