@@ -29,13 +29,14 @@ double Percentile(std::vector<double> samples, double fraction) {
     return samples[std::min(samples.size() - 1, rank == 0 ? 0 : rank - 1)];
 }
 
-BenchGame::BenchGame(int level, uint64_t seed)
+BenchGame::BenchGame(int level, uint64_t seed, int players)
     : folder(MakeTempFolder("ironvale-bench-game")), headless(DateTime{2026, 1, 1, 12, 0, 0}) {
     world = std::make_unique<Engine>(EngineConfig{&headless.clock(), seed});
     app::Options options;
     options.headless = true;
     options.level = level;
     options.seed = seed;
+    options.players = players;
     options.dataDir = folder;
     ready = !folder.empty() && app::SetUpGame(*world, options);
 }

@@ -14,9 +14,9 @@ namespace iv::bench {
 
 class BenchGame {
 public:
-    // Comes up through the start-up scene into the battle of `level`; the game's own renderer
-    // draws every frame.
-    BenchGame(int level, uint64_t seed);
+    // Comes up through the start-up scene into the battle of `level` of one or two players; the
+    // game's own renderer draws every frame.
+    BenchGame(int level, uint64_t seed, int players = 1);
     ~BenchGame();
     BenchGame(const BenchGame&) = delete;
     BenchGame& operator=(const BenchGame&) = delete;

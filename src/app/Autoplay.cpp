@@ -277,15 +277,37 @@ bool Autoplay::Occupied(int x, int y) const {
 }
 
 void Autoplay::Look(const GameObject& tank) {
-    if (world.FrameCount() - tilesSeenFrame >= 10) LookAtTiles();
+    if (world.FrameCount() - tilesSeenFrame >= 10) {
+        // The walls are the static colliders: while none of them changed, the map stands.
+        const auto* physics = world.GetSystem<PhysicsWorld>();
+        if (physics && physics->StaticChanges() == staticChangesSeen && !homeDist.empty())
+            tilesSeenFrame = world.FrameCount();
+        else
+            LookAtTiles();
+        if (physics) staticChangesSeen = physics->StaticChanges();
+    }
     me = {tank.Position().x, tank.Position().y};
     auto* shield = tank.GetComponent<Shield>();
     shielded = shield && shield->shieldEnable;
 
     int spawnLayer = -1;
     if (auto* physics = world.GetSystem<PhysicsWorld>()) spawnLayer = IndexOf(physics->Layers(), Layer::NPCSpawn);
+    // What moves has a body: the tanks and shots are picked from the few bodies, in the order
+    // of the objects, instead of three walks over a field of tiles each frame.
+    movers.clear();
+    if (auto* physics = world.GetSystem<PhysicsWorld>()) {
+        for (const Rigidbody2D* body : physics->Bodies())
+            if (GameObject& o = body->gameObject(); o.activeInHierarchy()) movers.push_back(&o);
+        std::sort(movers.begin(), movers.end(),
+                  [](const GameObject* a, const GameObject* b) { return a->ListIndex() < b->ListIndex(); });
+        movers.erase(std::unique(movers.begin(), movers.end()), movers.end());
+    } else {
+        for (const auto& o : world.Objects())
+            if (o && o->activeInHierarchy()) movers.push_back(o.get());
+    }
     enemies.clear();
-    for (GameObject* o : world.FindGameObjectsWithTag("NPC")) {
+    for (GameObject* o : movers) {
+        if (o->tag != "NPC") continue;
         Tank t;
         t.at = {o->Position().x, o->Position().y};
         t.velocity = VelocityOf(*o);
@@ -298,12 +320,12 @@ void Autoplay::Look(const GameObject& tank) {
         enemies.push_back(std::move(t));
     }
     friends.clear();
-    for (GameObject* o : world.FindGameObjectsWithTag("Player"))
-        if (o != &tank) friends.push_back({o->Position().x, o->Position().y});
+    for (GameObject* o : movers)
+        if (o->tag == "Player" && o != &tank) friends.push_back({o->Position().x, o->Position().y});
     shots.clear();
     const std::string ours = "Bullet_" + tank.name;
-    for (const auto& o : world.Objects()) {
-        if (!o || !o->activeInHierarchy() || o->name.rfind("Bullet_", 0) != 0) continue;
+    for (GameObject* o : movers) {
+        if (o->name.rfind("Bullet_", 0) != 0) continue;
         const Vec2 v = VelocityOf(*o);
         if (o->name == ours) {
             if (const float speed = std::hypot(v.x, v.y); speed > 1) shotSpeed = speed;
@@ -675,11 +697,7 @@ void Autoplay::Step() {
     // Alone on the field the first tank is the bot's; in a battle of two its own player's.
     GameObject* tank = nullptr;
     if (GameSession::Of(world).battle.numberOfPlayers == 2 || player != 1) {
-        for (GameObject* o : world.FindGameObjectsWithTag("Player"))
-            if (auto* move = o->GetComponent<ClassicPlayerMove>(); move && move->player == player) {
-                tank = o;
-                break;
-            }
+        tank = ClassicPlayerMove::TankOf(world, player);
     } else {
         tank = world.FindWithTag("Player");
     }

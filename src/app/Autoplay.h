@@ -121,6 +121,7 @@ private:
     const std::array<Key, 5>* pressing = nullptr;  // the key set of the keys held
     std::array<Solid, kCells * kCells> cells{};
     int64_t tilesSeenFrame = -1000;
+    uint64_t staticChangesSeen = 0;   // PhysicsWorld::StaticChanges() at the last look at the walls
     std::array<bool, kNodes> fits{};  // TankFits by place
     // Where a tank that does not fit can shoot its way on: bricks alone, away from the eagle's.
     std::array<bool, kNodes> shootThrough{};
@@ -133,6 +134,7 @@ private:
     std::vector<int> from;
     std::array<int8_t, kNodes> exposed{};  // MarkExposed's facings by place this frame
     Ways ways;
+    std::vector<GameObject*> movers;  // Look's: the active objects with a body, in creation order
     std::vector<Tank> enemies;
     std::vector<Shot> shots;
     std::vector<Vec2> friends;                        // the other player's tank, in a battle of two

@@ -16,6 +16,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Log.h"
+#include "platform/render/PngWriter.h"
 #include "platform/render/RenderSystem.h"
 
 namespace iv::app {
@@ -124,6 +125,14 @@ nlohmann::ordered_json PlayOnlineHeadless(const Options& run, PlayClient& client
         }
         std::this_thread::sleep_for(std::chrono::microseconds(run.unpaced ? 100 : 1000));
     }
+    // --screenshot: the battle's last frame (its tally), since the battle is what the run showed last.
+    if (!run.screenshot.empty())
+        if (auto* render = battle.engine().GetSystem<RenderSystem>()) {
+            render->Draw();
+            std::string error;
+            if (!PngWriter::Write(render->frame(), run.screenshot, error))
+                logging::Writef(LogLevel::Error, "screenshot: %s", error.c_str());
+        }
     auto report = battle.Report();
     client.ClearMatch();
     return report;

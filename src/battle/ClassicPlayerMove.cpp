@@ -39,9 +39,22 @@ GameObject* ClassicPlayerMove::TankOf(const Engine& engine, int player) {
 }
 
 ClassicPlayerMove* ClassicPlayerMove::MoveOf(const Engine& engine, int player) {
-    for (GameObject* o : engine.FindGameObjectsWithTag("Player"))
-        if (auto* move = o->GetComponent<ClassicPlayerMove>(); move && move->player == player) return move;
-    return nullptr;
+    const auto* physics = engine.GetSystem<PhysicsWorld>();
+    if (!physics) {
+        for (GameObject* o : engine.FindGameObjectsWithTag("Player"))
+            if (auto* move = o->GetComponent<ClassicPlayerMove>(); move && move->player == player) return move;
+        return nullptr;
+    }
+    // A tank has a body: the few bodies are searched, not the field, and the oldest tank of the
+    // player wins, as a walk over the objects would find it.
+    ClassicPlayerMove* first = nullptr;
+    for (const Rigidbody2D* body : physics->Bodies()) {
+        GameObject& o = body->gameObject();
+        if (o.tag != "Player" || !o.activeInHierarchy()) continue;
+        auto* move = o.GetComponent<ClassicPlayerMove>();
+        if (move && move->player == player && (!first || o.ListIndex() < first->gameObject().ListIndex())) first = move;
+    }
+    return first;
 }
 
 void ClassicPlayerMove::Start() {

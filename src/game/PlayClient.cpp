@@ -140,6 +140,9 @@ void PlayClient::WriteAccount() {
         accounts[address] = {{"id", ownId}, {"secret", secret}};
     if (!store->SetString(kAccountsKey, accounts.dump()))
         LogWarn("play server: the store refused the account; it lasts this run only");
+    // The store now holds a secret that signs in as the player: the owner's alone.
+    if (!secret.empty() && !store->KeepToOwner())
+        LogWarn("play server: the store's file could not be kept to its owner");
 }
 
 void PlayClient::Start(const std::string& url, const std::string& playerNick, KeyValueStore* store) {

@@ -77,10 +77,8 @@ void BuildRatingWindow(GameObject& root) {
     TallAt(Block(root, "Dim", {0, 0}, {960, 540}, Color::FromBytes(0, 0, 0, 170), true), {0, 0}, {540, 960});
     GameObject& panel = Panel(root, "Window", {0, 10}, {520, 320});
     ShadowLabel(panel, "Header", "RATING", {0, 124}, {300, 30}, 3, menu::kGold);
-    ShadowLabel(panel, "Columns", "RANK  NICK                LEVEL     SCORE", {0, 84}, {460, 20}, 1, menu::kDim,
-                TextAlign::Left);
     UIText& table =
-        ShadowLabel(panel, "Table", "No ratings to show yet.", {0, -6}, {460, 150}, 1, menu::kText, TextAlign::Left);
+        ShadowLabel(panel, "Table", "No ratings to show yet.", {0, 4}, {460, 170}, 1, menu::kText, TextAlign::Left);
     root.GetComponent<RatingTable>()->table = &table;
     UIButton& close = MenuButton(panel, "CloseButton", "CLOSE", {0, -112}, Plate::Medium);
     close.onClick.AddOperation(root, "BackButton");

@@ -32,6 +32,7 @@ public:
 
 private:
     bool enabledOnce = false;
+    bool asked = false;
     uint64_t shownVersion = ~0ull;
 };
 

@@ -3,6 +3,7 @@
 // the inputs and state hashes travel; a server that goes away is reached again; bad addresses
 // and refused accounts say why; the account's secret stays out of the log.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -128,6 +129,10 @@ TEST_F(PlayClientTest, FriendsInviteJoinAndRelayInputsAndHashes) {
     const std::string secretA = accounts[url]["secret"];
     EXPECT_EQ(secretA.size(), 64u);
     EXPECT_EQ(accounts[url]["id"], a.OwnId());
+    // The file that holds it is its owner's alone.
+    struct stat st {};
+    ASSERT_EQ(stat(dir.File("a.db").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u) << std::oct << st.st_mode;
 
     BecomeFriends();
 

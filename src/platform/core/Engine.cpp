@@ -374,8 +374,24 @@ GameObject* Engine::FindIncludingInactive(std::string_view name) const {
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
+    // Rules ask for the eagle or the player's tank every frame, and the walk to it passes a
+    // field of tiles. While the layout stands still no object came, went or was switched on or
+    // off, so the one found last is still the first (tags are given when objects are built).
+    if (foundEpoch != layoutEpoch) {
+        found.clear();
+        foundEpoch = layoutEpoch;
+    }
+    for (const auto& [name, ref] : found)
+        if (name == tag) {
+            if (GameObject* o = ref.Get(); o && o->tag == tag && o->activeInHierarchy()) return o;
+            break;
+        }
     for (auto& o : objects)
-        if (o && o->tag == tag && o->activeInHierarchy()) return o.get();
+        if (o && o->tag == tag && o->activeInHierarchy()) {
+            std::erase_if(found, [tag](const auto& entry) { return entry.first == tag; });
+            found.emplace_back(std::string(tag), ObjectRef(o.get()));
+            return o.get();
+        }
     return nullptr;
 }
 

@@ -226,6 +226,9 @@ private:
     std::vector<ObjectRef> markedObjects;  // marked for removal (or a component of it) since the last pass
     std::vector<ObjectRef> marking;        // the pass's, kept for its memory
     std::string cloneName;                 // "<template>(Clone)", kept for its buffer
+    // FindWithTag's last finds, good while the layout epoch is foundEpoch.
+    mutable std::vector<std::pair<std::string, ObjectRef>> found;
+    mutable uint64_t foundEpoch = ~0ull;
     bool destructionPending = false;
     uint64_t layoutEpoch = 0;
     uint64_t marks = 0;

@@ -317,6 +317,7 @@ void PhysicsWorld::FilterChangedLayers() {
     for (Collider2D* c : colliders) {
         int layer = ValidLayer(c->gameObject().layer);
         if (!matrixChanged && layer == c->filterLayer) continue;
+        if (c->ownStaticBody) ++staticChanges;
         c->filterLayer = layer;
         c->fixture->Refilter();
     }

@@ -120,8 +120,8 @@ public:
     // The Box2D world itself, for benchmarks that hold it against a bare one.
     const b2World& Box2DWorld() const { return *world; }
     size_t ColliderCount() const { return colliders.size(); }
-    // Moves on whenever a collider without a body joins, leaves, is rebuilt or moved: while it
-    // stands still, the field's static colliders are where they were.
+    // Moves on whenever a collider without a body joins, leaves, is rebuilt, moved or filtered
+    // for a new layer: while it stands still, the field's static colliders are as they were.
     uint64_t StaticChanges() const { return staticChanges; }
 
     // ---- Called by the physics components ----------------------------------------------------

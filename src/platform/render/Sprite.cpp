@@ -4,18 +4,36 @@
 namespace iv {
 
 Sprite Sprite::Rotated(int quarterTurns, std::string newName) const {
-    int turns = ((quarterTurns % 4) + 4) % 4;
-    Sprite out = *this;
+    const int turns = ((quarterTurns % 4) + 4) % 4;
+    // One pass straight from this picture, whatever the turn: a copy of the whole sprite for
+    // each quarter was most of the work.
+    Sprite out;
     out.name = std::move(newName);
-    for (int t = 0; t < turns; ++t) {
-        Sprite src = out;
-        out.width = src.height;
-        out.height = src.width;
-        // Clockwise on screen: the source's left column becomes the top row.
-        for (int y = 0; y < out.height; ++y)
-            for (int x = 0; x < out.width; ++x) out.At(x, y) = src.At(y, src.height - 1 - x);
-        // Pivot measured from the bottom-left: (px, py) turns to (py, 1 - px).
-        out.pivot = {src.pivot.y, 1.0f - src.pivot.x};
+    out.pixelsPerUnit = pixelsPerUnit;
+    const bool sideways = turns % 2 == 1;
+    out.width = sideways ? height : width;
+    out.height = sideways ? width : height;
+    out.pixels.resize(pixels.size());
+    const int w = width, h = height;
+    // Clockwise on screen: a quarter turn puts the source's left column on the top row.
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            Rgba p;
+            switch (turns) {
+                case 1: p = At(y, h - 1 - x); break;
+                case 2: p = At(w - 1 - x, h - 1 - y); break;
+                case 3: p = At(w - 1 - y, x); break;
+                default: p = At(x, y); break;
+            }
+            out.pixels[static_cast<size_t>(y) * out.width + x] = p;
+        }
+    // Pivot measured from the bottom-left: a quarter turn takes (px, py) to (py, 1 - px).
+    switch (turns) {
+        case 1: out.pivot = {pivot.y, 1.0f - pivot.x}; break;
+        case 2: out.pivot = {1.0f - pivot.x, 1.0f - pivot.y}; break;
+        // As three quarter turns round it, to the last bit.
+        case 3: out.pivot = {1.0f - pivot.y, 1.0f - (1.0f - pivot.x)}; break;
+        default: out.pivot = pivot; break;
     }
     return out;
 }

@@ -8,6 +8,7 @@
 #include "platform/storage/KeyValueStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -456,6 +457,21 @@ bool KeyValueStore::DeleteAll() {
     bool ok = once();
     if (!ok && ReconnectWritable()) ok = once();
     return Landed(ok);
+}
+
+bool KeyValueStore::KeepToOwner() {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    bool ok = true;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::string file = path + suffix;
+        struct stat st;
+        if (stat(file.c_str(), &st) != 0 || (st.st_mode & 077) == 0) continue;
+        if (chmod(file.c_str(), st.st_mode & 0700) != 0) ok = false;
+    }
+    return ok;
+#endif
 }
 
 }  // namespace iv

@@ -52,6 +52,10 @@ public:
     bool Write(const WriteBatch& batch);
 
     const std::string& Path() const { return path; }
+    // Lets only the file's owner read or write it (and its journal): for a store that keeps a
+    // secret. False when a file's mode could not be changed; nothing to do in memory or in the
+    // browser's own storage.
+    bool KeepToOwner();
     // False when the store fell back to memory and nothing will outlive this run.
     bool IsPersistent() const { return persistent; }
     // Where a damaged file found at open was kept, or empty.

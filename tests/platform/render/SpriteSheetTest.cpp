@@ -60,6 +60,38 @@ swap greenish up BG Rg
     EXPECT_EQ(sprites[5].At(1, 0), (Rgba{0, 255, 0, 128}));
 }
 
+// Every pixel and the pivot of each turn of a picture with no symmetry, turns beyond a whole
+// one and backwards included.
+TEST(SpriteSheet, RotationsTurnEveryPixelAndThePivot) {
+    constexpr Rgba kW{255, 255, 255, 255};
+    Sprite up;
+    up.width = 3;
+    up.height = 2;
+    up.pixels = {kR, kG, kB, kW, kNone, kR};  // rows "RGB" over "W.R"
+    up.pivot = {0.25f, 0.75f};
+    up.pixelsPerUnit = 8;
+    struct Case {
+        int turns;
+        int width;
+        std::vector<Rgba> pixels;
+        Vec2 pivot;
+    };
+    const Case right{1, 2, {kW, kR, kNone, kG, kR, kB}, {0.75f, 0.75f}};
+    const Case down{2, 3, {kR, kNone, kW, kB, kG, kR}, {0.75f, 0.25f}};
+    const Case left{3, 2, {kB, kR, kG, kNone, kR, kW}, {0.25f, 0.25f}};
+    const Case same{0, 3, up.pixels, up.pivot};
+    for (const Case& c : {same, right, down, left, Case{5, 2, right.pixels, right.pivot},
+                          Case{-1, 2, left.pixels, left.pivot}, Case{-2, 3, down.pixels, down.pivot}}) {
+        const Sprite turned = up.Rotated(c.turns, "turned");
+        EXPECT_EQ(turned.name, "turned");
+        EXPECT_EQ(turned.width, c.width) << c.turns;
+        EXPECT_EQ(turned.height, 6 / c.width) << c.turns;
+        EXPECT_EQ(turned.pixels, c.pixels) << c.turns;
+        EXPECT_EQ(turned.pivot, c.pivot) << c.turns;
+        EXPECT_EQ(turned.pixelsPerUnit, 8) << c.turns;
+    }
+}
+
 TEST(SpriteSheet, BrokenSheetsSayWhereAndWhat) {
     struct Case {
         const char* text;
