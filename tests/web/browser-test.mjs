@@ -9,8 +9,8 @@
 // the network, then stops the server and checks that the page still starts from its service
 // worker's copy, asking the network for nothing but the worker. In a new tab it types a name in
 // the settings with the page's text box (a phone's keyboard opens only for one), saves and
-// closes the tab at once, and finds the name kept. Held upright (390 x 844) it plays a battle with
-// the pad. On every screen it visits it checks that each control answers in at least 44 x 44 CSS
+// closes the tab at once, and finds the name kept. Held upright (390 x 844) it opens the settings
+// and plays a battle with the pad. On every screen it visits it checks that each control answers in at least 44 x 44 CSS
 // pixels, and in a battle held upright that the field spans 90 % of the screen's width. Without
 // IndexedDB, and with an IndexedDB that fails to open, the game still reaches its menu and says
 // once that progress will not be kept. The page prints no console warning or error in normal
@@ -365,6 +365,16 @@ async function main() {
     phase = 'portrait battle';
     const upright = await openPage(browser, PORTRAIT, problems);
     await load(upright, url);
+    // The settings laid out upright, a finger's size each, then closed again with SAVE.
+    await waitFor(upright, 'the main menu upright', (s) => s.scene === '1_Menu', 30);
+    await sleep(2500);
+    await tap(upright, 'SettingsButton');
+    await sleep(800);
+    await checkTargets(upright, 'settings portrait', result.targetsMinCss);
+    await tap(upright, 'SaveButton');
+    await upright.waitForFunction(() => !JSON.parse(Module.ccall('ironvale_controls_json', 'string', [], []))
+      .controls.some((k) => k.name === 'SaveButton'), { timeout: 5000, polling: 'raf' })
+      .catch(() => fail('SAVE did not close the settings upright'));
     const uprightBattle = await toBattle(upright, 'portrait', result.targetsMinCss);
     const layout = await checkTargets(upright, 'battle portrait', result.targetsMinCss);
     if (layout.width !== 540 || layout.height !== 960) fail(`upright, the picture is ${layout.width} x ${layout.height}`);

@@ -19,17 +19,9 @@ bool HouseBannerStrip::Visible() const {
 
 ScreenRect HouseBannerStrip::Rect() const {
     auto b = tracked.lock();
-    float h = b ? static_cast<float>(std::clamp(b->size().height, 1, 200)) : 50.0f;
-    float y = b && b->position() == AdPosition::Top ? 0 : static_cast<float>(Screen::Height()) - h;
+    const float h = std::max(kFingerPixels, b ? static_cast<float>(std::clamp(b->size().height, 1, 200)) : 50.0f);
+    const float y = b && b->position() == AdPosition::Top ? 0 : static_cast<float>(Screen::Height()) - h;
     return ScreenRect{0, y, static_cast<float>(Screen::Width()), h};
-}
-
-ScreenRect HouseBannerStrip::HitArea() const {
-    ScreenRect r = Rect();
-    if (r.h >= kFingerPixels) return r;
-    auto b = tracked.lock();
-    const bool top = b && b->position() == AdPosition::Top;
-    return ScreenRect{r.x, top ? r.y : r.y + r.h - kFingerPixels, r.w, kFingerPixels};
 }
 
 }  // namespace iv

@@ -18,10 +18,11 @@ public:
     std::shared_ptr<BannerView> banner() const { return tracked.lock(); }
     // Shown, loaded and not destroyed.
     bool Visible() const;
+    // At least a finger's height (the controls' 62 pixels, 44 CSS pixels on a phone) however
+    // thin the banner's own size, so what a finger presses is what it sees.
     ScreenRect Rect() const;
-    // Where a finger presses the strip: Rect grown into the screen to a finger's height (the
-    // controls' 62 pixels, 44 CSS pixels on a phone), since a phone's banner is thinner.
-    ScreenRect HitArea() const;
+    // Where a finger presses the strip: all of it.
+    ScreenRect HitArea() const { return Rect(); }
     static constexpr float kFingerPixels = 62;
     // The level the strip promotes: the player's next one.
     void SetPromotedLevel(int level) { promoted = level; }

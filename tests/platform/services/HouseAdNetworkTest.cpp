@@ -330,15 +330,16 @@ TEST_F(HouseAds, BannerIsAStripAtTheBottomWhileShownAndLoaded) {
     clicked.ExpectOnceProperly();
     EXPECT_EQ(app->openedUrls().size(), 1u);
     Press(480, 100);  // above the strip
-    // The strip is thinner than a finger (49 pixels here); it answers in 62, grown upwards.
-    const ScreenRect hit = strip.HitArea();
-    EXPECT_LT(r.h, HouseBannerStrip::kFingerPixels);
-    EXPECT_EQ(hit.h, HouseBannerStrip::kFingerPixels);
-    EXPECT_EQ(hit.y + hit.h, 540);
-    Press(480, r.y - 5);  // just above the drawn strip, within a finger of it
+    // The banner's own size is thinner than a finger (49 pixels here); the strip is drawn and
+    // answers at 62, no more and no less.
+    EXPECT_LT(banner->size().height, HouseBannerStrip::kFingerPixels);
+    EXPECT_EQ(r.h, HouseBannerStrip::kFingerPixels);
+    EXPECT_EQ(strip.HitArea().y, r.y);
+    EXPECT_EQ(strip.HitArea().h, r.h);
+    Press(480, r.y + 2);  // the strip's top edge
     rig.Frame();
     EXPECT_EQ(clicked.count, 2);
-    Press(480, hit.y - 5);  // beyond the finger's reach: the screen's
+    Press(480, r.y - 2);  // just above it: the screen's
     rig.Frame();
     EXPECT_EQ(clicked.count, 2);
     banner->Hide();
