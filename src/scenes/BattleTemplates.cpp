@@ -62,6 +62,40 @@ void AddSprite(GameObject& object, const std::string& spriteName, int sortingOrd
         renderer.sprite = render->sprites().Find(spriteName);
 }
 
+namespace {
+// The four pieces of a brick as one picture, made once per sprite library: a whole brick is one
+// drawing instead of four (a full field is a thousand of them). Null unless the four pieces
+// are there, alike in size, centred, and half a unit each, so that the picture is the pieces'.
+SpritePtr WholeBrick(RenderSystem& render) {
+    static constexpr const char* kName = "tile_brick_whole";
+    if (SpritePtr made = render.sprites().Find(kName)) return made;
+    SpritePtr pieces[4];
+    for (int i = 0; i < 4; ++i) {
+        // As the pieces take them: their own picture, else the one they share.
+        pieces[i] = render.sprites().Find("tile_brick_piece_" + std::to_string(i + 1));
+        if (!pieces[i]) pieces[i] = render.sprites().Find("tile_brick_piece");
+        if (!pieces[i]) return nullptr;
+    }
+    const Sprite& first = *pieces[0];
+    for (const SpritePtr& p : pieces)
+        if (p->width != first.width || p->height != first.height || p->pixelsPerUnit != first.pixelsPerUnit ||
+            p->pivot != Vec2{0.5f, 0.5f} || p->width * 2 != static_cast<int>(p->pixelsPerUnit) ||
+            p->height * 2 != static_cast<int>(p->pixelsPerUnit))
+            return nullptr;
+    Sprite whole;
+    whole.name = kName;
+    whole.width = 2 * first.width;
+    whole.height = 2 * first.height;
+    whole.pixelsPerUnit = first.pixelsPerUnit;
+    whole.pixels.resize(static_cast<size_t>(whole.width) * whole.height);
+    for (int i = 0; i < 4; ++i)
+        for (int y = 0; y < first.height; ++y)
+            for (int x = 0; x < first.width; ++x)
+                whole.At(x + (i % 2) * first.width, y + (i / 2) * first.height) = pieces[i]->At(x, y);
+    return render.sprites().Add(std::move(whole));
+}
+}  // namespace
+
 void RegisterBattleTemplates(Engine& engine) {
     // The effects' and the banner's animations, made once with the engine's templates rather
     // than at the first explosion of a battle.
@@ -100,6 +134,9 @@ void RegisterBattleTemplates(Engine& engine) {
         o.AddComponent<ClassicBrickController>();
         const Vec3 at[] = {{-0.25f, 0.25f, 0}, {0.25f, 0.25f, 0}, {-0.25f, -0.25f, 0}, {0.25f, -0.25f, 0}};
         RenderSystem* render = RenderSystem::Of(o.engine());
+        // Whole, the brick draws itself; its pieces draw from the first one hit on.
+        const SpritePtr whole = render ? WholeBrick(*render) : nullptr;
+        if (whole) o.AddComponent<SpriteRenderer>().sprite = whole;
         for (int i = 0; i < 4; ++i) {
             std::string name = "Block_Brick_" + std::to_string(i + 1);
             GameObject& piece = o.engine().CreateObject(name, &o);
@@ -110,6 +147,7 @@ void RegisterBattleTemplates(Engine& engine) {
             std::string sprite = "tile_brick_piece_" + std::to_string(i + 1);
             if (render && !render->sprites().Find(sprite)) sprite = "tile_brick_piece";
             AddSprite(piece, sprite);
+            if (whole) piece.GetComponent<SpriteRenderer>()->SetEnabled(false);
         }
     });
 

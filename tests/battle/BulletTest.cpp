@@ -12,6 +12,8 @@
 #include "enemies/ClassicNPCSpawn.h"
 #include "game/BattleEvents.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteRenderer.h"
 #include "scenes/PlayerTemplates.h"
 
 namespace iv::test {
@@ -58,6 +60,42 @@ TEST(Bullet, BreaksTheHalfOfABrickTileFacingItsFlightThenTheRest) {
     for (const Case& c : cases) w.Shoot(c.bullet, c.from, "Player", 1);
     w.Seconds(0.5);
     for (size_t i = 0; i < tiles.size(); ++i) EXPECT_FALSE(tiles[i]) << cases[i].bullet;
+}
+
+// A whole brick is one drawing, the same pixels as its four pieces; from the first hit on its
+// pieces draw themselves, the struck ones too until they are gone.
+TEST(Bullet, AWholeBrickIsOnePictureUntilItsFirstPieceGoes) {
+    using namespace scenes;
+    BattleWorld w;
+    w.ClearMap();
+    GameObject& brick = w.Place("Block_Brick", {-8.5f, -10.5f});
+    const auto drawing = [](GameObject& o) {
+        auto* r = o.GetComponent<SpriteRenderer>();
+        return r && r->IsActiveAndEnabled();
+    };
+    const auto piecesDrawing = [&] {
+        int n = 0;
+        for (GameObject* piece : brick.Children()) n += drawing(*piece);
+        return n;
+    };
+    w.Frame();
+    EXPECT_TRUE(drawing(brick));
+    EXPECT_EQ(piecesDrawing(), 0);
+    w.Draw();
+    const Framebuffer whole = w->GetSystem<RenderSystem>()->frame();
+    // The same field drawn by the pieces themselves.
+    brick.GetComponent<SpriteRenderer>()->SetEnabled(false);
+    for (GameObject* piece : brick.Children()) piece->GetComponent<SpriteRenderer>()->SetEnabled(true);
+    w.Draw();
+    EXPECT_TRUE(w->GetSystem<RenderSystem>()->frame().rgba == whole.rgba) << "the whole brick's pixels are its pieces'";
+    brick.GetComponent<SpriteRenderer>()->SetEnabled(true);
+    for (GameObject* piece : brick.Children()) piece->GetComponent<SpriteRenderer>()->SetEnabled(false);
+
+    w.Shoot(kBulletUp, {-8.75f, -14}, "Player", 1);
+    ASSERT_TRUE(w.FramesUntil([&] { return brick.Children().size() < 4; }, 120));
+    EXPECT_FALSE(drawing(brick));
+    EXPECT_EQ(piecesDrawing(), 2);
+    EXPECT_EQ(PiecesLeft(ObjectRef(&brick)), (std::set<std::string>{"Block_Brick_1", "Block_Brick_2"}));
 }
 
 TEST(Bullet, StrongBulletsTakeWholeBricksAndArmourWeakOnesStopAtArmour) {

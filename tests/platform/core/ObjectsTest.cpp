@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "support/TestEngine.h"
 
@@ -274,6 +277,85 @@ TEST(Objects, FindByNameAndTagIsExactAndSkipsInactive) {
     e2.AddComponent<Counter>();
     EXPECT_EQ(t->FindObjectOfType<Counter>(), e1.GetComponent<Counter>());
     EXPECT_EQ(t->FindObjectsOfType<Counter>().size(), 1u);
+}
+
+// FindWithTag keeps its last find only while nothing came, went or was switched on or off: each
+// step of the table changes the field and the first active one of the tag is found again.
+TEST(Objects, FindWithTagFollowsTheFirstActiveOneAsObjectsComeAndGo) {
+    TestEngine t;
+    std::vector<GameObject*> tiles;
+    for (int i = 0; i < 5; ++i) tiles.push_back(&t->CreateObject("Tile" + std::to_string(i)));
+    GameObject& a = t->CreateObject("A");
+    GameObject& b = t->CreateObject("B");
+    a.tag = b.tag = "Gerb";
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* expected;  // the name found, or null for none
+    };
+    GameObject* c = nullptr;
+    const Step steps[] = {
+        {"as built", [] {}, "A"},
+        {"asked again", [] {}, "A"},
+        {"the first switched off", [&] { a.SetActive(false); }, "B"},
+        {"and on again", [&] { a.SetActive(true); }, "A"},
+        {"the first marked and removed",
+         [&] {
+             t->Destroy(a);
+             t.RunFrames(1);
+         },
+         "B"},
+        {"a new one after it",
+         [&] {
+             c = &t->CreateObject("C");
+             c->tag = "Gerb";
+         },
+         "B"},
+        {"the second under a parent switched off",
+         [&] {
+             b.SetParent(tiles[0]);
+             tiles[0]->SetActive(false);
+         },
+         "C"},
+        {"the last removed at once", [&] { t->DestroyImmediate(*c); }, nullptr},
+        {"the parent on again", [&] { tiles[0]->SetActive(true); }, "B"},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        GameObject* found = t->FindWithTag("Gerb");
+        EXPECT_EQ(found ? found->name : std::string("none"), s.expected ? s.expected : "none") << s.what;
+    }
+}
+
+// A parent hears each child marked for removal once, at the marking, while it stays itself; a
+// delayed removal is heard when it comes; a child going with its parent is not heard.
+TEST(Objects, AParentHearsEachChildLeavingOnce) {
+    struct Whole : Component {
+        std::vector<std::string> heard;
+        void OnChildLeaving() override {
+            std::string gone;
+            for (GameObject* part : gameObject().Children())
+                if (part->IsBeingDestroyed()) gone += part->name;
+            heard.push_back(gone);
+        }
+    };
+    TestEngine t;
+    GameObject& whole = t->CreateObject("Whole");
+    auto& ear = whole.AddComponent<Whole>();
+    GameObject& p1 = t->CreateObject("1", &whole);
+    GameObject& p2 = t->CreateObject("2", &whole);
+    GameObject& p3 = t->CreateObject("3", &whole);
+    t->CreateObject("4", &whole);
+    t->Destroy(p1);
+    t->Destroy(p1);  // marked already
+    EXPECT_EQ(ear.heard, (std::vector<std::string>{"1"}));
+    t->Destroy(p2, 0.5);
+    EXPECT_EQ(ear.heard.size(), 1u) << "not before its time";
+    t.RunSeconds(0.6);
+    EXPECT_EQ(ear.heard, (std::vector<std::string>{"1", "2"}));
+    t->Destroy(whole);
+    t->Destroy(p3);
+    EXPECT_EQ(ear.heard.size(), 2u) << "the whole goes itself";
 }
 
 TEST(Objects, ObjectsMadeWhileASceneUnloadsGoWithIt) {

@@ -116,6 +116,13 @@ TEST_F(PhysicsContacts, LayerChangedAtRunTimeAppliesAtTheNextStep) {
     Frames(60);
     EXPECT_EQ(log.back(), "Mover exit Wall");
     EXPECT_LT(mover.Position().x, -2.0f);
+
+    // The wall's own layer, though nothing else changes: a static collider is filtered anew too.
+    driver.velocity = {4, 0};
+    engine.Find("Wall")->layer = Layer("Default");
+    Frames(60);
+    EXPECT_EQ(log.back(), "Mover enter Wall");
+    EXPECT_NEAR(mover.Position().x, -0.5f - 0.45f, 0.03f);
 }
 
 // A shot that strikes two pieces in one step, removes itself on the first and still hears the
