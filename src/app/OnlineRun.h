@@ -10,6 +10,7 @@
 
 #include "app/CommandLine.h"
 #include "app/OnlineBattle.h"
+#include "app/OnlineWindowBattle.h"
 #include "platform/core/Engine.h"
 
 namespace iv {
@@ -18,12 +19,6 @@ class SdlBackend;
 }  // namespace iv
 
 namespace iv::app {
-
-// The run's client when it holds a match not yet played (and not over); null otherwise.
-PlayClient* MatchToPlay(Engine& run);
-
-// The on-screen controls the run's own profile sets (the battle's profile is a fresh one).
-OnlineControls OwnControls(Engine& run);
 
 // Plays the client's match headless to its end: at 60 frames a second, or as fast as the link
 // allows with --unpaced. Returns the battle's JSON report with its "online" figures; null when

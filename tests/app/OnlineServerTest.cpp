@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/Game.h"
+#include "app/OnlineWindowBattle.h"
 #include "app/PlayServerLink.h"
 #include "game/PlayClient.h"
 #include "platform/storage/KeyValueStore.h"
@@ -150,6 +151,78 @@ TEST(OnlineServer, TwoGamesOverThePlayServerPlayTheLevelToTheTallyWithOneHash) {
                 ra["online"]["round_trip_ms"].get<double>(), rb["online"]["round_trip_ms"].get<double>(),
                 PlayClient::Now() - start);
     }
+}
+
+// The per-frame turn the window and the page share: a turn never waits (the other side not there
+// yet is a Waiting turn, not a stall), both games run the match's own engine from one state to
+// one hash at the tally, and the tally is left by the player. Paced per side as the loops pace it, but with the wall
+// clock moved on by a frame whenever a turn is not due, so the level runs as fast as the link allows.
+TEST(OnlineServer, WatchedBattlesTakeTurnsThatNeverWaitAndLeaveTheTallyWithOneHash) {
+    TempDir dir;
+    PlayServerProcess server(dir.File("server.db"));
+    ASSERT_FALSE(server.Url().empty()) << server.Why();
+    Players players(server.Url(), dir, "w");
+    std::string why;
+    ASSERT_TRUE(players.StartMatch(3, why)) << why;
+    app::Options run;
+    run.headless = true;  // no window here; the turns are the window's and the page's
+    run.autoplay = 1;
+    using Turn = app::OnlineWindowBattle::Turn;
+    app::OnlineWindowBattle a(run, players.a, {}, app::SetUpGame, PlayClient::Now());
+    ASSERT_TRUE(a.ok());
+    // Before the other game is there, the first side's turns come back at once, Waiting.
+    InputState localA, localB;
+    double aheadA = 0, aheadB = 0;
+    int waited = 0;
+    for (int turn = 0; turn < 2000 && waited == 0; ++turn) {
+        const Turn t = a.Step(PlayClient::Now() + aheadA, localA);
+        ASSERT_NE(t, Turn::Left);
+        if (t == Turn::NotDue) aheadA += Lockstep::kFrameSeconds;
+        if (t == Turn::Waiting) ++waited;
+    }
+    EXPECT_EQ(waited, 1) << "a side alone must stop at the input delay, not run on";
+    EXPECT_LT(a.engine().FrameCount(), 30u);
+
+    app::OnlineWindowBattle b(run, players.b, {}, app::SetUpGame, PlayClient::Now());
+    ASSERT_TRUE(b.ok());
+    struct Side {
+        app::OnlineWindowBattle& battle;
+        InputState& local;
+        double& ahead;
+        bool left = false, enterDown = false;
+        std::string tallyHash;
+    };
+    std::array<Side, 2> sides{Side{a, localA, aheadA, false, false, {}}, Side{b, localB, aheadB, false, false, {}}};
+    const double end = PlayClient::Now() + 120;
+    while ((!sides[0].left || !sides[1].left) && PlayClient::Now() < end) {
+        bool ran = false;
+        for (Side& s : sides) {
+            if (s.left) continue;
+            if (s.battle.battle().ReachedTally() && s.tallyHash.empty())
+                s.tallyHash = app::ReportState(s.battle.engine())["state_hash"].get<std::string>();
+            const Turn t = s.battle.Step(PlayClient::Now() + s.ahead, s.local);
+            if (t == Turn::NotDue) s.ahead += Lockstep::kFrameSeconds;
+            if (t == Turn::Left) s.left = true;
+            if (t != Turn::Ran) continue;
+            ran = true;
+            // At the tally the player goes on: Enter, pressed for a frame and let go for one.
+            if (s.battle.battle().ReachedTally()) {
+                s.local.BeginFrame();
+                if ((s.enterDown = !s.enterDown))
+                    s.local.PressKey(Key::Enter);
+                else
+                    s.local.ReleaseKey(Key::Enter);
+            }
+        }
+        if (!ran) usleep(100);
+    }
+    for (const Side& s : sides) {
+        EXPECT_TRUE(s.left) << s.battle.battle().Report().dump();
+        EXPECT_TRUE(s.battle.battle().ReachedTally()) << s.battle.battle().Report().dump();
+        EXPECT_NE(s.battle.engine().ActiveScene(), "4_Score");
+    }
+    EXPECT_FALSE(sides[0].tallyHash.empty());
+    EXPECT_EQ(sides[0].tallyHash, sides[1].tallyHash);
 }
 
 // Two games that differ (here: one was built from another seed) are caught at the first hash

@@ -16,8 +16,10 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/GameSetUp.h"
+#include "app/OnlineWindowBattle.h"
 #include "app/web/WebReplay.h"
 #include "game/Modules.h"
+#include "game/PlayClient.h"
 #include "game/UserProfileModule.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/web/browser/WebBackend.h"
@@ -67,6 +69,10 @@ struct WebGame {
     std::string controlsLine;
     std::vector<std::function<bool()>> setUp;
     bool ready = false;  // set up, the frames running
+    // A match the page's play-server client found is played in a battle engine of its own,
+    // which has the canvas and the sound until its tally (or its ended notice) is left.
+    std::unique_ptr<app::OnlineWindowBattle> online;
+    std::string onlineLine;  // the last online battle's figures, for the page
 };
 
 WebGame* game = nullptr;
@@ -78,11 +84,99 @@ void SaveNow() {
     if (UserProfileModule* profile = Modules::Of(*game->engine).userProfile.Get()) profile->WritePendingSaves();
 }
 
+// The battle's engine: the page's services over a folder of its own in the page's memory (never
+// copied out to its lasting storage), then the game.
+bool SetUpBattleEngine(Engine& engine, const app::Options& options) {
+    WebServices::Install(engine, options.dataDir);
+    return app::RegisterGame(engine, options);
+}
+
+// The online battle's figures and the state of its engine (the state hash) as the page reads them.
+void NoteOnline(bool playing) {
+    WebGame& g = *game;
+    nlohmann::ordered_json j;
+    j["playing"] = playing;
+    j["online"] = g.online->battle().Report();
+    j["state"] = app::ReportState(g.online->engine());
+    g.onlineLine = j.dump();
+}
+
+void SetOutput(Engine& engine, AudioOutput* output) {
+    if (auto* audio = engine.GetSystem<AudioSystem>()) audio->SetOutput(output);
+}
+
+// Hands the canvas to a match the page's client holds, the first frame it holds it.
+void StartOnline() {
+    WebGame& g = *game;
+    PlayClient* client = app::MatchToPlay(*g.engine);
+    if (!client) return;
+    app::Options run;
+    run.headless = false;
+    g.online = std::make_unique<app::OnlineWindowBattle>(run, *client, app::OwnControls(*g.engine), SetUpBattleEngine,
+                                                         PlayClient::Now());
+    if (!g.online->ok()) {
+        g.online.reset();
+        client->ClearMatch();
+        return;
+    }
+    SetOutput(*g.engine, nullptr);
+    SetOutput(g.online->engine(), g.backend->audio());
+    NoteOnline(true);
+}
+
+// At most this many frames of a battle catching up run in one animation frame: the page keeps
+// answering while a late game runs to the other's frame.
+constexpr int kCatchUpFramesPerTick = 8;
+// A frame due within this much of the animation frame runs in it: the screen's refresh is
+// rarely exactly the battle's 60 frames a second, and the next chance is a whole refresh away.
+constexpr double kDueSlackSeconds = 0.004;
+
+// One animation frame of the online battle: never waits; a frame that cannot run yet shows the
+// field as it stands, with its notice. The page's events since the last frame are its input.
+void OnlineTick() {
+    WebGame& g = *game;
+    app::OnlineWindowBattle& battle = *g.online;
+    InputState& local = g.engine->input();
+    auto* render = battle.engine().GetSystem<RenderSystem>();
+    bool left = false;
+    for (int turn = 0; turn < kCatchUpFramesPerTick && !left; ++turn) {
+        const auto step = battle.Step(PlayClient::Now() + kDueSlackSeconds, local);
+        if (step == app::OnlineWindowBattle::Turn::Left) left = true;
+        if (step == app::OnlineWindowBattle::Turn::Waiting && render) {
+            render->Draw();
+            g.backend->Present(render->frame());
+        }
+        if (step == app::OnlineWindowBattle::Turn::Ran) {
+            local.BeginFrame();  // the events that ran in this frame are spent
+            if (render && !battle.battle().CatchingUp()) g.backend->Present(render->frame());
+            if (battle.battle().CatchingUp()) continue;
+        }
+        break;
+    }
+    if (!left) return;
+    NoteOnline(false);
+    SetOutput(battle.engine(), nullptr);
+    SetOutput(*g.engine, g.backend->audio());
+    g.online.reset();
+    if (auto* client = g.engine->GetSystem<PlayClient>()) client->ClearMatch();
+    local.BeginFrame();
+}
+
 void Tick(void*) {
     WebGame& g = *game;
     const double start = emscripten_get_now();
     WebBackend::FitViewport();
     g.backend->PollGamepads();
+    if (!g.online) StartOnline();
+    if (g.online) {
+        OnlineTick();
+        g.frameMs.push_back(static_cast<float>(emscripten_get_now() - start));
+        if (g.battleShown != 1) {
+            g.battleShown = 1;
+            BattleRunning(1);
+        }
+        return;
+    }
     g.engine->Frame();
     if (auto* render = g.engine->GetSystem<RenderSystem>()) g.backend->Present(render->frame());
     g.textEntry->Update();
@@ -157,6 +251,14 @@ EMSCRIPTEN_KEEPALIVE void ironvale_page_hidden() {
     if (!game || !game->ready) return;
     SaveNow();
     WebBackend::FlushFilesNow();
+}
+
+// The page's online battle: {"playing":..,"online":{its lockstep figures},"state":{its engine's
+// state line, with the state hash}}, of the battle running or else the last one; null before any.
+EMSCRIPTEN_KEEPALIVE const char* ironvale_online_json() {
+    if (!game || !game->ready) return "null";
+    if (game->online && game->online->ok()) NoteOnline(true);
+    return game->onlineLine.empty() ? "null" : game->onlineLine.c_str();
 }
 
 // Starts the frame-time count afresh (a measurement's first frame).

@@ -1,0 +1,121 @@
+#include "app/OnlineWindowBattle.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "game/Modules.h"
+#include "game/PlayClient.h"
+#include "game/UserProfileModule.h"
+#include "platform/core/Log.h"
+
+namespace iv::app {
+
+BattleFolder::BattleFolder() {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "ironvale-online-XXXXXX").string();
+    if (ec) pattern = "/tmp/ironvale-online-XXXXXX";
+    if (mkdtemp(pattern.data())) path = pattern;
+}
+
+BattleFolder::~BattleFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+}
+
+OnlineControls OwnControls(Engine& run) {
+    OnlineControls c;
+    if (const UserProfileModule* profile = Modules::Of(run).userProfile.Get()) {
+        c.joystickType = profile->settingJoystickType;
+        c.joystickSize = profile->settingJoystickSize;
+        c.joystickAppearance = profile->settingJoystickAppearance;
+        c.vibration = profile->settingVibrationInGame;
+    }
+    return c;
+}
+
+PlayClient* MatchToPlay(Engine& run) {
+    auto* client = run.GetSystem<PlayClient>();
+    if (!client || !client->Match()) return nullptr;
+    const iv::OnlineMatch& m = *client->Match();
+    if (m.ended || m.match.empty()) return nullptr;
+    return client;
+}
+
+Options BattleOptions(const Options& run, const iv::OnlineMatch& m, const std::string& folder) {
+    Options o;
+    o.headless = run.headless;
+    o.level = m.level;
+    o.seed = m.seed;
+    o.players = 2;
+    o.autoplay = run.autoplay ? 1 : 0;
+    o.dataDir = folder;
+    o.windowSize = run.windowSize;
+    o.verbose = run.verbose;
+    return o;
+}
+
+OnlineMatch SideOf(const PlayClient& client, const OnlineControls& controls) {
+    const iv::OnlineMatch& m = *client.Match();
+    OnlineMatch side;
+    side.match = m.match;
+    side.side = m.side;
+    side.seed = m.seed;
+    side.level = m.level;
+    side.nick = client.OwnNick();
+    side.opponentNick = m.opponentNick;
+    side.controls = controls;
+    return side;
+}
+
+// The battle's clock counts frames, as a headless one does: both games must agree on every
+// reading of it (the pause's half-second between toggles).
+OnlineWindowBattle::OnlineWindowBattle(const Options& run, PlayClient& client, const OnlineControls& controls,
+                                       const SetUp& setUp, double now)
+    : clock(SystemClock().LocalNow()), due(now) {
+    if (folder.path.empty()) {
+        logging::Writef(LogLevel::Error, "online battle: cannot make a folder for its profile");
+        client.LeaveMatch();
+        return;
+    }
+    options = BattleOptions(run, *client.Match(), folder.path);
+    eng = std::make_unique<Engine>(EngineConfig{&clock, options.seed});
+    if (!setUp(*eng, options)) {
+        client.LeaveMatch();
+        return;
+    }
+    link = std::make_unique<PlayServerLink>(client);
+    OnlineMatch side = SideOf(client, controls);
+    side.headless = false;
+    online = std::make_unique<OnlineBattle>(*eng, *link, side);
+    if (options.autoplay) bot.emplace(*eng, side.side + 1);
+}
+
+OnlineWindowBattle::Turn OnlineWindowBattle::Step(double now, InputState& local) {
+    Engine& engine = *eng;
+    if (online->ReachedTally() && engine.ActiveScene() != "4_Score") return Turn::Left;
+    // A match that ended before its tally stands with its reason until the player leaves it.
+    if (!online->ReachedTally() && online->Over() &&
+        (local.Pressed(Key::Escape) || local.Pressed(Key::Enter) || local.Pressed(Key::Space) ||
+         local.backKeyPressed || local.padAPressed || local.padBackPressed || local.mousePressed[0]))
+        return Turn::Left;
+    if (now < due && !online->CatchingUp()) return Turn::NotDue;
+    online->Poll(now);
+    if (!online->Ready(now)) return Turn::Waiting;
+    engine.input() = local;
+    if (bot && !online->ReachedTally()) {
+        bot->Step();
+        local = engine.input();
+    }
+    InputState frame = local;
+    online->Frame(frame);
+    engine.input() = frame;
+    clock.Advance(static_cast<double>(engine.FrameCount() + 1) / 60 - clock.Seconds());
+    engine.Frame();
+    online->Ran();
+    // Late frames are not raced through: the next is due a frame after this one.
+    due = std::max(due + Lockstep::kFrameSeconds, now - Lockstep::kFrameSeconds);
+    return Turn::Ran;
+}
+
+}  // namespace iv::app

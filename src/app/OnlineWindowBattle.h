@@ -1,0 +1,87 @@
+// OnlineWindowBattle: a match played where a player watches it (the desktop window, the browser
+// page). It holds the match's own engine (the match's level and seed, two players, a profile of
+// its own in a temporary folder, a clock that counts frames) and its lockstep, and gives the
+// frame loop one turn at a time: a turn never waits, so a loop that must not block (the page's
+// animation frame) runs it as it is, and one that may (the window's) sleeps between turns.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Autoplay.h"
+#include "app/CommandLine.h"
+#include "app/OnlineBattle.h"
+#include "app/PlayServerLink.h"
+#include "platform/core/Engine.h"
+#include "platform/time/Clock.h"
+
+namespace iv {
+class PlayClient;
+}
+
+namespace iv::app {
+
+// The run's client when it holds a match not yet played (and not over); null otherwise.
+PlayClient* MatchToPlay(Engine& run);
+
+// The on-screen controls the run's own profile sets (the battle's profile is a fresh one).
+OnlineControls OwnControls(Engine& run);
+
+// The options of a match's own engine: the match's level and seed, two players, the folder given;
+// nothing else of the run's settings (no ads file, no remote configuration), so both games run
+// the same defaults.
+Options BattleOptions(const Options& run, const iv::OnlineMatch& match, const std::string& folder);
+
+// This game's side of the client's match, with the player's own on-screen controls.
+OnlineMatch SideOf(const PlayClient& client, const OnlineControls& controls);
+
+// A folder of its own for a battle's profile, removed with it ("" when none could be made).
+class BattleFolder {
+public:
+    BattleFolder();
+    ~BattleFolder();
+    BattleFolder(const BattleFolder&) = delete;
+    BattleFolder& operator=(const BattleFolder&) = delete;
+    std::string path;
+};
+
+class OnlineWindowBattle {
+public:
+    // Installs the platform's services and the game into a fresh engine.
+    using SetUp = std::function<bool(Engine&, const Options&)>;
+
+    enum class Turn {
+        Ran,      // a frame ran: show it (unless CatchingUp)
+        Waiting,  // the next frame cannot run yet: show the field as it stands, with its notice
+        NotDue,   // the next frame is not due yet: nothing to do
+        Left,     // the tally, or an ended match's notice, was left: the battle is over here
+    };
+
+    // Sets the battle up for the client's match; when that fails (ok() false) the match is left.
+    OnlineWindowBattle(const Options& run, PlayClient& client, const OnlineControls& controls, const SetUp& setUp,
+                       double now);
+    OnlineWindowBattle(const OnlineWindowBattle&) = delete;
+    OnlineWindowBattle& operator=(const OnlineWindowBattle&) = delete;
+
+    bool ok() const { return online != nullptr; }
+    Engine& engine() { return *eng; }
+    OnlineBattle& battle() { return *online; }
+
+    // One turn of the loop at wall time `now`; `local` is the player's input since the last
+    // frame ran (the bot's, with --autoplay, is added to it).
+    Turn Step(double now, InputState& local);
+
+private:
+    BattleFolder folder;
+    Options options;  // outlives the engine: its set-up keeps a reference
+    ManualClock clock;
+    std::unique_ptr<Engine> eng;
+    std::unique_ptr<PlayServerLink> link;
+    std::unique_ptr<OnlineBattle> online;
+    std::optional<Autoplay> bot;
+    double due = 0;
+};
+
+}  // namespace iv::app
