@@ -86,6 +86,18 @@ void BuildRatingWindow(GameObject& root) {
 }
 
 // The online page: the connection's state, the search, the friend list and its pages.
+// RATING opens the rating window and gives the selection back to the button when it closes; the
+// main page and the online page each have one.
+void RatingButton(GameObject& parent, const std::string& name, Vec2 wide, Vec2 tall) {
+    UIButton& rating = MenuButton(parent, name + "Button", "RATING", wide, Plate::Medium);
+    TallAt(rating.gameObject(), tall);
+    GameObject& opener = Group(parent, name + "Opener");
+    auto& window = opener.AddComponent<WindowOpener>();
+    window.windowTemplate = kRatingTemplate;
+    window.returnSelection = rating.gameObject();
+    rating.onClick.AddOperation(opener, "OpenWindow");
+}
+
 void BuildOnlinePage(GameObject& root, Classic2PlayersMenu& menu, GameObject& menuObject) {
     GameObject& online = Group(root, "OnlinePage");
     menu.onlinePage = ObjectRef(online);
@@ -114,13 +126,7 @@ void BuildOnlinePage(GameObject& root, Classic2PlayersMenu& menu, GameObject& me
     TallAt(more.gameObject(), {0, -300});
     more.gameObject().SetActive(false);
     menu.moreButton = ObjectRef(more.gameObject());
-    UIButton& rating = MenuButton(online, "OnlineRatingButton", "RATING", {-220, -212}, Plate::Medium);
-    TallAt(rating.gameObject(), {-170, -300});
-    GameObject& opener = Group(online, "OnlineRatingOpener");
-    auto& window = opener.AddComponent<WindowOpener>();
-    window.windowTemplate = kRatingTemplate;
-    window.returnSelection = rating.gameObject();
-    rating.onClick.AddOperation(opener, "OpenWindow");
+    RatingButton(online, "OnlineRating", {-220, -212}, {-170, -300});
     UIButton& back = MenuButton(online, "OnlineBackButton", "BACK", {220, -212}, Plate::Medium);
     TallAt(back.gameObject(), {170, -300});
     back.onClick.AddOperation(menuObject, "CloseOnline");
@@ -156,13 +162,7 @@ void BuildMenu2Players(Engine& e) {
     online.onClick.AddOperation(menuObject, "OnlineButton");
     TallAt(online.gameObject(), {0, -204});
 
-    UIButton& rating = MenuButton(canvas, "RatingButton", "RATING", {-90, -150}, Plate::Medium);
-    TallAt(rating.gameObject(), {-90, -282});
-    GameObject& opener = Group(canvas, "RatingOpener");
-    auto& window = opener.AddComponent<WindowOpener>();
-    window.windowTemplate = kRatingTemplate;
-    window.returnSelection = rating.gameObject();
-    rating.onClick.AddOperation(opener, "OpenWindow");
+    RatingButton(canvas, "Rating", {-90, -150}, {-90, -282});
 
     UIButton& back = MenuButton(canvas, "BackButton", "BACK", {90, -150}, Plate::Medium);
     TallAt(back.gameObject(), {90, -282});
