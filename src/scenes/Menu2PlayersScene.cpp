@@ -55,12 +55,13 @@ FriendLineUnit& BuildFriendLine(GameObject& parent, const std::string& name, Vec
     UIButton& cancel = LineButton(line, "CancelButton", "CANCEL", 226);
     cancel.onClick.AddOperation(line, "Cancel");
     unit.cancelButton = cancel.gameObject();
-    // Tall: the id under the nick, the two buttons side by side at the right.
-    TallAt(unit.onlineStatus.Get() ? *unit.onlineStatus : line, {-256, 0});
-    TallAt(*unit.offlineStatus, {-256, 0});
-    TallAt(unit.nickText->gameObject(), {-160, 11}, {170, 20});
-    TallAt(*unit.idTextLabel, {-225, -11}, {40, 20});
-    TallAt(unit.idText->gameObject(), {-145, -11}, {120, 20});
+    // Tall: the id under the nick, the marker inside the panel's edge, the two buttons side by side at
+    // the right.
+    TallAt(unit.onlineStatus.Get() ? *unit.onlineStatus : line, {-244, 0});
+    TallAt(*unit.offlineStatus, {-244, 0});
+    TallAt(unit.nickText->gameObject(), {-146, 11}, {170, 20});
+    TallAt(*unit.idTextLabel, {-211, -11}, {40, 20});
+    TallAt(unit.idText->gameObject(), {-131, -11}, {120, 20});
     for (UIButton* b : {&play, &request, &decline, &cancel}) TallAt(b->gameObject(), {195, 0});
     TallAt(accept.gameObject(), {70, 0});
     for (ObjectRef* hidden : {&unit.onlineStatus, &unit.offlineStatus, &unit.idTextLabel}) (*hidden)->SetActive(false);
