@@ -55,12 +55,13 @@ FriendLineUnit& BuildFriendLine(GameObject& parent, const std::string& name, Vec
     UIButton& cancel = LineButton(line, "CancelButton", "CANCEL", 226);
     cancel.onClick.AddOperation(line, "Cancel");
     unit.cancelButton = cancel.gameObject();
-    // Tall: the id under the nick, the two buttons side by side at the right.
-    TallAt(unit.onlineStatus.Get() ? *unit.onlineStatus : line, {-256, 0});
-    TallAt(*unit.offlineStatus, {-256, 0});
-    TallAt(unit.nickText->gameObject(), {-160, 11}, {170, 20});
-    TallAt(*unit.idTextLabel, {-225, -11}, {40, 20});
-    TallAt(unit.idText->gameObject(), {-145, -11}, {120, 20});
+    // Tall: the id under the nick, the marker inside the panel's edge, the two buttons side by side at
+    // the right.
+    TallAt(unit.onlineStatus.Get() ? *unit.onlineStatus : line, {-244, 0});
+    TallAt(*unit.offlineStatus, {-244, 0});
+    TallAt(unit.nickText->gameObject(), {-146, 11}, {170, 20});
+    TallAt(*unit.idTextLabel, {-211, -11}, {40, 20});
+    TallAt(unit.idText->gameObject(), {-131, -11}, {120, 20});
     for (UIButton* b : {&play, &request, &decline, &cancel}) TallAt(b->gameObject(), {195, 0});
     TallAt(accept.gameObject(), {70, 0});
     for (ObjectRef* hidden : {&unit.onlineStatus, &unit.offlineStatus, &unit.idTextLabel}) (*hidden)->SetActive(false);
@@ -86,6 +87,18 @@ void BuildRatingWindow(GameObject& root) {
 }
 
 // The online page: the connection's state, the search, the friend list and its pages.
+// RATING opens the rating window and gives the selection back to the button when it closes; the
+// main page and the online page each have one.
+void RatingButton(GameObject& parent, const std::string& name, Vec2 wide, Vec2 tall) {
+    UIButton& rating = MenuButton(parent, name + "Button", "RATING", wide, Plate::Medium);
+    TallAt(rating.gameObject(), tall);
+    GameObject& opener = Group(parent, name + "Opener");
+    auto& window = opener.AddComponent<WindowOpener>();
+    window.windowTemplate = kRatingTemplate;
+    window.returnSelection = rating.gameObject();
+    rating.onClick.AddOperation(opener, "OpenWindow");
+}
+
 void BuildOnlinePage(GameObject& root, Classic2PlayersMenu& menu, GameObject& menuObject) {
     GameObject& online = Group(root, "OnlinePage");
     menu.onlinePage = ObjectRef(online);
@@ -114,13 +127,7 @@ void BuildOnlinePage(GameObject& root, Classic2PlayersMenu& menu, GameObject& me
     TallAt(more.gameObject(), {0, -300});
     more.gameObject().SetActive(false);
     menu.moreButton = ObjectRef(more.gameObject());
-    UIButton& rating = MenuButton(online, "OnlineRatingButton", "RATING", {-220, -212}, Plate::Medium);
-    TallAt(rating.gameObject(), {-170, -300});
-    GameObject& opener = Group(online, "OnlineRatingOpener");
-    auto& window = opener.AddComponent<WindowOpener>();
-    window.windowTemplate = kRatingTemplate;
-    window.returnSelection = rating.gameObject();
-    rating.onClick.AddOperation(opener, "OpenWindow");
+    RatingButton(online, "OnlineRating", {-220, -212}, {-170, -300});
     UIButton& back = MenuButton(online, "OnlineBackButton", "BACK", {220, -212}, Plate::Medium);
     TallAt(back.gameObject(), {170, -300});
     back.onClick.AddOperation(menuObject, "CloseOnline");
@@ -156,13 +163,7 @@ void BuildMenu2Players(Engine& e) {
     online.onClick.AddOperation(menuObject, "OnlineButton");
     TallAt(online.gameObject(), {0, -204});
 
-    UIButton& rating = MenuButton(canvas, "RatingButton", "RATING", {-90, -150}, Plate::Medium);
-    TallAt(rating.gameObject(), {-90, -282});
-    GameObject& opener = Group(canvas, "RatingOpener");
-    auto& window = opener.AddComponent<WindowOpener>();
-    window.windowTemplate = kRatingTemplate;
-    window.returnSelection = rating.gameObject();
-    rating.onClick.AddOperation(opener, "OpenWindow");
+    RatingButton(canvas, "Rating", {-90, -150}, {-90, -282});
 
     UIButton& back = MenuButton(canvas, "BackButton", "BACK", {90, -150}, Plate::Medium);
     TallAt(back.gameObject(), {90, -282});
