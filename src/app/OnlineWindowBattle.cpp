@@ -96,8 +96,8 @@ OnlineWindowBattle::Turn OnlineWindowBattle::Step(double now, InputState& local)
     if (online->ReachedTally() && engine.ActiveScene() != "4_Score") return Turn::Left;
     // A match that ended before its tally stands with its reason until the player leaves it.
     if (!online->ReachedTally() && online->Over() &&
-        (local.Pressed(Key::Escape) || local.Pressed(Key::Enter) || local.Pressed(Key::Space) ||
-         local.backKeyPressed || local.padAPressed || local.padBackPressed || local.mousePressed[0]))
+        (local.Pressed(Key::Escape) || local.Pressed(Key::Enter) || local.Pressed(Key::Space) || local.backKeyPressed ||
+         local.padAPressed || local.padBackPressed || local.mousePressed[0]))
         return Turn::Left;
     if (now < due && !online->CatchingUp()) return Turn::NotDue;
     online->Poll(now);
