@@ -21,7 +21,9 @@ EM_JS(void, PlaceTextEntry, (float x, float y, float w, float h, const char* tex
 
 UIInputField* WebTextEntry::Field() const { return field ? field->GetComponent<UIInputField>() : nullptr; }
 
-// The first field on the screen that a finger could press now (one a dialog covers is not).
+// The field on the screen that a finger could press now (one a dialog covers is not): the one
+// being edited, else the selected one, else the first. A screen with two fields (the name and the
+// server's address) must give the page's text box to the one the player is at.
 UIInputField* WebTextEntry::Find() const {
     const EventSystem* events = EventSystem::Of(engine);
     if (!events) return nullptr;
@@ -37,10 +39,16 @@ UIInputField* WebTextEntry::Find() const {
     }
     if (fields.empty()) return nullptr;
     const std::vector<ControlArea> controls = events->Controls();
+    std::vector<UIInputField*> pressable;
     for (GameObject* o : fields)
         if (std::any_of(controls.begin(), controls.end(), [&](const ControlArea& c) { return c.name == o->name; }))
-            return o->GetComponent<UIInputField>();
-    return nullptr;
+            pressable.push_back(o->GetComponent<UIInputField>());
+    if (pressable.empty()) return nullptr;
+    for (UIInputField* f : pressable)
+        if (f->IsFocused()) return f;
+    for (UIInputField* f : pressable)
+        if (events->currentSelectedGameObject() == &f->gameObject()) return f;
+    return pressable.front();
 }
 
 void WebTextEntry::Update() {
