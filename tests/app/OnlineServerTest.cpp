@@ -19,6 +19,7 @@
 #include "game/PlayClient.h"
 #include "platform/storage/KeyValueStore.h"
 #include "support/PlayServerProcess.h"
+#include "support/PumpClients.h"
 #include "support/TempDir.h"
 
 namespace iv::test {
@@ -38,16 +39,7 @@ struct Players {
         a.Start(url, annNick, &storeA);
         b.Start(url, bobNick, &storeB);
     }
-    bool Until(const std::function<bool()>& done, double seconds = 20) {
-        const double end = PlayClient::Now() + seconds;
-        while (PlayClient::Now() < end) {
-            a.Pump();
-            b.Pump();
-            if (done()) return true;
-            usleep(2000);
-        }
-        return false;
-    }
+    bool Until(const std::function<bool()>& done, double seconds = 20) { return PumpUntil({&a, &b}, done, seconds); }
     // Signs both in, makes them friends, and starts a match of level 1 with the seed.
     bool StartMatch(uint32_t seed, std::string& why) {
         auto fail = [&](const std::string& w) {
@@ -76,29 +68,17 @@ struct Players {
     PlayClient a, b;
 };
 
+// The battle a match makes, as the game makes it, with a bot and a bound on its length.
 app::Options Battle(const TempDir& dir, const std::string& name, const OnlineMatch& m) {
-    app::Options o;
-    o.headless = true;
-    o.autoplay = 1;
-    o.players = 2;
-    o.level = m.level;
-    o.seed = m.seed;
-    o.dataDir = dir.File(name);
+    app::Options run;
+    run.headless = true;
+    run.autoplay = 1;
+    app::Options o = app::BattleOptions(run, m, dir.File(name));
     o.seconds = 300;
     return o;
 }
 
-app::OnlineMatch SideOf(const PlayClient& c) {
-    const OnlineMatch& m = *c.Match();
-    app::OnlineMatch s;
-    s.match = m.match;
-    s.side = m.side;
-    s.seed = m.seed;
-    s.level = m.level;
-    s.nick = c.OwnNick();
-    s.opponentNick = m.opponentNick;
-    return s;
-}
+app::OnlineMatch SideOf(const PlayClient& c) { return app::SideOf(c, {}); }
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/KeyValueStore.h"
 #include "support/PlayServerProcess.h"
+#include "support/PumpClients.h"
 #include "support/TempDir.h"
 
 namespace iv {
@@ -57,14 +58,7 @@ protected:
 
     // Pumps the clients until the condition holds; false when it did not within the time.
     bool Until(const std::function<bool()>& done, double seconds = 10) {
-        const double end = PlayClient::Now() + seconds;
-        while (PlayClient::Now() < end) {
-            a.Pump();
-            b.Pump();
-            if (done()) return true;
-            usleep(2000);
-        }
-        return false;
+        return test::PumpUntil({&a, &b}, done, seconds);
     }
 
     static const PlayPerson* Find(const std::vector<PlayPerson>& people, const std::string& nick) {
