@@ -14,8 +14,11 @@
 #include "game/AppModule.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/services/HouseBannerStrip.h"
+#include "platform/storage/StoreSystem.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputHint.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UIText.h"
 #include "support/GameHarness.h"
 
@@ -140,6 +143,12 @@ TEST_P(ScreenShapes, TheMenuSettingsAndShopHaveFingerSizedTargets) {
     Tap(g, "SaveButton");
     Tap(g, "ShopButton");
     CheckTargets(g, "shop", {"TabCoins", "TabLife", "TabStars", "TabShields", "TabShovels", "GetButton", "BackButton"});
+    // The shop's window, its frame included, stands clear of the banner strip at the foot.
+    GameObject* window = g.t->Find("ShopWindow");
+    ASSERT_NE(window, nullptr);
+    const PixelRect w = window->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_LE(w.y + w.h, Screen::Height() - static_cast<int>(HouseBannerStrip::kFingerPixels));
+    EXPECT_GE(w.y, 0);
 }
 
 TEST_P(ScreenShapes, LevelSelectionAndItsDialogHaveFingerSizedTargets) {
@@ -198,6 +207,19 @@ TEST_P(ScreenShapes, TheBattleItsPauseAndAMessageHaveFingerSizedTargets) {
     Modules::Of(g.t.engine()).app->ShowMessage(MessageTypes::Update, "");
     g.t.RunSeconds(0.5);
     CheckTargets(g, "message", {"ButtonUpdate", "ButtonLater"});
+}
+
+TEST_P(ScreenShapes, TheTesterConsoleHasFingerSizedTargetsBesideTheBattlesOwn) {
+    GameHarnessOptions o = GameHarnessOptions::Level(1);
+    o.render = true;
+    GameHarness g(o);
+    StoreSystem::Of(g.t.engine())->SetString("Nick", "ProbeKit");
+    Boot(g, [&] { return IsIn(g, "3_Game"); });
+    ASSERT_NE(g.t->Find("TesterConsole(Clone)"), nullptr);
+    CheckTargets(g, "tester console",
+                 {"WinButton", "NPCStopButton", "BonusStarButton", "BonusGunButton", "BonusShieldButton",
+                  "BonusPantoneButton", "BonusShovelButton", "BonusTimeButton", "BonusLiveButton", "BonusBombButton",
+                  "OpenLevelsButton", "SetPlayerIDButton", "ClearLocalDataButton", "GameMenuButton", "PadUp", "Fire"});
 }
 
 TEST_P(ScreenShapes, KeyHintsGiveWayOnTouchAndComeBackWithKeys) {
