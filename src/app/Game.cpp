@@ -206,9 +206,11 @@ bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options&
     // takes 1/60 s (a run that only submits its rating at the end plays at full speed).
     const bool realTime = !options.playServer.empty() && (online || !options.submitRating);
     auto nextFrame = WallClock::now();
+    bool lookedForKeptMatch = replay && !replay->IsRecording();
     while (!ShouldStop(options, engine, headless.clock().Seconds())) {
         if (bot) bot->Step();
         headless.Frame(engine, answerAds);
+        if (!lookedForKeptMatch) lookedForKeptMatch = ResumeKeptMatch(engine);
         // After the frame, whose pump brought what the server said: a match is noted before the
         // battle takes it.
         if (online) {
@@ -287,6 +289,7 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
     if (options.autoplay && !replaying) bot.emplace(engine, options.autoplay);
     std::optional<OnlineAutopilot> online;
     if (!options.invite.empty() || options.acceptInvitations) online.emplace(engine, options);
+    bool lookedForKeptMatch = replaying;
     while (!ShouldStop(options, engine, clock.Seconds() - begin)) {
         if (fixedSteps) fixedClock.Advance(static_cast<double>(engine.FrameCount() + 1) / 60 - fixedClock.Seconds());
         backend->PumpEvents(engine.input());
@@ -298,6 +301,7 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
         if (replay) replay->Frame(engine.FrameCount() + 1, engine.input());
         engine.Frame();
         backend->Present(FrameToPresent(engine, blank));
+        if (!lookedForKeptMatch) lookedForKeptMatch = ResumeKeptMatch(engine);
         if (online) {
             online->Step();
             if (online->Failed()) break;

@@ -8,6 +8,8 @@
 #include "game/PlayClient.h"
 #include "game/UserProfileModule.h"
 #include "platform/core/Log.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/storage/StoreSystem.h"
 
 namespace iv::app {
 
@@ -34,11 +36,21 @@ OnlineControls OwnControls(Engine& run) {
     return c;
 }
 
+bool ResumeKeptMatch(Engine& run) {
+    const UserProfileModule* profile = Modules::Of(run).userProfile.Get();
+    if (!profile) return false;
+    const KeyValueStore* store = StoreSystem::Of(run);
+    if (store && PlayClient::HasKeptMatch(*store, profile->playServer2Players))
+        PlayClient::Of(run).Start(profile->playServer2Players,
+                                  profile->playerNick.empty() ? "PLAYER" : profile->playerNick);
+    return true;
+}
+
 PlayClient* MatchToPlay(Engine& run) {
     auto* client = run.GetSystem<PlayClient>();
     if (!client || !client->Match()) return nullptr;
     const iv::OnlineMatch& m = *client->Match();
-    if (m.ended || m.match.empty()) return nullptr;
+    if (m.ended || m.match.empty() || (m.resumed && !m.joined)) return nullptr;
     return client;
 }
 

@@ -26,6 +26,11 @@ namespace iv::app {
 // The run's client when it holds a match not yet played (and not over); null otherwise.
 PlayClient* MatchToPlay(Engine& run);
 
+// A game started again after it stopped mid-match: when the store keeps that match for the
+// profile's play server, the run's client starts by itself (as ONLINE would start it) and joins
+// it again. Call after each frame until it returns true (the profile was there to look).
+bool ResumeKeptMatch(Engine& run);
+
 // The on-screen controls the run's own profile sets (the battle's profile is a fresh one).
 OnlineControls OwnControls(Engine& run);
 
