@@ -218,6 +218,7 @@ bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options&
             if (online->Failed()) break;
         }
         if (PlayClient* client = MatchToPlay(engine)) {
+            if (replay) replay->Stop();  // the file is the battle's from here
             battle = PlayOnlineHeadless(options, *client, OwnControls(engine));
             return !battle->is_null();
         }
@@ -248,6 +249,7 @@ int RunHeadless(const Options& options, std::optional<InputScript> script, std::
         (*battle)["wall_seconds"] = std::chrono::duration<double>(WallClock::now() - wallStart).count();
         std::cout << battle->dump() << std::endl;
         const auto& figures = (*battle)["online"];
+        if (figures.contains("recording_error")) return 2;
         if (figures.value("reached_tally", false)) return 0;
         logging::Writef(LogLevel::Error, "the online battle ended before its tally: %s",
                         figures.value("ended", std::string("the run stopped")).c_str());
@@ -309,6 +311,7 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
         if (PlayClient* client = replaying ? nullptr : MatchToPlay(engine)) {
             // The battle has the window and the sound until its tally is left.
             audio->SetOutput(nullptr);
+            if (replay) replay->Stop();  // the file is the battle's from here
             if (!PlayOnlineWindowed(*backend, options, *client, OwnControls(engine))) break;
             audio->SetOutput(backend->audio());
             nextFrame = systemClock.Seconds();
@@ -332,8 +335,12 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
 // spawn clock that counts from this run's start.
 struct HeadlessRun::Rig {
     explicit Rig(const Options& o)
-        : options(o), headless(SystemClock().LocalNow()), engine(EngineConfig{&headless.clock(), o.seed}) {}
+        : options(o),
+          start(SystemClock().LocalNow()),
+          headless(start),
+          engine(EngineConfig{&headless.clock(), o.seed}) {}
     Options options;
+    DateTime start;
     HeadlessBackend headless;
     Engine engine;
     bool ok = false;
@@ -342,6 +349,7 @@ struct HeadlessRun::Rig {
     std::unique_ptr<OnlineBattle> online;
     std::optional<Autoplay> ownBot;  // online: this side's bot
     InputState local;                // online: the run's own input, apart from the frames'
+    InputReplay* recording = nullptr;
 };
 
 HeadlessRun::HeadlessRun(const Options& options) : rig(std::make_unique<Rig>(options)) {
@@ -376,11 +384,16 @@ void HeadlessRun::GoOnline(MatchLink& link, const OnlineMatch& match) {
     p.bot.reset();
     p.answerAds = nullptr;  // no ad comes in an online battle
     if (p.options.autoplay) p.ownBot.emplace(p.engine, match.side + 1);
-    p.headless.SetInputHook([this](int64_t, InputState& input) {
+    p.headless.SetInputHook([this](int64_t frame, InputState& input) {
         rig->local = input;
         rig->online->Frame(input);
+        if (rig->recording) rig->recording->Frame(frame, input);
     });
 }
+
+void HeadlessRun::RecordInto(InputReplay* recording) { rig->recording = recording; }
+
+DateTime HeadlessRun::StartDate() const { return rig->start; }
 
 bool HeadlessRun::Turn(double now) {
     Rig& p = *rig;

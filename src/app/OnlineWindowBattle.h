@@ -12,6 +12,7 @@
 
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "app/InputReplay.h"
 #include "app/OnlineBattle.h"
 #include "app/PlayServerLink.h"
 #include "platform/core/Engine.h"
@@ -41,6 +42,16 @@ Options BattleOptions(const Options& run, const iv::OnlineMatch& match, const st
 
 // This game's side of the client's match, with the player's own on-screen controls.
 OnlineMatch SideOf(const PlayClient& client, const OnlineControls& controls);
+
+// --record in a run that plays a match: the recording holds the match's battle (its options, the
+// players' nicks, each frame's input as both sides' buttons made it), so a --replay of it plays
+// that battle to the same state hash. Nullopt without --record, or (logged, with `error`) when
+// the file cannot be written.
+std::optional<InputReplay> RecordBattle(const Options& run, const Options& battle, const OnlineMatch& side,
+                                        DateTime start, std::string& error);
+// Closes a battle's recording with the frame count and state hash it ended on; the error when
+// it could not be written whole.
+std::string FinishRecording(InputReplay& recording, Engine& battle);
 
 // A folder of its own for a battle's profile, removed with it ("" when none could be made).
 class BattleFolder {
@@ -77,6 +88,9 @@ public:
     // One turn of the loop at wall time `now`; `local` is the player's input since the last
     // frame ran (the bot's, with --autoplay, is added to it).
     Turn Step(double now, InputState& local);
+    // The --record file's error, when there was one ("" else); the recording closes at the
+    // first Left.
+    const std::string& RecordingError() const { return recordingError; }
 
 private:
     BattleFolder folder;
@@ -86,6 +100,8 @@ private:
     std::unique_ptr<PlayServerLink> link;
     std::unique_ptr<OnlineBattle> online;
     std::optional<Autoplay> bot;
+    std::optional<InputReplay> recording;
+    std::string recordingError;
     double due = 0;
 };
 

@@ -184,15 +184,33 @@ TEST_F(OnlineRun, InputScriptsOnTheTwoPlayerMenuBefriendInviteAndStartTheBattle)
 
 TEST_F(OnlineRun, TheUnattendedFlagsReachTheMatchOnTheInvitersLevelAndSeedAndKeepTheSecretOut) {
     const std::string battle = " --seconds 60 --autoplay --unpaced";
-    auto r = RunTogether({{"ann", "--nick Ann --invite Bob --level 2 --seed 7" + battle},
-                          {"bob", "--nick Bob --accept-invitations" + battle}});
+    auto r =
+        RunTogether({{"ann", "--nick Ann --invite Bob --level 2 --seed 7 --record " + dir.File("ann.rec") + battle},
+                     {"bob", "--nick Bob --accept-invitations --record " + dir.File("bob.rec") + battle}});
     ASSERT_EQ(r[0].status, 0) << r[0].out;
     ASSERT_EQ(r[1].status, 0) << r[1].out;
     ExpectSameMatch(r[0].report, r[1].report);
     ExpectPlayedTogether(r[0].report, r[1].report);
     EXPECT_EQ(r[0].report["online_steps"]["match"]["seed"], 7);
     EXPECT_EQ(r[1].report["online_steps"]["match"]["level"], 2);
-    EXPECT_EQ(r[1].report["level"], 2);
+    // Both battles were made with the inviter's level and seed.
+    for (const auto& side : r) {
+        EXPECT_EQ(side.report["level"], 2);
+        EXPECT_EQ(side.report["online"]["seed"], 7);
+    }
+    // Each side's recording is the battle's, closed with its end, and replays to its hash.
+    for (const char* name : {"ann", "bob"}) {
+        const std::string rec = Slurp(dir.File(std::string(name) + ".rec"));
+        ASSERT_NE(rec.find("\"end\""), std::string::npos) << name << ": " << rec.substr(0, 300);
+        const auto replay = RunCommand(std::string(IRONVALE_BINARY) + " --headless --data-dir " +
+                                       dir.File(std::string(name) + "-replay") + " --replay " +
+                                       dir.File(std::string(name) + ".rec") + " 2>&1");
+        ASSERT_EQ(replay.status, 0) << replay.out;
+        const json again = test::LastJsonLine(replay.out);
+        EXPECT_EQ(again["replay_matches"], true) << name << ": " << replay.out;
+        EXPECT_EQ(again["state_hash"], r[0].report["state_hash"]) << name;
+        EXPECT_EQ(again["level"], 2);
+    }
     // The secret is in the store (that is how the account signs in again) and nowhere else.
     const std::string first = r[0].report["online_steps"]["id"];
     for (const char* name : {"ann", "bob"}) {
