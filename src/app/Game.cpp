@@ -260,9 +260,11 @@ bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options&
     // recording at the end, or one that begins in a battle and takes no online steps.
     const bool realTime = !options.playServer.empty() && (online || (!options.submitRating && !options.level));
     auto nextFrame = WallClock::now();
+    bool lookedForKeptMatch = replay && !replay->IsRecording();
     while (!ShouldStop(options, engine, headless.clock().Seconds())) {
         if (bot) bot->Step();
         headless.Frame(engine, answerAds);
+        if (!lookedForKeptMatch) lookedForKeptMatch = ResumeKeptMatch(engine);
         // After the frame, whose pump brought what the server said: a match is noted before the
         // battle takes it.
         if (online) {
@@ -270,6 +272,7 @@ bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options&
             if (online->Failed()) break;
         }
         if (PlayClient* client = MatchToPlay(engine)) {
+            if (replay) replay->Stop();  // the file is the battle's from here
             battle = PlayOnlineHeadless(options, *client, OwnControls(engine));
             return !battle->is_null();
         }
@@ -300,6 +303,7 @@ int RunHeadless(const Options& options, std::optional<InputScript> script, std::
         (*battle)["wall_seconds"] = std::chrono::duration<double>(WallClock::now() - wallStart).count();
         std::cout << battle->dump() << std::endl;
         const auto& figures = (*battle)["online"];
+        if (figures.contains("recording_error")) return 2;
         if (figures.value("reached_tally", false)) return 0;
         logging::Writef(LogLevel::Error, "the online battle ended before its tally: %s",
                         figures.value("ended", std::string("the run stopped")).c_str());
@@ -350,6 +354,7 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
     if (options.autoplay && !replaying) bot.emplace(engine, options.autoplay);
     std::optional<OnlineAutopilot> online;
     if (!options.invite.empty() || options.acceptInvitations) online.emplace(engine, options);
+    bool lookedForKeptMatch = replaying;
     while (!ShouldStop(options, engine, clock.Seconds() - begin)) {
         int64_t step = 1;
         if (replaying && replay->OfOneBattle()) {
@@ -374,6 +379,7 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
         rated.BeforeFrame(engine.input(), ticks);
         engine.Frame();
         backend->Present(FrameToPresent(engine, blank));
+        if (!lookedForKeptMatch) lookedForKeptMatch = ResumeKeptMatch(engine);
         if (online) {
             online->Step();
             if (online->Failed()) break;
@@ -381,6 +387,7 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
         if (PlayClient* client = replaying ? nullptr : MatchToPlay(engine)) {
             // The battle has the window and the sound until its tally is left.
             audio->SetOutput(nullptr);
+            if (replay) replay->Stop();  // the file is the battle's from here
             if (!PlayOnlineWindowed(*backend, options, *client, OwnControls(engine))) break;
             audio->SetOutput(backend->audio());
             nextFrame = systemClock.Seconds();
@@ -406,8 +413,12 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
 // spawn clock that counts from this run's start.
 struct HeadlessRun::Rig {
     explicit Rig(const Options& o)
-        : options(o), headless(SystemClock().LocalNow()), engine(EngineConfig{&headless.clock(), o.seed}) {}
+        : options(o),
+          start(SystemClock().LocalNow()),
+          headless(start),
+          engine(EngineConfig{&headless.clock(), o.seed}) {}
     Options options;
+    DateTime start;
     HeadlessBackend headless;
     Engine engine;
     bool ok = false;
@@ -416,6 +427,7 @@ struct HeadlessRun::Rig {
     std::unique_ptr<OnlineBattle> online;
     std::optional<Autoplay> ownBot;  // online: this side's bot
     InputState local;                // online: the run's own input, apart from the frames'
+    InputReplay* recording = nullptr;
 };
 
 HeadlessRun::HeadlessRun(const Options& options) : rig(std::make_unique<Rig>(options)) {
@@ -450,11 +462,16 @@ void HeadlessRun::GoOnline(MatchLink& link, const OnlineMatch& match) {
     p.bot.reset();
     p.answerAds = nullptr;  // no ad comes in an online battle
     if (p.options.autoplay) p.ownBot.emplace(p.engine, match.side + 1);
-    p.headless.SetInputHook([this](int64_t, InputState& input) {
+    p.headless.SetInputHook([this](int64_t frame, InputState& input) {
         rig->local = input;
         rig->online->Frame(input);
+        if (rig->recording) rig->recording->Frame(frame, input);
     });
 }
+
+void HeadlessRun::RecordInto(InputReplay* recording) { rig->recording = recording; }
+
+DateTime HeadlessRun::StartDate() const { return rig->start; }
 
 bool HeadlessRun::Turn(double now) {
     Rig& p = *rig;

@@ -60,6 +60,9 @@ public:
     bool Finish(int64_t frames, const std::string& stateHash, std::string& error);
 
     bool IsRecording() const { return recording; }
+    // Ends a recording without its closing line and leaves every later frame alone: the run's
+    // recording gives way to its online battle's, which the same file then holds.
+    void Stop();
 
     static nlohmann::ordered_json ToJson(const InputState& input);
     static bool FromJson(const nlohmann::json& j, InputState& input, std::string& error);
@@ -67,6 +70,7 @@ public:
 
 private:
     bool recording = false;
+    bool stopped = false;
     std::shared_ptr<std::ofstream> out;
     std::string path;
     InputState last;

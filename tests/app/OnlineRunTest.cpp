@@ -2,13 +2,18 @@
 // input scripts on the two-player menu, the same by the unattended flags, a run that gives up, and
 // a finished run rated from its recording, and the battles a run rates by itself. The account's
 // secret is never in what a run prints, records or logs.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "app/RatedBattles.h"
 #include "game/PlayClient.h"
@@ -31,6 +36,53 @@ std::string Slurp(const std::string& path) {
     text << in.rdbuf();
     return text.str();
 }
+
+// A headless game in the background with its output in a file, to be killed or waited for.
+class GameProcess {
+public:
+    GameProcess(std::vector<std::string> args, const std::string& outFile) : out(outFile) {
+        args.insert(args.begin(), {IRONVALE_BINARY, "--headless"});
+        pid = fork();
+        if (pid == 0) {
+            const int fd = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+    ~GameProcess() {
+        if (pid > 0) Kill();
+    }
+    // Gone at once, as a crash or the system's killer takes a game: nothing is closed or saved.
+    void Kill() {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    // The exit status; -1 (and killed) when it did not end within the time.
+    int Wait(double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        Kill();
+        return -1;
+    }
+    std::string Output() const { return Slurp(out); }
+
+private:
+    pid_t pid = -1;
+    std::string out;
+};
 
 class OnlineRun : public ::testing::Test {
 protected:
@@ -64,6 +116,25 @@ protected:
             out.push_back(std::move(r));
         }
         return out;
+    }
+
+    // A game of this test: its data folder dir/<name>, the server's address, then args.
+    std::unique_ptr<GameProcess> Start(const std::string& name, const std::string& out, std::vector<std::string> args) {
+        args.insert(args.begin(), {"--data-dir", dir.File(name), "--play-server", server->Url()});
+        return std::make_unique<GameProcess>(std::move(args), dir.File(out));
+    }
+
+    // Waits until the server's log has `count` lines holding `text`; false after the time.
+    bool ServerSays(const std::string& text, int count, double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            const std::string log = server->Log();
+            int seen = 0;
+            for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++seen;
+            if (seen >= count) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
     }
 
     // The secret the run's store keeps for this server.
@@ -226,15 +297,33 @@ TEST_F(OnlineRun, InputScriptsOnTheTwoPlayerMenuBefriendInviteAndStartTheBattle)
 
 TEST_F(OnlineRun, TheUnattendedFlagsReachTheMatchOnTheInvitersLevelAndSeedAndKeepTheSecretOut) {
     const std::string battle = " --seconds 60 --autoplay --unpaced";
-    auto r = RunTogether({{"ann", "--nick Ann --invite Bob --level 2 --seed 7" + battle},
-                          {"bob", "--nick Bob --accept-invitations" + battle}});
+    auto r =
+        RunTogether({{"ann", "--nick Ann --invite Bob --level 2 --seed 7 --record " + dir.File("ann.rec") + battle},
+                     {"bob", "--nick Bob --accept-invitations --record " + dir.File("bob.rec") + battle}});
     ASSERT_EQ(r[0].status, 0) << r[0].out;
     ASSERT_EQ(r[1].status, 0) << r[1].out;
     ExpectSameMatch(r[0].report, r[1].report);
     ExpectPlayedTogether(r[0].report, r[1].report);
     EXPECT_EQ(r[0].report["online_steps"]["match"]["seed"], 7);
     EXPECT_EQ(r[1].report["online_steps"]["match"]["level"], 2);
-    EXPECT_EQ(r[1].report["level"], 2);
+    // Both battles were made with the inviter's level and seed.
+    for (const auto& side : r) {
+        EXPECT_EQ(side.report["level"], 2);
+        EXPECT_EQ(side.report["online"]["seed"], 7);
+    }
+    // Each side's recording is the battle's, closed with its end, and replays to its hash.
+    for (const char* name : {"ann", "bob"}) {
+        const std::string rec = Slurp(dir.File(std::string(name) + ".rec"));
+        ASSERT_NE(rec.find("\"end\""), std::string::npos) << name << ": " << rec.substr(0, 300);
+        const auto replay = RunCommand(std::string(IRONVALE_BINARY) + " --headless --data-dir " +
+                                       dir.File(std::string(name) + "-replay") + " --replay " +
+                                       dir.File(std::string(name) + ".rec") + " 2>&1");
+        ASSERT_EQ(replay.status, 0) << replay.out;
+        const json again = test::LastJsonLine(replay.out);
+        EXPECT_EQ(again["replay_matches"], true) << name << ": " << replay.out;
+        EXPECT_EQ(again["state_hash"], r[0].report["state_hash"]) << name;
+        EXPECT_EQ(again["level"], 2);
+    }
     // The secret is in the store (that is how the account signs in again) and nowhere else.
     const std::string first = r[0].report["online_steps"]["id"];
     for (const char* name : {"ann", "bob"}) {
@@ -248,6 +337,67 @@ TEST_F(OnlineRun, TheUnattendedFlagsReachTheMatchOnTheInvitersLevelAndSeedAndKee
     ASSERT_EQ(r[0].status, 0) << r[0].out;
     ExpectSameMatch(r[0].report, r[1].report);
     EXPECT_EQ(r[0].report["online_steps"]["id"], first);
+}
+
+TEST_F(OnlineRun, AGameKilledMidMatchAndStartedAgainRejoinsFromTheLogAndBothReachTheTallyWithOneHash) {
+    auto bob = Start("bob", "bob.out", {"--nick", "Bob", "--accept-invitations", "--autoplay", "--unpaced"});
+    // Ann keeps real time, so the battle is still on when she is killed a few seconds in.
+    const std::vector<std::string> ann = {"--nick", "Ann",    "--invite", "Bob",       "--level",
+                                          "2",      "--seed", "9",        "--autoplay"};
+    auto first = Start("ann", "ann-first.out", ann);
+    ASSERT_TRUE(ServerSays("\"match_joined\"", 2, 60)) << server->Log() << first->Output();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    first->Kill();
+    // What the killed game kept to join again: its match, with the token that admits it.
+    std::string kept;
+    {
+        KeyValueStore store(dir.File("ann") + "/ironvale.db");
+        kept = store.GetString(PlayClient::kMatchKey);
+    }
+    const json match = json::parse(kept, nullptr, false);
+    ASSERT_TRUE(match.is_object()) << kept;
+    EXPECT_EQ(match["side"], 0);
+    EXPECT_EQ(match["seed"], 9);
+    EXPECT_EQ(match["level"], 2);
+    const std::string token = match.value("token", "");
+    ASSERT_FALSE(token.empty());
+
+    // Started again with the same steps (only faster): no new invitation, the same match.
+    std::vector<std::string> again = ann;
+    again.push_back("--unpaced");
+    auto second = Start("ann", "ann-second.out", again);
+    ASSERT_EQ(second->Wait(90), 0) << second->Output();
+    ASSERT_EQ(bob->Wait(30), 0) << bob->Output();
+    const json a = test::LastJsonLine(second->Output()), b = test::LastJsonLine(bob->Output());
+    ExpectPlayedTogether(a, b);
+    EXPECT_EQ(a["online_steps"]["match"]["match"], match["match"]);
+    EXPECT_EQ(b["online_steps"]["match"]["match"], match["match"]);
+    EXPECT_EQ(a["level"], 2);
+    EXPECT_EQ(a["online"]["frames_run"], b["online"]["frames_run"]);
+    EXPECT_TRUE(ServerSays("\"match_rejoined\"", 1, 1)) << server->Log();
+    EXPECT_EQ(server->Log().find("\"match_made\"", server->Log().find("\"match_made\"") + 1), std::string::npos)
+        << "a second match was made: " << server->Log();
+    // Over: the store no longer holds it, and the token was never printed or logged.
+    {
+        KeyValueStore store(dir.File("ann") + "/ironvale.db");
+        EXPECT_FALSE(store.HasKey(PlayClient::kMatchKey));
+    }
+    for (const std::string& text :
+         {first->Output(), second->Output(), bob->Output(), server->Log(), Slurp(dir.File("ann") + "/ironvale.log")})
+        EXPECT_EQ(text.find(token), std::string::npos);
+
+    // A match kept from a game stopped long ago is over on the server: a plain start (no online
+    // steps asked for) signs in by itself to ask, forgets it, and the run goes on without it.
+    {
+        KeyValueStore store(dir.File("ann") + "/ironvale.db");
+        ASSERT_TRUE(store.SetString(PlayClient::kMatchKey, kept));
+    }
+    auto late = Start("ann", "ann-late.out", {"--seconds", "4"});
+    EXPECT_EQ(late->Wait(30), 0) << late->Output();
+    const std::string lateLog = Slurp(dir.File("ann") + "/ironvale.log");
+    EXPECT_NE(lateLog.find("the match this game was playing is over"), std::string::npos) << lateLog;
+    KeyValueStore store(dir.File("ann") + "/ironvale.db");
+    EXPECT_FALSE(store.HasKey(PlayClient::kMatchKey));
 }
 
 TEST_F(OnlineRun, ARunThatFindsNoMatchInTimeGivesUpWithAReason) {
