@@ -35,7 +35,7 @@ Json ClocksJson(const Engine::ClockState& c) {
             {"origin", c.startClockSeconds}};
 }
 
-constexpr const char* kClockFields[] = {"time",          "delta",     "unscaledDelta", "realtime", "fixedTime",
+constexpr const char* kClockFields[] = {"time",          "delta",      "unscaledDelta", "realtime", "fixedTime",
                                         "fixedUnscaled", "levelStart", "timeScale",     "last",     "origin"};
 
 Engine::ClockState ClocksFrom(const nlohmann::json& j) {
@@ -60,11 +60,16 @@ struct Whole {
     const char* field;
     int64_t low, high;
 };
-constexpr Whole kWholes[] = {{"run", "stage", 1, 6},         {"run", "life", 0, 1000},
-                             {"run", "class", 1, 5},         {"run", "sessionScore", 0, 1000000000},
-                             {"profile", "coins", 0, 100000000}, {"profile", "lives", 0, 100000000},
-                             {"profile", "stars", 0, 100000000}, {"profile", "shields", 0, 100000000},
-                             {"profile", "shovels", 0, 100000000}, {"profile", "joystickType", 0, 10},
+constexpr Whole kWholes[] = {{"run", "stage", 1, 6},
+                             {"run", "life", 0, 1000},
+                             {"run", "class", 1, 5},
+                             {"run", "sessionScore", 0, 1000000000},
+                             {"profile", "coins", 0, 100000000},
+                             {"profile", "lives", 0, 100000000},
+                             {"profile", "stars", 0, 100000000},
+                             {"profile", "shields", 0, 100000000},
+                             {"profile", "shovels", 0, 100000000},
+                             {"profile", "joystickType", 0, 10},
                              {"profile", "joystickAppearance", 0, 100}};
 }  // namespace
 
@@ -94,7 +99,8 @@ bool RatedBattles::CheckStart(const nlohmann::json& start, std::string& error) {
     for (const char* f : kClockFields) {
         if (!clocks.contains(f) || !clocks[f].is_number()) return error = std::string("no clock ") + f, false;
         const double v = clocks[f].get<double>();
-        if (!std::isfinite(v) || v < 0 || v > 1e9) return error = std::string("the clock ") + f + " is out of range", false;
+        if (!std::isfinite(v) || v < 0 || v > 1e9)
+            return error = std::string("the clock ") + f + " is out of range", false;
     }
     for (const char* group : {"run", "profile"})
         if (!start.contains(group) || !start[group].is_object())
@@ -107,7 +113,8 @@ bool RatedBattles::CheckStart(const nlohmann::json& start, std::string& error) {
     }
     const auto& run = start["run"];
     for (const char* f : {"pantone"})
-        if (!run.contains(f) || !run[f].is_boolean()) return error = std::string("the battle's ") + f + " is missing", false;
+        if (!run.contains(f) || !run[f].is_boolean())
+            return error = std::string("the battle's ") + f + " is missing", false;
     const auto& profile = start["profile"];
     if (!run.contains("lastSpawnTime") || !run["lastSpawnTime"].is_number() ||
         !std::isfinite(run["lastSpawnTime"].get<double>()) || std::fabs(run["lastSpawnTime"].get<double>()) > 1e9 ||
@@ -206,20 +213,18 @@ void RatedBattles::Begin() {
                      {"pantone", run.player1PantoneEnable},
                      {"sessionScore", run.playerSessionScore},
                      {"lastSpawnTime", run.lastSpawnTime}};
-    battle["profile"] = {{"coins", profile.purchaseBalanceCoins},
-                         {"lives", profile.purchaseBalanceLife},
-                         {"stars", profile.purchaseBalanceStars},
-                         {"shields", profile.purchaseBalanceShields},
-                         {"shovels", profile.purchaseBalanceShovels},
-                         {"joystickType", profile.settingJoystickType},
-                         {"joystickSize", profile.settingJoystickSize},
-                         {"joystickAppearance", profile.settingJoystickAppearance}};
+    battle["profile"] = {
+        {"coins", profile.purchaseBalanceCoins},       {"lives", profile.purchaseBalanceLife},
+        {"stars", profile.purchaseBalanceStars},       {"shields", profile.purchaseBalanceShields},
+        {"shovels", profile.purchaseBalanceShovels},   {"joystickType", profile.settingJoystickType},
+        {"joystickSize", profile.settingJoystickSize}, {"joystickAppearance", profile.settingJoystickAppearance}};
     Json header;
     header["ironvale_recording"] = InputReplay::kFormat;
     header["seed"] = seed;
     header["level"] = run.currentLevelNumber;
     header["window"] = {Screen::Width(), Screen::Height()};
-    header["start"] = {startDate.year, startDate.month, startDate.day, startDate.hour, startDate.minute, startDate.second};
+    header["start"] = {startDate.year, startDate.month,  startDate.day,
+                       startDate.hour, startDate.minute, startDate.second};
     header["battle"] = battle;
     recording->text = header.dump() + '\n';
 }

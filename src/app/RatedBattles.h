@@ -28,9 +28,9 @@ namespace iv::app {
 class RatedBattles : public EngineSystem {
 public:
     static constexpr const char* kQueueKey = "PendingRatings";
-    static constexpr size_t kMaxQueued = 4;                 // runs kept while offline; older ones go
-    static constexpr size_t kMaxRecording = 1000 * 1000;    // the play server takes a message of 1 MiB
-    static constexpr int64_t kMaxFrames = 60LL * 60 * 30;   // half an hour of battle
+    static constexpr size_t kMaxQueued = 4;                // runs kept while offline; older ones go
+    static constexpr size_t kMaxRecording = 1000 * 1000;   // the play server takes a message of 1 MiB
+    static constexpr int64_t kMaxFrames = 60LL * 60 * 30;  // half an hour of battle
 
     struct Config {
         bool record = false;  // record and send the battles this run plays
