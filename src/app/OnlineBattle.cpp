@@ -29,7 +29,11 @@ void Set(InputState& in, Key k, bool now, bool before) {
 }  // namespace
 
 OnlineBattle::OnlineBattle(Engine& engine, MatchLink& link, const OnlineMatch& match)
-    : engine(engine), step(link, match.side, match.opponentNick), headless(match.headless), controls(match.controls) {
+    : engine(engine),
+      step(link, match.side, match.opponentNick),
+      headless(match.headless),
+      controls(match.controls),
+      seed(match.seed) {
     RunState& run = GameSession::Of(engine).run;
     run.online = true;
     run.players = 2;
@@ -159,6 +163,7 @@ nlohmann::ordered_json OnlineBattle::Report() const {
     const Lockstep::Stats& s = step.stats();
     nlohmann::ordered_json j;
     j["side"] = step.side();
+    j["seed"] = seed;
     j["frames_run"] = s.framesRun;
     j["frames_waited"] = s.framesWaited;
     j["waited_share"] = s.framesRun > 0 ? static_cast<double>(s.framesWaited) / static_cast<double>(s.framesRun) : 0.0;
