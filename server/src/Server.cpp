@@ -996,7 +996,11 @@ struct Server::Impl {
         return conn;
     }
 
-    // At start the node listens before it serves; later attempts connect on the store's thread.
+    // At start the node listens before it serves, and waits for it: Start runs before the io
+    // thread does, the store's own connection has just been opened the same way, and a node that
+    // accepted players before its LISTEN would miss what other nodes send them meanwhile. The wait
+    // is bounded by connect_timeout; a first attempt that fails goes on like a lost listener, on
+    // the store's thread every 2 s, while the node serves. Later attempts never hold the io thread.
     void Listen(bool now = false) {
         if (!IsPostgresUrl(options.store) || stopped) return;
         if (now) {
