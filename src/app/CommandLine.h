@@ -34,6 +34,9 @@ struct Options {
     std::string playCsv;     // a level CSV to play in battle
     // The text of playCsv when it is already known (read for a recording, or carried by one).
     std::optional<std::string> playCsvText;
+    // A recording of one rated battle carries where that battle began (its JSON text): the
+    // replay starts its battle from there.
+    std::string battleStart;
     // --window-size: the window's size (or, headless, the screen it stands for); a tall one
     // lays the game out for portrait.
     std::optional<std::pair<int, int>> windowSize;

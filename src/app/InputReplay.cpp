@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/RatedBattles.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/TextFiles.h"
 
@@ -295,6 +296,12 @@ std::optional<InputReplay> InputReplay::Parse(const std::string& recording, cons
                     return fail("bad start date");
             r.startDate = DateTime{s[0].get<int>(), s[1].get<int>(), s[2].get<int>(),
                                    s[3].get<int>(), s[4].get<int>(), s[5].get<int>()};
+            if (j.contains("battle")) {
+                std::string why;
+                if (!RatedBattles::CheckStart(j["battle"], why)) return fail(why);
+                if (!j.contains("level") || j["level"].get<int64_t>() < 1)
+                    return fail("a battle's recording needs its level");
+            }
             r.header = j;
             continue;
         }
@@ -313,7 +320,14 @@ std::optional<InputReplay> InputReplay::Parse(const std::string& recording, cons
         InputState state;
         why.clear();
         if (!FromJson(j, state, why)) return fail(why);
-        r.frames[lastFrame] = std::move(state);
+        // A battle's frame 1 is the replay's second: its first loads the battle.
+        const int64_t at = r.OfOneBattle() ? lastFrame + 1 : lastFrame;
+        if (j.contains("ticks")) {
+            if (!j["ticks"].is_number_unsigned() || j["ticks"].get<uint64_t>() < 1 || j["ticks"].get<uint64_t>() > 20)
+                return fail("bad ticks (a frame takes 1 to 20)");
+            r.ticks[at] = j["ticks"].get<int64_t>();
+        }
+        r.frames[at] = std::move(state);
     }
     if (r.header.is_null()) {
         error = path + ": empty recording";
@@ -352,8 +366,9 @@ Options InputReplay::RecordedOptions(const Options& given) const {
         o.seconds = given.seconds;
         o.untilScene = given.untilScene;
     } else if (header.contains("end")) {
-        o.frames = header["end"].get<int64_t>();
+        o.frames = header["end"].get<int64_t>() + (OfOneBattle() ? 1 : 0);
     }
+    if (OfOneBattle()) o.battleStart = header["battle"].dump();
     return o;
 }
 

@@ -41,6 +41,14 @@ public:
     // recording: a --play-csv file that is not the one recorded (or none was).
     bool Accepts(const Options& given, std::string& error) const;
     DateTime StartDate() const { return startDate; }
+    // A recording of one battle (a rated one) counts its frames from the battle's scene, which a
+    // replay loads at the end of its first frame; a frame of a window that came late took more
+    // than one 1/60 s tick.
+    bool OfOneBattle() const { return header.contains("battle"); }
+    int64_t TicksOf(int64_t frame) const {
+        auto it = ticks.find(frame);
+        return it == ticks.end() ? 1 : it->second;
+    }
     std::optional<std::string> RecordedHash() const { return endHash; }
 
     // Called once a frame, after the backend, the input script and the bot have filled the input
@@ -67,6 +75,7 @@ private:
     std::string path;
     InputState last;
     std::map<int64_t, InputState> frames;
+    std::map<int64_t, int64_t> ticks;
     nlohmann::json header;
     DateTime startDate;
     std::optional<std::string> endHash;

@@ -264,9 +264,11 @@ void BuildBattle(Engine& e) {
     BuildPauseMenu(e, menu, camera);
     // Online the consumables (their shop, their continue after the last tank, their videos) and
     // the tester's console would act on one of the two games alone: neither is there.
+    // A rated battle keeps its consumables (the server plays them again) but not the tester's
+    // console, which could change anything.
     if (!GameSession::Of(e).run.online) {
         BuildBonusPanel(e, camera, game, menu, eagle);
-        AddTesterConsoleLauncher(e);
+        if (!GameSession::Of(e).run.rated) AddTesterConsoleLauncher(e);
     }
 
     auto& input = e.CreateObject("InputManager").AddComponent<InputManager>();

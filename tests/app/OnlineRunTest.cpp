@@ -1,7 +1,7 @@
 // The game as a process against a real play server on 127.0.0.1: two players brought together by
 // input scripts on the two-player menu, the same by the unattended flags, a run that gives up, and
-// a finished run rated from its recording. The account's secret is never in what a run prints,
-// records or logs.
+// a finished run rated from its recording, and the battles a run rates by itself. The account's
+// secret is never in what a run prints, records or logs.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,9 +10,12 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <thread>
 
+#include "app/RatedBattles.h"
 #include "game/PlayClient.h"
 #include "platform/storage/KeyValueStore.h"
 #include "support/PlayServerProcess.h"
@@ -167,10 +170,120 @@ protected:
         EXPECT_EQ(mb["opponent"], "Ann");
     }
 
+    // The runs a data folder keeps for the next sign-in.
+    json Queued(const std::string& name) {
+        KeyValueStore store(dir.File(name) + "/ironvale.db");
+        return json::parse(store.GetString(app::RatedBattles::kQueueKey, "[]"), nullptr, false);
+    }
+
+    // The bot plays level 1 and Enter, pressed every second, takes the tally's RETRY: a run of
+    // 200 s finishes the level twice, the second in a game that has played a battle before.
+    std::string TwoBattles() {
+        std::ofstream script(dir.File("retry.txt"));
+        for (int t = 5; t < 190; ++t) script << t << ".0 press Enter\n" << t << ".1 release Enter\n";
+        return "--level 1 --autoplay --seconds 200 --input " + dir.File("retry.txt");
+    }
+
     TempDir dir;
     std::unique_ptr<PlayServerProcess> server;
     std::string address;  // what the games are given
 };
+
+TEST_F(OnlineRun, BattlesFinishedOfflineWaitInTheStoreReplayAsPlayedAndAreRatedAtTheNextSignIn) {
+    const uint16_t port = server->Port();
+    server->Kill();
+    auto offline = RunTogether({{"dee", "--nick Dee --online-seconds 1 " + TwoBattles()}});
+    ASSERT_EQ(offline[0].status, 0) << offline[0].out;
+    const json queued = Queued("dee");
+    ASSERT_TRUE(queued.is_array() && queued.size() == 2) << queued.dump().substr(0, 300);
+    // Each recording plays again from a fresh folder to the battle the run played: the second
+    // too, begun in a game whose clocks and generator had gone through a battle already.
+    for (size_t i = 0; i < queued.size(); ++i) {
+        const std::string rec = dir.File("run" + std::to_string(i) + ".rec");
+        std::ofstream(rec) << queued[i]["recording"].get<std::string>();
+        const auto replay = RunCommand(std::string(IRONVALE_BINARY) + " --headless --replay " + rec + " --data-dir " +
+                                       dir.File("replay" + std::to_string(i)));
+        ASSERT_EQ(replay.status, 0) << replay.out;
+        const json line = test::LastJsonLine(replay.out);
+        EXPECT_EQ(line["replay_matches"], true) << "battle " << i << ": " << line.dump().substr(0, 400);
+        EXPECT_EQ(line["rated"]["score"], queued[i]["score"]) << "battle " << i;
+    }
+    // Back online, the next run sends what waited, then its own battle, and the server takes all.
+    server = std::make_unique<PlayServerProcess>(dir.File("server.db"), port);
+    ASSERT_FALSE(server->Url().empty()) << server->Why();
+    auto online = RunTogether({{"dee", "--nick Dee --level 1 --autoplay --until-scene 4_Score"}});
+    ASSERT_EQ(online[0].status, 0) << online[0].out;
+    const json& rated = online[0].report["rated"];
+    ASSERT_EQ(rated.size(), 3u) << online[0].out;
+    for (size_t i = 0; i < rated.size(); ++i) EXPECT_EQ(rated[i]["ok"], true) << rated[i].dump();
+    EXPECT_EQ(rated[0]["score"], queued[0]["score"]);
+    EXPECT_EQ(rated[2]["score"], online[0].report["score"]);
+    EXPECT_EQ(Queued("dee"), json::array());
+    const std::string secret = SecretOf("dee");
+    ASSERT_EQ(secret.size(), 64u);
+    for (const auto& run : queued) EXPECT_EQ(run["recording"].get<std::string>().find(secret), std::string::npos);
+}
+
+TEST_F(OnlineRun, TheServerRefusesABattlesRecordingWhosePointsStartOrInputWereChanged) {
+    server->Kill();
+    auto offline = RunTogether({{"eve", "--nick Eve --online-seconds 1 " + TwoBattles()}});
+    ASSERT_EQ(offline[0].status, 0) << offline[0].out;
+    const json queued = Queued("eve");
+    ASSERT_TRUE(queued.is_array() && queued.size() == 2);
+    const std::string honest = queued[1]["recording"];
+    const int points = queued[1]["score"];
+    // Every line of the recording as JSON, to change one field.
+    auto edited = [&](const std::function<void(std::vector<json>&)>& change) {
+        std::vector<json> lines;
+        std::istringstream in(honest);
+        for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+        change(lines);
+        std::string text;
+        for (const json& l : lines) text += l.dump() + "\n";
+        return text;
+    };
+    const struct {
+        const char* what;
+        int claimed;
+        std::string recording;
+        bool accepted;
+    } cases[] = {
+        {"the honest battle", points, honest, true},
+        {"more points claimed", points + 100, honest, false},
+        {"a stronger tank at the start", points,
+         edited([](std::vector<json>& l) { l[0]["battle"]["run"]["class"] = 4; }), false},
+        {"the keys of the battle's second half left out", points, edited([](std::vector<json>& l) {
+             l.erase(l.begin() + static_cast<std::ptrdiff_t>(l.size() / 2), l.end() - 1);
+         }),
+         false},
+        {"a start out of bounds", points, edited([](std::vector<json>& l) { l[0]["battle"]["run"]["life"] = 100000; }),
+         false},
+    };
+    server = std::make_unique<PlayServerProcess>(dir.File("server.db"));
+    ASSERT_FALSE(server->Url().empty()) << server->Why();
+    for (const auto& c : cases) {
+        KeyValueStore store(dir.File(std::string("submitter-") + std::to_string(&c - cases) + ".db"));
+        PlayClient client;
+        client.Start(server->Url(), "Eve", &store);
+        std::optional<bool> verdict;
+        std::string why;
+        const double end = PlayClient::Now() + 30;
+        bool sent = false;
+        while (PlayClient::Now() < end && !verdict) {
+            client.Pump();
+            if (!sent && client.status() == PlayClient::Status::Online) {
+                client.SubmitRating(1, c.claimed, c.recording, [&](bool ok, int, const std::string& error) {
+                    verdict = ok;
+                    why = error;
+                });
+                sent = true;
+            }
+            usleep(2000);
+        }
+        ASSERT_TRUE(verdict.has_value()) << c.what << ": " << client.StatusText();
+        EXPECT_EQ(*verdict, c.accepted) << c.what << ": " << why;
+    }
+}
 
 TEST_F(OnlineRun, InputScriptsOnTheTwoPlayerMenuBefriendInviteAndStartTheBattle) {
     const std::string scripts = std::string(IRONVALE_SOURCE_DIR) + "/tests/data/online/";
