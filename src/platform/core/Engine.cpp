@@ -450,6 +450,7 @@ void Engine::LoadPendingScene() {
     UnloadSceneObjects();
     previousScene = std::move(activeScene);
     activeScene = name;
+    ForEachSystem([&name](EngineSystem& s) { s.SceneLoading(name); });
     clocks.levelStartTime = clocks.time;
     sceneLoadedFrame = clocks.frameCount;
     BeginConstruction();

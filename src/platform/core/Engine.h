@@ -135,6 +135,22 @@ public:
     DateTime LocalNow() const { return clock->LocalNow(); }
     Clock& clockSource() const { return *clock; }
     Random& random() { return rng; }
+    // Everything the clocks are made of but the frame count: what a battle played again in
+    // another engine must start from to see the same times, bit for bit.
+    struct ClockState {
+        Time time;
+        double lastClockSeconds = 0;
+        double startClockSeconds = 0;
+    };
+    ClockState SavedClocks() const { return {clocks, lastClockSeconds, startClockSeconds}; }
+    // Keeps this engine's frame count; everything else is the saved one's.
+    void RestoreClocks(const ClockState& saved) {
+        const int64_t frames = clocks.frameCount;
+        clocks = saved.time;
+        clocks.frameCount = frames;
+        lastClockSeconds = saved.lastClockSeconds;
+        startClockSeconds = saved.startClockSeconds;
+    }
     InputState& input() { return inputState; }
     Scheduler& scheduler() { return schedule; }
     RoutineRunner& routines() { return routineRunner; }

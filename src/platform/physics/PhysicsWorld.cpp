@@ -44,15 +44,26 @@ b2Transform TransformOf(const GameObject& object) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(PhysicsLayers layerTable)
-    : layers(std::move(layerTable)),
-      recorder(std::make_unique<ContactRecorder>(layers)),
-      world(std::make_unique<b2World>(b2Vec2(0, 0))),
-      query(std::make_unique<OverlapQuery>()),
-      filteredMatrixVersion(layers.Version()) {
+    : layers(std::move(layerTable)), query(std::make_unique<OverlapQuery>()), filteredMatrixVersion(layers.Version()) {
+    MakeWorld();
+}
+
+void PhysicsWorld::MakeWorld() {
+    recorder = std::make_unique<ContactRecorder>(layers);
+    world = std::make_unique<b2World>(b2Vec2(0, 0));
     world->SetContactFilter(recorder.get());
     world->SetContactListener(recorder.get());
     // A sleeping body would miss a trigger created on top of it (a bonus under a parked tank).
     world->SetAllowSleeping(false);
+}
+
+bool PhysicsWorld::StartAfresh() {
+    if (!bodies.empty() || !colliders.empty() || stepping) return false;
+    world.reset();  // before its listener
+    MakeWorld();
+    staticShares.clear();
+    openShare = 0;
+    return true;
 }
 
 PhysicsWorld::~PhysicsWorld() {
