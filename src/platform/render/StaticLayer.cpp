@@ -14,8 +14,7 @@ void StaticLayer::Begin(Rgba colour, bool fresh) {
         picture.Resize(shape.w, shape.h);
         fresh = true;
     }
-    if (colour.r != background.r || colour.g != background.g || colour.b != background.b ||
-        colour.a != background.a)
+    if (colour.r != background.r || colour.g != background.g || colour.b != background.b || colour.a != background.a)
         fresh = true;
     background = colour;
     screen = shape;
@@ -103,9 +102,8 @@ void StaticLayer::Clear() {
 
 void StaticLayer::Sort() {
     if (!unsorted) return;
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return Before(a.z, a.order, a.serial, b.z, b.order, b.serial);
-    });
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return Before(a.z, a.order, a.serial, b.z, b.order, b.serial); });
     unsorted = false;
 }
 

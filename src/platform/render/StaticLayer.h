@@ -92,8 +92,7 @@ public:
 private:
     void MarkDirty(const Entry& e);
     Entry EntryOf(const Drawing& d) const;
-    void Tiles(const PixelRect& touched, PixelRect& area, uint8_t& tx0, uint8_t& ty0, uint8_t& tx1,
-               uint8_t& ty1) const;
+    void Tiles(const PixelRect& touched, PixelRect& area, uint8_t& tx0, uint8_t& ty0, uint8_t& tx1, uint8_t& ty1) const;
 
     static constexpr int kRows = DrawList::kRows;
     std::vector<Entry> entries;

@@ -66,9 +66,18 @@ TEST(StaticSprites, EveryFrameIsTheStraightforwardPictureWhateverHappensToThem) 
     controller->AddState("ripple", {"cyan", "magenta"}, 6, true);
     const Step steps[] = {
         {"nothing", [](Field&) {}},
-        {"the tank drives in under the grass", [](Field& f) { f.tank->gameObject().SetPosition({-5, -12.5f, 0}); }},
-        {"the tank drives on under the grass", [](Field& f) { f.tank->gameObject().SetPosition({-3, -12.5f, 0}); }},
-        {"the tank leaves the grass", [](Field& f) { f.tank->gameObject().SetPosition({-3, -15.5f, 0}); }},
+        {"the tank drives in under the grass",
+         [](Field& f) {
+             f.tank->gameObject().SetPosition({-5, -12.5f, 0});
+         }},
+        {"the tank drives on under the grass",
+         [](Field& f) {
+             f.tank->gameObject().SetPosition({-3, -12.5f, 0});
+         }},
+        {"the tank leaves the grass",
+         [](Field& f) {
+             f.tank->gameObject().SetPosition({-3, -15.5f, 0});
+         }},
         {"a brick goes", [](Field& f) { f.tiles[0]->SetEnabled(false); }},
         {"it comes back", [](Field& f) { f.tiles[0]->SetEnabled(true); }},
         {"a brick is removed", [](Field& f) { f.w.engine.Destroy(f.tiles[3]->gameObject()); }},
@@ -77,10 +86,20 @@ TEST(StaticSprites, EveryFrameIsTheStraightforwardPictureWhateverHappensToThem) 
              f.tank->gameObject().SetPosition({5, -16.5f, 0});
              f.tiles.push_back(&f.Tile("white", {5.5f, -16.5f, 0}));
          }},
-        {"a brick moves", [](Field& f) { f.tiles[6]->gameObject().SetPosition({-6.5f, -17.5f, 0}); }},
-        {"the map moves", [](Field& f) { f.map->SetPosition({1, -1, 0}); }},
-        {"the map is drawn a little aside", [](Field& f) { f.map->SetDrawOffset({0.5f, 0.25f}); }},
-        {"a tile comes in front of the grass", [](Field& f) {
+        {"a brick moves",
+         [](Field& f) {
+             f.tiles[6]->gameObject().SetPosition({-6.5f, -17.5f, 0});
+         }},
+        {"the map moves",
+         [](Field& f) {
+             f.map->SetPosition({1, -1, 0});
+         }},
+        {"the map is drawn a little aside",
+         [](Field& f) {
+             f.map->SetDrawOffset({0.5f, 0.25f});
+         }},
+        {"a tile comes in front of the grass",
+         [](Field& f) {
              f.tiles[1]->gameObject().SetPosition({-6.5f, -12.5f, -2});
          }},
         {"a brick changes its colour, told",
@@ -96,8 +115,14 @@ TEST(StaticSprites, EveryFrameIsTheStraightforwardPictureWhateverHappensToThem) 
         {"a grass tile ripples by its animator",
          [&controller](Field& f) { f.tiles[5]->gameObject().AddComponent<Animator>().controller = controller; }},
         {"a brick stops being static", [](Field& f) { f.tiles[15]->SetStatic(false); }},
-        {"and moves as any sprite", [](Field& f) { f.tiles[15]->gameObject().SetPosition({0, -20, 0}); }},
-        {"the camera moves", [](Field& f) { Camera::Main(f.w.engine)->gameObject().SetPosition({1, -12, -10}); }},
+        {"and moves as any sprite",
+         [](Field& f) {
+             f.tiles[15]->gameObject().SetPosition({0, -20, 0});
+         }},
+        {"the camera moves",
+         [](Field& f) {
+             Camera::Main(f.w.engine)->gameObject().SetPosition({1, -12, -10});
+         }},
         {"the screen turns tall", [](Field&) { Screen::SetPortrait(true); }},
         {"a brick goes on the tall screen", [](Field& f) { f.tiles[18]->SetEnabled(false); }},
         {"the screen turns wide again", [](Field&) { Screen::SetPortrait(false); }},
