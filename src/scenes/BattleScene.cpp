@@ -23,6 +23,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenLayout.h"
@@ -53,7 +54,7 @@ SpritePtr Art(Engine& e, const std::string& name) {
     return render ? render->sprites().Find(name) : nullptr;
 }
 
-// The indestructible frame just outside the 26 x 26 field.
+// The indestructible frame just outside the 26 x 26 field, kept drawn as the tiles are.
 void BuildBorder(Engine& e) {
     GameObject& border = e.CreateObject("Border");
     auto block = [&](float x, float y) {
@@ -63,6 +64,7 @@ void BuildBorder(Engine& e) {
         b.layer = LayerIndex(e, "Tile");
         b.AddComponent<BoxCollider2D>(Vec2{1, 1});
         AddSprite(b, "border");
+        b.GetComponent<SpriteRenderer>()->SetStatic(true);
     };
     for (int i = 0; i < 28; ++i) {
         block(-13.5f + static_cast<float>(i), 0.5f);
