@@ -45,15 +45,28 @@ b2Transform TransformOf(const GameObject& object) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(PhysicsLayers layerTable)
-    : layers(std::move(layerTable)),
-      recorder(std::make_unique<ContactRecorder>(layers)),
-      world(std::make_unique<b2World>(b2Vec2(0, 0))),
-      grid(std::make_unique<StaticGrid>()),
-      filteredMatrixVersion(layers.Version()) {
+    : layers(std::move(layerTable)), grid(std::make_unique<StaticGrid>()), filteredMatrixVersion(layers.Version()) {
+    MakeWorld();
+}
+
+void PhysicsWorld::MakeWorld() {
+    recorder = std::make_unique<ContactRecorder>(layers);
+    world = std::make_unique<b2World>(b2Vec2(0, 0));
+    pairsSoughtAtStart = false;  // as a new Box2D world
+    bodyBoundsStale = true;
     world->SetContactFilter(recorder.get());
     world->SetContactListener(recorder.get());
     // A sleeping body would miss a trigger created on top of it (a bonus under a parked tank).
     world->SetAllowSleeping(false);
+}
+
+bool PhysicsWorld::StartAfresh() {
+    if (!bodies.empty() || !colliders.empty() || stepping) return false;
+    world.reset();  // before its listener
+    MakeWorld();
+    staticShares.clear();
+    openShare = 0;
+    return true;
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -128,6 +128,12 @@ public:
     // for a new layer: while it stands still, the field's static colliders are as they were.
     uint64_t StaticChanges() const { return staticChanges; }
 
+    // A Box2D world of its own again, as a new one: false, changing nothing, while any body or
+    // collider is left. Box2D's pairs and contacts follow its proxies' numbers, which a world
+    // that held another field hands out in another order, so a field played again in a fresh
+    // world only meets the same contacts in the same order when it was played in a fresh world.
+    bool StartAfresh();
+
     // ---- Called by the physics components ----------------------------------------------------
     void AddBody(Rigidbody2D& rigidbody);
     // Colliders of the body move to the next body up the hierarchy (or a static body of their
@@ -144,6 +150,7 @@ public:
     static void ReportMissing(const std::string& objectName);
 
 private:
+    void MakeWorld();
     Rigidbody2D* NearestBody(const Collider2D& collider) const;
     void CreateFixture(Collider2D& collider);
     void DestroyFixture(Collider2D& collider);
