@@ -89,7 +89,8 @@ const Story kStories[] = {
          // shapes' skins (0.02), where Box2D's own test decides.
          const float gaps[] = {-0.05f, 0, 0.019f, 0.0199999f, 0.02f, 0.0200005f, 0.021f};
          for (int i = 0; i < 7; ++i)
-             s.Box("Wall" + std::to_string(i), {2 + 0.9f * i, 0.9f + 0.25f + gaps[i], 0}, {0.5f, 0.5f}, s.Layer("Tile"));
+             s.Box("Wall" + std::to_string(i), {2 + 0.9f * i, 0.9f + 0.25f + gaps[i], 0}, {0.5f, 0.5f},
+                   s.Layer("Tile"));
          s.Box("Hidden", {6, 0, 0}, {0.5f, 0.5f}, s.Layer("Ghost"));
          s.Box("Grass", {8, 0, 0}, {1, 1}, s.Layer("Tile"), true);
          s.Tank("Tank", {0, 0, 0}, {5.7f, 0}, s.Layer("Ghost"), s.Layer("Player"));
@@ -101,7 +102,8 @@ const Story kStories[] = {
          // Box2D finds the pair a step late unless something asked it to look sooner.
          s.Box("Under", {1.2f, 0, 0}, {0.5f, 0.5f}, s.Layer("Tile"));
          s.Box("Wall", {4, 0, 0}, {1, 1}, s.Layer("Tile"));
-         GameObject& t = s.Tank("Tank", {0, 0, 0}, {5.7f, 0}, s.Layer("Player"), s.Layer("Player"), BodyType::Kinematic);
+         GameObject& t =
+             s.Tank("Tank", {0, 0, 0}, {5.7f, 0}, s.Layer("Player"), s.Layer("Player"), BodyType::Kinematic);
          auto* rb = t.GetComponent<Rigidbody2D>();
          auto* driver = t.GetComponent<VelocityDriver>();
          return [&s, rb, driver](int frame) {
@@ -123,8 +125,8 @@ const Story kStories[] = {
          GameObject& t = s.Tank("Tank", {0, 0, 0}, {0, 0}, s.Layer("Ghost"), s.Layer("Player"));
          return [&s, &a, &b, &c, &t](int frame) {
              if (frame == 1) t.SetPosition({1.3f, 0, 0});  // the eye now reaches A and B
-             if (frame == 5) a.layer = s.Layer("Tile");     // A counts from a step later
-             if (frame == 9) b.layer = s.Layer("Ghost");    // B ends at once
+             if (frame == 5) a.layer = s.Layer("Tile");    // A counts from a step later
+             if (frame == 9) b.layer = s.Layer("Ghost");   // B ends at once
              if (frame == 11) b.layer = s.Layer("Tile");
              if (frame == 12) s.engine.Destroy(b);
              if (frame == 14) s.engine.Destroy(a);
