@@ -44,6 +44,7 @@ struct Options {
     // Online play: the play server's address (kept as the setting), the player's nick (kept as
     // the profile's), and the unattended steps of a headless test.
     std::string playServer;
+    std::string playServerCa;  // --play-server-ca: a PEM file wss:// trusts beside the system's
     std::string nick;
     std::string invite;              // --invite NICK: befriend NICK and invite them once online
     bool acceptInvitations = false;  // --accept-invitations: accept friend requests and invitations

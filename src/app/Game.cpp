@@ -25,6 +25,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/TextFiles.h"
+#include "platform/net/WebSocketClient.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderSystem.h"
@@ -519,6 +520,15 @@ int RunGame(const Options& given) {
     std::optional<InputReplay> replay;
     DateTime start = SystemClock().LocalNow();
     std::string error;
+    if (!given.playServerCa.empty()) {
+        const auto pem = ReadTextFile(given.playServerCa);
+        if (!pem || pem->find("-----BEGIN CERTIFICATE-----") == std::string::npos) {
+            logging::Writef(LogLevel::Error, "--play-server-ca %s: %s", given.playServerCa.c_str(),
+                            pem ? "holds no PEM certificate" : "cannot be read");
+            return 2;
+        }
+        net::TrustCertificatesFrom(given.playServerCa);
+    }
     if (!given.replayFile.empty()) {
         replay = InputReplay::Load(given.replayFile, error);
         if (!replay) {

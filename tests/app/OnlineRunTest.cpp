@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -89,6 +90,7 @@ protected:
     void SetUp() override {
         server = std::make_unique<PlayServerProcess>(dir.File("server.db"));
         ASSERT_FALSE(server->Url().empty()) << server->Why();
+        address = server->Url();
     }
 
     struct Result {
@@ -103,8 +105,8 @@ protected:
         std::string line;
         for (const auto& [name, args] : runs) {
             line += "(timeout 120 " + std::string(IRONVALE_BINARY) + " --headless --data-dir " + dir.File(name) +
-                    " --play-server " + server->Url() + " " + args + " > " + dir.File(name + ".out") +
-                    " 2>&1; echo $? > " + dir.File(name + ".status") + ") & ";
+                    " --play-server " + address + " " + args + " > " + dir.File(name + ".out") + " 2>&1; echo $? > " +
+                    dir.File(name + ".status") + ") & ";
         }
         RunCommand(line + "wait");
         std::vector<Result> out;
@@ -120,7 +122,7 @@ protected:
 
     // A game of this test: its data folder dir/<name>, the server's address, then args.
     std::unique_ptr<GameProcess> Start(const std::string& name, const std::string& out, std::vector<std::string> args) {
-        args.insert(args.begin(), {"--data-dir", dir.File(name), "--play-server", server->Url()});
+        args.insert(args.begin(), {"--data-dir", dir.File(name), "--play-server", address});
         return std::make_unique<GameProcess>(std::move(args), dir.File(out));
     }
 
@@ -183,9 +185,50 @@ protected:
         return "--level 1 --autoplay --seconds 200 --input " + dir.File("retry.txt");
     }
 
+    // Makes the accounts of two runs' data folders friends, through the runs' own stores.
+    void MakeFriends(const std::string& a, const std::string& b) {
+        std::filesystem::create_directories(dir.File(a));
+        std::filesystem::create_directories(dir.File(b));
+        KeyValueStore storeA(dir.File(a) + "/ironvale.db"), storeB(dir.File(b) + "/ironvale.db");
+        PlayClient ca, cb;
+        ca.Start(address, a, &storeA);
+        cb.Start(address, b, &storeB);
+        const auto until = [&](const std::function<bool()>& done) {
+            for (const double end = PlayClient::Now() + 20; PlayClient::Now() < end && !done(); usleep(2000)) {
+                ca.Pump();
+                cb.Pump();
+            }
+            return done();
+        };
+        ASSERT_TRUE(until(
+            [&] { return ca.status() == PlayClient::Status::Online && cb.status() == PlayClient::Status::Online; }));
+        ca.FriendStep("friend_request", cb.OwnId());
+        ASSERT_TRUE(until([&] { return !cb.Incoming().empty(); }));
+        cb.FriendStep("friend_accept", ca.OwnId());
+        ASSERT_TRUE(until([&] { return !ca.Friends().empty(); }));
+    }
+
     TempDir dir;
     std::unique_ptr<PlayServerProcess> server;
+    std::string address;  // what the games are given
 };
+
+// A friend's invitation reaches a player who is not on the online page: its box opens over the
+// main menu once the game has signed in by itself, and START (Enter on the box) plays the match.
+TEST_F(OnlineRun, AnInvitationOpensItsBoxOnTheMainMenuAndStartPlaysTheMatch) {
+    ASSERT_NO_FATAL_FAILURE(MakeFriends("Ann", "Bob"));
+    {
+        std::ofstream script(dir.File("start.txt"));
+        script << "6.0 press Enter\n6.1 release Enter\n";
+    }
+    auto r = RunTogether({{"Ann", "--nick Ann --invite Bob --autoplay --unpaced"},
+                          {"Bob", "--nick Bob --seconds 20 --autoplay --unpaced --input " + dir.File("start.txt")}});
+    ASSERT_EQ(r[0].status, 0) << r[0].out;
+    ASSERT_EQ(r[1].status, 0) << r[1].out;
+    // Bob took no unattended step: the box on his menu made the match.
+    EXPECT_FALSE(r[1].report.contains("online_steps"));
+    ExpectPlayedTogether(r[0].report, r[1].report);
+}
 
 TEST_F(OnlineRun, BattlesFinishedOfflineWaitInTheStoreReplayAsPlayedAndAreRatedAtTheNextSignIn) {
     const uint16_t port = server->Port();
@@ -451,6 +494,69 @@ TEST_F(OnlineRun, AFinishedRunIsRatedFromItsRecordingAndItsRowIsInTheTable) {
     ASSERT_EQ(secret.size(), 64u);
     EXPECT_EQ(Slurp(dir.File("run.rec")).find(secret), std::string::npos);
     EXPECT_EQ(r[0].out.find(secret), std::string::npos);
+}
+
+// The same games over wss:// against a server with a certificate of a CA made for the test:
+// trusted through --play-server-ca, with verification on, so a wrong host name or a CA not given
+// is refused with what was wrong.
+class OnlineRunOverTls : public OnlineRun {
+protected:
+    void SetUp() override {
+        const std::string ca = dir.File("ca"), cert = dir.File("server"), ext = dir.File("server.ext");
+        std::ofstream(ext) << "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n";
+        const std::string ec = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes ";
+        const auto made =
+            RunCommand("openssl req -x509" + ec + "-keyout " + ca + ".key -out " + ca +
+                       ".pem -days 1 -subj '/CN=Ironvale test CA'" +
+                       " -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign 2>&1 && "
+                       "openssl req" +
+                       ec + "-keyout " + cert + ".key -out " + cert +
+                       ".csr -subj /CN=127.0.0.1 2>&1 && "
+                       "openssl x509 -req -in " +
+                       cert + ".csr -CA " + ca + ".pem -CAkey " + ca + ".key -CAcreateserial -out " + cert +
+                       ".pem -days 1 -extfile " + ext + " 2>&1");
+        ASSERT_EQ(made.status, 0) << made.out;
+        server = std::make_unique<PlayServerProcess>(
+            dir.File("server.db"), 0,
+            std::vector<std::string>{"--tls-cert", cert + ".pem", "--tls-key", cert + ".key"});
+        ASSERT_NE(server->Port(), 0) << server->Why();
+        address = "wss://127.0.0.1:" + std::to_string(server->Port()) + "/";
+        trust = " --play-server-ca " + ca + ".pem";
+    }
+    std::string trust;
+};
+
+TEST_F(OnlineRunOverTls, TwoGamesTrustingTheServersCaPlayTheMatchOverWss) {
+    const std::string battle = " --seconds 60 --autoplay --unpaced" + trust;
+    auto r =
+        RunTogether({{"ann", "--nick Ann --invite Bob" + battle}, {"bob", "--nick Bob --accept-invitations" + battle}});
+    ASSERT_EQ(r[0].status, 0) << r[0].out;
+    ASSERT_EQ(r[1].status, 0) << r[1].out;
+    ExpectSameMatch(r[0].report, r[1].report);
+    ExpectPlayedTogether(r[0].report, r[1].report);
+}
+
+TEST_F(OnlineRunOverTls, AWrongHostOrAnUntrustedCertificateIsRefusedWithWhatWasWrong) {
+    const std::string port = std::to_string(server->Port());
+    struct Case {
+        std::string args;
+        int status;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"--play-server wss://localhost:" + port + "/" + trust, 3, "the server's certificate is not for localhost"},
+        {"", 3, "the server's certificate is not trusted ("},
+        {"--play-server-ca " + dir.File("none.pem"), 2,
+         "--play-server-ca " + dir.File("none.pem") + ": cannot be read"},
+        {"--play-server-ca " + dir.File("server.ext"), 2, "holds no PEM certificate"},
+    };
+    for (const Case& c : cases) {
+        auto r = RunTogether({{"cat", "--nick Cat --accept-invitations --online-seconds 2 --seconds 100 " + c.args}});
+        EXPECT_EQ(r[0].status, c.status) << c.args << "\n" << r[0].out;
+        EXPECT_NE(r[0].out.find(c.says), std::string::npos) << c.args << "\n" << r[0].out;
+    }
+    // Nobody signed in: the server never saw a hello.
+    EXPECT_EQ(server->Log().find("account_created"), std::string::npos) << server->Log();
 }
 
 }  // namespace
