@@ -2,12 +2,15 @@
 // both must reach the tally with their state hashes equal at every check. The page is driven as a player would drive it: the name
 // and the server's address typed in the settings, ONLINE, ACCEPT on the desktop player's friend
 // request, START in the invitation box. The desktop side is a headless game with a bot that asks
-// for the friendship and invites (`--invite`). Everything talks to 127.0.0.1 only.
+// for the friendship and invites (`--invite`). Everything talks to 127.0.0.1 only. --upright
+// holds the phone upright (390 x 844); --shots DIR saves the friend request and the invitation
+// box, each with its controls' smallest side in CSS pixels (44 at least, as every screen's).
 //
 //   node tests/web/online-battle.mjs [--site build-web/site] [--game build/ironvale]
 //                                    [--server build/server/ironvale-server] [--seed N] [--seconds S]
+//                                    [--upright] [--shots DIR]
 import { spawn } from 'node:child_process';
-import { mkdtemp, rm } from 'node:fs/promises';
+import { mkdir, mkdtemp, rm } from 'node:fs/promises';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -27,7 +30,9 @@ const game = option('--game', join(here, '../../build/ironvale'));
 const serverBinary = option('--server', join(here, '../../build/server/ironvale-server'));
 const seed = Number(option('--seed', '3'));
 const limitSeconds = Number(option('--seconds', '300'));
-const LANDSCAPE = { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+const shots = option('--shots', '');
+const PHONE = args.includes('--upright') ? { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 }
+                                         : { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const fail = (why) => { throw new Error(why); };
@@ -64,6 +69,22 @@ async function controlAt(page, name) {
     const b = document.getElementById('canvas').getBoundingClientRect();
     return { x: b.left + (k.x + k.w / 2) * b.width / c.width, y: b.top + (k.y + k.h / 2) * b.height / c.height };
   }, name);
+}
+
+// With --shots: the screen saved as NAME-WxH.png once `name` is on it; fails on a control under
+// 44 CSS pixels either way.
+async function shot(page, where, name) {
+  if (!shots) return;
+  await waitUntil(`the control ${name}`, 60, () => controlAt(page, name));
+  await sleep(600);
+  const small = await page.evaluate(() => {
+    const c = JSON.parse(Module.ccall('ironvale_controls_json', 'string', [], []));
+    const s = document.getElementById('canvas').getBoundingClientRect().width / c.width;
+    return c.controls.filter((k) => Math.min(k.w, k.h) * s < 43.5).map((k) => k.name);
+  });
+  await mkdir(shots, { recursive: true });
+  await page.screenshot({ path: join(shots, `${where}-${PHONE.width}x${PHONE.height}.png`) });
+  if (small.length) fail(`${where}: under 44 CSS px: ${small.join(', ')}`);
 }
 
 async function tap(page, name, seconds = 20) {
@@ -113,7 +134,7 @@ async function main() {
     await sleep(500);
     const page = await browser.newPage();
     page.on('pageerror', (e) => console.error(`page error: ${e}`));
-    await page.setViewport(LANDSCAPE);
+    await page.setViewport(PHONE);
     await page.goto(`http://127.0.0.1:${site_.address().port}/index.html`, { waitUntil: 'load' });
     await waitUntil('the main menu', 30, async () => (await pageJson(page, 'ironvale_state_json')).scene === '1_Menu');
     await sleep(2500);
@@ -130,7 +151,9 @@ async function main() {
     desktop = run(game, ['--headless', '--play-server', url, '--nick', 'Ann', '--invite', 'Bee', '--autoplay',
                          '--level', '1', '--seed', String(seed), '--data-dir', join(folder, 'desktop'),
                          '--online-seconds', String(limitSeconds)], 'the desktop game');
+    await shot(page, 'friend-request', 'AcceptButton');
     await tap(page, 'AcceptButton', 60);
+    await shot(page, 'invitation', 'ButtonStart');
     await tap(page, 'ButtonStart', 60);
     const playing = await waitUntil('the browser\'s online battle', 30, async () => {
       const j = await pageJson(page, 'ironvale_online_json');
