@@ -217,7 +217,8 @@ TEST_P(ScreenShapes, TheTesterConsoleHasFingerSizedTargetsBesideTheBattlesAndThe
     const std::pair<const char*, std::set<std::string>> screens[] = {
         {"3_Game", {"GameMenuButton", "PadUp", "Fire"}},
         {"1_Menu", {"OnePlayerButton", "SettingsButton", "QuitButton", "RateButton"}}};
-    for (const auto& [scene, own] : screens) {
+    for (const auto& [name, own] : screens) {
+        const char* scene = name;  // a lambda below takes it (clang 14 cannot take a binding)
         GameHarnessOptions o = std::string(scene) == "3_Game" ? GameHarnessOptions::Level(1) : InScene(scene);
         o.render = true;
         GameHarness g(o);
