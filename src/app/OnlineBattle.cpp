@@ -8,6 +8,7 @@
 #include "game/GameSession.h"
 #include "game/Modules.h"
 #include "game/UserProfileModule.h"
+#include "platform/ui/UIRawImage.h"
 #include "platform/ui/UIText.h"
 #include "scenes/BattleScene.h"
 
@@ -157,6 +158,8 @@ void OnlineBattle::Notice(const std::string& text) {
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     label->text = upper;
     shown = text;
+    if (GameObject* back = engine.Find(scenes::kLockstepNoticeBack))
+        if (auto* plate = back->GetComponent<UIRawImage>()) plate->color.a = text.empty() ? 0.0f : 0.88f;
 }
 
 nlohmann::ordered_json OnlineBattle::Report() const {
@@ -173,6 +176,7 @@ nlohmann::ordered_json OnlineBattle::Report() const {
     j["round_trip_ms"] = s.roundTrip * 1000;
     j["hashes_sent"] = s.hashesSent;
     j["reached_tally"] = tally;
+    j["notice"] = shown;  // what the field says: "", "WAITING FOR <nick>", the match's end
     if (!tally && step.Ended()) j["ended"] = step.EndReason();
     return j;
 }
