@@ -86,7 +86,7 @@ bool OnlineBattle::Ready(double now) {
         return true;
     }
     if (Over())
-        Notice("THE MATCH ENDED: " + EndReason() + (headless ? "" : "\n\nPRESS ESC"));
+        Notice("THE MATCH ENDED: " + EndReason() + (headless ? "" : "\n\nPRESS ESC OR TAP"));
     else if (step.Waiting(now))
         Notice(step.WaitingText());
     return false;
@@ -154,6 +154,10 @@ void OnlineBattle::Notice(const std::string& text) {
     GameObject* o = engine.Find(scenes::kLockstepNotice);
     auto* label = o ? o->GetComponent<UIText>() : nullptr;
     if (!label) return;
+    // Over the field's first seconds the level's banner and goal stand where a notice goes.
+    if (!text.empty())
+        for (const char* name : {"StartLevelNumberText", "GoalText"})
+            if (GameObject* hud = engine.Find(name)) hud->SetActive(false);
     std::string upper = text;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     label->text = upper;

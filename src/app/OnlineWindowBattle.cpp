@@ -102,6 +102,14 @@ std::string FinishRecording(InputReplay& recording, Engine& battle) {
     return error;
 }
 
+bool LeavesEndedMatch(const InputState& in) {
+    const auto any = [](const auto& flags) { return std::find(flags.begin(), flags.end(), true) != flags.end(); };
+    const bool touched =
+        std::any_of(in.pointers.begin(), in.pointers.end(), [](const Pointer& p) { return p.pressed; });
+    return in.Pressed(Key::Escape) || in.Pressed(Key::Enter) || in.Pressed(Key::Space) || in.backKeyPressed ||
+           in.padAPressed || in.padBackPressed || any(in.padPressed) || any(in.mousePressed) || touched;
+}
+
 // The battle's clock counts frames, as a headless one does: both games must agree on every
 // reading of it (the pause's half-second between toggles).
 OnlineWindowBattle::OnlineWindowBattle(const Options& run, PlayClient& client, const OnlineControls& controls,
@@ -162,9 +170,7 @@ OnlineWindowBattle::Turn OnlineWindowBattle::Step(double now, InputState& local)
     Engine& engine = *eng;
     const bool left = (online->ReachedTally() && engine.ActiveScene() != "4_Score") ||
                       // A match that ended before its tally stands with its reason until the player leaves it.
-                      (!online->ReachedTally() && online->Over() &&
-                       (local.Pressed(Key::Escape) || local.Pressed(Key::Enter) || local.Pressed(Key::Space) ||
-                        local.backKeyPressed || local.padAPressed || local.padBackPressed || local.mousePressed[0]));
+                      (!online->ReachedTally() && online->Over() && LeavesEndedMatch(local));
     if (left) {
         if (recording) {
             recordingError = FinishRecording(*recording, engine);

@@ -64,6 +64,10 @@ public:
     std::string path;
 };
 
+// Whether this frame's input leaves a match that ended before its tally (its notice says so):
+// a key (Escape, Enter, Space, the phone's back key), any pad button, a click or a touch.
+bool LeavesEndedMatch(const InputState& input);
+
 class OnlineWindowBattle {
 public:
     // Installs the platform's services and the game into a fresh engine.

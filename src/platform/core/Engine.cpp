@@ -125,6 +125,16 @@ void Engine::TakeMovedObjects(std::vector<GameObject*>& out) {
     movedObjects.clear();
 }
 
+void Engine::TakeDrawMovedObjects(std::vector<GameObject*>& out) {
+    out.clear();
+    for (const ObjectRef& ref : drawMovedObjects)
+        if (GameObject* o = ref.Get()) {
+            o->drawMoveNoted = false;
+            out.push_back(o);
+        }
+    drawMovedObjects.clear();
+}
+
 void Engine::OnComponentAttached(Component& component) {
     ++layoutEpoch;
     component.listIndex = components.size();
