@@ -8,7 +8,6 @@
 #include "game/GameSession.h"
 #include "game/Modules.h"
 #include "game/UserProfileModule.h"
-#include "platform/ui/UIRawImage.h"
 #include "platform/ui/UIText.h"
 #include "scenes/BattleScene.h"
 
@@ -162,8 +161,6 @@ void OnlineBattle::Notice(const std::string& text) {
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     label->text = upper;
     shown = text;
-    if (GameObject* back = engine.Find(scenes::kLockstepNoticeBack))
-        if (auto* plate = back->GetComponent<UIRawImage>()) plate->color.a = text.empty() ? 0.0f : 0.88f;
 }
 
 nlohmann::ordered_json OnlineBattle::Report() const {

@@ -28,7 +28,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenLayout.h"
 #include "platform/ui/UIImage.h"
-#include "platform/ui/UIRawImage.h"
 #include "platform/ui/UIText.h"
 #include "scenes/BattleLayers.h"
 #include "scenes/BattleTemplates.h"
@@ -172,14 +171,6 @@ Hud BuildHud(Engine& e, Camera& camera, bool twoPlayers) {
     e.Destroy(goal.gameObject(), 5.0);
     // An online battle's notices over the field: which player it waits for, why it ended.
     if (GameSession::Of(e).run.online) {
-        // A dark plate under the notice, clear while it says nothing: a notice at the start (a
-        // game that waits for the other's first frames) would run into the stage's banner.
-        GameObject& back = e.CreateObject(kLockstepNoticeBack, &canvasObject);
-        // Down to the goal's second line (at -56, 40 high) under the notice's own 160.
-        back.SetLocalPosition({0, 24, 0});
-        back.AddComponent<RectTransform>().size = {440, 208};
-        back.AddComponent<UIRawImage>().color = Color::FromBytes(12, 12, 18, 0);
-        TallAt(back, {0, kTallFieldCentreY + 24});
         UIText& notice = AddLabel(e, canvasObject, kLockstepNotice, {0, 40}, {416, 160}, 3);
         TallAt(notice.gameObject(), {0, kTallFieldCentreY + 40});
         notice.color = Color::FromBytes(255, 230, 120);

@@ -10,8 +10,7 @@
 namespace iv::scenes {
 
 inline constexpr const char* kBattleScene = "3_Game";
-inline constexpr const char* kLockstepNotice = "LockstepNotice";          // an online battle's notices
-inline constexpr const char* kLockstepNoticeBack = "LockstepNoticeBack";  // ... and the plate under them
+inline constexpr const char* kLockstepNotice = "LockstepNotice";  // an online battle's notices
 
 // The tall screen (540 x 960): the field and its border fill the width at the top (19 pixels a
 // unit: the border's 28 units are 532 pixels, the field's 26 are 494), the HUD strip lies under
