@@ -1036,7 +1036,11 @@ struct Server::Impl {
         return conn;
     }
 
-    // At start the node listens before it serves; later attempts connect on the store's thread.
+    // At start the node listens before it serves, and waits for it: Start runs before the io
+    // thread does, the store's own connection has just been opened the same way, and a node that
+    // accepted players before its LISTEN would miss what other nodes send them meanwhile. The wait
+    // is bounded by connect_timeout; a first attempt that fails goes on like a lost listener, on
+    // the store's thread every 2 s, while the node serves. Later attempts never hold the io thread.
     void Listen(bool now = false) {
         if (!IsPostgresUrl(options.store) || stopped) return;
         if (now) {
@@ -1189,7 +1193,11 @@ struct Server::Impl {
 
 namespace {
 
-tcp::socket& RawSocket(CorkedStream<tcp::socket>& s) { return s.next_layer(); }
+// A plain player's socket names the io_context's own executor: Asio's default, the type-erased
+// any_io_executor, is copied and destroyed in every operation, a few per cent of the relay's core.
+using PlainSocket = asio::basic_stream_socket<tcp, asio::io_context::executor_type>;
+
+PlainSocket& RawSocket(CorkedStream<PlainSocket>& s) { return s.next_layer(); }
 tcp::socket& RawSocket(CorkedStream<beast::ssl_stream<beast::tcp_stream>>& s) {
     return beast::get_lowest_layer(s.next_layer()).socket();
 }
@@ -1370,7 +1378,13 @@ private:
             if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
                 // A plain connection plays on the bare socket: the timed stream's executor costs
                 // show in every relayed input, and the WebSocket keeps its own timer.
-                auto ws = std::make_shared<WsSession<tcp::socket>>(node, stream.release_socket(), peer);
+                tcp::socket socket = stream.release_socket();
+                beast::error_code ec;
+                const tcp protocol = socket.local_endpoint(ec).protocol();
+                PlainSocket plain(node.io.get_executor());
+                if (!ec) plain.assign(protocol, socket.release(ec), ec);
+                if (ec) return;
+                auto ws = std::make_shared<WsSession<PlainSocket>>(node, std::move(plain), peer);
                 ws->Run(std::move(req));
             } else {
                 auto ws = std::make_shared<WsSession<Stream>>(node, std::move(stream), peer);
