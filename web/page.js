@@ -85,7 +85,9 @@ Module.ivFlushFiles = function () {
 };
 // The files out at once, for a page going away: syncfs first reads what IndexedDB holds, and a
 // page being closed runs no more callbacks, so this puts every file of the folder in one
-// transaction made now (the browser finishes a transaction that was made before the page went).
+// transaction made now and asks for its commit at once. Left to commit by itself, the
+// transaction would wait for the answers to its writes to come back to the page, which a closing
+// tab may never see: the browser then drops it, and the save with it.
 Module.ivFlushFilesNow = function () {
   if (Module.ivMarks.storage !== 'lasting' || typeof IDBFS === 'undefined') return;
   var db = IDBFS.dbs['/data'];
@@ -98,6 +100,7 @@ Module.ivFlushFilesNow = function () {
       Object.keys(local.entries).forEach(function (path) {
         IDBFS.loadLocalEntry(path, function (e, entry) { if (e) throw e; store.put(entry, path); });
       });
+      if (transaction.commit) transaction.commit();
       transaction.oncomplete = function () { Module.ivMarks.flushes++; };
       transaction.onerror = function (e) {
         e.preventDefault();

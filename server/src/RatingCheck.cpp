@@ -131,8 +131,12 @@ RatingVerdict CheckRating(const RatingClaim& claim, const ReplayLimits& limits) 
             v.reason = "the replay does not reach the recorded state";
             return v;
         }
-        const int64_t level = j.value("level", int64_t(-1));
-        const int64_t score = j.value("sessionScore", int64_t(-1));
+        // A recording of one battle is rated on that battle's own points, which the game reports
+        // as the battle reached its tally; a whole run's on the run's score.
+        const bool oneBattle = j.contains("rated") && j["rated"].is_object();
+        const auto& result = oneBattle ? j["rated"] : j;
+        const int64_t level = result.value("level", int64_t(-1));
+        const int64_t score = result.value(oneBattle ? "score" : "sessionScore", int64_t(-1));
         if (level != claim.level) {
             v.reason = "the replay plays level " + std::to_string(level) + ", not " + std::to_string(claim.level);
             return v;

@@ -36,12 +36,23 @@ uint64_t Mix(uint64_t x) {
 }
 }  // namespace
 
-void BattleStateHash::Fold(int64_t value) {
+void BattleStateHash::FoldInto(uint64_t& into, int64_t value) {
     auto bits = static_cast<uint64_t>(value);
     for (int i = 0; i < 8; ++i) {
-        hash ^= (bits >> (8 * i)) & 0xffu;
-        hash *= 1099511628211ull;  // FNV-1a prime
+        into ^= (bits >> (8 * i)) & 0xffu;
+        into *= 1099511628211ull;  // FNV-1a prime
     }
+}
+
+void BattleStateHash::Fold(int64_t value) {
+    FoldInto(hash, value);
+    if (battleFolds) FoldInto(battleHash, value);
+}
+
+void BattleStateHash::StartBattle() {
+    battleFolds = true;
+    battleHash = kBasis;
+    battleSteps = 0;
 }
 
 void BattleStateHash::FoldPosition(const GameObject& object) {
@@ -131,7 +142,8 @@ void BattleStateHash::FixedStep(double) {
     const GameSession& session = GameSession::Of(world);
     const BattleState& battle = session.battle;
     const RunState& run = session.run;
-    Fold(steps);
+    FoldInto(hash, steps);
+    if (battleFolds) FoldInto(battleHash, ++battleSteps);
     Fold(battle.bornNPC);
     Fold(battle.nowNPCOnTheMap);
     Fold(battle.KillsOfType(1));
@@ -194,10 +206,15 @@ void BattleStateHash::FixedStep(double) {
     Fold(static_cast<int64_t>(tileDigest));
 }
 
-std::string BattleStateHash::Text() const {
+namespace {
+std::string HexText(uint64_t value) {
     char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
     return text;
 }
+}  // namespace
+
+std::string BattleStateHash::Text() const { return HexText(hash); }
+std::string BattleStateHash::BattleText() const { return HexText(battleHash); }
 
 }  // namespace iv::app

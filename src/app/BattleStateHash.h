@@ -35,6 +35,12 @@ public:
     std::string Text() const;
     int64_t StepsFolded() const { return steps; }
 
+    // A second fingerprint, of one battle alone: folded as the run's is, but from this step on
+    // and counting its steps from 0, so a battle played again in a fresh engine, from the same
+    // start, ends on it whatever came before it in this one.
+    void StartBattle();
+    std::string BattleText() const;
+
     static BattleStateHash* Of(const Engine& engine) { return engine.GetSystem<BattleStateHash>(); }
 
 private:
@@ -51,6 +57,7 @@ private:
     };
 
     void Fold(int64_t value);
+    static void FoldInto(uint64_t& into, int64_t value);
     void FoldPosition(const GameObject& object);
     void PickMovers();
     void PickTiles();
@@ -58,8 +65,12 @@ private:
     static uint64_t TileMix(const GameObject& tile);
 
     Engine& world;
-    uint64_t hash = 1469598103934665603ull;  // FNV-1a offset basis
+    static constexpr uint64_t kBasis = 1469598103934665603ull;  // FNV-1a offset basis
+    uint64_t hash = kBasis;
     int64_t steps = 0;
+    bool battleFolds = false;
+    uint64_t battleHash = kBasis;
+    int64_t battleSteps = 0;
     uint64_t pickedAt = UINT64_MAX;       // the layout the movers were picked in
     uint64_t tilesPickedAt = UINT64_MAX;  // and the tiles
     uint64_t staticChangesSeen = 0;       // PhysicsWorld::StaticChanges() then

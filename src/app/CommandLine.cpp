@@ -39,6 +39,7 @@ const char* UsageText() {
            "  --window-size WxH     the window's size; taller than wide lays the game out for portrait\n"
            "  --controls            the JSON line lists the pressable controls of the last screen\n"
            "  --play-server URL     the play server of online games (ws:// or wss://), kept as the setting\n"
+           "  --play-server-ca FILE wss:// also trusts the certificates of this PEM file (a private CA)\n"
            "  --nick NAME           the player's nickname (kept in the profile)\n"
            "  --invite NICK         online: befriend NICK and invite them to a battle once they are online\n"
            "  --accept-invitations  online: accept friend requests and invitations as they come\n"
@@ -159,6 +160,11 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
              if (w < 1 || h < 1 || w > 100000 || h > 100000) return false;
              o.windowSize = std::make_pair(static_cast<int>(w), static_cast<int>(h));
              return true;
+         }},
+        {"--play-server-ca",
+         [&](const std::string& v) {
+             o.playServerCa = v;
+             return !v.empty();
          }},
         {"--play-server",
          [&](const std::string& v) {

@@ -1,6 +1,7 @@
 // The options of the ironvale executable.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ struct Options {
     std::string playCsv;     // a level CSV to play in battle
     // The text of playCsv when it is already known (read for a recording, or carried by one).
     std::optional<std::string> playCsvText;
+    // A recording of one rated battle carries where that battle began (its JSON text): the
+    // replay starts its battle from there.
+    std::string battleStart;
     // --window-size: the window's size (or, headless, the screen it stands for); a tall one
     // lays the game out for portrait.
     std::optional<std::pair<int, int>> windowSize;
@@ -40,12 +44,16 @@ struct Options {
     // Online play: the play server's address (kept as the setting), the player's nick (kept as
     // the profile's), and the unattended steps of a headless test.
     std::string playServer;
+    std::string playServerCa;  // --play-server-ca: a PEM file wss:// trusts beside the system's
     std::string nick;
     std::string invite;              // --invite NICK: befriend NICK and invite them once online
     bool acceptInvitations = false;  // --accept-invitations: accept friend requests and invitations
     double onlineSeconds = 60;       // --online-seconds: how long the steps may take to reach a match
     bool submitRating = false;       // --submit-rating: send the finished run with its --record file
     bool unpaced = false;            // --unpaced: a headless online battle runs as fast as the link allows
+    // The players' nicks of an online battle: set for the battle's own engine and for the replay of
+    // its recording, which then plays as that battle did (no ads, the nicks on the tally).
+    std::optional<std::array<std::string, 2>> onlineNicks;
     bool help = false;
     bool version = false;
     bool verbose = false;  // every log line on stderr

@@ -15,6 +15,7 @@
 #include "app/InputReplay.h"
 #include "app/OnlineAutopilot.h"
 #include "app/OnlineRun.h"
+#include "app/RatedBattles.h"
 #include "game/Modules.h"
 #include "game/PlayClient.h"
 #include "game/UserProfileModule.h"
@@ -24,6 +25,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/TextFiles.h"
+#include "platform/net/WebSocketClient.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderSystem.h"
@@ -132,6 +134,24 @@ int FinishRun(Engine& engine, const Options& options, WallClock::time_point wall
         report["online"] = online->Report();
         if (online->Failed()) status = 3;
     }
+    if (RatedBattles* rated = RatedBattles::Of(engine)) {
+        // A headless run ends once the battles it finished are rated (or the time is up).
+        const double end = PlayClient::Now() + options.onlineSeconds;
+        while (options.headless && rated->Waiting() && PlayClient::Now() < end) {
+            const auto state = PlayClient::Of(engine).status();
+            if (state == PlayClient::Status::Refused || state == PlayClient::Status::BadAddress) break;
+            rated->Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (!rated->Results().empty() || rated->Waiting()) report["rated"] = rated->Results();
+        if (replay && !replay->IsRecording() && replay->OfOneBattle()) {
+            if (!rated->ReplayError().empty()) {
+                logging::Writef(LogLevel::Error, "%s", rated->ReplayError().c_str());
+                status = 2;
+            }
+            report["rated"] = rated->ReplayResult();
+        }
+    }
     if (options.submitRating) {
         const auto rating =
             recorded ? SubmitRating(engine, options, report.value("level", 1), report.value("sessionScore", int64_t(0)))
@@ -144,8 +164,14 @@ int FinishRun(Engine& engine, const Options& options, WallClock::time_point wall
     }
     logging::FlushRepeats();
     if (options.controls) report["controls"] = ControlsJson(engine);
-    if (replay && !replay->IsRecording() && replay->RecordedHash())
-        report["replay_matches"] = report.value("state_hash", "") == *replay->RecordedHash();
+    if (replay && !replay->IsRecording() && replay->RecordedHash()) {
+        // A battle's recording holds that battle's own fingerprint, taken as its tally loaded.
+        const auto& rated = report.contains("rated") ? report["rated"] : nlohmann::ordered_json();
+        const std::string reached =
+            replay->OfOneBattle() ? (rated.is_object() ? rated.value("battle_hash", std::string()) : std::string())
+                                  : report.value("state_hash", std::string());
+        report["replay_matches"] = reached == *replay->RecordedHash();
+    }
     report["wall_seconds"] = std::chrono::duration<double>(WallClock::now() - wallStart).count();
     std::cout << report.dump() << std::endl;
     return status;
@@ -173,13 +199,41 @@ const Framebuffer& FrameToPresent(Engine& engine, const Framebuffer& fallback) {
     return render ? render->frame() : fallback;
 }
 
+// The run's own battles rated on the play server of the settings, or a rated battle's recording
+// played again; never in a run that sends its rating itself or plays back a whole run, nor in
+// the unattended online steps, which sign in themselves.
+RatedBattles& InstallRatedBattles(Engine& engine, const Options& options, const InputReplay* replay,
+                                  std::function<void(int64_t, double)> resumeClock) {
+    RatedBattles::Config config;
+    const bool replaying = replay && !replay->IsRecording();
+    if (replaying && replay->OfOneBattle() && !options.battleStart.empty())
+        config.replayStart = nlohmann::json::parse(options.battleStart, nullptr, false);
+    config.record = !replaying && !options.submitRating && options.invite.empty() && !options.acceptInvitations;
+    config.signIn = config.record;
+    config.resumeClock = std::move(resumeClock);
+    return RatedBattles::Install(engine, std::move(config));
+}
+
 // Runs the headless frames until the options say stop; false when the game cannot be set up.
 // Sets the game up for headless frames: no picture but a screenshot's, no mix heard.
-bool StartHeadless(Engine& engine, HeadlessBackend& headless, const Options& options, InputReplay* replay) {
+bool StartHeadless(Engine& engine, HeadlessBackend& headless, const Options& options, InputReplay* replay,
+                   bool rateBattles = false) {
     // The screen a headless run stands for: a tall one lays the game out for portrait.
     if (options.windowSize) Screen::FitWindow(options.windowSize->first, options.windowSize->second);
     if (!SetUpGame(engine, options)) return false;
-    if (replay) headless.SetInputHook([replay](int64_t frame, InputState& input) { replay->Frame(frame, input); });
+    RatedBattles* rated = nullptr;
+    if (rateBattles) {
+        HeadlessBackend* backend = &headless;
+        rated = &InstallRatedBattles(engine, options, replay,
+                                     [backend](int64_t ticks, double seconds) { backend->ResumeAt(ticks, seconds); });
+        if (replay && replay->OfOneBattle())
+            headless.SetTickHook([replay](int64_t frame) { return replay->TicksOf(frame); });
+    }
+    if (replay || rated)
+        headless.SetInputHook([replay, rated, backend = &headless](int64_t frame, InputState& input) {
+            if (replay) replay->Frame(frame, input);
+            if (rated) rated->BeforeFrame(input, backend->Ticks());
+        });
     // Nobody sees a headless frame: only a screenshot's, the last, is drawn.
     if (auto* render = engine.GetSystem<RenderSystem>()) {
         if (options.screenshot.empty())
@@ -196,19 +250,22 @@ bool StartHeadless(Engine& engine, HeadlessBackend& headless, const Options& opt
 // what the run was for: its battle is played and its report is the run's.
 bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options& options, InputReplay* replay,
                        std::optional<nlohmann::ordered_json>& battle, OnlineAutopilot* online = nullptr) {
-    if (!StartHeadless(engine, headless, options, replay)) return false;
+    if (!StartHeadless(engine, headless, options, replay, true)) return false;
     std::optional<Bots> bot;
     // A replay's frames already hold the bot's keys.
     if (options.autoplay && !(replay && !replay->IsRecording())) bot.emplace(engine, options.autoplay);
     std::function<void(InputState&)> answerAds;
     if (bot) answerAds = [&bot](InputState& input) { bot->AnswerFullScreenAd(input); };
     // The play server answers in real time, so a run that talks to it keeps real time too: a frame
-    // takes 1/60 s (a run that only submits its rating at the end plays at full speed).
-    const bool realTime = !options.playServer.empty() && (online || !options.submitRating);
+    // takes 1/60 s. A run that only rates what it played plays at full speed: one that submits its
+    // recording at the end, or one that begins in a battle and takes no online steps.
+    const bool realTime = !options.playServer.empty() && (online || (!options.submitRating && !options.level));
     auto nextFrame = WallClock::now();
+    bool lookedForKeptMatch = replay && !replay->IsRecording();
     while (!ShouldStop(options, engine, headless.clock().Seconds())) {
         if (bot) bot->Step();
         headless.Frame(engine, answerAds);
+        if (!lookedForKeptMatch) lookedForKeptMatch = ResumeKeptMatch(engine);
         // After the frame, whose pump brought what the server said: a match is noted before the
         // battle takes it.
         if (online) {
@@ -216,6 +273,7 @@ bool RunHeadlessFrames(Engine& engine, HeadlessBackend& headless, const Options&
             if (online->Failed()) break;
         }
         if (PlayClient* client = MatchToPlay(engine)) {
+            if (replay) replay->Stop();  // the file is the battle's from here
             battle = PlayOnlineHeadless(options, *client, OwnControls(engine));
             return !battle->is_null();
         }
@@ -246,6 +304,7 @@ int RunHeadless(const Options& options, std::optional<InputScript> script, std::
         (*battle)["wall_seconds"] = std::chrono::duration<double>(WallClock::now() - wallStart).count();
         std::cout << battle->dump() << std::endl;
         const auto& figures = (*battle)["online"];
+        if (figures.contains("recording_error")) return 2;
         if (figures.value("reached_tally", false)) return 0;
         logging::Writef(LogLevel::Error, "the online battle ended before its tally: %s",
                         figures.value("ended", std::string("the run stopped")).c_str());
@@ -254,11 +313,13 @@ int RunHeadless(const Options& options, std::optional<InputScript> script, std::
     return FinishRun(engine, options, wallStart, replay ? &*replay : nullptr, online ? &*online : nullptr);
 }
 
-// Real time on the system clock, paced to the engine's target frame rate (vsync, where the
-// driver has it, paces too; the sleep only covers displays that do not).
+// Real time in whole 1/60 s ticks, paced to the engine's target frame rate (vsync, where the
+// driver has it, paces too; the sleep only covers displays that do not): a frame takes one tick,
+// or the ticks real time moved on when it came late (at most 20), so a slow machine keeps time
+// and a rated battle's replay reads the same seconds to the last bit.
 //
-// A recorded or replayed run keeps the simulated clock of a headless run (1/60 s a frame, paced
-// to real time), so its frames are the same whatever the machine.
+// A recorded or replayed run keeps the simulated clock of a headless run (one tick a frame,
+// paced to real time), so its frames are the same whatever the machine.
 int RunWindowed(const Options& options, std::optional<InputScript> script, std::optional<InputReplay>& replay,
                 DateTime start, WallClock::time_point wallStart) {
     std::string error;
@@ -270,12 +331,19 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
         return 2;
     }
     SystemClock systemClock;
-    ManualClock fixedClock(start);
+    ManualClock clock(start);
     const bool fixedSteps = replay.has_value();
-    Clock& clock = fixedSteps ? static_cast<Clock&>(fixedClock) : systemClock;
     Engine engine(EngineConfig{&clock, options.seed});
     if (!SetUpGame(engine, options)) return 2;
     const bool replaying = replay && !replay->IsRecording();
+    int64_t ticks = 0;
+    // Half a tick early, so the frames the loop paces to real time fall mid-tick.
+    double tickOrigin = systemClock.Seconds() - ManualClock::kTickSeconds / 2;
+    RatedBattles& rated =
+        InstallRatedBattles(engine, options, replay ? &*replay : nullptr, [&ticks, &clock](int64_t t, double seconds) {
+            ticks = t;
+            clock.Set(seconds);
+        });
     auto* audio = engine.GetSystem<AudioSystem>();
     audio->SetOutput(backend->audio());
     // Leaving the window and coming back is the desktop's going to the background and back: the
@@ -287,8 +355,21 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
     if (options.autoplay && !replaying) bot.emplace(engine, options.autoplay);
     std::optional<OnlineAutopilot> online;
     if (!options.invite.empty() || options.acceptInvitations) online.emplace(engine, options);
+    bool lookedForKeptMatch = replaying;
     while (!ShouldStop(options, engine, clock.Seconds() - begin)) {
-        if (fixedSteps) fixedClock.Advance(static_cast<double>(engine.FrameCount() + 1) / 60 - fixedClock.Seconds());
+        int64_t step = 1;
+        if (replaying && replay->OfOneBattle()) {
+            step = replay->TicksOf(engine.FrameCount() + 1);
+        } else if (!fixedSteps) {
+            const auto due =
+                static_cast<int64_t>(std::floor((systemClock.Seconds() - tickOrigin) / ManualClock::kTickSeconds));
+            step = std::clamp<int64_t>(due - ticks, 1, 20);
+            // Far behind (a stop in a debugger, a suspended machine): go on from now.
+            if (due - ticks > 20)
+                tickOrigin = systemClock.Seconds() - static_cast<double>(ticks + step) * ManualClock::kTickSeconds;
+        }
+        ticks += step;
+        clock.AdvanceToTick(ticks);
         backend->PumpEvents(engine.input());
         if (script && !replaying) script->ApplyUntil(clock.Seconds() - begin, engine.input());
         if (bot) {
@@ -296,8 +377,10 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
             bot->AnswerFullScreenAd(engine.input());
         }
         if (replay) replay->Frame(engine.FrameCount() + 1, engine.input());
+        rated.BeforeFrame(engine.input(), ticks);
         engine.Frame();
         backend->Present(FrameToPresent(engine, blank));
+        if (!lookedForKeptMatch) lookedForKeptMatch = ResumeKeptMatch(engine);
         if (online) {
             online->Step();
             if (online->Failed()) break;
@@ -305,9 +388,12 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
         if (PlayClient* client = replaying ? nullptr : MatchToPlay(engine)) {
             // The battle has the window and the sound until its tally is left.
             audio->SetOutput(nullptr);
+            if (replay) replay->Stop();  // the file is the battle's from here
             if (!PlayOnlineWindowed(*backend, options, *client, OwnControls(engine))) break;
             audio->SetOutput(backend->audio());
             nextFrame = systemClock.Seconds();
+            tickOrigin =
+                nextFrame - static_cast<double>(ticks) * ManualClock::kTickSeconds - ManualClock::kTickSeconds / 2;
             continue;
         }
         if (ShouldStop(options, engine, clock.Seconds() - begin)) break;  // no wait after the last frame
@@ -328,8 +414,12 @@ int RunWindowed(const Options& options, std::optional<InputScript> script, std::
 // spawn clock that counts from this run's start.
 struct HeadlessRun::Rig {
     explicit Rig(const Options& o)
-        : options(o), headless(SystemClock().LocalNow()), engine(EngineConfig{&headless.clock(), o.seed}) {}
+        : options(o),
+          start(SystemClock().LocalNow()),
+          headless(start),
+          engine(EngineConfig{&headless.clock(), o.seed}) {}
     Options options;
+    DateTime start;
     HeadlessBackend headless;
     Engine engine;
     bool ok = false;
@@ -338,6 +428,7 @@ struct HeadlessRun::Rig {
     std::unique_ptr<OnlineBattle> online;
     std::optional<Autoplay> ownBot;  // online: this side's bot
     InputState local;                // online: the run's own input, apart from the frames'
+    InputReplay* recording = nullptr;
 };
 
 HeadlessRun::HeadlessRun(const Options& options) : rig(std::make_unique<Rig>(options)) {
@@ -372,11 +463,16 @@ void HeadlessRun::GoOnline(MatchLink& link, const OnlineMatch& match) {
     p.bot.reset();
     p.answerAds = nullptr;  // no ad comes in an online battle
     if (p.options.autoplay) p.ownBot.emplace(p.engine, match.side + 1);
-    p.headless.SetInputHook([this](int64_t, InputState& input) {
+    p.headless.SetInputHook([this](int64_t frame, InputState& input) {
         rig->local = input;
         rig->online->Frame(input);
+        if (rig->recording) rig->recording->Frame(frame, input);
     });
 }
+
+void HeadlessRun::RecordInto(InputReplay* recording) { rig->recording = recording; }
+
+DateTime HeadlessRun::StartDate() const { return rig->start; }
 
 bool HeadlessRun::Turn(double now) {
     Rig& p = *rig;
@@ -424,6 +520,15 @@ int RunGame(const Options& given) {
     std::optional<InputReplay> replay;
     DateTime start = SystemClock().LocalNow();
     std::string error;
+    if (!given.playServerCa.empty()) {
+        const auto pem = ReadTextFile(given.playServerCa);
+        if (!pem || pem->find("-----BEGIN CERTIFICATE-----") == std::string::npos) {
+            logging::Writef(LogLevel::Error, "--play-server-ca %s: %s", given.playServerCa.c_str(),
+                            pem ? "holds no PEM certificate" : "cannot be read");
+            return 2;
+        }
+        net::TrustCertificatesFrom(given.playServerCa);
+    }
     if (!given.replayFile.empty()) {
         replay = InputReplay::Load(given.replayFile, error);
         if (!replay) {

@@ -8,8 +8,11 @@
 #include "app/CommandLine.h"
 #include "app/OnlineBattle.h"
 #include "platform/core/Engine.h"
+#include "platform/time/Clock.h"
 
 namespace iv::app {
+
+class InputReplay;
 
 // Runs the game with these options; returns the process exit status.
 int RunGame(const Options& options);
@@ -45,6 +48,10 @@ public:
     // brought and runs the next frame when it can; true when a frame ran.
     bool Turn(double now);
     OnlineBattle* online();
+    // Online: each frame's input, as both sides' buttons made it, goes into the recording too.
+    void RecordInto(InputReplay* recording);
+    // The local date and time the run's clock started at.
+    DateTime StartDate() const;
 
 private:
     struct Rig;

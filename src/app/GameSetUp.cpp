@@ -240,6 +240,13 @@ std::vector<std::function<bool()>> GameSetUpSteps(Engine& engine, const Options&
                                          options.invite.empty() ? options.level : std::nullopt, options.players};
             // A run of two players from the start (its battle, or a scene such as the tally).
             GameSession::Of(engine).run.players = options.players;
+            // The replay of an online battle's recording plays as that battle (no interstitial,
+            // the nicks on the tally); the battle itself is marked by its lockstep.
+            if (options.onlineNicks) {
+                RunState& run = GameSession::Of(engine).run;
+                run.online = true;
+                run.playerNicks = *options.onlineNicks;
+            }
             if (!ReadLevelFiles(options, request)) return false;
             scenes::RegisterAll(engine, request);
             if (!request.scene.empty() && !engine.HasScene(request.scene)) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/RatedBattles.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/TextFiles.h"
 
@@ -215,6 +216,7 @@ std::optional<InputReplay> InputReplay::Record(const std::string& path, const Op
     if (options.windowSize) h["window"] = {options.windowSize->first, options.windowSize->second};
     if (options.autoplay) h["autoplay"] = options.autoplay;  // the bots' keys are in the frames; noted for the reader
     if (options.players == 2) h["players"] = 2;
+    if (options.onlineNicks) h["online"] = {{"nicks", {(*options.onlineNicks)[0], (*options.onlineNicks)[1]}}};
     h["start"] = {start.year, start.month, start.day, start.hour, start.minute, start.second};
     // The battle of a --play-csv run is built from that file: its text goes with the recording,
     // so the replay needs no file and cannot be given a changed one.
@@ -268,6 +270,13 @@ std::optional<InputReplay> InputReplay::Parse(const std::string& recording, cons
                 return fail("bad level");
             if (j.contains("scene") && !j["scene"].is_string()) return fail("bad scene");
             if (j.contains("players") && j["players"] != 1 && j["players"] != 2) return fail("bad players (1 or 2)");
+            if (j.contains("online")) {
+                const auto& o = j["online"];
+                const bool nicks = o.is_object() && o.contains("nicks") && o["nicks"].is_array() &&
+                                   o["nicks"].size() == 2 && o["nicks"][0].is_string() && o["nicks"][1].is_string();
+                if (!nicks || j.value("players", 1) != 2)
+                    return fail("bad online (a battle of two players with {\"nicks\":[first, second]})");
+            }
             if (j.contains("play_csv") &&
                 (!j["play_csv"].is_object() || !j["play_csv"].contains("file") || !j["play_csv"]["file"].is_string() ||
                  j["play_csv"]["file"].get<std::string>().empty() || !j["play_csv"].contains("text") ||
@@ -287,6 +296,12 @@ std::optional<InputReplay> InputReplay::Parse(const std::string& recording, cons
                     return fail("bad start date");
             r.startDate = DateTime{s[0].get<int>(), s[1].get<int>(), s[2].get<int>(),
                                    s[3].get<int>(), s[4].get<int>(), s[5].get<int>()};
+            if (j.contains("battle")) {
+                std::string why;
+                if (!RatedBattles::CheckStart(j["battle"], why)) return fail(why);
+                if (!j.contains("level") || j["level"].get<int64_t>() < 1)
+                    return fail("a battle's recording needs its level");
+            }
             r.header = j;
             continue;
         }
@@ -305,7 +320,14 @@ std::optional<InputReplay> InputReplay::Parse(const std::string& recording, cons
         InputState state;
         why.clear();
         if (!FromJson(j, state, why)) return fail(why);
-        r.frames[lastFrame] = std::move(state);
+        // A battle's frame 1 is the replay's second: its first loads the battle.
+        const int64_t at = r.OfOneBattle() ? lastFrame + 1 : lastFrame;
+        if (j.contains("ticks")) {
+            if (!j["ticks"].is_number_unsigned() || j["ticks"].get<uint64_t>() < 1 || j["ticks"].get<uint64_t>() > 20)
+                return fail("bad ticks (a frame takes 1 to 20)");
+            r.ticks[at] = j["ticks"].get<int64_t>();
+        }
+        r.frames[at] = std::move(state);
     }
     if (r.header.is_null()) {
         error = path + ": empty recording";
@@ -328,6 +350,9 @@ Options InputReplay::RecordedOptions(const Options& given) const {
     if (header.contains("scene")) o.scene = header["scene"].get<std::string>();
     o.dev = header.value("dev", false);
     o.players = header.value("players", 1);
+    if (header.contains("online"))
+        o.onlineNicks = std::array<std::string, 2>{header["online"]["nicks"][0].get<std::string>(),
+                                                   header["online"]["nicks"][1].get<std::string>()};
     if (header.contains("play_csv")) {
         o.playCsv = header["play_csv"]["file"].get<std::string>();
         o.playCsvText = header["play_csv"]["text"].get<std::string>();
@@ -341,8 +366,9 @@ Options InputReplay::RecordedOptions(const Options& given) const {
         o.seconds = given.seconds;
         o.untilScene = given.untilScene;
     } else if (header.contains("end")) {
-        o.frames = header["end"].get<int64_t>();
+        o.frames = header["end"].get<int64_t>() + (OfOneBattle() ? 1 : 0);
     }
+    if (OfOneBattle()) o.battleStart = header["battle"].dump();
     return o;
 }
 
@@ -366,7 +392,15 @@ bool InputReplay::Accepts(const Options& given, std::string& error) const {
     return true;
 }
 
+void InputReplay::Stop() {
+    if (out) out->close();
+    out.reset();
+    recording = false;
+    stopped = true;
+}
+
 void InputReplay::Frame(int64_t frame, InputState& input) {
+    if (stopped) return;
     if (recording) {
         InputState expected = last;
         expected.BeginFrame();

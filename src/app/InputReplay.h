@@ -41,6 +41,14 @@ public:
     // recording: a --play-csv file that is not the one recorded (or none was).
     bool Accepts(const Options& given, std::string& error) const;
     DateTime StartDate() const { return startDate; }
+    // A recording of one battle (a rated one) counts its frames from the battle's scene, which a
+    // replay loads at the end of its first frame; a frame of a window that came late took more
+    // than one 1/60 s tick.
+    bool OfOneBattle() const { return header.contains("battle"); }
+    int64_t TicksOf(int64_t frame) const {
+        auto it = ticks.find(frame);
+        return it == ticks.end() ? 1 : it->second;
+    }
     std::optional<std::string> RecordedHash() const { return endHash; }
 
     // Called once a frame, after the backend, the input script and the bot have filled the input
@@ -52,6 +60,9 @@ public:
     bool Finish(int64_t frames, const std::string& stateHash, std::string& error);
 
     bool IsRecording() const { return recording; }
+    // Ends a recording without its closing line and leaves every later frame alone: the run's
+    // recording gives way to its online battle's, which the same file then holds.
+    void Stop();
 
     static nlohmann::ordered_json ToJson(const InputState& input);
     static bool FromJson(const nlohmann::json& j, InputState& input, std::string& error);
@@ -59,10 +70,12 @@ public:
 
 private:
     bool recording = false;
+    bool stopped = false;
     std::shared_ptr<std::ofstream> out;
     std::string path;
     InputState last;
     std::map<int64_t, InputState> frames;
+    std::map<int64_t, int64_t> ticks;
     nlohmann::json header;
     DateTime startDate;
     std::optional<std::string> endHash;

@@ -10,6 +10,7 @@ namespace iv::app {
 
 namespace {
 constexpr int kMostInvitations = 5;  // declined or expired ones are sent again, this often
+constexpr const char* kRejoining = "joining again the match this game was playing";
 
 const PlayPerson* ByNick(const std::vector<PlayPerson>& people, const std::string& nick) {
     for (const auto& p : people)
@@ -47,6 +48,11 @@ void OnlineAutopilot::Step() {
         return;
     }
     if (client.status() != PlayClient::Status::Online) return;
+    if (const auto& m = client.Match(); m && m->resumed && !m->joined) {
+        step = kRejoining;
+        return;
+    }
+    if (step == kRejoining) step = "connecting";  // that match was over: the run goes on without it
     if (const auto& m = client.Match(); m && !m->ended) {
         // The run plays the match in a battle of its own (OnlineRun), which joins it.
         match = *m;

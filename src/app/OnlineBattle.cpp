@@ -29,7 +29,11 @@ void Set(InputState& in, Key k, bool now, bool before) {
 }  // namespace
 
 OnlineBattle::OnlineBattle(Engine& engine, MatchLink& link, const OnlineMatch& match)
-    : engine(engine), step(link, match.side, match.opponentNick), headless(match.headless), controls(match.controls) {
+    : engine(engine),
+      step(link, match.side, match.opponentNick),
+      headless(match.headless),
+      controls(match.controls),
+      seed(match.seed) {
     RunState& run = GameSession::Of(engine).run;
     run.online = true;
     run.players = 2;
@@ -81,7 +85,7 @@ bool OnlineBattle::Ready(double now) {
         return true;
     }
     if (Over())
-        Notice("THE MATCH ENDED: " + EndReason() + (headless ? "" : "\n\nPRESS ESC"));
+        Notice("THE MATCH ENDED: " + EndReason() + (headless ? "" : "\n\nPRESS ESC OR TAP"));
     else if (step.Waiting(now))
         Notice(step.WaitingText());
     return false;
@@ -149,6 +153,10 @@ void OnlineBattle::Notice(const std::string& text) {
     GameObject* o = engine.Find(scenes::kLockstepNotice);
     auto* label = o ? o->GetComponent<UIText>() : nullptr;
     if (!label) return;
+    // Over the field's first seconds the level's banner and goal stand where a notice goes.
+    if (!text.empty())
+        for (const char* name : {"StartLevelNumberText", "GoalText"})
+            if (GameObject* hud = engine.Find(name)) hud->SetActive(false);
     std::string upper = text;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     label->text = upper;
@@ -159,6 +167,7 @@ nlohmann::ordered_json OnlineBattle::Report() const {
     const Lockstep::Stats& s = step.stats();
     nlohmann::ordered_json j;
     j["side"] = step.side();
+    j["seed"] = seed;
     j["frames_run"] = s.framesRun;
     j["frames_waited"] = s.framesWaited;
     j["waited_share"] = s.framesRun > 0 ? static_cast<double>(s.framesWaited) / static_cast<double>(s.framesRun) : 0.0;

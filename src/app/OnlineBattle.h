@@ -84,6 +84,7 @@ private:
     std::string shown;
     OnlineControls controls;
     bool controlsSet = false;
+    uint64_t seed = 1;  // the match's, which the battle's engine was made with
 };
 
 }  // namespace iv::app

@@ -40,7 +40,11 @@ nlohmann::ordered_json PlayOnlineHeadless(const Options& run, PlayClient& client
     HeadlessRun battle(options);
     if (!battle.ok()) return nullptr;
     PlayServerLink link(client);
-    battle.GoOnline(link, SideOf(client, controls));
+    const OnlineMatch side = SideOf(client, controls);
+    battle.GoOnline(link, side);
+    std::string recordingError;
+    std::optional<InputReplay> recording = RecordBattle(run, options, side, battle.StartDate(), recordingError);
+    if (recording) battle.RecordInto(&*recording);
     double due = WallSeconds(), lastFrame = due;
     while (!battle.Done()) {
         const double now = WallSeconds();
@@ -69,7 +73,9 @@ nlohmann::ordered_json PlayOnlineHeadless(const Options& run, PlayClient& client
             if (!PngWriter::Write(render->frame(), run.screenshot, error))
                 logging::Writef(LogLevel::Error, "screenshot: %s", error.c_str());
         }
+    if (recording) recordingError = FinishRecording(*recording, battle.engine());
     auto report = battle.Report();
+    if (!recordingError.empty()) report["online"]["recording_error"] = recordingError;
     client.ClearMatch();
     return report;
 }

@@ -4,10 +4,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/BattleStateHash.h"
 #include "game/Modules.h"
 #include "game/PlayClient.h"
 #include "game/UserProfileModule.h"
 #include "platform/core/Log.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/storage/StoreSystem.h"
 
 namespace iv::app {
 
@@ -34,11 +37,21 @@ OnlineControls OwnControls(Engine& run) {
     return c;
 }
 
+bool ResumeKeptMatch(Engine& run) {
+    const UserProfileModule* profile = Modules::Of(run).userProfile.Get();
+    if (!profile) return false;
+    const KeyValueStore* store = StoreSystem::Of(run);
+    if (store && PlayClient::HasKeptMatch(*store, profile->playServer2Players))
+        PlayClient::Of(run).Start(profile->playServer2Players,
+                                  profile->playerNick.empty() ? "PLAYER" : profile->playerNick);
+    return true;
+}
+
 PlayClient* MatchToPlay(Engine& run) {
     auto* client = run.GetSystem<PlayClient>();
     if (!client || !client->Match()) return nullptr;
     const iv::OnlineMatch& m = *client->Match();
-    if (m.ended || m.match.empty()) return nullptr;
+    if (m.ended || m.match.empty() || (m.resumed && !m.joined)) return nullptr;
     return client;
 }
 
@@ -68,6 +81,34 @@ OnlineMatch SideOf(const PlayClient& client, const OnlineControls& controls) {
     return side;
 }
 
+std::optional<InputReplay> RecordBattle(const Options& run, const Options& battle, const OnlineMatch& side,
+                                        DateTime start, std::string& error) {
+    if (run.recordFile.empty()) return std::nullopt;
+    Options recorded = battle;
+    recorded.windowSize.reset();  // the battle's own layout is the replay's to choose
+    recorded.onlineNicks = side.side == 0 ? std::array<std::string, 2>{side.nick, side.opponentNick}
+                                          : std::array<std::string, 2>{side.opponentNick, side.nick};
+    auto recording = InputReplay::Record(run.recordFile, recorded, start, error);
+    if (!recording) logging::Writef(LogLevel::Error, "%s", error.c_str());
+    return recording;
+}
+
+std::string FinishRecording(InputReplay& recording, Engine& battle) {
+    std::string error;
+    const auto* hash = BattleStateHash::Of(battle);
+    if (!recording.Finish(battle.FrameCount(), hash ? hash->Text() : "", error))
+        logging::Writef(LogLevel::Error, "%s", error.c_str());
+    return error;
+}
+
+bool LeavesEndedMatch(const InputState& in) {
+    const auto any = [](const auto& flags) { return std::find(flags.begin(), flags.end(), true) != flags.end(); };
+    const bool touched =
+        std::any_of(in.pointers.begin(), in.pointers.end(), [](const Pointer& p) { return p.pressed; });
+    return in.Pressed(Key::Escape) || in.Pressed(Key::Enter) || in.Pressed(Key::Space) || in.backKeyPressed ||
+           in.padAPressed || in.padBackPressed || any(in.padPressed) || any(in.mousePressed) || touched;
+}
+
 // The battle's clock counts frames, as a headless one does: both games must agree on every
 // reading of it (the pause's half-second between toggles).
 OnlineWindowBattle::OnlineWindowBattle(const Options& run, PlayClient& client, const OnlineControls& controls,
@@ -89,16 +130,21 @@ OnlineWindowBattle::OnlineWindowBattle(const Options& run, PlayClient& client, c
     side.headless = false;
     online = std::make_unique<OnlineBattle>(*eng, *link, side);
     if (options.autoplay) bot.emplace(*eng, side.side + 1);
+    recording = RecordBattle(run, options, side, clock.LocalNow(), recordingError);
 }
 
 OnlineWindowBattle::Turn OnlineWindowBattle::Step(double now, InputState& local) {
     Engine& engine = *eng;
-    if (online->ReachedTally() && engine.ActiveScene() != "4_Score") return Turn::Left;
-    // A match that ended before its tally stands with its reason until the player leaves it.
-    if (!online->ReachedTally() && online->Over() &&
-        (local.Pressed(Key::Escape) || local.Pressed(Key::Enter) || local.Pressed(Key::Space) || local.backKeyPressed ||
-         local.padAPressed || local.padBackPressed || local.mousePressed[0]))
+    const bool left = (online->ReachedTally() && engine.ActiveScene() != "4_Score") ||
+                      // A match that ended before its tally stands with its reason until the player leaves it.
+                      (!online->ReachedTally() && online->Over() && LeavesEndedMatch(local));
+    if (left) {
+        if (recording) {
+            recordingError = FinishRecording(*recording, engine);
+            recording.reset();
+        }
         return Turn::Left;
+    }
     if (now < due && !online->CatchingUp()) return Turn::NotDue;
     online->Poll(now);
     if (!online->Ready(now)) return Turn::Waiting;
@@ -109,6 +155,7 @@ OnlineWindowBattle::Turn OnlineWindowBattle::Step(double now, InputState& local)
     }
     InputState frame = local;
     online->Frame(frame);
+    if (recording) recording->Frame(engine.FrameCount() + 1, frame);
     engine.input() = frame;
     clock.Advance(static_cast<double>(engine.FrameCount() + 1) / 60 - clock.Seconds());
     engine.Frame();

@@ -12,6 +12,7 @@
 
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "app/InputReplay.h"
 #include "app/OnlineBattle.h"
 #include "app/PlayServerLink.h"
 #include "platform/core/Engine.h"
@@ -26,6 +27,11 @@ namespace iv::app {
 // The run's client when it holds a match not yet played (and not over); null otherwise.
 PlayClient* MatchToPlay(Engine& run);
 
+// A game started again after it stopped mid-match: when the store keeps that match for the
+// profile's play server, the run's client starts by itself (as ONLINE would start it) and joins
+// it again. Call after each frame until it returns true (the profile was there to look).
+bool ResumeKeptMatch(Engine& run);
+
 // The on-screen controls the run's own profile sets (the battle's profile is a fresh one).
 OnlineControls OwnControls(Engine& run);
 
@@ -37,6 +43,16 @@ Options BattleOptions(const Options& run, const iv::OnlineMatch& match, const st
 // This game's side of the client's match, with the player's own on-screen controls.
 OnlineMatch SideOf(const PlayClient& client, const OnlineControls& controls);
 
+// --record in a run that plays a match: the recording holds the match's battle (its options, the
+// players' nicks, each frame's input as both sides' buttons made it), so a --replay of it plays
+// that battle to the same state hash. Nullopt without --record, or (logged, with `error`) when
+// the file cannot be written.
+std::optional<InputReplay> RecordBattle(const Options& run, const Options& battle, const OnlineMatch& side,
+                                        DateTime start, std::string& error);
+// Closes a battle's recording with the frame count and state hash it ended on; the error when
+// it could not be written whole.
+std::string FinishRecording(InputReplay& recording, Engine& battle);
+
 // A folder of its own for a battle's profile, removed with it ("" when none could be made).
 class BattleFolder {
 public:
@@ -46,6 +62,10 @@ public:
     BattleFolder& operator=(const BattleFolder&) = delete;
     std::string path;
 };
+
+// Whether this frame's input leaves a match that ended before its tally (its notice says so):
+// a key (Escape, Enter, Space, the phone's back key), any pad button, a click or a touch.
+bool LeavesEndedMatch(const InputState& input);
 
 class OnlineWindowBattle {
 public:
@@ -72,6 +92,9 @@ public:
     // One turn of the loop at wall time `now`; `local` is the player's input since the last
     // frame ran (the bot's, with --autoplay, is added to it).
     Turn Step(double now, InputState& local);
+    // The --record file's error, when there was one ("" else); the recording closes at the
+    // first Left.
+    const std::string& RecordingError() const { return recordingError; }
 
 private:
     BattleFolder folder;
@@ -81,6 +104,8 @@ private:
     std::unique_ptr<PlayServerLink> link;
     std::unique_ptr<OnlineBattle> online;
     std::optional<Autoplay> bot;
+    std::optional<InputReplay> recording;
+    std::string recordingError;
     double due = 0;
 };
 

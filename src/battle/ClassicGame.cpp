@@ -160,8 +160,9 @@ void ClassicGame::GameControllerTick() {
 }
 
 void ClassicGame::HandOffToScoreScene() {
-    // Online, both games must reach the tally on the same frame: no interstitial on the way.
-    if (AdManager::Ins(engine()) && !Run().online) {
+    // Online, both games must reach the tally on the same frame: no interstitial on the way (nor
+    // in a rated battle, which the server plays again without one).
+    if (AdManager::Ins(engine()) && !Run().AdFree()) {
         ComponentRef<ClassicGame> self(this);
         AdManager::Ins(engine())->ShowFull([self] {
             if (self) self->LoadScoreScene();

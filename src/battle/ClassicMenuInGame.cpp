@@ -67,7 +67,7 @@ void ClassicMenuInGame::Pause(bool pauseBonusShop) {
     if (t.timeScale != 0) {
         engine().SetTimeScale(0);
         // Online the pause is both players' and must fall on the same frame in both games.
-        if (AdManager::Ins(engine()) && !Run().online) {
+        if (AdManager::Ins(engine()) && !Run().AdFree()) {
             waitingForAd = true;
             ComponentRef<ClassicMenuInGame> self(this);
             AdManager::Ins(engine())->ShowFull([self, pauseBonusShop] {

@@ -91,6 +91,8 @@ void ClassicBonusPanel::ActivateBonus(const std::string& bonus, int player) {
         Run().clickOnLiveBonus = true;
         Run().clickOnLiveBonusPlayer = player;
     }
+    // A rated battle is played again by the server, which has no ad network to watch it with.
+    if (Run().rated) return GiveBonus(bonus, player);
     const bool videoReady =
         !AdManager::Ins(engine())->curSetting.IsUseAdmob || AdManager::Ins(engine())->IsRewardVideoAvailable();
     ComponentRef<ClassicBonusPanel> self(this);

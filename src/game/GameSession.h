@@ -48,6 +48,11 @@ struct RunState {
     // may happen on one alone (no ads; the players' names stand where 1P and 2P would).
     bool online = false;
     std::array<std::string, 2> playerNicks;  // players 1 and 2, in an online battle
+    // A battle of one recorded for the play server's rating: the server plays it again from its
+    // recording in a fresh game, which has no ad history, so nothing of the ad network may change
+    // it (no interstitial on the way, a consumable without its video) and no tester's console.
+    bool rated = false;
+    bool AdFree() const { return online || rated; }
     // Online, what this game's own buttons asked for (the pause or continue button, the exit):
     // it goes out with this side's next buttons, and both games act on it on the same frame.
     bool onlinePauseAsked = false;

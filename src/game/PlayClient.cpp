@@ -145,6 +145,77 @@ void PlayClient::WriteAccount() {
         LogWarn("play server: the store's file could not be kept to its owner");
 }
 
+bool PlayClient::HasKeptMatch(const KeyValueStore& store, const std::string& address) {
+    if (address.empty()) return false;
+    const Json kept = Json::parse(store.GetString(kMatchKey, ""), nullptr, false);
+    return kept.is_object() && TextOf(kept, "address") == address && !TextOf(kept, "match").empty();
+}
+
+void PlayClient::KeepMatch() {
+    KeyValueStore* store = TheStore();
+    if (!store || !match) return;
+    const OnlineMatch& m = *match;
+    const Json kept = {{"address", address},
+                       {"account", ownId},
+                       {"match", m.match},
+                       {"token", m.token},
+                       {"match_address", m.address},
+                       {"node", m.node},
+                       {"side", m.side},
+                       {"seed", m.seed},
+                       {"level", m.level},
+                       {"opponent", m.opponent},
+                       {"opponent_nick", m.opponentNick}};
+    if (!store->SetString(kMatchKey, kept.dump()))
+        LogWarn("play server: the store refused the match; a game started again cannot rejoin it");
+    else if (!store->KeepToOwner())
+        LogWarn("play server: the store's file could not be kept to its owner");
+}
+
+void PlayClient::ForgetMatch() {
+    KeyValueStore* store = TheStore();
+    if (store && store->HasKey(kMatchKey)) store->DeleteKey(kMatchKey);
+}
+
+void PlayClient::ClearMatch() {
+    ForgetMatch();
+    match.reset();
+    joinedAhead = false;
+}
+
+// Signed in again after a restart: the match the game was playing when it stopped is joined from
+// its first frame, and the battle runs what it missed from the server's log. A match that is over
+// by now (the other player waited in vain) is refused and forgotten.
+void PlayClient::ResumeKeptMatch() {
+    KeyValueStore* store = TheStore();
+    if (!store || match) return;
+    const Json kept = Json::parse(store->GetString(kMatchKey, ""), nullptr, false);
+    if (!kept.is_object() || TextOf(kept, "address") != address) return;
+    if (TextOf(kept, "account") != ownId || TextOf(kept, "match").empty() || TextOf(kept, "token").empty()) {
+        ForgetMatch();  // another account's, or damaged
+        return;
+    }
+    OnlineMatch m;
+    m.match = TextOf(kept, "match");
+    m.token = TextOf(kept, "token");
+    m.address = TextOf(kept, "match_address");
+    m.node = TextOf(kept, "node");
+    m.opponent = TextOf(kept, "opponent");
+    m.opponentNick = TextOf(kept, "opponent_nick");
+    m.side = IntOf(kept, "side") == 1 ? 1 : 0;
+    m.seed = kept.value("seed", uint64_t(0));
+    m.level = static_cast<int>(IntOf(kept, "level", 1));
+    m.resumed = true;
+    match = std::move(m);
+    matchEvents.clear();
+    matchLink.reset();
+    wantJoin = false;
+    LogInfo("play server: joining again the match this game was playing when it stopped");
+    JoinNow(0);
+    joinedAhead = true;
+    Changed();
+}
+
 void PlayClient::Start(const std::string& url, const std::string& playerNick, KeyValueStore* store) {
     if (store) givenStore = store;
     if (url == address && playerNick == nick && main && state != Status::Refused) return;
@@ -313,11 +384,12 @@ void PlayClient::OnWelcome(Link& link, const Json& m) {
             });
         }
         RefreshFriends();
+        if (!again) ResumeKeptMatch();
     }
     if (&link == MatchLink() && match && !match->ended) {
         if (wantJoin) {
             wantJoin = false;
-            JoinMatch(joinFrom);
+            JoinNow(joinFrom);
         } else if (again && match->joined) {
             MatchEvent e;
             e.kind = MatchEvent::Kind::Reconnected;
@@ -398,6 +470,8 @@ void PlayClient::OnText(Link& link, const std::string& text) {
         matchEvents.clear();
         matchLink.reset();
         wantJoin = false;
+        joinedAhead = false;
+        KeepMatch();
         const std::string inv = TextOf(m, "invitation");
         std::erase_if(invitations, [&](const PlayInvitation& i) { return i.invitation == inv; });
         if (inv == sentInvitation) sentInvitation.clear();
@@ -420,6 +494,7 @@ void PlayClient::OnText(Link& link, const std::string& text) {
         e.reason = TextOf(m, "reason");
         match->ended = true;
         match->endReason = e.reason;
+        ForgetMatch();
     } else {
         return;
     }
@@ -595,6 +670,16 @@ void PlayClient::SubmitRating(int level, int64_t score, const std::string& recor
 PlayClient::Link* PlayClient::MatchLink() { return matchLink ? matchLink.get() : main.get(); }
 
 void PlayClient::JoinMatch(uint32_t from) {
+    // A kept match's join went out at the sign-in; its answer and log wait in the events.
+    if (joinedAhead && from == 0) {
+        joinedAhead = false;
+        return;
+    }
+    joinedAhead = false;
+    JoinNow(from);
+}
+
+void PlayClient::JoinNow(uint32_t from) {
     if (!match || !main) return;
     // A match on another node is joined over a connection of its own, signed in there.
     const bool elsewhere =
@@ -625,6 +710,13 @@ void PlayClient::JoinMatch(uint32_t from) {
                 e.frames[1] = (*it)[1].is_number_unsigned() ? (*it)[1].get<uint32_t>() : 0;
             }
             match->joined = true;
+        } else if (match->resumed) {
+            LogInfo("play server: the match this game was playing is over: " + TextOf(r, "error"));
+            ForgetMatch();
+            match.reset();
+            joinedAhead = false;
+            Changed();
+            return;
         } else {
             e.kind = MatchEvent::Kind::JoinRefused;
             e.reason = TextOf(r, "error");

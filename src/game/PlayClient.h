@@ -58,6 +58,9 @@ struct OnlineMatch {
     bool ready = false;   // both players have joined
     bool ended = false;
     std::string endReason;
+    // Taken back from the store after this game was stopped mid-match (killed, crashed): its
+    // join is under way, and the battle starts only once the server took it (joined).
+    bool resumed = false;
 };
 
 // One thing that happened on the match channel, in the order it arrived.
@@ -107,6 +110,11 @@ public:
 
     static constexpr const char* kAccountsKey = "PlayServerAccounts";  // {address: {id, secret}}
     static constexpr const char* kDeviceKey = "PlayServerDevice";
+    // The match being played ({address, account, match, token, side, seed, level, ...}), kept
+    // until it ends, so a game stopped mid-match joins it again when started within the
+    // server's rejoin time. The token admits the player to the match: kept to the owner, never
+    // logged.
+    static constexpr const char* kMatchKey = "PlayServerMatch";
     static constexpr double kPingSeconds = 20;  // the server closes a connection idle for 60 s
 
     explicit PlayClient(Engine* engine = nullptr);
@@ -119,6 +127,9 @@ public:
     // address and nick while connected changes nothing.
     void Start(const std::string& address, const std::string& nick, KeyValueStore* store = nullptr);
     void Stop();
+    // Whether the store keeps a match of this play server that was not over when the game
+    // stopped (the game then starts its client to join it again).
+    static bool HasKeptMatch(const KeyValueStore& store, const std::string& address);
     void Pump();
     void LateFrame() override { Pump(); }
 
@@ -187,7 +198,7 @@ public:
     // Hands over every match event since the last call.
     void TakeMatchEvents(std::vector<MatchEvent>& out);
     // Forgets the match (the battle is over and its tally shown).
-    void ClearMatch() { match.reset(); }
+    void ClearMatch();
 
     // Any request by its type, for what has no call of its own; reply gets the server's reply.
     void Call(const std::string& type, nlohmann::json fields, std::function<void(const nlohmann::json&)> reply = {});
@@ -203,10 +214,14 @@ private:
     void SendOn(Link& link, const std::string& type, nlohmann::json fields,
                 std::function<void(const nlohmann::json&)> reply);
     Link* MatchLink();
+    void JoinNow(uint32_t from);
     void FailPending(Link& link, const std::string& why);
     void Changed() { ++version; }
     void ReadAccount();
     void WriteAccount();
+    void KeepMatch();
+    void ForgetMatch();
+    void ResumeKeptMatch();
     KeyValueStore* TheStore() const;
 
     Engine* world;
@@ -230,6 +245,7 @@ private:
     std::vector<MatchEvent> matchEvents;
     bool wantJoin = false;  // JoinMatch asked for the match's own link while it connects
     uint32_t joinFrom = 0;
+    bool joinedAhead = false;  // a kept match's join from frame 0 went out before the battle's
 };
 
 }  // namespace iv

@@ -23,6 +23,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenLayout.h"
@@ -53,7 +54,7 @@ SpritePtr Art(Engine& e, const std::string& name) {
     return render ? render->sprites().Find(name) : nullptr;
 }
 
-// The indestructible frame just outside the 26 x 26 field.
+// The indestructible frame just outside the 26 x 26 field, kept drawn as the tiles are.
 void BuildBorder(Engine& e) {
     GameObject& border = e.CreateObject("Border");
     auto block = [&](float x, float y) {
@@ -63,6 +64,7 @@ void BuildBorder(Engine& e) {
         b.layer = LayerIndex(e, "Tile");
         b.AddComponent<BoxCollider2D>(Vec2{1, 1});
         AddSprite(b, "border");
+        b.GetComponent<SpriteRenderer>()->SetStatic(true);
     };
     for (int i = 0; i < 28; ++i) {
         block(-13.5f + static_cast<float>(i), 0.5f);
@@ -88,6 +90,19 @@ struct Hud {
     ComponentRef<UIText> banner, goal, lives, lives2, level;
 };
 
+// A player's title over their lives: "1P" or "2P", or online the nick, cut to what the panel
+// holds (never inside a character of several bytes).
+std::string HudTitle(const RunState& run, int player) {
+    constexpr size_t kLongest = 9;
+    std::string title = run.PlayerLabel(player);
+    if (title.size() > kLongest) {
+        size_t cut = kLongest;
+        while (cut > 0 && (static_cast<unsigned char>(title[cut]) & 0xC0) == 0x80) --cut;
+        title.resize(cut);
+    }
+    return title;
+}
+
 // Canvas pixels: origin at the screen's centre, y up. The field spans x -208 ... 208; on the tall
 // screen it spans the width from the top (y 476 ... -56) and the HUD is a strip under it.
 Hud BuildHud(Engine& e, Camera& camera, bool twoPlayers) {
@@ -106,9 +121,15 @@ Hud BuildHud(Engine& e, Camera& camera, bool twoPlayers) {
         // Tall: two rows of ten, in pairs as on the column.
         TallAt(icon.gameObject(), {-176.0f + 19.0f * static_cast<float>(i / 2), (i % 2 == 0) ? 11.0f : -11.0f});
     }
-    UIText& title = AddLabel(e, right, "Player1Title", {0, -40}, {120, 20}, 2);
-    title.text = "1P";
-    TallAt(title.gameObject(), {46, 11}, {40, 20});
+    // Online each player's nick stands where 1P and 2P would: in small letters, so nine fit
+    // where the two would go on the tall strip.
+    const RunState& run = GameSession::Of(e).run;
+    const bool nicks = run.online;
+    const int titleScale = nicks ? 1 : 2;
+    const Vec2 tallTitle = nicks ? Vec2{56, 20} : Vec2{40, 20};
+    UIText& title = AddLabel(e, right, "Player1Title", {0, -40}, {120, 20}, titleScale);
+    title.text = HudTitle(run, 1);
+    TallAt(title.gameObject(), {46, 11}, tallTitle);
     TallAt(Icon(e, right, "Player1Icon", "hud_player_icon", {-12, -64}, {16, 16}).gameObject(), {36, -11});
     UIText& lives = AddLabel(e, right, "Player1LivesPanel", {14, -64}, {40, 20}, 2);
     lives.alignment = TextAlign::Left;
@@ -120,9 +141,9 @@ Hud BuildHud(Engine& e, Camera& camera, bool twoPlayers) {
     const Vec2 levelAt = twoPlayers ? Vec2{-46, -96} : Vec2{0, -152};
     const float beside = twoPlayers ? 56.0f : 0.0f;
     if (twoPlayers) {
-        UIText& title2 = AddLabel(e, right, "Player2Title", {0, -88}, {120, 20}, 2);
-        title2.text = "2P";
-        TallAt(title2.gameObject(), {46 + beside, 11}, {40, 20});
+        UIText& title2 = AddLabel(e, right, "Player2Title", {0, -88}, {120, 20}, titleScale);
+        title2.text = HudTitle(run, 2);
+        TallAt(title2.gameObject(), {46 + beside, 11}, tallTitle);
         TallAt(Icon(e, right, "Player2Icon", "hud_player2_icon", {-12, -112}, {16, 16}).gameObject(),
                {36 + beside, -11});
         UIText& lives2 = AddLabel(e, right, "Player2LivesPanel", {14, -112}, {40, 20}, 2);
@@ -264,9 +285,11 @@ void BuildBattle(Engine& e) {
     BuildPauseMenu(e, menu, camera);
     // Online the consumables (their shop, their continue after the last tank, their videos) and
     // the tester's console would act on one of the two games alone: neither is there.
+    // A rated battle keeps its consumables (the server plays them again) but not the tester's
+    // console, which could change anything.
     if (!GameSession::Of(e).run.online) {
         BuildBonusPanel(e, camera, game, menu, eagle);
-        AddTesterConsoleLauncher(e);
+        if (!GameSession::Of(e).run.rated) AddTesterConsoleLauncher(e);
     }
 
     auto& input = e.CreateObject("InputManager").AddComponent<InputManager>();

@@ -31,12 +31,14 @@ private:
     float born = 0;
 };
 
-// A one-cell tile with a collider on its layer.
+// A one-cell tile with a collider on its layer. Tiles stand still: their pictures are kept
+// drawn (SpriteRenderer::SetStatic), so a full field costs a frame's drawing nothing.
 void Tile(GameObject& root, const char* tag, const char* layer, const char* sprite, bool trigger) {
     root.tag = tag;
     root.layer = LayerIndex(root.engine(), layer);
     root.AddComponent<BoxCollider2D>(Vec2{1, 1}, Vec2{0, 0}, trigger);
     AddSprite(root, sprite);
+    root.GetComponent<SpriteRenderer>()->SetStatic(true);
 }
 
 std::shared_ptr<const AnimatorController> PlayOnce(std::vector<std::string> frames, float framesPerSecond) {
@@ -136,7 +138,11 @@ void RegisterBattleTemplates(Engine& engine) {
         RenderSystem* render = RenderSystem::Of(o.engine());
         // Whole, the brick draws itself; its pieces draw from the first one hit on.
         const SpritePtr whole = render ? WholeBrick(*render) : nullptr;
-        if (whole) o.AddComponent<SpriteRenderer>().sprite = whole;
+        if (whole) {
+            auto& picture = o.AddComponent<SpriteRenderer>();
+            picture.sprite = whole;
+            picture.SetStatic(true);
+        }
         for (int i = 0; i < 4; ++i) {
             std::string name = "Block_Brick_" + std::to_string(i + 1);
             GameObject& piece = o.engine().CreateObject(name, &o);
@@ -147,6 +153,7 @@ void RegisterBattleTemplates(Engine& engine) {
             std::string sprite = "tile_brick_piece_" + std::to_string(i + 1);
             if (render && !render->sprites().Find(sprite)) sprite = "tile_brick_piece";
             AddSprite(piece, sprite);
+            piece.GetComponent<SpriteRenderer>()->SetStatic(true);
             if (whole) piece.GetComponent<SpriteRenderer>()->SetEnabled(false);
         }
     });

@@ -20,11 +20,11 @@
 namespace iv::scenes {
 
 namespace {
-// Canvas pixels from the window's centre, y up. The window stands a little high, clear of the
-// menu's banner strip along the bottom of the screen.
-constexpr Vec2 kWindowSize{780, 456};
-constexpr Vec2 kWindowAt{0, 16};
-constexpr float kTitleY = 198, kBalanceY = 158, kTabY = 108, kCardY = -38, kBackY = -180, kHintY = -210;
+// Canvas pixels from the window's centre, y up. The window stands a little high, its foot 6
+// pixels clear of the menu's banner strip (62 pixels tall) along the bottom of the screen.
+constexpr Vec2 kWindowSize{780, 448};
+constexpr Vec2 kWindowAt{0, 22};
+constexpr float kTitleY = 198, kBalanceY = 158, kTabY = 108, kCardY = -38, kBackY = -180, kHintY = -209;
 constexpr float kTabStep = 150, kCardStep = 244;
 constexpr Vec2 kCardSize{228, 232};
 // The tall screen: the tabs in two rows, the packs as three wide rows one over the other.

@@ -132,23 +132,31 @@ GameObject& WorldSprite(Engine& e, const std::string& name, const std::string& s
     return o;
 }
 
+// The field's grid and border never change: kept drawn (SpriteRenderer::SetStatic).
+GameObject& StillSprite(Engine& e, const std::string& name, const std::string& sprite, Vec3 at, int order,
+                        GameObject& parent) {
+    GameObject& o = WorldSprite(e, name, sprite, at, order, &parent);
+    o.GetComponent<SpriteRenderer>()->SetStatic(true);
+    return o;
+}
+
 void BuildField(Engine& e) {
     GameObject& cells = e.CreateObject("Cells");
     for (int r = 0; r < ClassicEditor::kFieldSize; ++r)
         for (int c = 0; c < ClassicEditor::kFieldSize; ++c) {
             const Vec2 at = ClassicEditor::CellCentre(r, c);
-            WorldSprite(e, "Cell", "editor_cell", {at.x, at.y, 2}, -10, &cells);
+            StillSprite(e, "Cell", "editor_cell", {at.x, at.y, 2}, -10, cells);
         }
     GameObject& border = e.CreateObject("Border");
     for (int i = 0; i < 28; ++i) {
         const float x = -13.5f + static_cast<float>(i);
-        WorldSprite(e, "Block_Border", "border", {x, 13.5f, 0}, 0, &border);
-        WorldSprite(e, "Block_Border", "border", {x, -13.5f, 0}, 0, &border);
+        StillSprite(e, "Block_Border", "border", {x, 13.5f, 0}, 0, border);
+        StillSprite(e, "Block_Border", "border", {x, -13.5f, 0}, 0, border);
     }
     for (int i = 0; i < 26; ++i) {
         const float y = 12.5f - static_cast<float>(i);
-        WorldSprite(e, "Block_Border", "border", {-13.5f, y, 0}, 0, &border);
-        WorldSprite(e, "Block_Border", "border", {13.5f, y, 0}, 0, &border);
+        StillSprite(e, "Block_Border", "border", {-13.5f, y, 0}, 0, border);
+        StillSprite(e, "Block_Border", "border", {13.5f, y, 0}, 0, border);
     }
     // The eagle and the spawn points where the battle has them; the brush cannot cover them.
     GameObject& gerb = WorldSprite(e, "Gerb", "eagle", {0, -12, 0}, 1);

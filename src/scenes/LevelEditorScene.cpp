@@ -29,7 +29,20 @@ constexpr int kField = 26;
 // The panel takes the right 280 pixels; the map views are centred in the 680 to its left.
 constexpr float kMapAreaCentre = 340;
 constexpr float kOverviewPixelsPerUnit = 5;
-constexpr float kWorkingSize = 15;
+// The working view's zoom: an orthographic size of 15 on the 540-pixel-high wide screen.
+constexpr float kWorkingPixelsPerUnit = 270.0f / 15;
+// A tall window: the map views in the square on top (their centre 210 pixels above the
+// screen's), the panel in the 540 x 420 under it, the brushes in two rows across it.
+constexpr float kTallMapCentreY = 210;
+constexpr Vec2 kTallPanelAt{0, -270}, kTallPanelSize{540, 420};
+constexpr int kTallBrushColumns = 7;
+constexpr float kTallBrushStep = 62;  // a finger's square for each brush
+Vec2 TallBrushAt(size_t i) {
+    const size_t row = i / kTallBrushColumns, column = i % kTallBrushColumns;
+    const float inRow = row == 0 ? kTallBrushColumns : 6;
+    return {(static_cast<float>(column) - (inRow - 1) / 2) * kTallBrushStep,
+            134 - kTallBrushStep * static_cast<float>(row)};
+}
 
 struct Brush {
     const char* key;
@@ -226,10 +239,9 @@ void BuildPanel(Engine& e, LevelEditorNet& editor, Camera& overview) {
                .gameObject(),
            {0, 466}, {520, 16});
     UIImage& panelImage = Block(e, canvasObject, "Panel", {340, 0}, {280, 540}, Color::FromBytes(22, 24, 32, 235));
-    // A tall window: the map in the upper half, the panel in the lower.
-    TallAt(panelImage.gameObject(), {0, -226}, {540, 500});
+    TallAt(panelImage.gameObject(), kTallPanelAt, kTallPanelSize);
     GameObject& panel = panelImage.gameObject();
-    Label(e, panel, "Title", {0, 248}, {270, 24}, 2, "LEVEL EDITOR");
+    TallAt(Label(e, panel, "Title", {0, 248}, {270, 24}, 2, "LEVEL EDITOR").gameObject(), {0, 186});
 
     auto& view = e.CreateObject("BrushPanel").AddComponent<EditorBrushPanel>();
     view.editor = &editor;
@@ -237,9 +249,11 @@ void BuildPanel(Engine& e, LevelEditorNet& editor, Camera& overview) {
     const auto& brushes = Brushes();
     for (size_t i = 0; i < brushes.size(); ++i) {
         const Brush& b = brushes[i];
-        const Vec2 at{-84.0f + 56.0f * static_cast<float>(i % 4), 200.0f - 58.0f * static_cast<float>(i / 4)};
+        // Four a row, each a finger's square (62 pixels) however small its face.
+        const Vec2 at{-93.0f + 62.0f * static_cast<float>(i % 4), 204.0f - 62.0f * static_cast<float>(i / 4)};
         UIImage& face = Block(e, panel, std::string("Brush_") + b.key, at, {36, 36}, Color::FromBytes(44, 48, 62));
         GameObject& button = face.gameObject();
+        TallAt(button, TallBrushAt(i));
         auto& click = button.AddComponent<UIButton>();
         ComponentRef<LevelEditorNet> target(&editor);
         auto field = b.field;
@@ -267,15 +281,23 @@ void BuildPanel(Engine& e, LevelEditorNet& editor, Camera& overview) {
     frameImage.raycastTarget = false;
     view.frame = ObjectRef(frame);
 
-    Label(e, panel, "BrushTitle", {0, -20}, {270, 12}, 1, "BRUSH").color = Color::FromBytes(170, 176, 196);
-    view.brushName = &Label(e, panel, "BrushName", {0, -38}, {270, 20}, 2, "");
+    UIText& brushTitle = Label(e, panel, "BrushTitle", {0, -28}, {270, 12}, 1, "BRUSH");
+    brushTitle.color = Color::FromBytes(170, 176, 196);
+    TallAt(brushTitle.gameObject(), {0, 20});
+    view.brushName = &Label(e, panel, "BrushName", {0, -46}, {270, 20}, 2, "");
+    TallAt(view.brushName->gameObject(), {0, 2});
 
-    TextButton(e, panel, "SaveButton", {-66, -80}, "SAVE", ComponentRef<LevelEditorNet>(&editor),
-               &LevelEditorNet::SaveClickButton);
-    TextButton(e, panel, "PlayButton", {66, -80}, "PLAY", ComponentRef<LevelEditorNet>(&editor),
-               &LevelEditorNet::PlayClickButton);
+    TallAt(TextButton(e, panel, "SaveButton", {-66, -92}, "SAVE", ComponentRef<LevelEditorNet>(&editor),
+                      &LevelEditorNet::SaveClickButton)
+               .gameObject(),
+           {-66, -44});
+    TallAt(TextButton(e, panel, "PlayButton", {66, -92}, "PLAY", ComponentRef<LevelEditorNet>(&editor),
+                      &LevelEditorNet::PlayClickButton)
+               .gameObject(),
+           {66, -44});
 
-    UIText& status = Label(e, panel, "Status", {0, -146}, {262, 70}, 1, "");
+    UIText& status = Label(e, panel, "Status", {0, -150}, {262, 66}, 1, "");
+    TallAt(status.gameObject(), {0, -108}, {500, 40});
     status.wrap = true;
     status.color = Color::FromBytes(240, 200, 90);
     editor.statusText = &status;
@@ -284,6 +306,7 @@ void BuildPanel(Engine& e, LevelEditorNet& editor, Camera& overview) {
                          "LEFT: PAINT    RIGHT: ERASE\nMIDDLE: PAN    WHEEL: ZOOM\n"
                          "KEYS 1-7 F G N P T U: BRUSH\nPLAY: THE FRAMED 26 X 26 FIELD");
     help.color = Color::FromBytes(170, 176, 196);
+    TallAt(help.gameObject(), {0, -170}, {500, 48});
 }
 
 void BuildEditor(Engine& e) {
@@ -295,20 +318,21 @@ void BuildEditor(Engine& e) {
     Camera& overview = overviewObject.AddComponent<Camera>();
     overview.pixelsPerUnit = kOverviewPixelsPerUnit;
     overview.backgroundColor = Color::FromBytes(12, 12, 16);
-    TallAt(overviewObject, {kGrid / 2 + 0.5f, -kGrid / 2 - 0.5f - 240 / kOverviewPixelsPerUnit});
+    TallAt(overviewObject, {kGrid / 2 + 0.5f, -kGrid / 2 - 0.5f - kTallMapCentreY / kOverviewPixelsPerUnit});
 
     GameObject& workingObject = e.CreateObject("WorkingCamera");
     workingObject.tag = "MainCamera";
     Camera& working = workingObject.AddComponent<Camera>();
-    working.SetOrthographicSize(kWorkingSize);
+    working.pixelsPerUnit = kWorkingPixelsPerUnit;
     working.backgroundColor = overview.backgroundColor;
     workingObject.SetPosition(
         {kField / 2.0f + 0.5f + (480 - kMapAreaCentre) / working.pixelsPerUnit, -kField / 2.0f - 0.5f, -10});
     working.SetEnabled(false);
-    // The working view's zoom follows the screen's height, so it is set again for each shape.
-    TallAt(workingObject, {kField / 2.0f + 0.5f, -kField / 2.0f - 0.5f - 240 / (480 / kWorkingSize)})
+    // The working view starts at the wide screen's zoom on either shape (the field, 18 pixels a
+    // unit, fills the tall window's square), set again when the shape changes.
+    TallAt(workingObject, {kField / 2.0f + 0.5f, -kField / 2.0f - 0.5f - kTallMapCentreY / kWorkingPixelsPerUnit})
         .OnShape([](GameObject& o, bool) {
-            if (auto* c = o.GetComponent<Camera>()) c->SetOrthographicSize(kWorkingSize);
+            if (auto* c = o.GetComponent<Camera>()) c->pixelsPerUnit = kWorkingPixelsPerUnit;
         });
 
     // The editor before the camera control: the right-click that switches views is seen by the

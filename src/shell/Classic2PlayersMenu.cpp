@@ -175,13 +175,7 @@ void Classic2PlayersMenu::Refresh() {
 void Classic2PlayersMenu::Update() {
     PlayClient* client = engine().GetSystem<PlayClient>();
     if (!client) return;
-    // A friend's invitation: the box, once for each.
-    for (const PlayInvitation& inv : client->Invitations()) {
-        if (answeredInvitations.count(inv.invitation)) continue;
-        answeredInvitations.insert(inv.invitation);
-        if (GameObject* box = ShowMessage(MessageTypes::Invitation2Players, inv.nick))
-            if (auto* m = box->GetComponent<MessageBox>()) m->invitation = inv.invitation;
-    }
+    // A friend's invitation opens its box on every screen (shell/InvitationBoxes), this one too.
     if (OnlineShown() && client->Version() != shownVersion) {
         shownVersion = client->Version();
         Refresh();

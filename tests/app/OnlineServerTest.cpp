@@ -18,6 +18,8 @@
 #include "app/PlayServerLink.h"
 #include "game/PlayClient.h"
 #include "platform/storage/KeyValueStore.h"
+#include "platform/ui/UIText.h"
+#include "scenes/BattleScene.h"
 #include "support/PlayServerProcess.h"
 #include "support/PumpClients.h"
 #include "support/TempDir.h"
@@ -241,6 +243,89 @@ TEST(OnlineServer, GamesThatWentApartAreStoppedByTheServerWithTheReason) {
         EXPECT_EQ(caught % 60, 0);
         EXPECT_LE(report["frames"].get<int>(), caught + 60);
     }
+}
+
+// A match that ended before its tally stands with its reason on the field until the player
+// goes on, whatever they hold: a key, a pad's button, a click or a bare touch, and nothing that
+// only holds, moves or lets go.
+TEST(OnlineServer, AnEndedMatchStandsWithItsReasonUntilAKeyAPadButtonAClickOrATouch) {
+    const struct {
+        const char* what;
+        std::function<void(InputState&)> input;
+        bool leaves;
+    } cases[] = {
+        {"nothing", [](InputState&) {}, false},
+        {"a key held from before", [](InputState& in) { in.held[static_cast<size_t>(Key::Escape)] = true; }, false},
+        {"a finger that moves",
+         [](InputState& in) {
+             in.pointers.push_back({0, 300, 200, true, false, false});
+         },
+         false},
+        {"a finger let go",
+         [](InputState& in) {
+             in.pointers.push_back({0, 300, 200, false, false, true});
+         },
+         false},
+        {"Escape", [](InputState& in) { in.PressKey(Key::Escape); }, true},
+        {"Enter", [](InputState& in) { in.PressKey(Key::Enter); }, true},
+        {"the phone's back key", [](InputState& in) { in.backKeyPressed = true; }, true},
+        {"a pad's Start", [](InputState& in) { in.padPressed[static_cast<size_t>(PadButton::Start)] = true; }, true},
+        {"a pad's B", [](InputState& in) { in.padPressed[static_cast<size_t>(PadButton::B)] = true; }, true},
+        {"a right click", [](InputState& in) { in.mousePressed[1] = true; }, true},
+        {"a bare touch",
+         [](InputState& in) {
+             in.pointers.push_back({3, 480, 270, true, true, false});
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        InputState in;
+        c.input(in);
+        EXPECT_EQ(app::LeavesEndedMatch(in), c.leaves) << c.what;
+    }
+
+    TempDir dir;
+    PlayServerProcess server(dir.File("server.db"));
+    ASSERT_FALSE(server.Url().empty()) << server.Why();
+    Players players(server.Url(), dir, "end");
+    std::string why;
+    ASSERT_TRUE(players.StartMatch(2, why)) << why;
+    app::Options run;
+    run.headless = true;
+    app::OnlineWindowBattle a(run, players.a, {}, app::SetUpGame, PlayClient::Now());
+    ASSERT_TRUE(a.ok());
+    // The other player joins, the first side runs to its input delay, and the other leaves.
+    using Turn = app::OnlineWindowBattle::Turn;
+    InputState local;
+    players.b.JoinMatch();
+    ASSERT_TRUE(players.Until([&] { return players.b.Match() && players.b.Match()->joined; }));
+    for (uint32_t frame = 1; frame <= 10; ++frame) players.b.SendInput(frame, 0);
+    const double until = PlayClient::Now() + 20;
+    for (double ahead = 0; a.engine().FrameCount() < 5 && PlayClient::Now() < until; ahead += 0.02) {
+        players.b.Pump();
+        ASSERT_NE(a.Step(PlayClient::Now() + ahead, local), Turn::Left);
+        usleep(500);
+    }
+    ASSERT_GE(a.engine().FrameCount(), 2) << "the battle did not start";
+    players.b.LeaveMatch();
+    const double end = PlayClient::Now() + 20;
+    while (!a.battle().Over() && PlayClient::Now() < end) {
+        players.b.Pump();
+        ASSERT_NE(a.Step(PlayClient::Now() + 10, local), Turn::Left);
+        usleep(500);
+    }
+    ASSERT_TRUE(a.battle().Over());
+    // The frames both inputs came for still run; then the battle stands.
+    Turn t = Turn::Ran;
+    for (int turn = 0; turn < 100 && t != Turn::Waiting; ++turn) t = a.Step(PlayClient::Now() + 10 + turn, local);
+    for (int turn = 0; turn < 5; ++turn) EXPECT_EQ(a.Step(PlayClient::Now() + 200, local), Turn::Waiting);
+    const GameObject* notice = a.engine().Find(scenes::kLockstepNotice);
+    ASSERT_NE(notice, nullptr);
+    const std::string text = notice->GetComponent<UIText>()->text;
+    EXPECT_NE(text.find("THE MATCH ENDED: THE OTHER PLAYER LEFT"), std::string::npos) << text;
+    EXPECT_NE(text.find("PRESS ESC OR TAP"), std::string::npos) << text;
+    local.pointers.push_back({2, 480, 270, true, true, false});
+    EXPECT_EQ(a.Step(PlayClient::Now() + 200, local), Turn::Left);
 }
 
 }  // namespace iv::test

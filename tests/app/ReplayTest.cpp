@@ -135,6 +135,16 @@ TEST(Replay, ABrokenRecordingIsOneLineAndExit2) {
     EXPECT_EQ(missing.out, "ironvale: cannot read the recording " + dir.File("none.rec") + "\n");
     GameRun both = Game("--record a --replay b");
     EXPECT_EQ(both.status, 2);
+    // An online battle's header: two players and both nicks, or it is not one.
+    for (const char* online :
+         {R"("players":2,"online":{"nicks":["Ann"]})", R"("players":2,"online":{"nicks":["Ann",7]})",
+          R"("online":{"nicks":["Ann","Bob"]})", R"("players":2,"online":true)"}) {
+        std::ofstream(dir.File("online.rec"))
+            << R"({"ironvale_recording":1,"seed":1,"start":[2026,1,1,0,0,0],)" << online << "}\n";
+        GameRun run = Game("--headless --replay " + dir.File("online.rec"));
+        EXPECT_EQ(run.status, 2) << online;
+        EXPECT_NE(run.out.find("line 1: bad online"), std::string::npos) << run.out;
+    }
 }
 
 TEST(Replay, ARecordedEndOrFrameBeyondADayIsRefused) {

@@ -3,11 +3,13 @@
 // translucent; on the wide screen, and on the tall one the battle turns to while it runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "battle/BattleWorld.h"
 #include "platform/core/Screen.h"
+#include "platform/input/InputState.h"
 #include "platform/render/RenderSystem.h"
 
 namespace iv::test {
@@ -51,6 +53,50 @@ TEST(BattleFramePicture, TheFastPainterPaintsTheStraightforwardPictureFrameAfter
                 EXPECT_LT(render->TilesPainted(), DrawList::ScreenTiles()) << "frame " << frame;
             }
         }
+        Screen::SetPortrait(false);
+    }
+}
+
+// The field's tiles are kept drawn in a picture of their own (static sprites). Level 32 has
+// bricks, water that ripples and grass: the player drives up shooting through bricks and across
+// under the grass while the enemies come and shoot, and every frame, on either screen, is the
+// picture painted afresh.
+TEST(BattleFramePicture, TheKeptTilesStayTheStraightforwardPictureAsTheyBreakRippleAndHideTanks) {
+    for (const bool tall : {false, true}) {
+        BattleWorld w({.level = 32, .enemies = true});
+        Screen::SetPortrait(tall);
+        w.WaitForActivePlayer();
+        auto* render = w->GetSystem<RenderSystem>();
+        ASSERT_TRUE(render);
+        Framebuffer plain;
+        plain.Resize(Screen::Width(), Screen::Height());
+        struct Leg {
+            Key key;
+            int frames;
+        } legs[] = {{Key::Up, 150}, {Key::Right, 100}, {Key::Up, 120}, {Key::Right, 60}, {Key::Down, 60}};
+        int keptRepaints = 0;
+        size_t keptMost = 0;
+        int frame = 0;
+        for (const Leg& leg : legs) {
+            w->input().PressKey(leg.key);
+            for (int i = 0; i < leg.frames; ++i, ++frame) {
+                // Fire in bursts: a shot needs the key to go down again.
+                if (i % 20 == 0) w->input().PressKey(Key::Space);
+                if (i % 20 == 10) w->input().ReleaseKey(Key::Space);
+                w.Frame();
+                w.Draw();
+                render->DrawInto(plain, PainterMode::Straightforward);
+                const Framebuffer& fast = static_cast<const RenderSystem*>(render)->frame();
+                ASSERT_TRUE(fast.rgba == plain.rgba) << "frame " << frame << (tall ? ", tall" : "");
+                keptRepaints += render->KeptTilesRepainted() > 0;
+                keptMost = std::max(keptMost, render->DrawingsKept());
+            }
+            w->input().ReleaseKey(leg.key);
+        }
+        // The tiles were kept, and their picture was painted again now and then, not every frame.
+        EXPECT_GT(keptMost, 200u);
+        EXPECT_GT(keptRepaints, 3);
+        EXPECT_LT(keptRepaints, frame / 2);
         Screen::SetPortrait(false);
     }
 }

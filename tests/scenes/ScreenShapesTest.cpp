@@ -14,8 +14,11 @@
 #include "game/AppModule.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/services/HouseBannerStrip.h"
+#include "platform/storage/StoreSystem.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputHint.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UIText.h"
 #include "support/GameHarness.h"
 
@@ -140,6 +143,12 @@ TEST_P(ScreenShapes, TheMenuSettingsAndShopHaveFingerSizedTargets) {
     Tap(g, "SaveButton");
     Tap(g, "ShopButton");
     CheckTargets(g, "shop", {"TabCoins", "TabLife", "TabStars", "TabShields", "TabShovels", "GetButton", "BackButton"});
+    // The shop's window, its frame included, stands clear of the banner strip at the foot.
+    GameObject* window = g.t->Find("ShopWindow");
+    ASSERT_NE(window, nullptr);
+    const PixelRect w = window->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_LE(w.y + w.h, Screen::Height() - static_cast<int>(HouseBannerStrip::kFingerPixels));
+    EXPECT_GE(w.y, 0);
 }
 
 TEST_P(ScreenShapes, LevelSelectionAndItsDialogHaveFingerSizedTargets) {
@@ -198,6 +207,53 @@ TEST_P(ScreenShapes, TheBattleItsPauseAndAMessageHaveFingerSizedTargets) {
     Modules::Of(g.t.engine()).app->ShowMessage(MessageTypes::Update, "");
     g.t.RunSeconds(0.5);
     CheckTargets(g, "message", {"ButtonUpdate", "ButtonLater"});
+}
+
+TEST_P(ScreenShapes, TheTesterConsoleHasFingerSizedTargetsBesideTheBattlesOwn) {
+    GameHarnessOptions o = GameHarnessOptions::Level(1);
+    o.render = true;
+    GameHarness g(o);
+    StoreSystem::Of(g.t.engine())->SetString("Nick", "ProbeKit");
+    Boot(g, [&] { return IsIn(g, "3_Game"); });
+    ASSERT_NE(g.t->Find("TesterConsole(Clone)"), nullptr);
+    CheckTargets(g, "tester console",
+                 {"WinButton", "NPCStopButton", "BonusStarButton", "BonusGunButton", "BonusShieldButton",
+                  "BonusPantoneButton", "BonusShovelButton", "BonusTimeButton", "BonusLiveButton", "BonusBombButton",
+                  "OpenLevelsButton", "SetPlayerIDButton", "ClearLocalDataButton", "GameMenuButton", "PadUp", "Fire"});
+}
+
+TEST_P(ScreenShapes, TheLevelEditorShowsItsWholeMapBesideItsPanelOnBothViews) {
+    GameHarness g(InScene("LevelEditor"));
+    Boot(g, [&] { return IsIn(g, "LevelEditor"); });
+    CheckTargets(g, "level editor", {"Brush_1", "Brush_2", "Brush_G", "Brush_U", "SaveButton", "PlayButton"});
+    GameObject* panelObject = g.t->Find("Panel");
+    ASSERT_NE(panelObject, nullptr);
+    const PixelRect panel = panelObject->GetComponent<RectTransform>()->ScreenRect();
+    // The rectangle of the map between two corners, as the camera shown draws it: on the screen
+    // and clear of the panel.
+    auto framed = [&](Vec2 a, Vec2 b, const char* what) {
+        const Camera* camera = Camera::Main(g.t.engine());
+        ASSERT_NE(camera, nullptr);
+        const Vec2 p = camera->WorldToScreen(a), q = camera->WorldToScreen(b);
+        const float left = std::min(p.x, q.x), right = std::max(p.x, q.x), top = std::min(p.y, q.y),
+                    bottom = std::max(p.y, q.y);
+        SCOPED_TRACE(what);
+        EXPECT_GE(left, 0);
+        EXPECT_GE(top, 0);
+        EXPECT_LE(right, Screen::Width());
+        EXPECT_LE(bottom, Screen::Height());
+        const bool overPanel = right > static_cast<float>(panel.x) && left < static_cast<float>(panel.x + panel.w) &&
+                               bottom > static_cast<float>(panel.y) && top < static_cast<float>(panel.y + panel.h);
+        EXPECT_FALSE(overPanel) << "the map under the panel: " << left << ".." << right << " x " << top << ".."
+                                << bottom;
+    };
+    framed({0.5f, -0.5f}, {100.5f, -100.5f}, "the overview: the whole grid");
+    g.t->input().MouseDown(MouseButton::Right, 40, 40);
+    g.t.RunFrames(1);
+    g.t->input().MouseUp(MouseButton::Right, 40, 40);
+    g.t.RunFrames(1);
+    ASSERT_EQ(Camera::Main(g.t.engine())->gameObject().name, "WorkingCamera");
+    framed({0.5f, -0.5f}, {26.5f, -26.5f}, "the working view: the framed battlefield");
 }
 
 TEST_P(ScreenShapes, KeyHintsGiveWayOnTouchAndComeBackWithKeys) {

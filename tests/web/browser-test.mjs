@@ -348,6 +348,14 @@ async function main() {
     await settings.keyboard.type('Ace 7');
     await settings.waitForFunction(() => Module.ivTextEntryState && Module.ivTextEntryState.text === 'Ace 7', { timeout: 5000 })
       .catch(async () => fail(`the typed name did not reach the game's field: ${JSON.stringify(await settings.evaluate(() => Module.ivTextEntryState))}`));
+    // A slow phone's closing tab: its main thread stays busy after the page's own page-hide
+    // work, so the answers to the page's writes come back only once it is gone (a write that
+    // waits for them is lost).
+    await settings.evaluate((ms) => {
+      const busy = () => { const end = performance.now() + ms; while (performance.now() < end); };
+      window.addEventListener('pagehide', busy);
+      document.addEventListener('visibilitychange', busy);
+    }, 300);
     await tap(settings, 'SaveButton');
     // The game took the press when its panel closed; the tab closes straight after, long before
     // the profile's one-second save tick.

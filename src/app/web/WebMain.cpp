@@ -73,6 +73,7 @@ struct WebGame {
     // which has the canvas and the sound until its tally (or its ended notice) is left.
     std::unique_ptr<app::OnlineWindowBattle> online;
     std::string onlineLine;  // the last online battle's figures, for the page
+    bool lookedForKeptMatch = false;
 };
 
 WebGame* game = nullptr;
@@ -167,6 +168,7 @@ void Tick(void*) {
     const double start = emscripten_get_now();
     WebBackend::FitViewport();
     g.backend->PollGamepads();
+    if (!g.lookedForKeptMatch) g.lookedForKeptMatch = app::ResumeKeptMatch(*g.engine);
     if (!g.online) StartOnline();
     if (g.online) {
         OnlineTick();

@@ -125,6 +125,16 @@ void Engine::TakeMovedObjects(std::vector<GameObject*>& out) {
     movedObjects.clear();
 }
 
+void Engine::TakeDrawMovedObjects(std::vector<GameObject*>& out) {
+    out.clear();
+    for (const ObjectRef& ref : drawMovedObjects)
+        if (GameObject* o = ref.Get()) {
+            o->drawMoveNoted = false;
+            out.push_back(o);
+        }
+    drawMovedObjects.clear();
+}
+
 void Engine::OnComponentAttached(Component& component) {
     ++layoutEpoch;
     component.listIndex = components.size();
@@ -440,6 +450,7 @@ void Engine::LoadPendingScene() {
     UnloadSceneObjects();
     previousScene = std::move(activeScene);
     activeScene = name;
+    ForEachSystem([&name](EngineSystem& s) { s.SceneLoading(name); });
     clocks.levelStartTime = clocks.time;
     sceneLoadedFrame = clocks.frameCount;
     BeginConstruction();

@@ -135,6 +135,22 @@ public:
     DateTime LocalNow() const { return clock->LocalNow(); }
     Clock& clockSource() const { return *clock; }
     Random& random() { return rng; }
+    // Everything the clocks are made of but the frame count: what a battle played again in
+    // another engine must start from to see the same times, bit for bit.
+    struct ClockState {
+        Time time;
+        double lastClockSeconds = 0;
+        double startClockSeconds = 0;
+    };
+    ClockState SavedClocks() const { return {clocks, lastClockSeconds, startClockSeconds}; }
+    // Keeps this engine's frame count; everything else is the saved one's.
+    void RestoreClocks(const ClockState& saved) {
+        const int64_t frames = clocks.frameCount;
+        clocks = saved.time;
+        clocks.frameCount = frames;
+        lastClockSeconds = saved.lastClockSeconds;
+        startClockSeconds = saved.startClockSeconds;
+    }
     InputState& input() { return inputState; }
     Scheduler& scheduler() { return schedule; }
     RoutineRunner& routines() { return routineRunner; }
@@ -171,6 +187,10 @@ public:
     // The watched objects (GameObject::WatchMoves) that moved since the last call, each once,
     // in the order of their first move since then; those removed meanwhile are left out.
     void TakeMovedObjects(std::vector<GameObject*>& out);
+    void NoteDrawMoved(GameObject& object) { drawMovedObjects.emplace_back(object); }
+    // The objects watched for drawing (GameObject::WatchDraws) drawn elsewhere since the last
+    // call, each once; those removed meanwhile are left out.
+    void TakeDrawMovedObjects(std::vector<GameObject*>& out);
 
 private:
     void BeginConstruction();
@@ -222,10 +242,11 @@ private:
     // Scratch stacks of the walks above, kept for their memory: a steady frame allocates nothing.
     std::vector<ObjectRef> refStack;
     std::vector<Handle> handleStack;
-    std::vector<ObjectRef> movedObjects;   // see TakeMovedObjects
-    std::vector<ObjectRef> markedObjects;  // marked for removal (or a component of it) since the last pass
-    std::vector<ObjectRef> marking;        // the pass's, kept for its memory
-    std::string cloneName;                 // "<template>(Clone)", kept for its buffer
+    std::vector<ObjectRef> movedObjects;      // see TakeMovedObjects
+    std::vector<ObjectRef> drawMovedObjects;  // see TakeDrawMovedObjects
+    std::vector<ObjectRef> markedObjects;     // marked for removal (or a component of it) since the last pass
+    std::vector<ObjectRef> marking;           // the pass's, kept for its memory
+    std::string cloneName;                    // "<template>(Clone)", kept for its buffer
     // FindWithTag's last finds, good while the layout epoch is foundEpoch.
     mutable std::vector<std::pair<std::string, ObjectRef>> found;
     mutable uint64_t foundEpoch = ~0ull;

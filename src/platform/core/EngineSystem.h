@@ -1,6 +1,8 @@
 // A subsystem that the frame loop drives at fixed points (physics, tweens, rendering, audio).
 #pragma once
 
+#include <string>
+
 namespace iv {
 
 class GameObject;
@@ -21,6 +23,9 @@ public:
     virtual void FrameEnd() {}
     // Just before a scene's objects are torn down for a scene load.
     virtual void SceneUnloading() {}
+    // Once the old scene's objects are gone and before the new one is built (name is the scene
+    // being loaded): the place to put the engine in the state a scene should start from.
+    virtual void SceneLoading(const std::string& /*name*/) {}
 };
 
 }  // namespace iv

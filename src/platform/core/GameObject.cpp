@@ -102,7 +102,14 @@ void GameObject::MarkTransformChanged() {
         moveNoted = true;
         world->NoteMoved(*this);
     }
+    if (drawWatchers > 0) NoteDrawMoved();
     for (auto* child : children) child->MarkTransformChanged();
+}
+
+void GameObject::NoteDrawMoved() {
+    if (drawMoveNoted) return;
+    drawMoveNoted = true;
+    world->NoteDrawMoved(*this);
 }
 
 void GameObject::SetDrawOffset(Vec2 offset) {
@@ -114,6 +121,7 @@ void GameObject::SetDrawOffset(Vec2 offset) {
 
 void GameObject::MarkDrawChanged() {
     ++drawVersion;
+    if (drawWatchers > 0) NoteDrawMoved();
     for (auto* child : children) child->MarkDrawChanged();
 }
 

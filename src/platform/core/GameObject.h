@@ -86,6 +86,10 @@ public:
     // (Engine::TakeMovedObjects), so physics brings up to date only what moved instead of
     // checking every body before every query.
     void WatchMoves(bool watch) { moveWatchers += watch ? 1 : -1; }
+    // Counted by each static sprite renderer on the object: a change of where a watched object
+    // is drawn (its pose, or its own or an ancestor's draw offset) is noted with the engine
+    // (Engine::TakeDrawMovedObjects), so the renderer need not look at its still sprites.
+    void WatchDraws(bool watch) { drawWatchers += watch ? 1 : -1; }
     // Bumped whenever the object's place in the world changes, by game code, a parent or the
     // simulation alike; the renderer keeps what it worked out for a sprite while it stays.
     uint32_t PoseVersion() const { return poseVersion; }
@@ -196,6 +200,9 @@ private:
     Vec2 drawOffset;
     int moveWatchers = 0;
     bool moveNoted = false;  // in the engine's list of moved objects
+    int drawWatchers = 0;
+    bool drawMoveNoted = false;  // in the engine's list of objects drawn elsewhere
+    void NoteDrawMoved();
     inline static uint64_t transformEpoch = 0;
     GameObject* parent = nullptr;
     std::vector<GameObject*> children;

@@ -20,6 +20,14 @@
 namespace iv::net {
 namespace {
 
+std::mutex trustLock;
+std::string trustedFile;  // guarded by trustLock
+
+std::string TrustedFile() {
+    std::lock_guard<std::mutex> hold(trustLock);
+    return trustedFile;
+}
+
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
@@ -102,9 +110,25 @@ private:
             // The name the certificate must carry, and the one the server picks it by.
             if (!SSL_set_tlsext_host_name(tls.native_handle(), url.host.c_str()))
                 return Finish(0, "cannot set the TLS server name");
-            tls.set_verify_callback(ssl::host_name_verification(url.host));
+            // Which check refused the certificate, said plainly: the handshake's own error only says
+            // "certificate verify failed". The stream lives in the session, so `this` outlives it.
+            tls.set_verify_callback([this, hostOk = ssl::host_name_verification(url.host)](
+                                        bool preverified, ssl::verify_context& ctx) mutable {
+                if (!preverified) {
+                    if (certificateProblem.empty())
+                        certificateProblem =
+                            "the server's certificate is not trusted (" +
+                            std::string(X509_verify_cert_error_string(X509_STORE_CTX_get_error(ctx.native_handle()))) +
+                            ")";
+                    return false;
+                }
+                if (hostOk(preverified, ctx)) return true;
+                certificateProblem = "the server's certificate is not for " + url.host;
+                return false;
+            });
             tls.async_handshake(ssl::stream_base::client, [self = this->shared_from_this()](beast::error_code e) {
                 if (self->done) return;
+                if (e && !self->certificateProblem.empty()) return self->Finish(0, self->certificateProblem);
                 if (e) return self->Finish(0, "the TLS handshake failed: " + e.message());
                 self->Upgrade();
             });
@@ -195,6 +219,7 @@ private:
     bool open = false, writing = false, closing = false, closeStarted = false, done = false;
     uint16_t closeCode = 1000;
     std::string closeReason;
+    std::string certificateProblem;  // set by the certificate's check when it refused
 };
 
 class AsioWebSocket final : public WebSocketClient {
@@ -225,10 +250,19 @@ public:
             inbox.Push({SocketEvent::Kind::Closed, error, 0});
             return;
         }
-        asio::post(io, [this, u = *url]() mutable {
+        asio::post(io, [this, u = *url, trusted = TrustedFile()]() mutable {
             if (u.secure) {
                 tls.emplace(ssl::context::tls_client);
                 tls->set_default_verify_paths();
+                if (!trusted.empty()) {
+                    beast::error_code ec;
+                    tls->load_verify_file(trusted, ec);
+                    if (ec) {
+                        inbox.Push({SocketEvent::Kind::Closed,
+                                    "cannot read the trusted certificates " + trusted + ": " + ec.message(), 0});
+                        return;
+                    }
+                }
                 tls->set_verify_mode(ssl::verify_peer);
                 tls->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
                                  ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
@@ -280,5 +314,10 @@ private:
 }  // namespace
 
 std::unique_ptr<WebSocketClient> MakeWebSocketClient() { return std::make_unique<AsioWebSocket>(); }
+
+void TrustCertificatesFrom(const std::string& pemFile) {
+    std::lock_guard<std::mutex> hold(trustLock);
+    trustedFile = pemFile;
+}
 
 }  // namespace iv::net

@@ -44,4 +44,10 @@ public:
 // The platform's client: Boost.Beast on the desktop, the browser's WebSocket in the page.
 std::unique_ptr<WebSocketClient> MakeWebSocketClient();
 
+// The desktop's wss:// connections trust the certificates of this PEM file beside the system's
+// (a private CA: a test's, a LAN's); "" trusts the system's alone. Verification is never turned
+// off: the chain must lead to one of them and the certificate must name the address's host.
+// Connections opened from now on take it. The page trusts what its browser trusts.
+void TrustCertificatesFrom(const std::string& pemFile);
+
 }  // namespace iv::net

@@ -167,9 +167,11 @@ void Animator::ShowFrame() {
         if (auto* render = RenderSystem::Of(engine())) sprite = render->sprites().Find(spriteName);
         if (!sprite) ReportMissingSprite(spriteName, name());
     }
-    if (auto* r = GetComponent<SpriteRenderer>())
+    if (auto* r = GetComponent<SpriteRenderer>()) {
+        if (r->sprite == sprite) return;
         r->sprite = sprite;
-    else if (auto* image = GetComponent<UIImage>())
+        r->Changed();
+    } else if (auto* image = GetComponent<UIImage>())
         image->sprite = sprite;
 }
 

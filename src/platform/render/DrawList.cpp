@@ -5,14 +5,9 @@
 #include <bit>
 #include <cstring>
 
-namespace iv {
+#include "platform/render/StaticLayer.h"
 
-namespace {
-PixelRect TileRun(int row, int from, int to, const PixelRect& screen) {
-    return PixelRect{from * DrawList::kTile, row * DrawList::kTile, (to - from) * DrawList::kTile, DrawList::kTile}
-        .Intersect(screen);
-}
-}  // namespace
+namespace iv {
 
 void DrawList::Begin() {
     screen = {0, 0, Screen::Width(), Screen::Height()};
@@ -165,17 +160,13 @@ void DrawList::PaintWithin(Painter& painter, const Command& c, const PixelRect& 
     }
 }
 
-namespace {
-// A tile's fold takes each drawing in turn; each step is one to one in the drawing's key, so a
-// tile whose drawings differ from last frame's in one key never folds to last frame's number.
-inline uint64_t Fold(uint64_t fold, uint64_t key) { return (fold ^ key) * 0x9e3779b97f4a7c15ull; }
-
-// Columns tx0 to tx1 of a row's mask.
-inline uint64_t Columns(int tx0, int tx1) { return (~0ull >> (63 - tx1)) & (~0ull << tx0); }
-}  // namespace
-
-void DrawList::Paint(Painter& painter, Rgba background, bool fromLast) {
-    std::fill(folds.begin(), folds.end(), DrawKey().Add(background).value);
+void DrawList::Paint(Painter& painter, Rgba background, bool fromLast, const StaticLayer* under) {
+    // Only the rows of the shape in force are folded and compared.
+    const size_t tiles = static_cast<size_t>(rows) * kColumns;
+    if (under)
+        std::copy(under->Folds(), under->Folds() + tiles, folds.begin());
+    else
+        std::fill(folds.begin(), folds.begin() + static_cast<std::ptrdiff_t>(tiles), DrawKey().Add(background).value);
     for (size_t i = 0; i < used; ++i) {
         const Slot& c = slots[i];
         for (int ty = c.ty0; ty <= c.ty1; ++ty) {
@@ -196,24 +187,27 @@ void DrawList::Paint(Painter& painter, Rgba background, bool fromLast) {
     std::swap(folds, lastFolds);
     tilesPainted = count;
     if (count == 0) return;
+    Framebuffer& target = painter.frame();
+    // A changed tile starts from the background, or from the layer's picture of it.
+    const auto clear = [&](const PixelRect& r) {
+        if (!under) {
+            painter.FillExact(r, background);
+            return;
+        }
+        const Framebuffer& picture = under->Picture();
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            const size_t at = (static_cast<size_t>(y) * target.width + r.x) * 4;
+            std::memcpy(&target.rgba[at], &picture.rgba[at], static_cast<size_t>(r.w) * 4);
+        }
+    };
     if (count == columns * rows) {
-        painter.FillExact(screen, background);
+        clear(screen);
         for (size_t i = 0; i < used; ++i)
             if (!commands[i].area.Empty()) PaintWithin(painter, commands[i], commands[i].area);
         return;
     }
-    // Runs of changed tiles in a row: the lowest set bit and the ones after it.
-    const auto eachRun = [](uint64_t mask, auto&& run) {
-        while (mask) {
-            const int from = std::countr_zero(mask);
-            const int length = std::countr_one(mask >> from);
-            run(from, from + length);
-            mask = from + length >= 64 ? 0 : mask & (~0ull << (from + length));
-        }
-    };
     for (int ty = 0; ty < rows; ++ty)
-        eachRun(changedRows[ty],
-                [&](int from, int to) { painter.FillExact(TileRun(ty, from, to, screen), background); });
+        EachRun(changedRows[ty], [&](int from, int to) { clear(TileRun(ty, from, to, screen)); });
     // Each drawing again, in order, over the runs of changed tiles it touches.
     for (size_t i = 0; i < used; ++i) {
         const Slot& slot = slots[i];
@@ -224,7 +218,7 @@ void DrawList::Paint(Painter& painter, Rgba background, bool fromLast) {
         if (!any) continue;
         const Command& c = commands[i];
         for (int ty = slot.ty0; ty <= slot.ty1; ++ty)
-            eachRun(changedRows[ty] & columns, [&](int from, int to) {
+            EachRun(changedRows[ty] & columns, [&](int from, int to) {
                 const PixelRect within = TileRun(ty, from, to, screen).Intersect(c.area);
                 if (!within.Empty()) PaintWithin(painter, c, within);
             });

@@ -10,6 +10,7 @@
 // repaint would make (the tests hold it to the straightforward painter frame by frame).
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,6 +24,8 @@
 #include "platform/render/Sprite.h"
 
 namespace iv {
+
+class StaticLayer;
 
 // A running number made of values in order (splitmix64's finaliser mixes each in).
 struct DrawKey {
@@ -71,8 +74,29 @@ public:
 
     // Paints the frame into the painter's framebuffer over `background`: only the tiles that
     // changed when `fromLast` says the framebuffer still holds the last frame painted from this
-    // list, else every tile.
-    void Paint(Painter& painter, Rgba background, bool fromLast);
+    // list, else every tile. With `under`, its drawings come first on every tile, painted
+    // already into its picture; the list holds the rest.
+    void Paint(Painter& painter, Rgba background, bool fromLast, const StaticLayer* under = nullptr);
+
+    // A tile's fold takes each drawing in turn; each step is one to one in the drawing's key, so
+    // a tile whose drawings differ from last frame's in one key never folds to last frame's number.
+    static uint64_t Fold(uint64_t fold, uint64_t key) { return (fold ^ key) * 0x9e3779b97f4a7c15ull; }
+    // Columns tx0 to tx1 of a row's mask.
+    static uint64_t Columns(int tx0, int tx1) { return (~0ull >> (63 - tx1)) & (~0ull << tx0); }
+    // Tiles `from` to `to` (one past) of tile row `row`, in pixels on `screen`.
+    static PixelRect TileRun(int row, int from, int to, const PixelRect& screen) {
+        return PixelRect{from * kTile, row * kTile, (to - from) * kTile, kTile}.Intersect(screen);
+    }
+    // Calls run(from, to) for each run of set bits of a row's mask, lowest first.
+    template <typename Run>
+    static void EachRun(uint64_t mask, Run&& run) {
+        while (mask) {
+            const int from = std::countr_zero(mask);
+            const int length = std::countr_one(mask >> from);
+            run(from, from + length);
+            mask = from + length >= 64 ? 0 : mask & (~0ull << (from + length));
+        }
+    }
 
     // Everything the pixels of drawing `sprite` so depend on (Painter::Prepare keeps it).
     static uint64_t SpriteKey(const Sprite& sprite, const SpriteDraw& how);

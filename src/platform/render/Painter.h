@@ -98,6 +98,9 @@ public:
     void DrawPreparedWithin(const Sprite& sprite, const SpriteDraw& how, const PreparedSprite& prepared,
                             const PixelRect& within);
     PainterMode Mode() const { return mode; }
+    // The framebuffer's size, which every drawing is clipped to.
+    int Width() const { return screen.w; }
+    int Height() const { return screen.h; }
     // The screen pixels DrawSprite(sprite, how) paints over completely, or an empty rectangle
     // when it lets anything under it show.
     PixelRect CoveredBy(const Sprite& sprite, const SpriteDraw& how) const;

@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Painter.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/StaticSprites.h"
 #include "platform/ui/Canvas.h"
 
 namespace iv {
@@ -35,15 +36,90 @@ RenderSystem* RenderSystem::Of(const Engine& engine) { return engine.GetSystem<R
 Rgba RenderSystem::DrawWorld(Painter& painter, DrawList* list) {
     Camera* camera = Camera::Main(world);
     const Rgba background = camera ? camera->backgroundColor.WithAlpha(1).ToRgba() : Rgba{0, 0, 0, 255};
+    stillUsed = false;
     if (!camera) {
         if (!list) painter.Clear(background);
+        staticsFollowed = false;  // a camera that comes takes them all afresh
+        FollowStatics();
         return background;
     }
-    // The enabled sprites stay in last frame's drawing order, so sorting them again by this
-    // frame's depths moves only what moved: an insertion sort, stable, over a nearly sorted list.
+    auto before = [](const DrawItem& a, const DrawItem& b) {
+        return StaticLayer::Before(a.z, a.order, a.serial, b.z, b.order, b.serial);
+    };
     auto& sprites = EnabledComponents<SpriteRenderer>::Of(world).MutableItems();
+    const StaticSprites* statics = StaticSprites::Find(world);
+    if (!list) {
+        // Painted at once, into another framebuffer or by the straightforward painter (the
+        // reference the tests hold the fast frames to): every sprite, static or not, in order.
+        const bool fast = painter.Mode() == PainterMode::Fast;
+        drawOrder.clear();
+        covered.Reset();
+        const auto add = [&](SpriteRenderer* r) {
+            if (fast) {
+                const SpriteRenderer::Prepared& p = r->Prepare(*camera, painter);
+                drawOrder.push_back({p.z, r->sortingOrder, r->CreationOrder(), r, &p});
+                if (r->sprite) covered.Mark(p.covered);
+            } else {
+                // Worked out afresh, leaving what the renderers keep for the fast painter as it is.
+                drawOrder.push_back({r->gameObject().Position().z, r->sortingOrder, r->CreationOrder(), r, nullptr});
+            }
+        };
+        for (SpriteRenderer* r : sprites) add(r);
+        if (statics)
+            for (SpriteRenderer* r : statics->All()) add(r);
+        std::sort(drawOrder.begin(), drawOrder.end(), before);
+        // The background is cleared only where no opaque sprite will paint over it.
+        painter.ClearUncovered(background, covered);
+        for (const DrawItem& item : drawOrder) {
+            if (!item.renderer->sprite) continue;
+            if (fast) {
+                const auto& p = *static_cast<const SpriteRenderer::Prepared*>(item.prepared);
+                painter.DrawPrepared(*item.renderer->sprite, p.how, p.painting);
+            } else {
+                painter.DrawSprite(*item.renderer->sprite, item.renderer->Drawing(*camera));
+            }
+        }
+        return background;
+    }
+    // The static sprites: only those that joined, changed or left since the last drawing are
+    // looked at; all of them again when what every drawing depends on changed (the camera, the
+    // screen's shape) or frames went undrawn meanwhile.
+    const bool refresh = !staticsFollowed || camera != staticCamera ||
+                         camera->gameObject().DrawVersion() != staticCameraPose ||
+                         camera->pixelsPerUnit != staticPixelsPerUnit || Screen::Width() != staticScreenW ||
+                         Screen::Height() != staticScreenH;
+    staticsFollowed = true;
+    staticCamera = camera;
+    staticCameraPose = camera->gameObject().DrawVersion();
+    staticPixelsPerUnit = camera->pixelsPerUnit;
+    staticScreenW = Screen::Width();
+    staticScreenH = Screen::Height();
+    still.Begin(background, !historyValid || refresh);
+    putStatics.clear();
+    const auto put = [&](SpriteRenderer* r) {
+        const SpriteRenderer::Prepared& p = r->Prepare(*camera, painter);
+        putStatics.push_back({p.z, r->sortingOrder, r->CreationOrder(), r->sprite.get(), &p.how, &p.painting});
+    };
+    if (StaticSprites* changes = StaticSprites::Find(world)) {
+        world.TakeDrawMovedObjects(movedStatics);
+        for (GameObject* o : movedStatics)
+            if (auto* r = o->GetComponent<SpriteRenderer>()) r->Changed();
+        changes->Take(changedStatics, leftStatics);
+        if (refresh) {
+            still.Clear();
+            for (SpriteRenderer* r : changes->All()) put(r);
+        } else {
+            still.Remove(leftStatics);
+            for (SpriteRenderer* r : changedStatics) put(r);
+        }
+        still.Put(putStatics);
+        still.Sort();
+    } else if (refresh) {
+        still.Clear();
+    }
+    // The other sprites stay in last frame's drawing order, so sorting them again by this
+    // frame's depths moves only what moved: an insertion sort, stable, over a nearly sorted list.
     drawOrder.clear();
-    if (!list) covered.Reset();
     // A field is a thousand sprites spread over the heap, and most of a frame's work on them is
     // waiting for their memory: each renderer is fetched ahead, then its object.
     constexpr size_t kAhead = 8;
@@ -59,33 +135,57 @@ Rgba RenderSystem::DrawWorld(Painter& painter, DrawList* list) {
         SpriteRenderer* r = sprites[i];
         const SpriteRenderer::Prepared& p = r->Prepare(*camera, painter);
         drawOrder.push_back({p.z, r->sortingOrder, r->CreationOrder(), r, &p});
-        if (r->sprite && !list) covered.Mark(p.covered);
     }
-    auto before = [](const DrawItem& a, const DrawItem& b) {
-        if (a.z != b.z) return a.z > b.z;  // far (large z) first
-        if (a.order != b.order) return a.order < b.order;
-        return a.serial < b.serial;
-    };
     if (InsertionSort(drawOrder.begin(), drawOrder.end(), before))
         for (size_t i = 0; i < drawOrder.size(); ++i) sprites[i] = drawOrder[i].renderer;
-    auto prepared = [](const DrawItem& item) -> const SpriteRenderer::Prepared& {
-        return *static_cast<const SpriteRenderer::Prepared*>(item.prepared);
+    // Both in drawing order, merged: the layer keeps in its picture what it may, the list
+    // records the rest.
+    const std::vector<StaticLayer::Entry>& kept = still.Entries();
+    size_t k = 0;
+    const auto offerKept = [&] {
+        if (!still.Offer(k)) list->AddPrepared(*kept[k].sprite, *kept[k].how, *kept[k].prepared);
+        ++k;
     };
-    // Painted at once, the background is cleared only where no opaque sprite will paint over it.
-    if (!list) painter.ClearUncovered(background, covered);
     for (const DrawItem& item : drawOrder) {
+        while (k < kept.size() &&
+               StaticLayer::Before(kept[k].z, kept[k].order, kept[k].serial, item.z, item.order, item.serial))
+            offerKept();
         if (!item.renderer->sprite) continue;
-        const SpriteRenderer::Prepared& p = prepared(item);
-        if (list)
-            list->AddPrepared(*item.renderer->sprite, p.how, p.painting);
-        else
-            painter.DrawPrepared(*item.renderer->sprite, p.how, p.painting);
+        const auto& p = *static_cast<const SpriteRenderer::Prepared*>(item.prepared);
+        if (!p.painting.look) continue;  // it paints nothing
+        still.OfferOther(p.painting.touched);
+        list->AddPrepared(*item.renderer->sprite, p.how, p.painting);
     }
+    while (k < kept.size()) offerKept();
+    still.Finish();
+    stillUsed = true;
     return background;
 }
 
+void RenderSystem::FollowStatics() {
+    // Nothing is drawn this frame, but what happened to the static sprites is taken all the
+    // same, so the lists stay small: those that moved are noted as changed (and worked out when
+    // next drawn), those that left leave the layer. Before the first drawing (or after the
+    // camera went) it is only dropped: the next drawing takes them all afresh.
+    world.TakeDrawMovedObjects(movedStatics);
+    StaticSprites* changes = StaticSprites::Find(world);
+    if (!staticsFollowed) {
+        if (changes) changes->Take(changedStatics, leftStatics);
+        return;
+    }
+    for (GameObject* o : movedStatics)
+        if (auto* r = o->GetComponent<SpriteRenderer>()) r->Changed();
+    if (changes) {
+        changes->TakeLeft(leftStatics);
+        still.Remove(leftStatics);
+    }
+}
+
 void RenderSystem::Render() {
-    if (frameWanted && !frameWanted()) return;
+    if (frameWanted && !frameWanted()) {
+        FollowStatics();
+        return;
+    }
     Draw();
 }
 
@@ -120,7 +220,7 @@ void RenderSystem::DrawAll(Framebuffer& target, PainterMode mode, bool kept) {
     }
     painter.Record(nullptr);
     const bool fromLast = historyValid;
-    recorded.Paint(painter, background, fromLast);
+    recorded.Paint(painter, background, fromLast, stillUsed ? &still : nullptr);
     historyValid = true;
     if (fromLast)
         target.MarkChanged(recorded.ChangedRows(), recorded.TileRows());

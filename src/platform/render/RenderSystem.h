@@ -17,11 +17,14 @@
 #include "platform/render/Painter.h"
 #include "platform/render/PixelFont.h"
 #include "platform/render/SpriteLibrary.h"
+#include "platform/render/StaticLayer.h"
 
 namespace iv {
 
 class Engine;
 class SpriteRenderer;
+class Camera;
+class GameObject;
 
 struct RenderConfig {
     // Folder holding sprites/*.txt and font.txt; empty loads nothing (tests add their own art).
@@ -60,6 +63,10 @@ public:
     // Tiles of DrawList::kTile pixels the last drawing painted (the rest stayed as they were).
     int TilesPainted() const { return recorded.TilesPainted(); }
     size_t DrawingsRecorded() const { return recorded.Drawings(); }
+    // The static sprites' drawings the layer holds (not recorded), and the tiles of its picture
+    // the last drawing painted again.
+    size_t DrawingsKept() const { return still.Drawings(); }
+    int KeptTilesRepainted() const { return still.TilesRepainted(); }
 
     SpriteLibrary& sprites() { return library; }
     const SpriteLibrary& sprites() const { return library; }
@@ -83,6 +90,7 @@ private:
     void DrawAll(Framebuffer& target, PainterMode mode, bool kept);
     // Returns the background, cleared by the painter (or by the list when one records).
     Rgba DrawWorld(Painter& painter, DrawList* list);
+    void FollowStatics();
     struct DrawItem {
         float z;
         int order;
@@ -100,7 +108,20 @@ private:
     std::vector<DrawItem> drawOrder;  // kept from frame to frame for its memory
     Coverage covered;                 // what the frame's opaque sprites paint over
     DrawList recorded;                // the frame's drawings, when it goes on from the last one
-    bool historyValid = false;        // fb holds the last frame `recorded` painted
+    StaticLayer still;                // the static sprites, painted once and kept (under `recorded`)
+    // What the layer's drawings were worked out for; staticsFollowed: every change since then
+    // was taken.
+    bool staticsFollowed = false;
+    bool stillUsed = false;  // the last drawing painted over the layer's picture
+    const Camera* staticCamera = nullptr;
+    uint32_t staticCameraPose = 0;
+    float staticPixelsPerUnit = 0;
+    int staticScreenW = 0, staticScreenH = 0;
+    std::vector<GameObject*> movedStatics;
+    std::vector<SpriteRenderer*> changedStatics;
+    std::vector<uint64_t> leftStatics;
+    std::vector<StaticLayer::Drawing> putStatics;
+    bool historyValid = false;  // fb holds the last frame `recorded` painted
     PainterMode painterMode = PainterMode::Fast;
     int64_t framesRendered = 0;
     int64_t lastDrawnFrame = -1;

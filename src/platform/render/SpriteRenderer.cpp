@@ -6,12 +6,46 @@
 #include "platform/core/EnabledComponents.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/StaticSprites.h"
 
 namespace iv {
 
-void SpriteRenderer::OnEnable() { EnabledComponents<SpriteRenderer>::Of(engine()).Add(*this); }
+void SpriteRenderer::OnEnable() { Join(); }
 
-void SpriteRenderer::OnDisable() { EnabledComponents<SpriteRenderer>::Of(engine()).Remove(*this); }
+void SpriteRenderer::OnDisable() { Leave(); }
+
+void SpriteRenderer::Join() {
+    if (isStatic) {
+        StaticSprites::Of(engine()).Join(*this, staticSlot, staticNoted);
+        gameObject().WatchDraws(true);
+        listed = Listed::Static;
+    } else {
+        EnabledComponents<SpriteRenderer>::Of(engine()).Add(*this);
+        listed = Listed::Enabled;
+    }
+}
+
+void SpriteRenderer::Leave() {
+    if (listed == Listed::Static) {
+        StaticSprites::Of(engine()).Leave(*this, staticSlot, staticNoted, CreationOrder());
+        gameObject().WatchDraws(false);
+    } else if (listed == Listed::Enabled) {
+        EnabledComponents<SpriteRenderer>::Of(engine()).Remove(*this);
+    }
+    listed = Listed::No;
+}
+
+void SpriteRenderer::SetStatic(bool value) {
+    if (value == isStatic) return;
+    const bool joined = listed != Listed::No;
+    if (joined) Leave();
+    isStatic = value;
+    if (joined) Join();
+}
+
+void SpriteRenderer::Changed() {
+    if (listed == Listed::Static) StaticSprites::Of(engine()).Note(*this, staticNoted);
+}
 
 int SpriteRenderer::QuarterTurns() const {
     // Object rotation is anticlockwise in degrees; the painter turns clockwise.
@@ -61,6 +95,8 @@ const SpriteRenderer::Prepared& SpriteRenderer::Prepare(const Camera& camera, co
     key.flipY = flipY;
     key.color = color;
     key.mode = painter.Mode();
+    key.screenW = painter.Width();
+    key.screenH = painter.Height();
     if (key == preparedFor) return prepared;
     preparedFor = key;
     preparedSprite = sprite;

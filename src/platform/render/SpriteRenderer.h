@@ -26,6 +26,14 @@ public:
     // The renderer draws the enabled sprites it was told of here (see EnabledComponents).
     void OnEnable() override;
     void OnDisable() override;
+    // A sprite of something that stands still (a field's tile): the renderer keeps it painted in
+    // a picture of still drawings and does not look at it each frame, so it costs a frame
+    // nothing while nothing happens to it. Its enabling, disabling and removal, and every change
+    // of where its object is drawn, are seen by themselves; a change of `sprite`, `color`, the
+    // flips or `sortingOrder` must be told with Changed() (the animator tells its own).
+    void SetStatic(bool value);
+    bool IsStatic() const { return isStatic; }
+    void Changed();
     // Where the sprite lands on screen through this camera (rotation is taken in 90° steps), at
     // the object's drawn position (a moving body between its last two steps).
     PixelRect ScreenRect(const Camera& camera) const;
@@ -46,6 +54,12 @@ public:
 
 private:
     int QuarterTurns() const;
+    void Join();
+    void Leave();
+    bool isStatic = false;
+    enum class Listed : uint8_t { No, Enabled, Static } listed = Listed::No;
+    uint32_t staticSlot = 0;
+    bool staticNoted = false;
     struct PreparedFor {
         bool valid = false;
         uint32_t pose = 0;  // the object's DrawVersion: its pose and every draw offset over it
@@ -56,6 +70,7 @@ private:
         bool flipX = false, flipY = false;
         Color color;
         PainterMode mode = PainterMode::Fast;
+        int screenW = 0, screenH = 0;  // what is touched is clipped to the screen's shape
         bool operator==(const PreparedFor&) const = default;
     };
     mutable PreparedFor preparedFor;

@@ -50,6 +50,13 @@ public:
     double Seconds() const override { return now; }
     DateTime LocalNow() const override { return startDate.AddSeconds(static_cast<int64_t>(now)); }
     void Advance(double seconds) { now += seconds; }
+    // To the start of the tick-th 1/60 s: from the count, not by adding up 1/60 s, so long runs
+    // do not drift. Every frame loop that steps by ticks moves the clock this one way, so two
+    // loops at the same tick from the same time read the same seconds to the last bit.
+    static constexpr double kTickSeconds = 1.0 / 60;
+    void AdvanceToTick(int64_t tick) { Advance(static_cast<double>(tick) * kTickSeconds - now); }
+    // Exactly this time (a battle resumed where another engine had it).
+    void Set(double seconds) { now = seconds; }
     void SetDate(DateTime date) { startDate = date.AddSeconds(-static_cast<int64_t>(now)); }
 
 private:

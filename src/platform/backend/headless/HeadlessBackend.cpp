@@ -1,11 +1,12 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 
+#include <algorithm>
+
 namespace iv {
 
 void HeadlessBackend::Frame(Engine& engine, const std::function<void(InputState&)>& feed) {
-    // From the frame count, not by adding up 1/60 s, so long runs do not drift.
-    ++frames;
-    simulated.Advance(static_cast<double>(frames) * kFrameSeconds - simulated.Seconds());
+    frames += tickHook ? std::max<int64_t>(1, tickHook(engine.FrameCount() + 1)) : 1;
+    simulated.AdvanceToTick(frames);
     engine.input().BeginFrame();
     if (inputScript) inputScript->ApplyUntil(simulated.Seconds(), engine.input());
     if (feed) feed(engine.input());
