@@ -103,10 +103,13 @@ BENCHMARK(BM_FullFieldVersusEmptyField)->UseManualTime()->Iterations(2400)->Unit
 
 // A bare Box2D world holding what the game's world holds at one moment: every body with its
 // place, speed and kind, every fixture with its shape and sensor flag, and a contact filter that
-// lets the same pairs meet (the layer table and the no-collision groups), with no listener.
+// lets the same pairs meet (the layer table and the no-collision groups), with no listener. The
+// game's probes (the tanks' barrier detectors) are sensors here whose contacts Box2D keeps, as the
+// game kept them before it tested them itself; with probesApart their pairs are refused, as the
+// game's own world does, so that Box2D does only its share of the game's step.
 class BareWorld : public b2ContactFilter {
 public:
-    explicit BareWorld(const PhysicsWorld& game) : layers(game.Layers()) {
+    BareWorld(const PhysicsWorld& game, bool probesApart) : layers(game.Layers()), probesApart(probesApart) {
         world.SetAllowSleeping(false);
         world.SetContactFilter(this);
         const b2World& from = game.Box2DWorld();
@@ -130,8 +133,8 @@ public:
                 const b2Fixture& f = **ft;
                 const auto* collider =
                     reinterpret_cast<const Collider2D*>(const_cast<b2Fixture&>(f).GetUserData().pointer);
-                marks.push_back(
-                    {collider ? collider->gameObject().layer : 0, collider ? collider->noCollisionGroup : 0});
+                marks.push_back({collider ? collider->gameObject().layer : 0, collider ? collider->noCollisionGroup : 0,
+                                 collider && collider->isProbe()});
                 b2FixtureDef fd;
                 fd.shape = f.GetShape();
                 fd.density = f.GetDensity();
@@ -147,6 +150,7 @@ public:
         const Mark& x = marks[a->GetUserData().pointer - 1];
         const Mark& y = marks[b->GetUserData().pointer - 1];
         if (x.group != 0 && x.group == y.group) return false;
+        if (probesApart && (x.probe || y.probe)) return false;
         return layers.Collides(x.layer, y.layer);
     }
     void Step(float seconds) { world.Step(seconds, 8, 3); }
@@ -155,40 +159,47 @@ public:
 private:
     struct Mark {
         int layer, group;
+        bool probe;
     };
     PhysicsLayers layers;
+    bool probesApart;
     std::vector<Mark> marks;
     b2World world{b2Vec2(0, 0)};
 };
 
-// The game's physics step against the bare world's, both from the same moment of a battle of
+// The game's physics step against the bare worlds', all from the same moment of a battle of
 // level 122 at its sixth second and stepped in turn (the game's world by its own fixed step, its
-// syncing, layer filtering, write-back and contact delivery included; no game frame between),
-// for 50 steps a battle, then the next seed's battle.
+// syncing, layer filtering, probes, write-back and contact delivery included; no game frame
+// between), for 50 steps a battle, then the next seed's battle. game_per_bare holds the game's
+// step to Box2D keeping the detectors' contacts itself; game_per_box2d_share to Box2D doing only
+// what it does inside the game's step (the probes' pairs refused).
 void BM_PhysicsStepVersusBareBox2D(benchmark::State& state) {
     constexpr int kStepsPerRound = 50;
     constexpr float kStep = 0.02f;
     uint64_t seed = 1;
     std::unique_ptr<BenchGame> game;
-    std::unique_ptr<BareWorld> bare;
+    std::unique_ptr<BareWorld> bare, share;
     PhysicsWorld* physics = nullptr;
     int left = 0;
-    std::vector<double> ours, theirs;
+    std::vector<double> ours, theirs, shares;
     double bodies = 0;
     for (auto _ : state) {
         if (left == 0) {
             bare.reset();
+            share.reset();
             game = BattleUnderWay(122, seed);
             physics = game && game->ok() ? game->engine().GetSystem<PhysicsWorld>() : nullptr;
             if (!physics) {
                 state.SkipWithError("the game did not start");
                 break;
             }
-            bare = std::make_unique<BareWorld>(*physics);
+            bare = std::make_unique<BareWorld>(*physics, false);
+            share = std::make_unique<BareWorld>(*physics, true);
             bodies = bare->Bodies();
             // Past the first step of the copy, which finds every pair afresh.
             physics->FixedStep(kStep);
             bare->Step(kStep);
+            share->Step(kStep);
             left = kStepsPerRound;
         }
         auto start = Stopwatch::now();
@@ -197,15 +208,21 @@ void BM_PhysicsStepVersusBareBox2D(benchmark::State& state) {
         start = Stopwatch::now();
         bare->Step(kStep);
         const double bare_step = std::chrono::duration<double>(Stopwatch::now() - start).count();
+        start = Stopwatch::now();
+        share->Step(kStep);
+        const double share_step = std::chrono::duration<double>(Stopwatch::now() - start).count();
         ours.push_back(game_step);
         theirs.push_back(bare_step);
+        shares.push_back(share_step);
         state.SetIterationTime(game_step);
         --left;
     }
-    const double a = Percentile(ours, 0.5), b = Percentile(theirs, 0.5);
+    const double a = Percentile(ours, 0.5), b = Percentile(theirs, 0.5), c = Percentile(shares, 0.5);
     state.counters["game_step_us"] = a * 1e6;
     state.counters["bare_step_us"] = b * 1e6;
     state.counters["game_per_bare"] = b > 0 ? a / b : 0;
+    state.counters["box2d_share_us"] = c * 1e6;
+    state.counters["game_per_box2d_share"] = c > 0 ? a / c : 0;
     state.counters["bodies"] = bodies;
 }
 BENCHMARK(BM_PhysicsStepVersusBareBox2D)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);

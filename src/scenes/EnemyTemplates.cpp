@@ -88,11 +88,12 @@ GameObject& Overlay(GameObject& root, const std::string& name, const std::string
 }
 
 // A thin sensor just outside one side of the tank, narrower than the tank so that a wall beside
-// a whole-unit lane does not count.
+// a whole-unit lane does not count. A probe: in a field of bricks a sensor fixture would keep a
+// Box2D contact with every piece near it.
 ObjectRef DetectorChild(GameObject& root, const std::string& name, Vec2 at, Vec2 size) {
     GameObject& o = Child(root, name, at);
     o.layer = LayerIndex(root.engine(), "Detector");
-    o.AddComponent<BoxCollider2D>(size, Vec2{0, 0}, true);
+    o.AddComponent<BoxCollider2D>(size, Vec2{0, 0}, true).SetProbe(true);
     o.AddComponent<ClassicColisionDetector>();
     return ObjectRef(o);
 }

@@ -82,10 +82,11 @@ GameObject& Overlay(GameObject& tank, const char* name, const char* frame0,
     return o;
 }
 
+// A probe, as the enemies' detectors are.
 GameObject& Detector(GameObject& tank, const char* name, Vec2 offset, Vec2 size) {
     GameObject& o = tank.engine().CreateObject(name, &tank);
     o.layer = LayerIndex(tank.engine(), "Detector");
-    o.AddComponent<BoxCollider2D>(size, offset, true);
+    o.AddComponent<BoxCollider2D>(size, offset, true).SetProbe(true);
     o.AddComponent<ClassicColisionDetector>();
     return o;
 }

@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "scenes/LoadingScreen.h"
 #include "scenes/Scenes.h"
+#include "shell/InvitationBoxes.h"
 
 namespace iv::scenes {
 
@@ -100,6 +101,7 @@ void RegisterStartupScene(Engine& engine, StartRequest request) {
         GameObject& app = Module(e, "_App");
         app.AddComponent<AppModule>().message = "MessageBox";
         app.AddComponent<PlayServerClassic>();
+        app.AddComponent<InvitationBoxes>();  // a friend's invitation on every screen
 
         GameObject& audioObject = Module(e, "_Audio");
         auto& audio = audioObject.AddComponent<AudioModule>();

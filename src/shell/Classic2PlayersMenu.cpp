@@ -4,6 +4,7 @@
 #include "game/PlayClient.h"
 #include "game/UserProfileModule.h"
 #include "platform/core/Engine.h"
+#include "platform/services/Services.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UIInputField.h"
 #include "platform/ui/UIText.h"
@@ -83,7 +84,8 @@ std::vector<Classic2PlayersMenu::Entry> Classic2PlayersMenu::Entries() const {
         out.push_back(e);
     };
     if (!client || client->status() == PlayClient::Status::NoAddress) {
-        info(kNoAddress);
+        const Services* services = engine().GetSystem<Services>();
+        info(!services || services->application().HasCommandLine() ? kNoAddress : kNoAddressInSettings);
         return out;
     }
     if (client->status() != PlayClient::Status::Online) {
@@ -175,13 +177,7 @@ void Classic2PlayersMenu::Refresh() {
 void Classic2PlayersMenu::Update() {
     PlayClient* client = engine().GetSystem<PlayClient>();
     if (!client) return;
-    // A friend's invitation: the box, once for each.
-    for (const PlayInvitation& inv : client->Invitations()) {
-        if (answeredInvitations.count(inv.invitation)) continue;
-        answeredInvitations.insert(inv.invitation);
-        if (GameObject* box = ShowMessage(MessageTypes::Invitation2Players, inv.nick))
-            if (auto* m = box->GetComponent<MessageBox>()) m->invitation = inv.invitation;
-    }
+    // A friend's invitation opens its box on every screen (shell/InvitationBoxes), this one too.
     if (OnlineShown() && client->Version() != shownVersion) {
         shownVersion = client->Version();
         Refresh();

@@ -2,9 +2,9 @@
 // the player's level with two tanks on one screen; ONLINE opens the online page: the connection's
 // state, a search, and the friend list built from friend lines (requests to answer, search hits,
 // friends with their online marker and PLAY, the line that waits on an invitation). An invitation
-// from a friend opens the invitation box. The match that an accepted invitation starts is played
-// by the app in a battle of its own (app/OnlineRun); the screen shows it is starting meanwhile and
-// is there again after the battle.
+// from a friend opens the invitation box here as on every screen (InvitationBoxes). The match that an accepted
+// invitation starts is played by the app in a battle of its own (app/OnlineRun); the screen shows it is starting
+// meanwhile and is there again after the battle.
 #pragma once
 
 #include <set>
@@ -24,6 +24,9 @@ public:
     static constexpr const char* kNoAddress =
         "NO PLAY SERVER IS SET. TYPE ITS ADDRESS (WS://HOST:PORT/) UNDER SERVER IN THE SETTINGS, OR START THE GAME "
         "WITH --play-server URL.";
+    // A game not started from a command line (a page): the settings alone.
+    static constexpr const char* kNoAddressInSettings =
+        "NO PLAY SERVER IS SET. TYPE ITS ADDRESS (WS://HOST:PORT/) UNDER SERVER IN THE SETTINGS.";
     static constexpr const char* kNoFriends = "NO FRIENDS YET. SEARCH FOR A NICK OR AN ID AND ADD THEM.";
     static constexpr int kLinesPerPage = 4;
 
@@ -59,7 +62,6 @@ private:
 
     uint64_t shownVersion = ~0ull;
     int page = 0;
-    std::set<std::string> answeredInvitations;  // each invitation opens its box once
 };
 
 }  // namespace iv

@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -184,10 +186,50 @@ protected:
         return "--level 1 --autoplay --seconds 200 --input " + dir.File("retry.txt");
     }
 
+    // Makes the accounts of two runs' data folders friends, through the runs' own stores.
+    void MakeFriends(const std::string& a, const std::string& b) {
+        std::filesystem::create_directories(dir.File(a));
+        std::filesystem::create_directories(dir.File(b));
+        KeyValueStore storeA(dir.File(a) + "/ironvale.db"), storeB(dir.File(b) + "/ironvale.db");
+        PlayClient ca, cb;
+        ca.Start(address, a, &storeA);
+        cb.Start(address, b, &storeB);
+        const auto until = [&](const std::function<bool()>& done) {
+            for (const double end = PlayClient::Now() + 20; PlayClient::Now() < end && !done(); usleep(2000)) {
+                ca.Pump();
+                cb.Pump();
+            }
+            return done();
+        };
+        ASSERT_TRUE(until(
+            [&] { return ca.status() == PlayClient::Status::Online && cb.status() == PlayClient::Status::Online; }));
+        ca.FriendStep("friend_request", cb.OwnId());
+        ASSERT_TRUE(until([&] { return !cb.Incoming().empty(); }));
+        cb.FriendStep("friend_accept", ca.OwnId());
+        ASSERT_TRUE(until([&] { return !ca.Friends().empty(); }));
+    }
+
     TempDir dir;
     std::unique_ptr<PlayServerProcess> server;
     std::string address;  // what the games are given
 };
+
+// A friend's invitation reaches a player who is not on the online page: its box opens over the
+// main menu once the game has signed in by itself, and START (Enter on the box) plays the match.
+TEST_F(OnlineRun, AnInvitationOpensItsBoxOnTheMainMenuAndStartPlaysTheMatch) {
+    ASSERT_NO_FATAL_FAILURE(MakeFriends("Ann", "Bob"));
+    {
+        std::ofstream script(dir.File("start.txt"));
+        script << "6.0 press Enter\n6.1 release Enter\n";
+    }
+    auto r = RunTogether({{"Ann", "--nick Ann --invite Bob --autoplay --unpaced"},
+                          {"Bob", "--nick Bob --seconds 20 --autoplay --unpaced --input " + dir.File("start.txt")}});
+    ASSERT_EQ(r[0].status, 0) << r[0].out;
+    ASSERT_EQ(r[1].status, 0) << r[1].out;
+    // Bob took no unattended step: the box on his menu made the match.
+    EXPECT_FALSE(r[1].report.contains("online_steps"));
+    ExpectPlayedTogether(r[0].report, r[1].report);
+}
 
 TEST_F(OnlineRun, BattlesFinishedOfflineWaitInTheStoreReplayAsPlayedAndAreRatedAtTheNextSignIn) {
     const uint16_t port = server->Port();
@@ -295,6 +337,39 @@ TEST_F(OnlineRun, InputScriptsOnTheTwoPlayerMenuBefriendInviteAndStartTheBattle)
     EXPECT_FALSE(r[0].report.contains("online_steps"));
     ExpectPlayedTogether(r[0].report, r[1].report);
     EXPECT_EQ(r[0].report["level"], 1);
+}
+
+// The server plays a finished match again from its own log of both sides' buttons, with the
+// game's simulation, and each player gets their row with their own points in that battle.
+TEST_F(OnlineRun, AFinishedMatchIsPlayedAgainByTheServerAndEachPlayerGetsTheirRow) {
+    const std::string battle = " --seconds 60 --autoplay --unpaced";
+    auto r =
+        RunTogether({{"ann", "--nick Ann --invite Bob" + battle}, {"bob", "--nick Bob --accept-invitations" + battle}});
+    ASSERT_EQ(r[0].status, 0) << r[0].out;
+    ASSERT_EQ(r[1].status, 0) << r[1].out;
+    ExpectPlayedTogether(r[0].report, r[1].report);
+    ASSERT_TRUE(ServerSays("\"match_rated\"", 1, 30)) << server->Log();
+    KeyValueStore store(dir.File("viewer.db"));
+    PlayClient viewer;
+    viewer.Start(address, "Viewer", &store);
+    bool asked = false;
+    for (const double end = PlayClient::Now() + 20; PlayClient::Now() < end && !viewer.RatingsLoaded(); usleep(2000)) {
+        viewer.Pump();
+        if (!asked && viewer.status() == PlayClient::Status::Online) {
+            viewer.RequestRatings();
+            asked = true;
+        }
+    }
+    ASSERT_TRUE(viewer.RatingsLoaded()) << viewer.StatusText();
+    const json& players = r[0].report["players"];
+    for (int p = 0; p < 2; ++p) {
+        const std::string nick = p == 0 ? "Ann" : "Bob";
+        const auto row = std::find_if(viewer.RatingsTop().begin(), viewer.RatingsTop().end(),
+                                      [&](const RatingRow& row) { return row.nick == nick; });
+        ASSERT_NE(row, viewer.RatingsTop().end()) << nick;
+        EXPECT_EQ(row->score, players[p]["score"].get<int64_t>()) << nick;
+        EXPECT_EQ(row->level, 1) << nick;
+    }
 }
 
 TEST_F(OnlineRun, TheUnattendedFlagsReachTheMatchOnTheInvitersLevelAndSeedAndKeepTheSecretOut) {

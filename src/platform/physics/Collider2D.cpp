@@ -48,6 +48,13 @@ void Collider2D::SetTrigger(bool value) {
     ShapeChanged();
 }
 
+void Collider2D::SetProbe(bool value) {
+    if (probe == value) return;
+    probe = value;
+    if (probe) trigger = true;
+    ShapeChanged();
+}
+
 void Collider2D::SetOffset(Vec2 value) {
     if (shapeOffset == value) return;
     shapeOffset = value;

@@ -38,6 +38,14 @@ public:
     // A trigger (Box2D sensor) reports entries and exits but does not block.
     bool isTrigger() const { return trigger; }
     void SetTrigger(bool value);
+    // A probe is a trigger whose contacts Box2D never makes: the world tests it against what is
+    // near it once a step, before the step, with the overlap test, the layer matrix and the
+    // pairing rules of Box2D's sensor contacts, and reports the same entries and exits at the
+    // same steps. Box2D would keep a contact with everything near the sensor and test each one
+    // every step; a probe costs one area query. It stays a fixture of its body otherwise (its
+    // weight, the queries that find it). Setting it makes the collider a trigger.
+    bool isProbe() const { return probe; }
+    void SetProbe(bool value);
     // Offset of the shape's centre from the object's position, in the object's local units.
     Vec2 offset() const { return shapeOffset; }
     void SetOffset(Vec2 value);
@@ -85,6 +93,7 @@ private:
     float circleRadius;
     Vec2 shapeOffset;
     bool trigger;
+    bool probe = false;
     uint64_t creationOrder;
 
     // State kept by PhysicsWorld while the collider is in the world.
@@ -97,6 +106,10 @@ private:
     int filterLayer = 0;
     uint32_t seenVersion = 0;
     size_t registryIndex = 0;
+    bool probing = false;            // its fixture is in the world's list of probes
+    size_t probeSlot = 0;            // its place in that list
+    int insideProbes = 0;            // how many probes hold it as touching now
+    uint64_t pairsWaitStep = ~0ull;  // the step at which no new pair with it begins (UpdateProbes)
 };
 
 }  // namespace iv

@@ -34,6 +34,10 @@ public:
     bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
+    // The same filter for two colliders, fixtures or probes.
+    bool MayMeet(const Collider2D& a, const Collider2D& b) const;
+    // A probe's entry or exit, recorded as a sensor contact's would be.
+    void RecordTrigger(Collider2D& a, Collider2D& b, bool begin);
 
     // Hands over everything recorded since the previous call, in delivery order.
     std::vector<ContactEvent> TakeEvents();
@@ -44,6 +48,7 @@ public:
 
 private:
     void Record(b2Contact* contact, bool begin);
+    ContactEvent& Add(Collider2D* a, Collider2D* b, bool sensor, bool begin);
 
     const PhysicsLayers& layers;
     std::vector<ContactEvent> events;

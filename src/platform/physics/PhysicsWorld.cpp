@@ -14,6 +14,7 @@
 #include "platform/physics/OverlapQuery.h"
 #include "platform/physics/PhysicsMath.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/StaticGrid.h"
 
 namespace iv {
 
@@ -44,13 +45,15 @@ b2Transform TransformOf(const GameObject& object) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(PhysicsLayers layerTable)
-    : layers(std::move(layerTable)), query(std::make_unique<OverlapQuery>()), filteredMatrixVersion(layers.Version()) {
+    : layers(std::move(layerTable)), grid(std::make_unique<StaticGrid>()), filteredMatrixVersion(layers.Version()) {
     MakeWorld();
 }
 
 void PhysicsWorld::MakeWorld() {
     recorder = std::make_unique<ContactRecorder>(layers);
     world = std::make_unique<b2World>(b2Vec2(0, 0));
+    pairsSoughtAtStart = false;  // as a new Box2D world
+    bodyBoundsStale = true;
     world->SetContactFilter(recorder.get());
     world->SetContactListener(recorder.get());
     // A sleeping body would miss a trigger created on top of it (a bonus under a parked tank).
@@ -70,6 +73,8 @@ PhysicsWorld::~PhysicsWorld() {
     // The engine removes its objects first; anything left only forgets its Box2D handles.
     for (Collider2D* c : colliders) {
         c->fixture = nullptr;
+        c->probing = false;
+        c->insideProbes = 0;
         c->ownStaticBody = nullptr;
         c->ownerBody = nullptr;
         c->attachedWorld = nullptr;
@@ -103,6 +108,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     def.linearVelocity = ToB2(rb.velocity);
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
     rb.body = world->CreateBody(&def);
+    bodyBoundsStale = true;
     rb.stepFrom = rb.stepTo = object.Position().XY();
     rb.attachedWorld = this;
     rb.seenVersion = object.TransformVersion();
@@ -131,6 +137,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb, bool reattach) {
     for (Collider2D* c : moved) Detach(*c);
     rb.velocity = FromB2(rb.body->GetLinearVelocity());
     world->DestroyBody(rb.body);
+    bodyBoundsStale = true;
     rb.body = nullptr;
     rb.attachedWorld = nullptr;
     Watch(rb.gameObject(), false);
@@ -218,7 +225,16 @@ void PhysicsWorld::CreateFixture(Collider2D& c) {
     def.isSensor = c.trigger;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.filterLayer = ValidLayer(object.layer);
+    // Before the fixture joins the broad phase, which asks the contact filter about its pairs.
+    if (c.probe) {
+        c.probing = true;
+        c.probeSlot = probes.size();
+        probes.push_back({&c, {}});
+    }
     c.fixture = body->CreateFixture(&def);
+    pairsSoughtAtStart = true;
+    bodyBoundsStale = true;
+    if (c.ownStaticBody) grid->Insert(c.fixture);
     c.ownerBody = rb;
     c.builtPose = pose;
     c.seenVersion = object.TransformVersion();
@@ -254,16 +270,175 @@ void PhysicsWorld::GiveBackStaticRoom(size_t share) {
 
 void PhysicsWorld::DestroyFixture(Collider2D& c) {
     if (!c.fixture) return;
+    if (c.insideProbes > 0) LeaveProbes(c);
+    if (c.probing) {
+        EmptyProbe(c);
+        if (c.probeSlot + 1 != probes.size()) {
+            probes[c.probeSlot] = std::move(probes.back());
+            probes[c.probeSlot].collider->probeSlot = c.probeSlot;
+        }
+        probes.pop_back();
+        c.probing = false;
+    }
     // Touching contacts end here and are recorded as exits for the next delivery.
     if (c.ownStaticBody) {
+        grid->Remove(c.fixture);
         c.ownStaticBody->DestroyFixture(c.fixture);
         GiveBackStaticRoom(c.staticShare);
         ++staticChanges;
-    } else
+    } else {
         c.fixture->GetBody()->DestroyFixture(c.fixture);
+        bodyBoundsStale = true;
+    }
     c.fixture = nullptr;
     c.ownStaticBody = nullptr;
     c.ownerBody = nullptr;
+}
+
+GameObject* PhysicsWorld::BodyNamed(std::string_view name) const {
+    GameObject* first = nullptr;
+    for (const Rigidbody2D* rb : bodies) {
+        GameObject& o = rb->gameObject();
+        if (o.name == name && o.activeInHierarchy() && (!first || o.ListIndex() < first->ListIndex())) first = &o;
+    }
+    return first;
+}
+
+int PhysicsWorld::BodiesNamed(std::string_view name) const {
+    int count = 0;
+    for (const Rigidbody2D* rb : bodies)
+        if (const GameObject& o = rb->gameObject(); o.name == name && o.activeInHierarchy()) ++count;
+    return count;
+}
+
+// ---- Probes ----------------------------------------------------------------------------------
+
+void PhysicsWorld::EmptyProbe(Collider2D& c) {
+    // Its contacts end here, as a sensor's would, and are delivered after the next step.
+    Probe& probe = probes[c.probeSlot];
+    for (Collider2D* other : probe.inside) {
+        recorder->RecordTrigger(c, *other, false);
+        --other->insideProbes;
+    }
+    probe.inside.clear();
+}
+
+void PhysicsWorld::LeaveProbes(Collider2D& c) {
+    for (Probe& probe : probes) {
+        auto at = std::find(probe.inside.begin(), probe.inside.end(), &c);
+        if (at == probe.inside.end()) continue;
+        probe.inside.erase(at);
+        recorder->RecordTrigger(*probe.collider, c, false);
+        if (--c.insideProbes == 0) return;
+    }
+}
+
+void PhysicsWorld::TypeChanged(Rigidbody2D& rb) {
+    bodyBoundsStale = true;  // a body made static is synchronized where it stands
+    // Box2D ended the body's contacts (their exits are recorded) and touched its proxies, whose
+    // pairs it finds at its next search: at the next step's start if something asks for one by
+    // then, else at the end of that step, so that they begin a step later. The probes follow.
+    for (b2Fixture* f = rb.body->GetFixtureList(); f; f = f->GetNext()) {
+        Collider2D* c = ColliderOf(f);
+        if (!c) continue;
+        if (c->insideProbes > 0) LeaveProbes(*c);
+        if (c->probing) EmptyProbe(*c);
+        c->pairsWaitStep = stepsTaken;
+    }
+}
+
+void PhysicsWorld::UpdateProbes() {
+    // What the probe's contacts would say if Box2D kept them: it tests them at a step's start,
+    // with the bodies where the step finds them, before anything moves. A pair needs two bodies,
+    // a dynamic one among them and the contact filter's consent; two probes are paired once, by
+    // the older.
+    auto inCreationOrder = [](const Collider2D* a, const Collider2D* b) {
+        return a->CreationOrder() < b->CreationOrder();
+    };
+    for (Probe& probe : probes) {
+        Collider2D& c = *probe.collider;
+        const b2Fixture* own = c.fixture;
+        const b2Body* body = own->GetBody();
+        const b2Transform& xf = body->GetTransform();
+        const bool dynamic = body->GetType() == b2_dynamicBody;
+        const b2AABB& bounds = own->GetAABB(0);
+        std::vector<Collider2D*>& now = probeFound;
+        now.clear();
+        for (b2Fixture* f : Candidates(bounds)) {
+            Collider2D* other = ColliderOf(f);
+            const b2Body* otherBody = f->GetBody();
+            if (!other || otherBody == body || (!dynamic && otherBody->GetType() != b2_dynamicBody) ||
+                (other->probing && other->CreationOrder() < c.CreationOrder()) || !recorder->MayMeet(c, *other))
+                continue;
+            if (OverlapQuery::Meet(*own->GetShape(), xf, *f->GetShape(), otherBody->GetTransform()))
+                now.push_back(other);
+        }
+        std::sort(now.begin(), now.end(), inCreationOrder);
+        std::vector<Collider2D*>& before = probe.inside;
+        if (!pairsSoughtAtStart) {
+            // Pairs Box2D has not found yet (TypeChanged, FilterChangedLayers) begin at the next step.
+            std::erase_if(now, [&](Collider2D* other) {
+                return (c.pairsWaitStep == stepsTaken || other->pairsWaitStep == stepsTaken) &&
+                       !std::binary_search(before.begin(), before.end(), other, inCreationOrder);
+            });
+        }
+        // Both lists in creation order: one pass finds who came and who went.
+        size_t i = 0, j = 0;
+        while (i < before.size() || j < now.size()) {
+            if (j == now.size() || (i < before.size() && inCreationOrder(before[i], now[j]))) {
+                recorder->RecordTrigger(c, *before[i], false);
+                --before[i]->insideProbes;
+                ++i;
+            } else if (i == before.size() || inCreationOrder(now[j], before[i])) {
+                recorder->RecordTrigger(c, *now[j], true);
+                ++now[j]->insideProbes;
+                ++j;
+            } else {
+                ++i;
+                ++j;
+            }
+        }
+        before.swap(now);
+    }
+}
+
+template <class Visit>
+bool PhysicsWorld::AnyCandidate(const b2AABB& bounds, Visit&& visit) {
+    if (grid->Any(bounds, visit)) return true;
+    if (bodyBoundsStale) {
+        bodyBoundsStale = false;
+        bodyBounds.clear();
+        for (Rigidbody2D* rb : bodies) {
+            const b2Fixture* f = rb->body->GetFixtureList();
+            if (!f) continue;
+            b2AABB box = f->GetAABB(0);
+            for (f = f->GetNext(); f; f = f->GetNext()) box.Combine(f->GetAABB(0));
+            bodyBounds.push_back({box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y, rb->body});
+        }
+    }
+    for (const BodyBounds& b : bodyBounds) {
+        if (b.lowerX > bounds.upperBound.x || b.lowerY > bounds.upperBound.y || bounds.lowerBound.x > b.upperX ||
+            bounds.lowerBound.y > b.upperY)
+            continue;
+        for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext())
+            if (b2TestOverlap(f->GetAABB(0), bounds) && visit(f)) return true;
+    }
+    return false;
+}
+
+const std::vector<b2Fixture*>& PhysicsWorld::Candidates(const b2AABB& bounds) {
+    candidates.clear();
+    AnyCandidate(bounds, [this](b2Fixture* f) {
+        candidates.push_back(f);
+        return false;
+    });
+    return candidates;
+}
+
+const std::vector<b2Fixture*>& PhysicsWorld::Candidates(const b2Shape& shape, const b2Transform& transform) {
+    b2AABB bounds;
+    shape.ComputeAABB(&bounds, transform, 0);
+    return Candidates(bounds);
 }
 
 // ---- Step ------------------------------------------------------------------------------------
@@ -275,6 +450,8 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
     b2Transform xf = TransformOf(object);
     rb.body->SetTransform(xf.p, xf.q.GetAngle());
     rb.body->SetAwake(true);
+    pairsSoughtAtStart = true;
+    bodyBoundsStale = true;
 }
 
 void PhysicsWorld::SyncCollider(Collider2D& c) {
@@ -331,6 +508,8 @@ void PhysicsWorld::FilterChangedLayers() {
         if (c->ownStaticBody) ++staticChanges;
         c->filterLayer = layer;
         c->fixture->Refilter();
+        // Box2D finds the pairs a new layer allows only at its next search for pairs.
+        c->pairsWaitStep = stepsTaken;
     }
 }
 
@@ -338,9 +517,13 @@ void PhysicsWorld::FixedStep(double stepSeconds) {
     SyncTransforms();
     FilterChangedLayers();
     for (Rigidbody2D* rb : bodies) rb->stepFrom = FromB2(rb->body->GetPosition());
+    UpdateProbes();
     stepping = true;
     world->Step(static_cast<float>(stepSeconds), kVelocityIterations, kPositionIterations);
     stepping = false;
+    pairsSoughtAtStart = false;
+    bodyBoundsStale = true;
+    ++stepsTaken;
     WriteBack();
     recorder->TakeEvents(delivering);
     Deliver(delivering);
@@ -431,7 +614,9 @@ Collider2D* PhysicsWorld::First(std::vector<Collider2D*>& results) {
 
 int PhysicsWorld::OverlapPoint(Vec2 point, const QueryFilter& filter, std::vector<Collider2D*>& results) {
     SyncTransforms();
-    return query->Point(*world, ToB2(point), filter, results);
+    b2AABB bounds;
+    bounds.lowerBound = bounds.upperBound = ToB2(point);
+    return OverlapQuery::Point(Candidates(bounds), ToB2(point), filter, results);
 }
 
 int PhysicsWorld::OverlapBox(Vec2 centre, Vec2 size, float angleDegrees, const QueryFilter& filter,
@@ -442,7 +627,8 @@ int PhysicsWorld::OverlapBox(Vec2 centre, Vec2 size, float angleDegrees, const Q
                  std::max(std::fabs(size.y) * 0.5f - kAreaTolerance, kMinQueryExtent));
     box.m_radius = 0;
     b2Transform xf(ToB2(centre), b2Rot(angleDegrees * kDegreesToRadians));
-    return query->Shape(*world, box, xf, filter, OverlapQuery::Contact::Area, nullptr, nullptr, results);
+    return OverlapQuery::Shape(Candidates(box, xf), box, xf, filter, OverlapQuery::Contact::Area, nullptr, nullptr,
+                               results);
 }
 
 int PhysicsWorld::OverlapCircle(Vec2 centre, float radius, const QueryFilter& filter,
@@ -451,7 +637,8 @@ int PhysicsWorld::OverlapCircle(Vec2 centre, float radius, const QueryFilter& fi
     b2CircleShape circle;
     circle.m_radius = std::max(std::fabs(radius) - kAreaTolerance, kMinQueryExtent);
     b2Transform xf(ToB2(centre), b2Rot(0));
-    return query->Shape(*world, circle, xf, filter, OverlapQuery::Contact::Area, nullptr, nullptr, results);
+    return OverlapQuery::Shape(Candidates(circle, xf), circle, xf, filter, OverlapQuery::Contact::Area, nullptr,
+                               nullptr, results);
 }
 
 int PhysicsWorld::OverlapCollider(const Collider2D& collider, const QueryFilter& filter,
@@ -460,19 +647,27 @@ int PhysicsWorld::OverlapCollider(const Collider2D& collider, const QueryFilter&
     SyncTransforms();
     if (!collider.fixture) return 0;
     const b2Body* body = collider.fixture->GetBody();
-    return query->Shape(*world, *collider.fixture->GetShape(), body->GetTransform(), filter,
-                        OverlapQuery::Contact::Skin, collider.ownStaticBody ? nullptr : body, collider.fixture,
-                        results);
+    const b2Shape& shape = *collider.fixture->GetShape();
+    return OverlapQuery::Shape(Candidates(shape, body->GetTransform()), shape, body->GetTransform(), filter,
+                               OverlapQuery::Contact::Skin, collider.ownStaticBody ? nullptr : body, collider.fixture,
+                               results);
 }
 
 bool PhysicsWorld::OverlapsAny(const Collider2D& collider, const QueryFilter& filter) {
     SyncTransforms();
     if (!collider.fixture) return false;
     const b2Body* body = collider.fixture->GetBody();
-    anyFound.clear();
-    return query->Shape(*world, *collider.fixture->GetShape(), body->GetTransform(), filter,
-                        OverlapQuery::Contact::Skin, collider.ownStaticBody ? nullptr : body, collider.fixture,
-                        anyFound, 1) > 0;
+    const b2Body* exclude = collider.ownStaticBody ? nullptr : body;
+    const b2Shape& shape = *collider.fixture->GetShape();
+    const b2Transform& xf = body->GetTransform();
+    b2AABB bounds;
+    shape.ComputeAABB(&bounds, xf, 0);
+    // The first that meets will do, wherever it lies.
+    return AnyCandidate(bounds, [&](b2Fixture* f) {
+        const Collider2D* other = ColliderOf(f);
+        return other && f != collider.fixture && f->GetBody() != exclude && OverlapQuery::Passes(*other, filter) &&
+               OverlapQuery::Meet(shape, xf, *f->GetShape(), f->GetBody()->GetTransform());
+    });
 }
 
 bool PhysicsWorld::ColliderBoxes(const QueryFilter& filter, std::vector<ColliderBox>& out) {

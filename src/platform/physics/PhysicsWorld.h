@@ -18,6 +18,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
@@ -27,6 +28,10 @@
 
 class b2World;
 class b2Body;
+class b2Fixture;
+class b2Shape;
+struct b2AABB;
+struct b2Transform;
 
 namespace iv {
 
@@ -34,7 +39,7 @@ class Collider2D;
 class ContactRecorder;
 class Engine;
 class GameObject;
-class OverlapQuery;
+class StaticGrid;
 class Rigidbody2D;
 struct ContactEvent;
 
@@ -117,6 +122,11 @@ public:
     // The bodies, in the order they joined: whatever moves has one, so a search for what moves
     // need not walk a field of tiles.
     const std::vector<Rigidbody2D*>& Bodies() const { return bodies; }
+    // The first active object, in the engine's order, with a body in the world and this name, and
+    // how many there are: a name that only moving things carry (a shot's) is looked for among the
+    // few bodies instead of the whole field.
+    GameObject* BodyNamed(std::string_view name) const;
+    int BodiesNamed(std::string_view name) const;
     // The Box2D world itself, for benchmarks that hold it against a bare one.
     const b2World& Box2DWorld() const { return *world; }
     size_t ColliderCount() const { return colliders.size(); }
@@ -140,6 +150,8 @@ public:
     void Detach(Collider2D& collider);
     // Builds the collider's fixture again after a change of shape, offset or trigger flag.
     void Rebuild(Collider2D& collider);
+    // After Box2D changed a body's type: it dropped the body's contacts.
+    void TypeChanged(Rigidbody2D& rigidbody);
     // Logs once that physics components exist in an engine without a physics world.
     static void ReportMissing(const std::string& objectName);
 
@@ -156,6 +168,20 @@ private:
     void SyncCollider(Collider2D& collider);
     void Watch(GameObject& object, bool watch);
     void FilterChangedLayers();
+    // Each probe's entries and exits of the step about to run.
+    void UpdateProbes();
+    // The fixtures whose bounds meet `bounds` (the field's tiles from the grid, the bodies'
+    // fixtures by a look at each), in no set order; kept until the next call.
+    const std::vector<b2Fixture*>& Candidates(const b2AABB& bounds);
+    // The same for a shape placed at a transform.
+    const std::vector<b2Fixture*>& Candidates(const b2Shape& shape, const b2Transform& transform);
+    // Calls visit(fixture) for the same fixtures until a call returns true; true then.
+    template <class Visit>
+    bool AnyCandidate(const b2AABB& bounds, Visit&& visit);
+    // Takes a collider out of the probes that hold it, with an exit for each.
+    void LeaveProbes(Collider2D& collider);
+    // Ends every contact of a probe, with an exit for each.
+    void EmptyProbe(Collider2D& probe);
     void WriteBack();
     void Deliver(std::vector<ContactEvent>& events);
     void DeliverTo(const ContactEvent& event, Collider2D& self, Collider2D& other);
@@ -164,8 +190,7 @@ private:
     PhysicsLayers layers;
     std::unique_ptr<ContactRecorder> recorder;
     std::unique_ptr<b2World> world;
-    std::unique_ptr<OverlapQuery> query;
-    std::vector<Collider2D*> anyFound;   // OverlapsAny's one, kept for its memory
+    std::unique_ptr<StaticGrid> grid;
     std::vector<Rigidbody2D*> bodies;    // in the order they joined, so parents write back first
     std::vector<Collider2D*> colliders;  // unordered; each knows its index
     std::vector<Collider2D*> scratch;
@@ -186,6 +211,27 @@ private:
     std::vector<StaticShare> staticShares;
     size_t openShare = 0;                  // the share new colliders go to
     std::vector<ContactEvent> delivering;  // the step's events; kept for its memory
+    // The probes, and what touched each at the last step, in creation order.
+    struct Probe {
+        Collider2D* collider;
+        std::vector<Collider2D*> inside;
+    };
+    std::vector<Probe> probes;            // each probe knows its slot
+    std::vector<Collider2D*> probeFound;  // UpdateProbes' list, kept for its memory
+    std::vector<b2Fixture*> candidates;   // Candidates' list, kept for its memory
+    // Each body's fixtures' bounds together, so that a query looks into the few bodies near it;
+    // made again after anything may have moved a fixture's bounds (a step, a teleport, a fixture
+    // made or gone).
+    struct BodyBounds {
+        float lowerX, lowerY, upperX, upperY;
+        b2Body* body;
+    };
+    std::vector<BodyBounds> bodyBounds;
+    bool bodyBoundsStale = true;
+    uint64_t stepsTaken = 0;
+    // Box2D looks for new pairs at a step's start only after a fixture was made or a body moved by
+    // hand since the last step; otherwise at the end of the step's solve, for the next step.
+    bool pairsSoughtAtStart = false;
     uint64_t syncedEpoch = ~0ull;
     uint64_t filteredMatrixVersion = 0;
     uint64_t filteredLayerChanges = ~0ull;  // GameObject::Layer::Changes() when last filtered

@@ -27,7 +27,9 @@ void Rigidbody2D::OnDisable() {
 
 void Rigidbody2D::SetBodyType(BodyType value) {
     type = value;
-    if (body) body->SetType(ToB2Type(value));
+    if (!body) return;
+    body->SetType(ToB2Type(value));
+    attachedWorld->TypeChanged(*this);
 }
 
 Vec2 Rigidbody2D::Velocity() const { return body ? FromB2(body->GetLinearVelocity()) : velocity; }

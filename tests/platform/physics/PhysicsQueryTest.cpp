@@ -287,5 +287,39 @@ TEST_F(PhysicsQueries, AFieldOfStaticCollidersBehavesAsOneColliderEach) {
     EXPECT_EQ(Names(physics.OverlapBoxAll(at(65), {0.5f, 0.5f}, 0)), NameList({"T65"}));
 }
 
+// Static colliders of every size and place are found where they are and only there: far off
+// the field, wider than the cells the world files tiles by, across a cell's edge, and after the
+// files grew around a tile placed far from the first.
+TEST_F(PhysicsQueries, StaticCollidersAreFoundWhereverAndHoweverLarge) {
+    struct Case {
+        const char* name;
+        Vec2 centre, size;
+    };
+    const Case cases[] = {
+        {"Small", {20.5f, 20.5f}, {0.5f, 0.5f}},
+        {"OnCellEdges", {22, -23}, {1, 1}},
+        {"Wide", {-5, 10}, {30, 1}},
+        {"Tall", {40, -20}, {0.5f, 12}},
+        {"FarOff", {5e4f, -5e4f}, {1, 1}},
+        {"FarNegative", {-900, -700}, {2, 2}},
+        {"Thin", {7.3f, 7.7f}, {0.01f, 0.01f}},
+    };
+    for (const Case& c : cases) Tile(c.name, {c.centre.x, c.centre.y, 0}, c.size);
+    for (const Case& c : cases) {
+        const Vec2 h = c.size * 0.5f;
+        for (Vec2 inside : {Vec2{0, 0}, Vec2{h.x * 0.9f, h.y * 0.9f}, Vec2{-h.x * 0.9f, -h.y * 0.9f}})
+            EXPECT_EQ(Names(physics.OverlapPointAll(c.centre + inside)), NameList({c.name})) << c.name;
+        for (Vec2 outside : {Vec2{h.x + 0.1f, 0}, Vec2{0, -h.y - 0.1f}})
+            EXPECT_EQ(Names(physics.OverlapPointAll(c.centre + outside)), NameList({})) << c.name;
+        EXPECT_EQ(Names(physics.OverlapBoxAll(c.centre, c.size, 0)), NameList({c.name})) << c.name;
+    }
+    engine.Destroy(*engine.Find("Wide"));
+    engine.Destroy(*engine.Find("FarOff"));
+    Frames(1);
+    EXPECT_EQ(Names(physics.OverlapPointAll({-5, 10})), NameList({}));
+    EXPECT_EQ(Names(physics.OverlapPointAll({5e4f, -5e4f})), NameList({}));
+    EXPECT_EQ(Names(physics.OverlapPointAll({22, -23})), NameList({"OnCellEdges"}));
+}
+
 }  // namespace
 }  // namespace iv::test
