@@ -6,6 +6,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <chrono>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -297,7 +298,94 @@ void Player::Count(uint32_t framesSentByOther) {
     tally.lost += framesSentByOther - got;
 }
 
+std::vector<uint64_t> EachCounterValues(const LoadReport& r);
+
+void SetPercentiles(LoadReport& r) {
+    const auto& l = r.latencyMs;
+    if (l.empty()) return;
+    auto at = [&](double q) { return double(l[std::min(l.size() - 1, size_t(q * double(l.size())))]); };
+    r.p50 = at(0.5);
+    r.p99 = at(0.99);
+    r.max = l.back();
+}
+
+// The counters in the order they travel, so that the byte form and the merge cannot miss one.
+template <class Report, class F>
+void EachCounter(Report& r, F f) {
+    f(r.sent), f(r.received), f(r.lost), f(r.duplicated), f(r.reordered), f(r.matchEnds), f(r.dropped);
+    f(r.reconnected), f(r.matchesGone), f(r.ratingsAccepted), f(r.ratingsRefused);
+}
+
+std::vector<uint64_t> EachCounterValues(const LoadReport& r) {
+    std::vector<uint64_t> v;
+    EachCounter(r, [&](uint64_t x) { v.push_back(x); });
+    return v;
+}
+
 }  // namespace
+
+std::string ReportBytes(const LoadReport& r) {
+    std::string out;
+    auto put = [&out](auto v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    put(int64_t(r.connected)), put(int64_t(r.held)), put(int64_t(r.matchesPlaying));
+    EachCounter(r, [&](uint64_t v) { put(v); });
+    put(r.reconnectMaxMs), put(r.setupSeconds), put(r.playSeconds);
+    put(uint64_t(r.firstError.size()));
+    out += r.firstError;
+    put(uint64_t(r.latencyMs.size()));
+    out.append(reinterpret_cast<const char*>(r.latencyMs.data()), r.latencyMs.size() * sizeof(float));
+    return out;
+}
+
+std::optional<LoadReport> ReportFromBytes(const std::string& bytes) {
+    LoadReport r;
+    size_t at = 0;
+    bool ok = true;
+    auto get = [&](auto& v) {
+        if (!ok || bytes.size() - at < sizeof v) return void(ok = false);
+        std::memcpy(&v, bytes.data() + at, sizeof v);
+        at += sizeof v;
+    };
+    int64_t connected = 0, held = 0, playing = 0;
+    get(connected), get(held), get(playing);
+    r.connected = int(connected), r.held = int(held), r.matchesPlaying = int(playing);
+    EachCounter(r, [&](uint64_t& v) { get(v); });
+    get(r.reconnectMaxMs), get(r.setupSeconds), get(r.playSeconds);
+    uint64_t errorSize = 0, samples = 0;
+    get(errorSize);
+    if (!ok || errorSize > bytes.size() - at) return std::nullopt;
+    r.firstError = bytes.substr(at, errorSize);
+    at += errorSize;
+    get(samples);
+    if (!ok || samples != (bytes.size() - at) / sizeof(float) || (bytes.size() - at) % sizeof(float))
+        return std::nullopt;
+    r.latencyMs.resize(samples);
+    std::memcpy(r.latencyMs.data(), bytes.data() + at, samples * sizeof(float));
+    if (!std::is_sorted(r.latencyMs.begin(), r.latencyMs.end())) return std::nullopt;
+    SetPercentiles(r);
+    return r;
+}
+
+LoadReport MergeReports(const std::vector<LoadReport>& reports) {
+    LoadReport all;
+    for (const LoadReport& r : reports) {
+        all.connected += r.connected;
+        all.held += r.held;
+        all.matchesPlaying += r.matchesPlaying;
+        auto from = EachCounterValues(r);
+        size_t i = 0;
+        EachCounter(all, [&](uint64_t& v) { v += from[i++]; });
+        all.reconnectMaxMs = std::max(all.reconnectMaxMs, r.reconnectMaxMs);
+        all.setupSeconds = std::max(all.setupSeconds, r.setupSeconds);
+        all.playSeconds = std::max(all.playSeconds, r.playSeconds);
+        if (all.firstError.empty()) all.firstError = r.firstError;
+        const size_t mid = all.latencyMs.size();
+        all.latencyMs.insert(all.latencyMs.end(), r.latencyMs.begin(), r.latencyMs.end());
+        std::inplace_merge(all.latencyMs.begin(), all.latencyMs.begin() + std::ptrdiff_t(mid), all.latencyMs.end());
+    }
+    SetPercentiles(all);
+    return all;
+}
 
 std::string LoadReport::Text() const {
     std::ostringstream o;
@@ -332,7 +420,7 @@ LoadReport RunLoad(const LoadOptions& options) {
         auto pair = std::make_unique<Pair>(*ios[size_t(t)]);
         for (int s = 0; s < 2; ++s) {
             pair->players[s] = std::make_shared<Player>(*ios[size_t(t)], shared, tallies[size_t(t)], *pair, s);
-            pair->players[s]->index = 2 * p + s;
+            pair->players[s]->index = options.firstPlayer + 2 * p + s;
         }
         all.push_back(std::move(pair));
     }
@@ -429,15 +517,9 @@ LoadReport RunLoad(const LoadOptions& options) {
         if (report.firstError.empty()) report.firstError = t.firstError;
         latency.insert(latency.end(), t.latencyMs.begin(), t.latencyMs.end());
     }
-    if (!latency.empty()) {
-        std::sort(latency.begin(), latency.end());
-        auto at = [&](double q) {
-            return double(latency[std::min(latency.size() - 1, size_t(q * double(latency.size())))]);
-        };
-        report.p50 = at(0.5);
-        report.p99 = at(0.99);
-        report.max = latency.back();
-    }
+    std::sort(latency.begin(), latency.end());
+    report.latencyMs = std::move(latency);
+    SetPercentiles(report);
     return report;
 }
 

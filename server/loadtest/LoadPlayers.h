@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace iv::server {
 
@@ -27,7 +29,8 @@ struct LoadOptions {
     // server to a sleeping client thread pays that thread's wake-up on the server's own core,
     // which a server on a real network never pays.
     bool busyPoll = false;
-    int ratings = 0;  // the first so many players submit this recording's score
+    int firstPlayer = 0;  // the number of this share's first player (one process of several)
+    int ratings = 0;      // the first so many players submit this recording's score
     std::string recording;
     int64_t level = 1, score = 0;
 };
@@ -41,11 +44,19 @@ struct LoadReport {
     uint64_t dropped = 0, reconnected = 0, matchesGone = 0, ratingsAccepted = 0, ratingsRefused = 0;
     double reconnectMaxMs = 0;
     double p50 = 0, p99 = 0, max = 0;  // relay latency, milliseconds
+    std::vector<float> latencyMs;      // every input's, sorted: what p50, p99 and max come from
     double setupSeconds = 0, playSeconds = 0;
     std::string firstError;
     std::string Text() const;
 };
 
 LoadReport RunLoad(const LoadOptions& options);
+
+// The players of one run split over several processes (each its own share of the pairs): each
+// process's report in bytes down a pipe, and the whole run's report from all of them, its
+// latency percentiles taken over every process's inputs together.
+std::string ReportBytes(const LoadReport& report);
+std::optional<LoadReport> ReportFromBytes(const std::string& bytes);
+LoadReport MergeReports(const std::vector<LoadReport>& reports);
 
 }  // namespace iv::server

@@ -90,6 +90,7 @@ struct Match {
     std::array<bool, 2> joinedOnce{false, false};
     std::array<std::vector<uint16_t>, 2> inputs;  // inputs[s][f - 1]: side s's input of frame f
     std::array<std::map<uint32_t, uint64_t>, 2> hashes;
+    std::map<uint32_t, uint64_t> agreed;  // the hashes both games sent alike: what a replay must reach
     std::array<std::unique_ptr<asio::steady_timer>, 2> rejoin;
     uint64_t seed = 0;
     int level = 1;
@@ -874,6 +875,7 @@ struct Server::Impl {
                 return EndMatch(m.id, -1, reason, reason);
             }
             theirs.erase(theirs.begin(), std::next(t));
+            m.agreed[h.frame] = h.hash;
             return;
         }
         auto& mine = m.hashes[c.side];
@@ -913,6 +915,44 @@ struct Server::Impl {
         Log("match_ended", {{"match", id},
                             {"reason", side < 0 ? reasonForSide : reasonForOther},
                             {"frames", {m.inputs[0].size(), m.inputs[1].size()}}});
+        RateMatch(m);
+    }
+
+    // A finished match is played again from its log, as a rating's recording is, and each
+    // player's points in it go into the table when its battle reached the tally with the
+    // states both games sent.
+    void RateMatch(Match& m) {
+        if (options.gameBinary.empty() || m.inputs[0].empty() || m.inputs[1].empty() || m.accounts[0].empty() ||
+            m.accounts[1].empty())
+            return;
+        if (ratingsInFlight >= kMaxRatingsInFlight) {
+            Log("match_not_rated", {{"match", m.id}, {"reason", "too many ratings are being checked"}});
+            return;
+        }
+        ++ratingsInFlight;
+        MatchLog log;
+        log.level = m.level;
+        log.seed = m.seed;
+        log.nicks = m.nicks;
+        log.inputs = std::move(m.inputs);
+        for (int s = 0; s < 2; ++s) {
+            log.hashes[s] = m.agreed;
+            log.hashes[s].insert(m.hashes[s].begin(), m.hashes[s].end());
+        }
+        ReplayLimits limits;
+        limits.gameBinary = options.gameBinary;
+        limits.seconds = options.replaySeconds;
+        asio::post(workers, [this, log = std::move(log), limits, id = m.id, accounts = m.accounts] {
+            MatchVerdict v = CheckMatch(log, limits);
+            asio::post(io, [this, v = std::move(v), id, accounts, level = log.level] {
+                --ratingsInFlight;
+                if (!v.rated) return Log("match_not_rated", {{"match", id}, {"reason", v.reason}});
+                Log("match_rated", {{"match", id}, {"level", level}, {"scores", v.scores}});
+                OnStore([v, accounts, level](Store& st) {
+                    for (size_t p = 0; p < 2; ++p) st.RecordRun(accounts[p], level, v.scores[p], v.frames, v.stateHash);
+                });
+            });
+        });
     }
 
     void EndAllMatches() {
@@ -996,7 +1036,11 @@ struct Server::Impl {
         return conn;
     }
 
-    // At start the node listens before it serves; later attempts connect on the store's thread.
+    // At start the node listens before it serves, and waits for it: Start runs before the io
+    // thread does, the store's own connection has just been opened the same way, and a node that
+    // accepted players before its LISTEN would miss what other nodes send them meanwhile. The wait
+    // is bounded by connect_timeout; a first attempt that fails goes on like a lost listener, on
+    // the store's thread every 2 s, while the node serves. Later attempts never hold the io thread.
     void Listen(bool now = false) {
         if (!IsPostgresUrl(options.store) || stopped) return;
         if (now) {
@@ -1149,7 +1193,11 @@ struct Server::Impl {
 
 namespace {
 
-tcp::socket& RawSocket(CorkedStream<tcp::socket>& s) { return s.next_layer(); }
+// A plain player's socket names the io_context's own executor: Asio's default, the type-erased
+// any_io_executor, is copied and destroyed in every operation, a few per cent of the relay's core.
+using PlainSocket = asio::basic_stream_socket<tcp, asio::io_context::executor_type>;
+
+PlainSocket& RawSocket(CorkedStream<PlainSocket>& s) { return s.next_layer(); }
 tcp::socket& RawSocket(CorkedStream<beast::ssl_stream<beast::tcp_stream>>& s) {
     return beast::get_lowest_layer(s.next_layer()).socket();
 }
@@ -1330,7 +1378,13 @@ private:
             if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
                 // A plain connection plays on the bare socket: the timed stream's executor costs
                 // show in every relayed input, and the WebSocket keeps its own timer.
-                auto ws = std::make_shared<WsSession<tcp::socket>>(node, stream.release_socket(), peer);
+                tcp::socket socket = stream.release_socket();
+                beast::error_code ec;
+                const tcp protocol = socket.local_endpoint(ec).protocol();
+                PlainSocket plain(node.io.get_executor());
+                if (!ec) plain.assign(protocol, socket.release(ec), ec);
+                if (ec) return;
+                auto ws = std::make_shared<WsSession<PlainSocket>>(node, std::move(plain), peer);
                 ws->Run(std::move(req));
             } else {
                 auto ws = std::make_shared<WsSession<Stream>>(node, std::move(stream), peer);

@@ -1,6 +1,7 @@
 #include "scenes/Menu2PlayersScene.h"
 
 #include "platform/ui/Canvas.h"
+#include "platform/ui/InputHint.h"
 #include "platform/ui/ScreenLayout.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIInputField.h"
@@ -159,6 +160,8 @@ void BuildMenu2Players(Engine& e) {
     UIText& keys = ShadowLabel(canvas, "SameScreenKeys", "1P: WASD + SPACE    2P: ARROWS + ENTER", {0, -16}, {640, 20},
                                2, menu::kDim);
     TallAt(keys.gameObject(), {0, -84}, {500, 20});
+    // On a touch screen each player has a half of it (the pad outside, fire inside).
+    TouchHint(keys, "1P: LEFT HALF    2P: RIGHT HALF");
     UIButton& online = MenuButton(canvas, "OnlineButton", "ONLINE", {160, -56}, Plate::Large);
     online.onClick.AddOperation(menuObject, "OnlineButton");
     TallAt(online.gameObject(), {0, -204});

@@ -4,6 +4,7 @@
 #include "game/PlayClient.h"
 #include "game/UserProfileModule.h"
 #include "platform/core/Engine.h"
+#include "platform/services/Services.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UIInputField.h"
 #include "platform/ui/UIText.h"
@@ -83,7 +84,8 @@ std::vector<Classic2PlayersMenu::Entry> Classic2PlayersMenu::Entries() const {
         out.push_back(e);
     };
     if (!client || client->status() == PlayClient::Status::NoAddress) {
-        info(kNoAddress);
+        const Services* services = engine().GetSystem<Services>();
+        info(!services || services->application().HasCommandLine() ? kNoAddress : kNoAddressInSettings);
         return out;
     }
     if (client->status() != PlayClient::Status::Online) {

@@ -24,6 +24,9 @@ public:
     static constexpr const char* kNoAddress =
         "NO PLAY SERVER IS SET. TYPE ITS ADDRESS (WS://HOST:PORT/) UNDER SERVER IN THE SETTINGS, OR START THE GAME "
         "WITH --play-server URL.";
+    // A game not started from a command line (a page): the settings alone.
+    static constexpr const char* kNoAddressInSettings =
+        "NO PLAY SERVER IS SET. TYPE ITS ADDRESS (WS://HOST:PORT/) UNDER SERVER IN THE SETTINGS.";
     static constexpr const char* kNoFriends = "NO FRIENDS YET. SEARCH FOR A NICK OR AN ID AND ADD THEM.";
     static constexpr int kLinesPerPage = 4;
 

@@ -280,20 +280,28 @@ TEST_P(ScreenShapes, KeyHintsGiveWayOnTouchAndComeBackWithKeys) {
 }
 
 TEST_P(ScreenShapes, OnATouchScreenHintsSpeakOfTouchFromTheStart) {
-    InputKinds::touchScreen = true;
-    GameHarness g(InScene("2_SelectLevel"));
-    Boot(g, [&] { return IsIn(g, "2_SelectLevel"); });
-    GameObject* hint = g.t->Find("Hint");
-    ASSERT_NE(hint, nullptr);
-    const UIText* text = hint->GetComponent<UIText>();
-    EXPECT_TRUE(text->enabled());
-    EXPECT_EQ(text->text.find("LB/RB"), std::string::npos) << text->text;
-    EXPECT_NE(text->text.find("SWIPE"), std::string::npos) << text->text;
-    g.t->input().PressKey(Key::Right);
-    g.t.RunFrames(2);
-    g.t->input().ReleaseKey(Key::Right);
-    g.t.RunFrames(2);
-    EXPECT_NE(text->text.find("LB/RB"), std::string::npos) << "keys in use: " << text->text;
+    struct Case {
+        const char *scene, *hint, *keysWord, *touchWord;
+    };
+    const Case cases[] = {{"2_SelectLevel", "Hint", "LB/RB", "SWIPE"},
+                          {"1_Menu2Players", "SameScreenKeys", "WASD", "HALF"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        InputKinds::touchScreen = true;
+        GameHarness g(InScene(c.scene));
+        Boot(g, [&] { return IsIn(g, c.scene); });
+        GameObject* hint = g.t->Find(c.hint);
+        ASSERT_NE(hint, nullptr);
+        const UIText* text = hint->GetComponent<UIText>();
+        EXPECT_TRUE(text->enabled());
+        EXPECT_EQ(text->text.find(c.keysWord), std::string::npos) << text->text;
+        EXPECT_NE(text->text.find(c.touchWord), std::string::npos) << text->text;
+        g.t->input().PressKey(Key::Right);
+        g.t.RunFrames(2);
+        g.t->input().ReleaseKey(Key::Right);
+        g.t.RunFrames(2);
+        EXPECT_NE(text->text.find(c.keysWord), std::string::npos) << "keys in use: " << text->text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Phone, ScreenShapes, testing::ValuesIn(kShapes),

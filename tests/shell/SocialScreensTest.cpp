@@ -113,6 +113,18 @@ TEST(RatingWindow, OpensOverTheMenuWithTheMainCameraAndClosesBackToItsButton) {
     EXPECT_EQ(EventSystem::Of(e)->currentSelectedGameObject()->name, "RatingButton");
 }
 
+TEST(TwoPlayersMenu, WithoutACommandLineTheNoServerLineNamesTheSettingsAlone) {
+    const std::pair<bool, const char*> cases[] = {{true, Classic2PlayersMenu::kNoAddress},
+                                                  {false, Classic2PlayersMenu::kNoAddressInSettings}};
+    for (const auto& [commandLine, said] : cases) {
+        TwoPlayers p;
+        p.g.fakes.application->hasCommandLine = commandLine;
+        p.g.t->Find("OnlineButton")->GetComponent<UIButton>()->Press();
+        p.g.t.RunFrames(2);
+        EXPECT_EQ(p.line().infoText->text, said) << (commandLine ? "a desktop" : "a page");
+    }
+}
+
 TEST(TwoPlayersMenu, EscapeClosesTheWindowFirstThenGoesBackToTheMenu) {
     TwoPlayers p;
     Engine& e = p.g.t.engine();

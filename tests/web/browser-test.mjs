@@ -10,7 +10,8 @@
 // worker's copy, asking the network for nothing but the worker. In a new tab it types a name in
 // the settings with the page's text box (a phone's keyboard opens only for one), saves and
 // closes the tab at once, and finds the name kept. Held upright (390 x 844) it opens the settings
-// and plays a battle with the pad. On every screen it visits it checks that each control answers in at least 44 x 44 CSS
+// and plays a battle with the pad. Then, each way in turn with a tester's profile, it visits every
+// other screen and dialog (everyScreen). On every screen it visits it checks that each control answers in at least 44 x 44 CSS
 // pixels, and in a battle held upright that the field spans 90 % of the screen's width. Without
 // IndexedDB, and with an IndexedDB that fails to open, the game still reaches its menu and says
 // once that progress will not be kept. The page prints no console warning or error in normal
@@ -99,6 +100,43 @@ async function tap(page, name) {
   await page.touchscreen.touchEnd();
 }
 
+// Waits until one of the named controls is on the screen; returns its name.
+async function oneOf(page, names, seconds = 10) {
+  const until = Date.now() + seconds * 1000;
+  let now = [];
+  while (Date.now() < until) {
+    now = ((await controls(page).catch(() => null)) || { controls: [] }).controls.map((k) => k.name);
+    const found = names.find((n) => now.includes(n));
+    if (found) return found;
+    await sleep(100);
+  }
+  fail(`none of ${names.join(', ')} on the screen (there are: ${now.join(', ')})`);
+}
+
+async function gone(page, name, seconds = 10) {
+  const until = Date.now() + seconds * 1000;
+  while (Date.now() < until) {
+    const now = await controls(page).catch(() => null);
+    if (now && !now.controls.some((k) => k.name === name)) return;
+    await sleep(100);
+  }
+  fail(`"${name}" stayed on the screen`);
+}
+
+// A full-screen ad up: its close button and card checked like any screen's, then closed with a
+// tap on its close button once its countdown lets it (a tap before only shows the countdown).
+async function closeAd(page, where, seen) {
+  await checkTargets(page, where, seen);
+  const until = Date.now() + 20000;
+  while (Date.now() < until) {
+    const now = await controls(page);
+    if (!now.controls.some((k) => k.name === 'AdClose')) return;
+    await tap(page, 'AdClose');
+    await sleep(700);
+  }
+  fail(`${where}: the ad did not close`);
+}
+
 // Every control of the screen answers in at least a finger's 44 x 44 CSS pixels, on the page.
 // What falls short is gathered (every screen's, for one report at the end).
 const layoutProblems = [];
@@ -171,13 +209,110 @@ async function driveUp(page, from) {
   return { from: from.player.y, to: +moved.player.y.toFixed(2) };
 }
 
+// Types a name in the settings' text box and saves it.
+async function saveName(page, name) {
+  await tap(page, 'SettingsButton');
+  await tap(page, 'NickInputField');
+  await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'text-entry', { timeout: 5000 })
+    .catch(() => fail('a tap on the name field did not put the page\'s text box in focus'));
+  await page.evaluate(() => document.getElementById('text-entry').select());
+  await page.keyboard.type(name);
+  await page.waitForFunction((n) => Module.ivTextEntryState && Module.ivTextEntryState.text === n, { timeout: 5000 }, name)
+    .catch(() => fail(`the name ${name} did not reach the game's field`));
+  await tap(page, 'SaveButton');
+  await gone(page, 'SaveButton');
+}
+
+// Every other screen and dialog a player meets, held one way (a tester's profile, so the battle
+// has the tester console too): the shop, the two-player screen and its online page (no play
+// server: it says so), the construction editor and its CLEAR question, the battle with the
+// console, a consumable's rewarded video, the pause (with its interstitial when one comes), and
+// the tally after EXIT LEVEL. Each is checked for a finger's targets (and saved with --shots).
+async function everyScreen(page, where, seen) {
+  const menu = await waitFor(page, 'the main menu', (s) => s.scene === '1_Menu', 30);
+  await waitFor(page, 'the menu to settle', (s) => s.game_seconds >= menu.game_seconds + 2.5, 10);
+  // Counted in frames, which run on while the battle stands (its game time does not).
+  const settle = async (seconds) => {
+    const from = await state(page);
+    await waitFor(page, 'the screen to settle', (s) => s.frames >= from.frames + seconds * 60, 20);
+  };
+
+  await tap(page, 'ShopButton');
+  await oneOf(page, ['TabCoins']);
+  await settle(0.8);
+  await checkTargets(page, `shop ${where}`, seen);
+  await page.keyboard.press('Escape');
+  await gone(page, 'TabCoins');
+
+  await tap(page, 'TwoPlayersButton');
+  await oneOf(page, ['SameScreenButton']);
+  await settle(1);
+  await checkTargets(page, `two players ${where}`, seen);
+  await tap(page, 'OnlineButton');
+  await oneOf(page, ['OnlineBackButton']);
+  await settle(1);
+  await checkTargets(page, `online ${where}`, seen);
+  await tap(page, 'OnlineBackButton');
+  await oneOf(page, ['SameScreenButton']);
+  await tap(page, 'BackButton');
+  await waitFor(page, 'the menu again', (s) => s.scene === '1_Menu', 10);
+  await settle(2);
+
+  await tap(page, 'ConstructionButton');
+  await oneOf(page, ['Clear']);
+  await settle(1);
+  await checkTargets(page, `editor ${where}`, seen);
+  await tap(page, 'Clear');
+  await oneOf(page, ['ButtonNo']);
+  await settle(0.5);
+  await checkTargets(page, `clear question ${where}`, seen);
+  await tap(page, 'ButtonNo');
+  await gone(page, 'ButtonNo');
+  await tap(page, 'Menu');
+  await waitFor(page, 'the menu from the editor', (s) => s.scene === '1_Menu', 10);
+  await settle(2);
+
+  await tap(page, 'OnePlayerButton');
+  await waitFor(page, 'level selection', (s) => s.scene === '2_SelectLevel', 10);
+  await settle(1);
+  await tap(page, '1');
+  await waitFor(page, 'the battle', (s) => s.scene === '3_Game' && s.player, 15);
+  await oneOf(page, ['WinButton']);
+  await settle(2.5);  // the pause answers from 2 s into the level
+  await checkTargets(page, `tester console ${where}`, seen);
+  await tap(page, 'BonusPanel_Star');
+  await oneOf(page, ['AdClose']);
+  await settle(0.5);
+  await closeAd(page, `rewarded video ${where}`, seen);
+  await settle(0.6);
+  await tap(page, 'GameMenuButton');
+  if ((await oneOf(page, ['ContinueButton', 'AdClose'])) === 'AdClose') {
+    await settle(0.5);
+    await closeAd(page, `interstitial ${where}`, seen);
+    await oneOf(page, ['ContinueButton']);
+  }
+  await settle(0.5);
+  await checkTargets(page, `pause ${where}`, seen);
+  await tap(page, 'ExitButton');
+  const tally = async () => (await state(page)).scene === '4_Score';
+  const until = Date.now() + 30000;
+  while (!(await tally()) && Date.now() < until) {
+    const now = await controls(page);
+    if (now.controls.some((k) => k.name === 'AdClose')) await closeAd(page, `interstitial ${where}`, seen);
+    await sleep(200);
+  }
+  await oneOf(page, ['ButtonMenu'], 20);
+  await settle(3);  // the rows counted up and the total shown
+  await checkTargets(page, `tally ${where}`, seen);
+}
+
 // The page where IndexedDB is missing or fails to open: the game plays, and says so once.
-async function withoutLastingStorage(browser, url, how) {
+async function withoutLastingStorage(browser, url, how, viewport = LANDSCAPE) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  await page.setViewport(LANDSCAPE);
+  await page.setViewport(viewport);
   await page.evaluateOnNewDocument((how) => {
     if (how === 'missing') Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
     else {
@@ -198,7 +333,8 @@ async function withoutLastingStorage(browser, url, how) {
     if (notice.storage !== 'memory' || notice.notices.length !== 1 || !notice.shown || !/will not be kept/.test(notice.text))
       fail(`with IndexedDB ${how}, the player was not told once that progress is not kept: ${JSON.stringify(notice)}`);
     if (errors.length) fail(`with IndexedDB ${how}, the page failed: ${errors.join(' | ')}`);
-    if (shots) await page.screenshot({ path: join(shots, `notice-indexeddb-${how}-844x390.png`) });
+    if (shots) await sleep(2500);  // the menu in place under the notice
+    if (shots) await page.screenshot({ path: join(shots, `notice-indexeddb-${how}-${viewport.width}x${viewport.height}.png`) });
     return notice.text;
   } finally {
     await context.close();
@@ -400,11 +536,26 @@ async function main() {
     if (shots) await upright.screenshot({ path: join(shots, 'battle-portrait-390x844.png') });
     await upright.close();
 
+    // Every other screen, each way a phone is held, with a tester's profile.
+    phase = 'every screen';
+    const tester = await openPage(browser, LANDSCAPE, problems);
+    await load(tester, url);
+    await waitFor(tester, 'the main menu', (s) => s.scene === '1_Menu', 30);
+    await sleep(2500);
+    await saveName(tester, 'ProbeKit');
+    await everyScreen(tester, 'landscape', result.targetsMinCss);
+    await tester.close();
+    const testerUpright = await openPage(browser, PORTRAIT, problems);
+    await load(testerUpright, url);
+    await everyScreen(testerUpright, 'portrait', result.targetsMinCss);
+    await testerUpright.close();
+
     if (problems.length) fail(`the page reported problems: ${problems.join(' | ')}`);
     if (layoutProblems.length) fail(`layout for a finger: ${layoutProblems.join(' | ')}`);
 
     result.withoutIndexedDB = await withoutLastingStorage(browser, url, 'missing');
     await withoutLastingStorage(browser, url, 'failing');
+    await withoutLastingStorage(browser, url, 'missing', PORTRAIT);
 
     if (lighthouse) {
       result.lighthouse = await audit(browser, url, debugPort);

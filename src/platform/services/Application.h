@@ -26,6 +26,9 @@ public:
     virtual void Quit() = 0;
     // False where the game cannot end itself (a page in a browser): the way out is not offered.
     virtual bool CanQuit() const { return true; }
+    // False where the game is not started from a command line (a page in a browser): its options
+    // are not given as advice there.
+    virtual bool HasCommandLine() const { return true; }
     virtual bool QuitRequested() const = 0;
 
     // An http or https address with a host, printable ASCII only, no spaces, quotes or

@@ -22,6 +22,7 @@ public:
     void Quit() override { ++quitCalls; }
     bool QuitRequested() const override { return quitCalls > 0; }
     bool CanQuit() const override { return canQuit; }
+    bool HasCommandLine() const override { return hasCommandLine; }
 
     PlatformKind platform = PlatformKind::Android;
     std::string version = "0.0.0-test";
@@ -30,6 +31,7 @@ public:
     std::vector<std::string> openedUrls;
     int quitCalls = 0;
     bool canQuit = true;
+    bool hasCommandLine = true;
 };
 
 }  // namespace iv

@@ -20,6 +20,7 @@ public:
     // A page cannot close itself: QUIT is not shown, and a call stays where it is.
     void Quit() override {}
     bool CanQuit() const override { return false; }
+    bool HasCommandLine() const override { return false; }
     bool QuitRequested() const override { return false; }
 
 private:

@@ -147,8 +147,12 @@ int WebBackend::OnKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
     return WebKeys::ClaimsDefault(*key);
 }
 
-int WebBackend::OnFocus(int type, const EmscriptenFocusEvent*, void* self) {
+int WebBackend::OnFocus(int type, const EmscriptenFocusEvent* e, void* self) {
     auto& b = *static_cast<WebBackend*>(self);
+    // Heard in the capture phase, the window's listener also gets every element's focus and
+    // blur (the page's text box losing the focus as an edit ends): only the window's own say
+    // that the page went away or came back.
+    if (std::strcmp(e->nodeName, "#window") != 0) return false;
     if (type == EMSCRIPTEN_EVENT_BLUR) {
         // Keys let go of while the page is away never reach it.
         b.ReleaseAll();
