@@ -93,6 +93,7 @@ struct Match {
     std::array<bool, 2> joinedOnce{false, false};
     std::array<std::vector<uint16_t>, 2> inputs;  // inputs[s][f - 1]: side s's input of frame f
     std::array<std::map<uint32_t, uint64_t>, 2> hashes;
+    std::map<uint32_t, uint64_t> agreed;  // the hashes both games sent alike: what a replay must reach
     std::array<std::unique_ptr<asio::steady_timer>, 2> rejoin;
     uint64_t seed = 0;
     int level = 1;
@@ -880,6 +881,7 @@ struct Server::Impl {
                 return EndMatch(m.id, -1, reason, reason);
             }
             theirs.erase(theirs.begin(), std::next(t));
+            m.agreed[h.frame] = h.hash;
             return;
         }
         auto& mine = m.hashes[c.side];
@@ -920,6 +922,44 @@ struct Server::Impl {
         Log("match_ended", {{"match", id},
                             {"reason", side < 0 ? reasonForSide : reasonForOther},
                             {"frames", {m.inputs[0].size(), m.inputs[1].size()}}});
+        RateMatch(m);
+    }
+
+    // A finished match is played again from its log, as a rating's recording is, and each
+    // player's points in it go into the table when its battle reached the tally with the
+    // states both games sent.
+    void RateMatch(Match& m) {
+        if (options.gameBinary.empty() || m.inputs[0].empty() || m.inputs[1].empty() || m.accounts[0].empty() ||
+            m.accounts[1].empty())
+            return;
+        if (ratingsInFlight >= kMaxRatingsInFlight) {
+            Log("match_not_rated", {{"match", m.id}, {"reason", "too many ratings are being checked"}});
+            return;
+        }
+        ++ratingsInFlight;
+        MatchLog log;
+        log.level = m.level;
+        log.seed = m.seed;
+        log.nicks = m.nicks;
+        log.inputs = std::move(m.inputs);
+        for (int s = 0; s < 2; ++s) {
+            log.hashes[s] = m.agreed;
+            log.hashes[s].insert(m.hashes[s].begin(), m.hashes[s].end());
+        }
+        ReplayLimits limits;
+        limits.gameBinary = options.gameBinary;
+        limits.seconds = options.replaySeconds;
+        asio::post(workers, [this, log = std::move(log), limits, id = m.id, accounts = m.accounts] {
+            MatchVerdict v = CheckMatch(log, limits);
+            asio::post(io, [this, v = std::move(v), id, accounts, level = log.level] {
+                --ratingsInFlight;
+                if (!v.rated) return Log("match_not_rated", {{"match", id}, {"reason", v.reason}});
+                Log("match_rated", {{"match", id}, {"level", level}, {"scores", v.scores}});
+                OnStore([v, accounts, level](Store& st) {
+                    for (size_t p = 0; p < 2; ++p) st.RecordRun(accounts[p], level, v.scores[p], v.frames, v.stateHash);
+                });
+            });
+        });
     }
 
     void EndAllMatches() {

@@ -13,6 +13,7 @@
 #include "app/BattleStateHash.h"
 #include "app/GameSetUp.h"
 #include "app/InputReplay.h"
+#include "app/MatchReplay.h"
 #include "app/OnlineAutopilot.h"
 #include "app/OnlineRun.h"
 #include "app/RatedBattles.h"
@@ -516,6 +517,18 @@ nlohmann::ordered_json PlayHeadless(const Options& options) {
 
 int RunGame(const Options& given) {
     auto wallStart = WallClock::now();
+    if (!given.replayMatch.empty()) {
+        std::string error;
+        const auto log = ReadTextFile(given.replayMatch);
+        const auto result = log ? ReplayMatch(*log, given, error) : nlohmann::ordered_json();
+        if (result.is_null()) {
+            logging::Writef(LogLevel::Error, "%s: %s", given.replayMatch.c_str(),
+                            log ? error.c_str() : "cannot read the match's log");
+            return 2;
+        }
+        std::cout << nlohmann::ordered_json{{"match_replay", result}}.dump() << std::endl;
+        return 0;
+    }
     Options options = given;
     std::optional<InputReplay> replay;
     DateTime start = SystemClock().LocalNow();
