@@ -4,6 +4,10 @@
 // game's frame; a battle that ends is replaced by the next seed's. Reported: each side's median
 // and their ratio (the goal: two players at most 1.2 x one), the game's frame alone, and the
 // enemies on the field on each side.
+//
+// The rules let two players meet more enemies at once (two more on the field, sooner), so a
+// third battle measures like for like: two players against the one player's enemies, its spawner
+// held to one player's number on the field and spawn interval; same_enemies_* hold it to the one.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +16,7 @@
 
 #include "BenchGame.h"
 #include "app/Autoplay.h"
+#include "enemies/ClassicNPCSpawn.h"
 #include "game/GameSession.h"
 
 namespace iv::bench {
@@ -25,7 +30,7 @@ double Since(Stopwatch::time_point start) { return std::chrono::duration<double>
 
 // Not inlined (and not alike, so the linker keeps both), so a profiler can be pointed at one
 // side's game frames alone (valgrind --tool=callgrind --toggle-collect='*FrameOf*Player*').
-int framesOfOne = 0, framesOfTwo = 0;
+int framesOfOne = 0, framesOfTwo = 0, framesOfTwoAsOne = 0;
 [[gnu::noinline]] void FrameOfOnePlayer(BenchGame& game) {
     ++framesOfOne;
     game.Frame();
@@ -34,10 +39,24 @@ int framesOfOne = 0, framesOfTwo = 0;
     ++framesOfTwo;
     game.Frame();
 }
+[[gnu::noinline]] void FrameOfTwoPlayersAsOne(BenchGame& game) {
+    framesOfTwoAsOne += 2;
+    game.Frame();
+}
+
+// Holds a battle's spawner to one player's enemies: as many on the field at once, as often.
+void OnePlayersEnemies(Engine& engine) {
+    auto* spawn = engine.FindObjectOfType<ClassicNPCSpawn>();
+    if (!spawn) return;
+    BattleState& battle = GameSession::Of(engine).battle;
+    spawn->maxRealtimeNPCOnThisLevel = ClassicNPCSpawn::MaxRealtimeNPCFor(GameSession::Of(engine).run.currentStage, 1);
+    battle.spawnInterval = ClassicNPCSpawn::SpawnIntervalFor(GameSession::Of(engine).run.currentLevelNumber, 1);
+}
 
 struct Side {
-    Side(int level, int players) : level(level), players(players) {}
+    Side(int level, int players, bool asOne = false) : level(level), players(players), asOne(asOne) {}
     int level, players;
+    bool asOne;  // two players held to one player's enemies
     uint64_t seed = 1;
     std::unique_ptr<BenchGame> game;
     std::unique_ptr<app::Bots> bots;
@@ -59,6 +78,8 @@ struct Side {
             while (game->engine().time().time < kFromSeconds - 1e-9) {
                 bots->Step();
                 game->Frame();
+                // The spawner sets its numbers when it starts (at 1.5 s); they are held from then on.
+                if (asOne) OnePlayersEnemies(game->engine());
             }
             if (Fought()) {
                 left = kFramesPerRound;
@@ -68,10 +89,13 @@ struct Side {
         return false;
     }
     double Time() {
+        if (asOne) OnePlayersEnemies(game->engine());
         const auto start = Stopwatch::now();
         bots->Step();
         const auto framed = Stopwatch::now();
-        if (players == 2)
+        if (asOne)
+            FrameOfTwoPlayersAsOne(*game);
+        else if (players == 2)
             FrameOfTwoPlayers(*game);
         else
             FrameOfOnePlayer(*game);
@@ -85,14 +109,15 @@ struct Side {
 
 void BM_TwoPlayersVersusOne(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    Side one(level, 1), two(level, 2);
+    Side one(level, 1), two(level, 2), same(level, 2, true);
     for (auto _ : state) {
-        if (!one.Ready() || !two.Ready()) {
+        if (!one.Ready() || !two.Ready() || !same.Ready()) {
             state.SkipWithError("the game did not start");
             break;
         }
         one.Time();
         state.SetIterationTime(two.Time());
+        same.Time();
     }
     const double a = Percentile(one.frames, 0.5), b = Percentile(two.frames, 0.5);
     const double ga = Percentile(one.gameFrames, 0.5), gb = Percentile(two.gameFrames, 0.5);
@@ -105,6 +130,10 @@ void BM_TwoPlayersVersusOne(benchmark::State& state) {
     // Two players meet more enemies at once (the wave's rules), so part of the difference is play.
     state.counters["enemies_one"] = one.frames.empty() ? 0 : one.enemies / static_cast<double>(one.frames.size());
     state.counters["enemies_two"] = two.frames.empty() ? 0 : two.enemies / static_cast<double>(two.frames.size());
+    const double c = Percentile(same.frames, 0.5), gc = Percentile(same.gameFrames, 0.5);
+    state.counters["same_enemies_two_per_one"] = a > 0 ? c / a : 0;
+    state.counters["same_enemies_game_only_two_per_one"] = ga > 0 ? gc / ga : 0;
+    state.counters["enemies_same"] = same.frames.empty() ? 0 : same.enemies / static_cast<double>(same.frames.size());
 }
 BENCHMARK(BM_TwoPlayersVersusOne)->Arg(1)->Arg(120)->UseManualTime()->Iterations(2400)->Unit(benchmark::kMicrosecond);
 

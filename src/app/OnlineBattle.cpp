@@ -177,6 +177,7 @@ nlohmann::ordered_json OnlineBattle::Report() const {
     j["round_trip_ms"] = s.roundTrip * 1000;
     j["hashes_sent"] = s.hashesSent;
     j["reached_tally"] = tally;
+    j["notice"] = shown;  // what the field says: "", "WAITING FOR <nick>", the match's end
     if (!tally && step.Ended()) j["ended"] = step.EndReason();
     return j;
 }

@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/StoreSystem.h"
+#include "platform/ui/ScreenLayout.h"
 
 namespace iv::app {
 
@@ -113,27 +114,59 @@ bool LeavesEndedMatch(const InputState& in) {
 // reading of it (the pause's half-second between toggles).
 OnlineWindowBattle::OnlineWindowBattle(const Options& run, PlayClient& client, const OnlineControls& controls,
                                        const SetUp& setUp, double now)
-    : clock(SystemClock().LocalNow()), due(now) {
-    if (folder.path.empty()) {
-        logging::Writef(LogLevel::Error, "online battle: cannot make a folder for its profile");
+    : client(client), controls(controls), runOptions(run), clock(SystemClock().LocalNow()) {
+    if (!Prepare(run)) return;
+    if (!setUp(*eng, options)) {
+        failed = true;
         client.LeaveMatch();
         return;
+    }
+    Begin(run, now);
+}
+
+OnlineWindowBattle::OnlineWindowBattle(const Options& run, PlayClient& client, const OnlineControls& controls,
+                                       const SetUpSteps& steps)
+    : client(client), controls(controls), runOptions(run), clock(SystemClock().LocalNow()) {
+    if (Prepare(run)) setUpSteps = steps(*eng, options);
+}
+
+bool OnlineWindowBattle::Prepare(const Options& run) {
+    if (folder.path.empty()) {
+        logging::Writef(LogLevel::Error, "online battle: cannot make a folder for its profile");
+        failed = true;
+        client.LeaveMatch();
+        return false;
     }
     options = BattleOptions(run, *client.Match(), folder.path);
     eng = std::make_unique<Engine>(EngineConfig{&clock, options.seed});
-    if (!setUp(*eng, options)) {
-        client.LeaveMatch();
-        return;
-    }
+    return true;
+}
+
+// The engine is made: the battle joins the match and its frames start.
+void OnlineWindowBattle::Begin(const Options& run, double now) {
     link = std::make_unique<PlayServerLink>(client);
     OnlineMatch side = SideOf(client, controls);
     side.headless = false;
     online = std::make_unique<OnlineBattle>(*eng, *link, side);
     if (options.autoplay) bot.emplace(*eng, side.side + 1);
     recording = RecordBattle(run, options, side, clock.LocalNow(), recordingError);
+    due = now;
 }
 
 OnlineWindowBattle::Turn OnlineWindowBattle::Step(double now, InputState& local) {
+    if (failed) return Turn::Left;
+    if (!online) {
+        if (nextStep < setUpSteps.size() && !setUpSteps[nextStep++]()) {
+            failed = true;
+            client.LeaveMatch();
+            return Turn::Left;
+        }
+        if (nextStep == setUpSteps.size()) {
+            setUpSteps.clear();
+            Begin(runOptions, now);
+        }
+        return Turn::NotDue;
+    }
     Engine& engine = *eng;
     const bool left = (online->ReachedTally() && engine.ActiveScene() != "4_Score") ||
                       // A match that ended before its tally stands with its reason until the player leaves it.
@@ -147,7 +180,12 @@ OnlineWindowBattle::Turn OnlineWindowBattle::Step(double now, InputState& local)
     }
     if (now < due && !online->CatchingUp()) return Turn::NotDue;
     online->Poll(now);
-    if (!online->Ready(now)) return Turn::Waiting;
+    if (!online->Ready(now)) {
+        // No frame runs meanwhile, and the layouts follow the screen's shape after a frame: the
+        // field that stands is laid out for the shape it is shown in (a phone turned while it waits).
+        ScreenLayouts::Of(engine).Refresh();
+        return Turn::Waiting;
+    }
     engine.input() = local;
     if (bot && !online->ReachedTally()) {
         bot->Step();

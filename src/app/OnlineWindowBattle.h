@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
@@ -71,6 +72,8 @@ class OnlineWindowBattle {
 public:
     // Installs the platform's services and the game into a fresh engine.
     using SetUp = std::function<bool(Engine&, const Options&)>;
+    // The same as steps (the page's): one runs a turn, so making the engine holds no frame up.
+    using SetUpSteps = std::function<std::vector<std::function<bool()>>(Engine&, const Options&)>;
 
     enum class Turn {
         Ran,      // a frame ran: show it (unless CatchingUp)
@@ -82,10 +85,14 @@ public:
     // Sets the battle up for the client's match; when that fails (ok() false) the match is left.
     OnlineWindowBattle(const Options& run, PlayClient& client, const OnlineControls& controls, const SetUp& setUp,
                        double now);
+    // The same a step a turn: Step makes the engine first (NotDue, or Left when a step failed),
+    // then plays; Started() says which.
+    OnlineWindowBattle(const Options& run, PlayClient& client, const OnlineControls& controls, const SetUpSteps& steps);
     OnlineWindowBattle(const OnlineWindowBattle&) = delete;
     OnlineWindowBattle& operator=(const OnlineWindowBattle&) = delete;
 
-    bool ok() const { return online != nullptr; }
+    bool ok() const { return !failed; }
+    bool Started() const { return online != nullptr; }
     Engine& engine() { return *eng; }
     OnlineBattle& battle() { return *online; }
 
@@ -97,7 +104,16 @@ public:
     const std::string& RecordingError() const { return recordingError; }
 
 private:
+    bool Prepare(const Options& run);
+    void Begin(const Options& run, double now);
+
     BattleFolder folder;
+    PlayClient& client;
+    OnlineControls controls;
+    Options runOptions;
+    std::vector<std::function<bool()>> setUpSteps;
+    size_t nextStep = 0;
+    bool failed = false;
     Options options;  // outlives the engine: its set-up keeps a reference
     ManualClock clock;
     std::unique_ptr<Engine> eng;

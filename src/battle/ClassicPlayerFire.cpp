@@ -19,6 +19,8 @@ void ClassicPlayerFire::Awake() {
 void ClassicPlayerFire::Update() { CalculateFire(); }
 
 int ClassicPlayerFire::BulletsInFlight(const Engine& engine, const std::string& bulletName) {
+    // A shot has a body: the few bodies are counted, not the field.
+    if (const auto* physics = engine.GetSystem<PhysicsWorld>()) return physics->BodiesNamed(bulletName);
     int count = 0;
     for (const auto& o : engine.Objects())
         if (o && o->name == bulletName && o->activeInHierarchy()) ++count;

@@ -47,7 +47,9 @@ bool ClassicNPCFire::BulletOut() {
     const std::string& bullet = BulletName();
     if (const GameObject* shot = lastShot.Get(); shot && shot->name == bullet && shot->activeInHierarchy()) return true;
     if (noneOutAt == engine().LayoutEpoch()) return false;
-    if (engine().Find(bullet)) return true;
+    // A shot has a body: the few bodies are searched, not the field.
+    const auto* physics = engine().GetSystem<PhysicsWorld>();
+    if (physics ? physics->BodyNamed(bullet) != nullptr : engine().Find(bullet) != nullptr) return true;
     noneOutAt = engine().LayoutEpoch();
     return false;
 }

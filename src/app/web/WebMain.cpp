@@ -72,7 +72,8 @@ struct WebGame {
     // A match the page's play-server client found is played in a battle engine of its own,
     // which has the canvas and the sound until its tally (or its ended notice) is left.
     std::unique_ptr<app::OnlineWindowBattle> online;
-    std::string onlineLine;  // the last online battle's figures, for the page
+    std::string onlineLine;    // the last online battle's figures, for the page
+    double onlineStartMs = 0;  // the longest animation frame of the battle engine's making
     bool lookedForKeptMatch = false;
 };
 
@@ -86,10 +87,15 @@ void SaveNow() {
 }
 
 // The battle's engine: the page's services over a folder of its own in the page's memory (never
-// copied out to its lasting storage), then the game.
-bool SetUpBattleEngine(Engine& engine, const app::Options& options) {
-    WebServices::Install(engine, options.dataDir);
-    return app::RegisterGame(engine, options);
+// copied out to its lasting storage), then the game, a step an animation frame (made in one, the
+// engine held up the frame that started the match).
+std::vector<std::function<bool()>> BattleEngineSteps(Engine& engine, const app::Options& options) {
+    std::vector<std::function<bool()>> steps = {[&engine, &options] {
+        WebServices::Install(engine, options.dataDir);
+        return true;
+    }};
+    for (auto& step : app::GameSetUpSteps(engine, options)) steps.push_back(std::move(step));
+    return steps;
 }
 
 // The online battle's figures and the state of its engine (the state hash) as the page reads them.
@@ -97,6 +103,7 @@ void NoteOnline(bool playing) {
     WebGame& g = *game;
     nlohmann::ordered_json j;
     j["playing"] = playing;
+    j["start_ms"] = g.onlineStartMs;
     j["online"] = g.online->battle().Report();
     j["state"] = app::ReportState(g.online->engine());
     g.onlineLine = j.dump();
@@ -113,13 +120,30 @@ void StartOnline() {
     if (!client) return;
     app::Options run;
     run.headless = false;
-    g.online = std::make_unique<app::OnlineWindowBattle>(run, *client, app::OwnControls(*g.engine), SetUpBattleEngine,
-                                                         PlayClient::Now());
+    const double start = emscripten_get_now();
+    g.online = std::make_unique<app::OnlineWindowBattle>(run, *client, app::OwnControls(*g.engine),
+                                                         app::OnlineWindowBattle::SetUpSteps(BattleEngineSteps));
+    g.onlineStartMs = emscripten_get_now() - start;
     if (!g.online->ok()) {
         g.online.reset();
         client->ClearMatch();
+    }
+}
+
+// One step of the battle engine's making an animation frame; the canvas and the sound are the
+// battle's once it stands.
+void OnlineSetUpTick() {
+    WebGame& g = *game;
+    const double start = emscripten_get_now();
+    g.online->Step(PlayClient::Now(), g.engine->input());
+    g.onlineStartMs = std::max(g.onlineStartMs, emscripten_get_now() - start);
+    g.engine->input().BeginFrame();  // a press meanwhile is not the battle's first frame's
+    if (!g.online->ok()) {
+        g.online.reset();
+        if (auto* client = g.engine->GetSystem<PlayClient>()) client->ClearMatch();
         return;
     }
+    if (!g.online->Started()) return;
     SetOutput(*g.engine, nullptr);
     SetOutput(g.online->engine(), g.backend->audio());
     NoteOnline(true);
@@ -170,6 +194,11 @@ void Tick(void*) {
     g.backend->PollGamepads();
     if (!g.lookedForKeptMatch) g.lookedForKeptMatch = app::ResumeKeptMatch(*g.engine);
     if (!g.online) StartOnline();
+    if (g.online && !g.online->Started()) {
+        OnlineSetUpTick();
+        g.frameMs.push_back(static_cast<float>(emscripten_get_now() - start));
+        return;
+    }
     if (g.online) {
         OnlineTick();
         g.frameMs.push_back(static_cast<float>(emscripten_get_now() - start));
@@ -224,8 +253,10 @@ EMSCRIPTEN_KEEPALIVE const char* ironvale_state_json() {
 // in a battle also "field": the 26 x 26 playfield's rectangle on the screen.
 EMSCRIPTEN_KEEPALIVE const char* ironvale_controls_json() {
     if (!game || !game->ready) return "null";
-    auto j = app::ControlsJson(*game->engine);
-    if (const Camera* camera = Camera::Main(*game->engine); camera && game->engine->ActiveScene() == kBattleScene) {
+    // The screen shown: an online battle's while it has the canvas.
+    Engine& shown = game->online && game->online->Started() ? game->online->engine() : *game->engine;
+    auto j = app::ControlsJson(shown);
+    if (const Camera* camera = Camera::Main(shown); camera && shown.ActiveScene() == kBattleScene) {
         const Vec2 a = camera->WorldToScreen({-13, 0}), b = camera->WorldToScreen({13, -26});
         j["field"] = {{"x", std::min(a.x, b.x)},
                       {"y", std::min(a.y, b.y)},
@@ -259,7 +290,7 @@ EMSCRIPTEN_KEEPALIVE void ironvale_page_hidden() {
 // state line, with the state hash}}, of the battle running or else the last one; null before any.
 EMSCRIPTEN_KEEPALIVE const char* ironvale_online_json() {
     if (!game || !game->ready) return "null";
-    if (game->online && game->online->ok()) NoteOnline(true);
+    if (game->online && game->online->Started()) NoteOnline(true);
     return game->onlineLine.empty() ? "null" : game->onlineLine.c_str();
 }
 

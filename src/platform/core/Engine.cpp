@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
@@ -480,9 +481,17 @@ void Engine::RunCalls(uint8_t call) {
     // The calls a component's kind has not are known after its first, and the walk then reads
     // one byte for it: a field's tiles only draw and collide, and visiting each of them three
     // times a frame was a cost that grew with the field.
+    // Eight bytes are read at once, so a stretch of tiles costs one test per eight of them.
+    const uint64_t wanted = 0x0101010101010101ull * call;
     const size_t n = components.size();
     for (size_t i = 0; i < n; ++i) {
-        if (!(calls[i] & call)) continue;
+        while (i + 8 <= n) {
+            uint64_t eight;
+            std::memcpy(&eight, calls.data() + i, sizeof eight);
+            if (eight & wanted) break;
+            i += 8;
+        }
+        if (i >= n || !(calls[i] & call)) continue;
         Component* c = components[i];
         if (!c->started || !c->enabledNotified) continue;
         bool& has = call == kUpdateCall ? c->updates : call == kFixedUpdateCall ? c->fixedUpdates : c->lateUpdates;

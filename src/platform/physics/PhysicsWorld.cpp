@@ -64,6 +64,7 @@ bool PhysicsWorld::StartAfresh() {
     if (!bodies.empty() || !colliders.empty() || stepping) return false;
     world.reset();  // before its listener
     MakeWorld();
+    grid = std::make_unique<StaticGrid>();
     staticShares.clear();
     openShare = 0;
     return true;
@@ -295,6 +296,22 @@ void PhysicsWorld::DestroyFixture(Collider2D& c) {
     c.ownerBody = nullptr;
 }
 
+GameObject* PhysicsWorld::BodyNamed(std::string_view name) const {
+    GameObject* first = nullptr;
+    for (const Rigidbody2D* rb : bodies) {
+        GameObject& o = rb->gameObject();
+        if (o.name == name && o.activeInHierarchy() && (!first || o.ListIndex() < first->ListIndex())) first = &o;
+    }
+    return first;
+}
+
+int PhysicsWorld::BodiesNamed(std::string_view name) const {
+    int count = 0;
+    for (const Rigidbody2D* rb : bodies)
+        if (const GameObject& o = rb->gameObject(); o.name == name && o.activeInHierarchy()) ++count;
+    return count;
+}
+
 // ---- Probes ----------------------------------------------------------------------------------
 
 void PhysicsWorld::EmptyProbe(Collider2D& c) {
@@ -386,9 +403,9 @@ void PhysicsWorld::UpdateProbes() {
     }
 }
 
-const std::vector<b2Fixture*>& PhysicsWorld::Candidates(const b2AABB& bounds) {
-    candidates.clear();
-    grid->Gather(bounds, candidates);
+template <class Visit>
+bool PhysicsWorld::AnyCandidate(const b2AABB& bounds, Visit&& visit) {
+    if (grid->Any(bounds, visit)) return true;
     if (bodyBoundsStale) {
         bodyBoundsStale = false;
         bodyBounds.clear();
@@ -405,8 +422,17 @@ const std::vector<b2Fixture*>& PhysicsWorld::Candidates(const b2AABB& bounds) {
             bounds.lowerBound.y > b.upperY)
             continue;
         for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext())
-            if (b2TestOverlap(f->GetAABB(0), bounds)) candidates.push_back(f);
+            if (b2TestOverlap(f->GetAABB(0), bounds) && visit(f)) return true;
     }
+    return false;
+}
+
+const std::vector<b2Fixture*>& PhysicsWorld::Candidates(const b2AABB& bounds) {
+    candidates.clear();
+    AnyCandidate(bounds, [this](b2Fixture* f) {
+        candidates.push_back(f);
+        return false;
+    });
     return candidates;
 }
 
@@ -632,11 +658,17 @@ bool PhysicsWorld::OverlapsAny(const Collider2D& collider, const QueryFilter& fi
     SyncTransforms();
     if (!collider.fixture) return false;
     const b2Body* body = collider.fixture->GetBody();
-    anyFound.clear();
+    const b2Body* exclude = collider.ownStaticBody ? nullptr : body;
     const b2Shape& shape = *collider.fixture->GetShape();
-    return OverlapQuery::Shape(Candidates(shape, body->GetTransform()), shape, body->GetTransform(), filter,
-                               OverlapQuery::Contact::Skin, collider.ownStaticBody ? nullptr : body, collider.fixture,
-                               anyFound, 1) > 0;
+    const b2Transform& xf = body->GetTransform();
+    b2AABB bounds;
+    shape.ComputeAABB(&bounds, xf, 0);
+    // The first that meets will do, wherever it lies.
+    return AnyCandidate(bounds, [&](b2Fixture* f) {
+        const Collider2D* other = ColliderOf(f);
+        return other && f != collider.fixture && f->GetBody() != exclude && OverlapQuery::Passes(*other, filter) &&
+               OverlapQuery::Meet(shape, xf, *f->GetShape(), f->GetBody()->GetTransform());
+    });
 }
 
 bool PhysicsWorld::ColliderBoxes(const QueryFilter& filter, std::vector<ColliderBox>& out) {

@@ -18,6 +18,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
@@ -121,6 +122,11 @@ public:
     // The bodies, in the order they joined: whatever moves has one, so a search for what moves
     // need not walk a field of tiles.
     const std::vector<Rigidbody2D*>& Bodies() const { return bodies; }
+    // The first active object, in the engine's order, with a body in the world and this name, and
+    // how many there are: a name that only moving things carry (a shot's) is looked for among the
+    // few bodies instead of the whole field.
+    GameObject* BodyNamed(std::string_view name) const;
+    int BodiesNamed(std::string_view name) const;
     // The Box2D world itself, for benchmarks that hold it against a bare one.
     const b2World& Box2DWorld() const { return *world; }
     size_t ColliderCount() const { return colliders.size(); }
@@ -169,6 +175,9 @@ private:
     const std::vector<b2Fixture*>& Candidates(const b2AABB& bounds);
     // The same for a shape placed at a transform.
     const std::vector<b2Fixture*>& Candidates(const b2Shape& shape, const b2Transform& transform);
+    // Calls visit(fixture) for the same fixtures until a call returns true; true then.
+    template <class Visit>
+    bool AnyCandidate(const b2AABB& bounds, Visit&& visit);
     // Takes a collider out of the probes that hold it, with an exit for each.
     void LeaveProbes(Collider2D& collider);
     // Ends every contact of a probe, with an exit for each.
@@ -182,7 +191,6 @@ private:
     std::unique_ptr<ContactRecorder> recorder;
     std::unique_ptr<b2World> world;
     std::unique_ptr<StaticGrid> grid;
-    std::vector<Collider2D*> anyFound;   // OverlapsAny's one, kept for its memory
     std::vector<Rigidbody2D*> bodies;    // in the order they joined, so parents write back first
     std::vector<Collider2D*> colliders;  // unordered; each knows its index
     std::vector<Collider2D*> scratch;

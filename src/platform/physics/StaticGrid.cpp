@@ -59,20 +59,4 @@ void StaticGrid::Remove(b2Fixture* fixture) {
     --count;
 }
 
-void StaticGrid::Gather(const b2AABB& bounds, std::vector<b2Fixture*>& out) const {
-    for (b2Fixture* f : loose)
-        if (b2TestOverlap(f->GetAABB(0), bounds)) out.push_back(f);
-    if (width == 0) return;
-    // A fixture meets the bounds only if its middle lies within its half extent of them.
-    const int cx0 = std::max(x0, static_cast<int>(std::floor(std::max(bounds.lowerBound.x - reach, -kFar))));
-    const int cy0 = std::max(y0, static_cast<int>(std::floor(std::max(bounds.lowerBound.y - reach, -kFar))));
-    const int cx1 = std::min(x0 + width - 1, static_cast<int>(std::floor(std::min(bounds.upperBound.x + reach, kFar))));
-    const int cy1 =
-        std::min(y0 + height - 1, static_cast<int>(std::floor(std::min(bounds.upperBound.y + reach, kFar))));
-    for (int y = cy0; y <= cy1; ++y)
-        for (int x = cx0; x <= cx1; ++x)
-            for (b2Fixture* f : cells[static_cast<size_t>((y - y0) * width + (x - x0))])
-                if (b2TestOverlap(f->GetAABB(0), bounds)) out.push_back(f);
-}
-
 }  // namespace iv

@@ -8,6 +8,8 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -17,8 +19,10 @@ class StaticGrid {
 public:
     void Insert(b2Fixture* fixture);
     void Remove(b2Fixture* fixture);
-    // Adds to out every fixture whose bounds (b2Fixture::GetAABB) meet `bounds`, each once.
-    void Gather(const b2AABB& bounds, std::vector<b2Fixture*>& out) const;
+    // Calls visit(fixture) for every fixture whose bounds (b2Fixture::GetAABB) meet `bounds`,
+    // each once, until a call returns true; true then.
+    template <class Visit>
+    bool Any(const b2AABB& bounds, Visit&& visit) const;
     size_t Size() const { return count; }
 
 private:
@@ -34,5 +38,23 @@ private:
     std::vector<b2Fixture*> loose;
     size_t count = 0;
 };
+
+template <class Visit>
+bool StaticGrid::Any(const b2AABB& bounds, Visit&& visit) const {
+    for (b2Fixture* f : loose)
+        if (b2TestOverlap(f->GetAABB(0), bounds) && visit(f)) return true;
+    if (width == 0) return false;
+    // A fixture meets the bounds only if its middle lies within its half extent of them.
+    const auto cell = [](float v) { return static_cast<int>(std::floor(std::clamp(v, -kFar, kFar))); };
+    const int cx0 = std::max(x0, cell(bounds.lowerBound.x - reach)),
+              cy0 = std::max(y0, cell(bounds.lowerBound.y - reach));
+    const int cx1 = std::min(x0 + width - 1, cell(bounds.upperBound.x + reach));
+    const int cy1 = std::min(y0 + height - 1, cell(bounds.upperBound.y + reach));
+    for (int y = cy0; y <= cy1; ++y)
+        for (int x = cx0; x <= cx1; ++x)
+            for (b2Fixture* f : cells[static_cast<size_t>((y - y0) * width + (x - x0))])
+                if (b2TestOverlap(f->GetAABB(0), bounds) && visit(f)) return true;
+    return false;
+}
 
 }  // namespace iv

@@ -329,6 +329,45 @@ TEST(Objects, FindWithTagFollowsTheFirstActiveOneAsObjectsComeAndGo) {
 
 // A parent hears each child marked for removal once, at the marking, while it stays itself; a
 // delayed removal is heard when it comes; a child going with its parent is not heard.
+// The update walk skips runs of components that have no such call (a field's tiles) eight at a
+// time: whatever the runs' lengths, every component that has the call gets it once a frame, in
+// the engine's order, and one made by a call waits for the next frame.
+TEST(Objects, UpdatesReachEveryComponentThatHasThemInOrderAcrossRunsOfTiles) {
+    struct Quiet : Component {};
+    struct Noted : Component {
+        std::vector<int>* seen = nullptr;
+        int id = 0;
+        bool spawn = false;
+        void Update() override {
+            seen->push_back(id);
+            if (!spawn) return;
+            spawn = false;
+            auto& late = engine().CreateObject("Late").AddComponent<Noted>();
+            late.seen = seen;
+            late.id = 99;
+        }
+    };
+    TestEngine t;
+    std::vector<int> seen, expected;
+    int id = 0;
+    // Runs of 0, 1, 7, 8, 9, 16 and 23 silent components between the ones that update.
+    for (int run : {0, 1, 7, 8, 9, 16, 23, 3}) {
+        GameObject& o = t->CreateObject("Tile");
+        for (int i = 0; i < run; ++i) o.AddComponent<Quiet>();
+        auto& noted = o.AddComponent<Noted>();
+        noted.seen = &seen;
+        noted.id = ++id;
+        noted.spawn = id == 5;
+        expected.push_back(id);
+    }
+    t.RunFrames(1);
+    EXPECT_EQ(seen, expected);
+    seen.clear();
+    t.RunFrames(1);
+    expected.push_back(99);
+    EXPECT_EQ(seen, expected);
+}
+
 TEST(Objects, AParentHearsEachChildLeavingOnce) {
     struct Whole : Component {
         std::vector<std::string> heard;
