@@ -9,7 +9,8 @@
 //            surface, into the window's surface: the floor for uploading what changed; also
 //            timed with SDL_UpdateWindowSurfaceRects of those rectangles after it (copy_upload)
 //   whole    the present after RepaintAll: every pixel converted and scaled, then uploaded
-// Counters: the medians in microseconds, present / copy, and the share of the frame uploaded.
+// Counters: the medians in microseconds, present / copy, the share of the frame uploaded and
+// the rectangles it went up in.
 // The video driver is SDL_VIDEODRIVER as set (x11 under Xvfb measures the shared-memory
 // upload too), else "dummy" (no window system: the copying alone).
 #include <SDL.h>
@@ -55,7 +56,7 @@ void BM_WindowPresent(benchmark::State& state) {
         window->Present(render->frame());
         std::vector<double> present, copy, copyUpload, whole;
         std::vector<uint8_t> finished;
-        double uploaded = 0, frames = 0;
+        double uploaded = 0, frames = 0, pieces = 0;
         for (auto _ : state) {
             game.Frame();
             const Framebuffer& frame = render->frame();
@@ -81,6 +82,7 @@ void BM_WindowPresent(benchmark::State& state) {
                 SDL_UpdateWindowSurfaceRects(window->sdlWindow(), rects.data(), static_cast<int>(rects.size()));
             copyUpload.push_back(Micros(t));
             for (const SDL_Rect& r : rects) uploaded += static_cast<double>(r.w) * r.h;
+            pieces += static_cast<double>(rects.size());
             frames += static_cast<double>(surface->w) * surface->h;
 
             window->RepaintAll();
@@ -97,6 +99,7 @@ void BM_WindowPresent(benchmark::State& state) {
         state.counters["copy_upload_us"] = u;
         state.counters["present_per_copy_upload"] = u > 0 ? p / u : 0;
         state.counters["uploaded_pct"] = frames > 0 ? 100 * uploaded / frames : 0;
+        state.counters["rects_per_frame"] = present.empty() ? 0 : pieces / static_cast<double>(present.size());
         state.SetLabel(std::string(SDL_GetCurrentVideoDriver()) + ", " + std::to_string(scale) + "x");
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

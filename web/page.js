@@ -158,15 +158,18 @@ function ivViewport() {
   var v = window.visualViewport;
   return v ? { width: v.width, height: v.height } : { width: window.innerWidth, height: window.innerHeight };
 }
+// Read when it changes, not every frame: the game asks for it each frame.
+var ivView = ivViewport();
 function ivFollowViewport() {
-  document.body.style.setProperty('--view-h', ivViewport().height + 'px');
+  ivView = ivViewport();
+  document.body.style.setProperty('--view-h', ivView.height + 'px');
   ivPlaceBox();
 }
 if (window.visualViewport) window.visualViewport.addEventListener('resize', ivFollowViewport);
 window.addEventListener('resize', ivFollowViewport);
 ivFollowViewport();
 Module.ivViewportSize = function (out) {
-  var v = ivViewport();
+  var v = ivView;
   HEAPF64[(out >> 3) + 0] = v.width;
   HEAPF64[(out >> 3) + 1] = v.height;
 };
@@ -287,14 +290,52 @@ ivBox.element.addEventListener('keydown', function (e) {
 });
 
 // ---- Sound ----------------------------------------------------------------------------------------
-// Browsers start it only from a touch, a click or a key, so the first of those makes it.
-var ivSound = { context: null, next: 0, paused: false };
+// Browsers start it only from a touch, a click or a key, so the first of those makes it. The
+// game's batches of samples go to a worklet that plays them from a queue of its own (one message
+// a batch); until it is up, or where there is none (an older browser, a page not served
+// securely), each batch is a buffer and a source node of its own, which cost more calls and
+// leave garbage behind.
+var ivSound = { context: null, next: 0, paused: false, feed: null };
+var ivSoundRate = 44100;  // AudioSystem::kSampleRate
+// A lead of a batch (WebAudioOutput::kBatchSamples) and a late frame, so a late frame does not
+// click; a queue grown long (a stalled tab) is cut.
+var ivSoundLead = 0.07, ivSoundMostQueued = 0.3;
+var ivFeedCode = 'class IronvaleFeed extends AudioWorkletProcessor {' +
+  ' constructor(o) { super(); var p = o.processorOptions; this.lead = p.lead; this.most = p.most;' +
+  '  this.chunks = []; this.at = 0; this.queued = 0; this.playing = false;' +
+  '  this.port.onmessage = (e) => {' +
+  '   if (e.data === null) { this.chunks = []; this.at = 0; this.queued = 0; this.playing = false; return; }' +
+  '   if (this.queued + e.data.length > this.most) return;' +
+  '   this.chunks.push(e.data); this.queued += e.data.length; }; }' +
+  ' process(inputs, outputs) {' +
+  '  var out = outputs[0][0], n = out.length, i = 0;' +
+  '  if (!this.playing && this.queued >= this.lead) this.playing = true;' +
+  '  while (this.playing && i < n && this.chunks.length) {' +
+  '   var c = this.chunks[0], take = Math.min(n - i, c.length - this.at);' +
+  '   out.set(c.subarray(this.at, this.at + take), i); i += take; this.at += take; this.queued -= take;' +
+  '   if (this.at === c.length) { this.chunks.shift(); this.at = 0; } }' +
+  '  if (i < n) { out.fill(0, i); this.playing = false; }' +
+  '  for (var k = 1; k < outputs[0].length; ++k) outputs[0][k].set(out);' +
+  '  return true; } }' +
+  'registerProcessor("ironvale-feed", IronvaleFeed);';
+function ivStartFeed(ctx) {
+  if (!ctx.audioWorklet || typeof AudioWorkletNode !== 'function' || ctx.sampleRate !== ivSoundRate) return;
+  var url = URL.createObjectURL(new Blob([ivFeedCode], { type: 'application/javascript' }));
+  ctx.audioWorklet.addModule(url).then(function () {
+    var feed = new AudioWorkletNode(ctx, 'ironvale-feed', {
+      numberOfInputs: 0, outputChannelCount: [1],
+      processorOptions: { lead: Math.round(ivSoundLead * ivSoundRate), most: Math.round(ivSoundMostQueued * ivSoundRate) } });
+    feed.connect(ctx.destination);
+    ivSound.feed = feed;
+  }).catch(function () { /* the buffers go on */ }).finally(function () { URL.revokeObjectURL(url); });
+}
 function ivStartSound() {
   if (!ivSound.context) {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
-    try { ivSound.context = new Context({ sampleRate: 44100, latencyHint: 'interactive' }); }
+    try { ivSound.context = new Context({ sampleRate: ivSoundRate, latencyHint: 'interactive' }); }
     catch (e) { ivSound.context = new Context(); }
+    ivStartFeed(ivSound.context);
   }
   if (ivSound.context.state !== 'running' && !ivSound.paused) ivSound.context.resume();
 }
@@ -305,17 +346,24 @@ Module.ivSoundState = function () { return ivSound.context ? ivSound.context.sta
 Module.ivPauseSound = function (paused) {
   ivSound.paused = !!paused;
   if (!ivSound.context) return;
+  // What was queued before the page went away is not played when it comes back.
+  if (ivSound.feed) ivSound.feed.port.postMessage(null);
   if (paused) ivSound.context.suspend(); else ivSound.context.resume();
 };
-Module.ivQueueSound = function (ptr, count, rate) {
+// A batch of samples (about two frames'); peak: its loudest sample.
+Module.ivQueueSound = function (ptr, count, rate, peak) {
   var ctx = ivSound.context;
   if (!ctx || ctx.state !== 'running') return;
-  var now = ctx.currentTime;
-  // A little lead so a late frame does not click; a queue grown long (a stalled tab) is cut.
-  if (ivSound.next < now + 0.01) ivSound.next = now + 0.05;
-  if (ivSound.next > now + 0.3) return;
   var samples = HEAPF32.subarray(ptr >> 2, (ptr >> 2) + count);
-  for (var i = 0; i < count; ++i) if (Math.abs(samples[i]) > Module.ivMarks.soundPeak) Module.ivMarks.soundPeak = Math.abs(samples[i]);
+  if (peak > Module.ivMarks.soundPeak) Module.ivMarks.soundPeak = peak;
+  if (ivSound.feed && rate === ivSoundRate) {
+    var chunk = samples.slice();
+    ivSound.feed.port.postMessage(chunk, [chunk.buffer]);
+    return;
+  }
+  var now = ctx.currentTime;
+  if (ivSound.next < now + 0.01) ivSound.next = now + ivSoundLead;
+  if (ivSound.next > now + ivSoundMostQueued) return;
   var buffer = ctx.createBuffer(1, count, rate);
   buffer.copyToChannel(samples, 0);
   var source = ctx.createBufferSource();

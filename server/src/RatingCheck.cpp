@@ -155,4 +155,64 @@ RatingVerdict CheckRating(const RatingClaim& claim, const ReplayLimits& limits) 
     return v;
 }
 
+MatchVerdict CheckMatch(const MatchLog& log, const ReplayLimits& limits) {
+    MatchVerdict v;
+    try {
+        TempFolder folder;
+        const fs::path file = folder.path / "match.json";
+        const fs::path data = folder.path / "data";
+        fs::create_directories(data);
+        nlohmann::json j;
+        j["level"] = log.level;
+        j["seed"] = log.seed;
+        j["nicks"] = log.nicks;
+        j["inputs"] = log.inputs;
+        j["hashes"] = nlohmann::json::array();
+        for (const auto& side : log.hashes) {
+            nlohmann::json frames = nlohmann::json::object();
+            for (const auto& [frame, hash] : side) frames[std::to_string(frame)] = hash;
+            j["hashes"].push_back(frames);
+        }
+        {
+            std::ofstream f(file, std::ios::binary);
+            f << j.dump();
+            if (!f) {
+                v.reason = "cannot keep the match's log for its replay";
+                return v;
+            }
+        }
+        std::string reason;
+        auto text =
+            RunBounded({limits.gameBinary, "--headless", "--replay-match", file.string(), "--data-dir", data.string()},
+                       limits.seconds, limits.maxOutput, reason);
+        if (!text) {
+            v.reason = reason;
+            return v;
+        }
+        while (!text->empty() && text->back() == '\n') text->pop_back();
+        const auto nl = text->rfind('\n');
+        const auto line = nlohmann::json::parse(nl == std::string::npos ? *text : text->substr(nl + 1), nullptr, false);
+        const auto& r = line.is_object() && line.contains("match_replay") ? line["match_replay"] : nlohmann::json();
+        if (!r.is_object() || !r.contains("players") || !r["players"].is_array() || r["players"].size() != 2) {
+            v.reason = "the replay gave no result";
+            return v;
+        }
+        if (!r.value("reached_tally", false)) {
+            v.reason = "the battle did not reach its tally";
+            return v;
+        }
+        if (!r.value("hashes_alike", false) || r.value("hashes_checked", int64_t(0)) == 0) {
+            v.reason = "the replay does not reach the states the games sent";
+            return v;
+        }
+        for (size_t p = 0; p < 2; ++p) v.scores[p] = r["players"][p].value("score", int64_t(0));
+        v.frames = r.value("frames", int64_t(0));
+        v.stateHash = r.value("state_hash", std::string());
+        v.rated = true;
+    } catch (const std::exception& e) {
+        v.reason = std::string("the replay failed: ") + e.what();
+    }
+    return v;
+}
+
 }  // namespace iv::server

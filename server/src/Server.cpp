@@ -57,6 +57,9 @@ public:
     std::string nick;
     std::string match;  // the match this connection plays in, if any
     int side = -1;
+    // Its match ended under it: the inputs and hashes it sent before it heard are dropped, not
+    // taken for a game sending outside a match.
+    bool matchEnded = false;
     Clock::time_point lastHeard = Clock::now();
     double tokens = 0;
     Clock::time_point tokensAt = Clock::now();
@@ -90,6 +93,7 @@ struct Match {
     std::array<bool, 2> joinedOnce{false, false};
     std::array<std::vector<uint16_t>, 2> inputs;  // inputs[s][f - 1]: side s's input of frame f
     std::array<std::map<uint32_t, uint64_t>, 2> hashes;
+    std::map<uint32_t, uint64_t> agreed;  // the hashes both games sent alike: what a replay must reach
     std::array<std::unique_ptr<asio::steady_timer>, 2> rejoin;
     uint64_t seed = 0;
     int level = 1;
@@ -812,6 +816,7 @@ struct Server::Impl {
         m.players[side] = cp;
         if (m.rejoin[side]) m.rejoin[side]->cancel();
         c.match = m.id;
+        c.matchEnded = false;
         c.side = side;
         const bool rejoined = m.joinedOnce[side];
         m.joinedOnce[side] = true;
@@ -841,6 +846,7 @@ struct Server::Impl {
 
     void Input(Conn& c, const InputMessage& in, Clock::time_point arrived) {
         auto it = c.match.empty() ? matches.end() : matches.find(c.match);
+        if (it == matches.end() && c.matchEnded) return;  // in flight when the match ended
         if (it == matches.end()) return CloseWith(c, CloseCode::BadSequence, "an input outside a match");
         Match& m = it->second;
         auto& log = m.inputs[c.side];
@@ -864,6 +870,7 @@ struct Server::Impl {
 
     void Hash(Conn& c, const HashMessage& h) {
         auto it = c.match.empty() ? matches.end() : matches.find(c.match);
+        if (it == matches.end() && c.matchEnded) return;
         if (it == matches.end()) return CloseWith(c, CloseCode::BadSequence, "a state hash outside a match");
         Match& m = it->second;
         auto& theirs = m.hashes[1 - c.side];
@@ -874,6 +881,7 @@ struct Server::Impl {
                 return EndMatch(m.id, -1, reason, reason);
             }
             theirs.erase(theirs.begin(), std::next(t));
+            m.agreed[h.frame] = h.hash;
             return;
         }
         auto& mine = m.hashes[c.side];
@@ -906,6 +914,7 @@ struct Server::Impl {
             if (auto p = m.players[s].lock()) {
                 p->match.clear();
                 p->side = -1;
+                p->matchEnded = true;
                 SendTo(*p,
                        Control("match_end", {{"match", id}, {"reason", s == side ? reasonForSide : reasonForOther}}));
             }
@@ -913,6 +922,44 @@ struct Server::Impl {
         Log("match_ended", {{"match", id},
                             {"reason", side < 0 ? reasonForSide : reasonForOther},
                             {"frames", {m.inputs[0].size(), m.inputs[1].size()}}});
+        RateMatch(m);
+    }
+
+    // A finished match is played again from its log, as a rating's recording is, and each
+    // player's points in it go into the table when its battle reached the tally with the
+    // states both games sent.
+    void RateMatch(Match& m) {
+        if (options.gameBinary.empty() || m.inputs[0].empty() || m.inputs[1].empty() || m.accounts[0].empty() ||
+            m.accounts[1].empty())
+            return;
+        if (ratingsInFlight >= kMaxRatingsInFlight) {
+            Log("match_not_rated", {{"match", m.id}, {"reason", "too many ratings are being checked"}});
+            return;
+        }
+        ++ratingsInFlight;
+        MatchLog log;
+        log.level = m.level;
+        log.seed = m.seed;
+        log.nicks = m.nicks;
+        log.inputs = std::move(m.inputs);
+        for (int s = 0; s < 2; ++s) {
+            log.hashes[s] = m.agreed;
+            log.hashes[s].insert(m.hashes[s].begin(), m.hashes[s].end());
+        }
+        ReplayLimits limits;
+        limits.gameBinary = options.gameBinary;
+        limits.seconds = options.replaySeconds;
+        asio::post(workers, [this, log = std::move(log), limits, id = m.id, accounts = m.accounts] {
+            MatchVerdict v = CheckMatch(log, limits);
+            asio::post(io, [this, v = std::move(v), id, accounts, level = log.level] {
+                --ratingsInFlight;
+                if (!v.rated) return Log("match_not_rated", {{"match", id}, {"reason", v.reason}});
+                Log("match_rated", {{"match", id}, {"level", level}, {"scores", v.scores}});
+                OnStore([v, accounts, level](Store& st) {
+                    for (size_t p = 0; p < 2; ++p) st.RecordRun(accounts[p], level, v.scores[p], v.frames, v.stateHash);
+                });
+            });
+        });
     }
 
     void EndAllMatches() {

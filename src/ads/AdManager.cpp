@@ -2,6 +2,7 @@
 
 #include "ads/AdLog.h"
 #include "ads/IsoLocalTime.h"
+#include "game/GameSession.h"
 #include "platform/services/Services.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/StoreSystem.h"
@@ -509,6 +510,12 @@ void AdManager::OnAppStateChanged(AppState state) {
 }
 
 void AdManager::ReturnedToApp() {
+    // A battle that must run the same elsewhere (online, or rated and played again by the play
+    // server) is not stopped by an ad the other game would not show.
+    if (GameSession::Of(engine()).run.AdFree() && engine().ActiveScene() == "3_Game") {
+        Log().Line("AdFree");
+        return;
+    }
     if (!curSetting.IsRefocusShowAds) {
         Log().Line("Off");
         return;

@@ -47,6 +47,7 @@ const char* UsageText() {
            "  --submit-rating       online: send the finished run's score with its --record file\n"
            "  --record FILE         record the run (options and every frame's input) for --replay\n"
            "  --replay FILE         play a recorded run back (headless or in a window)\n"
+           "  --replay-match FILE   play an online match again from the play server's log of it (headless)\n"
            "  --unpaced             a headless online battle runs as fast as the link allows, not 60 frames a second\n"
            "  --verbose             every log line on stderr, not only warnings and errors\n"
            "  --version             print the version and exit\n"
@@ -134,6 +135,11 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         {"--replay",
          [&](const std::string& v) {
              o.replayFile = v;
+             return !v.empty();
+         }},
+        {"--replay-match",
+         [&](const std::string& v) {
+             o.replayMatch = v;
              return !v.empty();
          }},
         {"--level-csv",

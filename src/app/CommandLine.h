@@ -28,10 +28,11 @@ struct Options {
     std::string adsFile;
     std::string remoteConfigFile;
     std::string storePage;
-    std::string recordFile;  // --record: write the run's input here
-    std::string replayFile;  // --replay: play a recorded run back
-    std::string levelCsv;    // the level maker's level CSV
-    std::string playCsv;     // a level CSV to play in battle
+    std::string recordFile;   // --record: write the run's input here
+    std::string replayFile;   // --replay: play a recorded run back
+    std::string replayMatch;  // --replay-match: an online match's log, played again headless
+    std::string levelCsv;     // the level maker's level CSV
+    std::string playCsv;      // a level CSV to play in battle
     // The text of playCsv when it is already known (read for a recording, or carried by one).
     std::optional<std::string> playCsvText;
     // A recording of one rated battle carries where that battle began (its JSON text): the

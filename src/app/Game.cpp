@@ -13,6 +13,7 @@
 #include "app/BattleStateHash.h"
 #include "app/GameSetUp.h"
 #include "app/InputReplay.h"
+#include "app/MatchReplay.h"
 #include "app/OnlineAutopilot.h"
 #include "app/OnlineRun.h"
 #include "app/RatedBattles.h"
@@ -135,9 +136,10 @@ int FinishRun(Engine& engine, const Options& options, WallClock::time_point wall
         if (online->Failed()) status = 3;
     }
     if (RatedBattles* rated = RatedBattles::Of(engine)) {
-        // A headless run ends once the battles it finished are rated (or the time is up).
-        const double end = PlayClient::Now() + options.onlineSeconds;
-        while (options.headless && rated->Waiting() && PlayClient::Now() < end) {
+        // A headless run ends once the battles it finished are rated (or the time is up); a window
+        // closed at a tally waits a moment for the answer on its way, so the run is not sent again.
+        const double end = PlayClient::Now() + (options.headless ? options.onlineSeconds : 3.0);
+        while ((options.headless ? rated->Waiting() : rated->Sending()) && PlayClient::Now() < end) {
             const auto state = PlayClient::Of(engine).status();
             if (state == PlayClient::Status::Refused || state == PlayClient::Status::BadAddress) break;
             rated->Pump();
@@ -516,6 +518,18 @@ nlohmann::ordered_json PlayHeadless(const Options& options) {
 
 int RunGame(const Options& given) {
     auto wallStart = WallClock::now();
+    if (!given.replayMatch.empty()) {
+        std::string error;
+        const auto log = ReadTextFile(given.replayMatch);
+        const auto result = log ? ReplayMatch(*log, given, error) : nlohmann::ordered_json();
+        if (result.is_null()) {
+            logging::Writef(LogLevel::Error, "%s: %s", given.replayMatch.c_str(),
+                            log ? error.c_str() : "cannot read the match's log");
+            return 2;
+        }
+        std::cout << nlohmann::ordered_json{{"match_replay", result}}.dump() << std::endl;
+        return 0;
+    }
     Options options = given;
     std::optional<InputReplay> replay;
     DateTime start = SystemClock().LocalNow();

@@ -173,8 +173,9 @@ void RatedBattles::SceneLoading(const std::string& name) {
                         {"frames", world.FrameCount() - 1},
                         {"battle_hash", hash ? hash->BattleText() : ""}};
     }
-    if (name != kBattleScene) return;
+    // Rated or not, a battle ends with its scene.
     GameSession::Of(world).run.rated = false;
+    if (name != kBattleScene) return;
     if (config.replayStart) {
         if (!replayStarted) ResumeStart();
         return;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -336,6 +337,39 @@ TEST_F(OnlineRun, InputScriptsOnTheTwoPlayerMenuBefriendInviteAndStartTheBattle)
     EXPECT_FALSE(r[0].report.contains("online_steps"));
     ExpectPlayedTogether(r[0].report, r[1].report);
     EXPECT_EQ(r[0].report["level"], 1);
+}
+
+// The server plays a finished match again from its own log of both sides' buttons, with the
+// game's simulation, and each player gets their row with their own points in that battle.
+TEST_F(OnlineRun, AFinishedMatchIsPlayedAgainByTheServerAndEachPlayerGetsTheirRow) {
+    const std::string battle = " --seconds 60 --autoplay --unpaced";
+    auto r =
+        RunTogether({{"ann", "--nick Ann --invite Bob" + battle}, {"bob", "--nick Bob --accept-invitations" + battle}});
+    ASSERT_EQ(r[0].status, 0) << r[0].out;
+    ASSERT_EQ(r[1].status, 0) << r[1].out;
+    ExpectPlayedTogether(r[0].report, r[1].report);
+    ASSERT_TRUE(ServerSays("\"match_rated\"", 1, 30)) << server->Log();
+    KeyValueStore store(dir.File("viewer.db"));
+    PlayClient viewer;
+    viewer.Start(address, "Viewer", &store);
+    bool asked = false;
+    for (const double end = PlayClient::Now() + 20; PlayClient::Now() < end && !viewer.RatingsLoaded(); usleep(2000)) {
+        viewer.Pump();
+        if (!asked && viewer.status() == PlayClient::Status::Online) {
+            viewer.RequestRatings();
+            asked = true;
+        }
+    }
+    ASSERT_TRUE(viewer.RatingsLoaded()) << viewer.StatusText();
+    const json& players = r[0].report["players"];
+    for (int p = 0; p < 2; ++p) {
+        const std::string nick = p == 0 ? "Ann" : "Bob";
+        const auto row = std::find_if(viewer.RatingsTop().begin(), viewer.RatingsTop().end(),
+                                      [&](const RatingRow& row) { return row.nick == nick; });
+        ASSERT_NE(row, viewer.RatingsTop().end()) << nick;
+        EXPECT_EQ(row->score, players[p]["score"].get<int64_t>()) << nick;
+        EXPECT_EQ(row->level, 1) << nick;
+    }
 }
 
 TEST_F(OnlineRun, TheUnattendedFlagsReachTheMatchOnTheInvitersLevelAndSeedAndKeepTheSecretOut) {

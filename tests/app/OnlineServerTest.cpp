@@ -243,6 +243,12 @@ TEST(OnlineServer, GamesThatWentApartAreStoppedByTheServerWithTheReason) {
         EXPECT_EQ(caught % 60, 0);
         EXPECT_LE(report["frames"].get<int>(), caught + 60);
     }
+    // Played again from its log, such a match rates nobody.
+    std::string log;
+    for (const double end = PlayClient::Now() + 20; PlayClient::Now() < end; usleep(20000))
+        if ((log = server.Log()).find("\"match_not_rated\"") != std::string::npos) break;
+    EXPECT_NE(log.find("\"match_not_rated\""), std::string::npos) << log;
+    EXPECT_EQ(log.find("\"match_rated\""), std::string::npos) << log;
 }
 
 // A match that ended before its tally stands with its reason on the field until the player

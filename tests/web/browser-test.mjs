@@ -15,8 +15,9 @@
 // pixels, and in a battle held upright that the field spans 90 % of the screen's width. Without
 // IndexedDB, and with an IndexedDB that fails to open, the game still reaches its menu and says
 // once that progress will not be kept. The page prints no console warning or error in normal
-// play. Last, Lighthouse audits the page as a phone (unless --no-lighthouse): accessibility,
-// best practices and SEO must score 100; performance is reported.
+// play. Last, Lighthouse audits the page as a phone (unless --no-lighthouse) whose CPU has the
+// same speed however busy this machine is (phone-cpu.mjs): accessibility, best practices and SEO
+// must score 100; performance is reported.
 //
 // Prints the page's own figures as one JSON line: load to first frame, frame times of the battle
 // (median, 99th percentile, worst), the bytes sent, Lighthouse's scores. --shots DIR saves every
@@ -30,6 +31,7 @@ import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { startServer } from './serve.mjs';
 import { chromiumArgs, chromiumPath } from './chromium.mjs';
+import { auditAsPhone } from './phone-cpu.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const args = process.argv.slice(2);
@@ -339,15 +341,17 @@ async function withoutLastingStorage(browser, url, how, viewport = LANDSCAPE) {
   }
 }
 
-async function audit(url, port) {
-  const { default: run } = await import('lighthouse');
-  // Lighthouse's own phone: a mid-range handset on a slow 4G link (simulated), its default.
-  const report = await run(url, { port, output: 'json', logLevel: 'error',
-                                  onlyCategories: ['performance', 'accessibility', 'best-practices', 'seo'] });
-  const scores = Object.fromEntries(Object.entries(report.lhr.categories).map(([k, c]) => [k, Math.round(c.score * 100)]));
-  const failing = Object.values(report.lhr.audits).filter((a) => a.score !== null && a.score < 1 && a.scoreDisplayMode === 'binary')
+async function audit(browser, url, port) {
+  // Lighthouse's phone on its slow 4G link (simulated), with a CPU of a fixed speed whatever else
+  // this machine is doing (phone-cpu.mjs).
+  const { lhr, phone } = await auditAsPhone(browser, url, port,
+                                            { onlyCategories: ['performance', 'accessibility', 'best-practices', 'seo'] });
+  const scores = Object.fromEntries(Object.entries(lhr.categories).map(([k, c]) => [k, Math.round(c.score * 100)]));
+  const failing = Object.values(lhr.audits).filter((a) => a.score !== null && a.score < 1 && a.scoreDisplayMode === 'binary')
     .map((a) => a.id);
-  return { scores, failing, tbtMs: Math.round(report.lhr.audits['total-blocking-time'].numericValue) };
+  const ms = (id) => Math.round(lhr.audits[id].numericValue);
+  return { scores, failing, fcpMs: ms('first-contentful-paint'), lcpMs: ms('largest-contentful-paint'),
+           speedIndexMs: ms('speed-index'), tbtMs: ms('total-blocking-time'), ttiMs: ms('interactive'), phone };
 }
 
 async function main() {
@@ -554,7 +558,7 @@ async function main() {
     await withoutLastingStorage(browser, url, 'missing', PORTRAIT);
 
     if (lighthouse) {
-      result.lighthouse = await audit(url, debugPort);
+      result.lighthouse = await audit(browser, url, debugPort);
       const short = Object.entries(result.lighthouse.scores).filter(([k, v]) => k !== 'performance' && v < 100);
       if (short.length) fail(`Lighthouse: ${JSON.stringify(result.lighthouse)}`);
     }

@@ -1,10 +1,11 @@
-// Lighthouse's mobile audit of the served page, a few times over (its score moves from run to
-// run): each run's scores, the timings its performance score is made of (each with its own
-// score of 100 in brackets), and the main thread's
-// long tasks with what they were. A measurement, run by hand; the browser test makes one audit
-// part of its checks.
+// Lighthouse's mobile audit of the served page, a few times over: each run's scores, the timings
+// its performance score is made of (each with its own score of 100 in brackets), the main
+// thread's long tasks with what they were, and the phone's CPU slowdown (phone-cpu.mjs: set
+// from this machine's speed just before each audit, so other work on the machine does not move
+// the score; --lighthouse-slowdown keeps Lighthouse's own fixed 4, which a busy machine moves).
+// A measurement, run by hand; the browser test makes one audit part of its checks.
 //
-//   node tests/web/lighthouse.mjs [--site DIR] [--runs N]
+//   node tests/web/lighthouse.mjs [--site DIR] [--runs N] [--lighthouse-slowdown]
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -12,12 +13,14 @@ import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { startServer } from './serve.mjs';
 import { chromiumArgs, chromiumPath } from './chromium.mjs';
+import { auditAsPhone } from './phone-cpu.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const args = process.argv.slice(2);
 const option = (name, fallback) => { const i = args.indexOf(name); return i >= 0 ? args[i + 1] : fallback; };
 const site = option('--site', join(here, '../../build-web/site'));
 const runs = Math.max(1, Math.min(10, Number(option('--runs', '3'))));
+const lighthouseSlowdown = args.includes('--lighthouse-slowdown');
 
 async function main() {
   const { default: lighthouse } = await import('lighthouse');
@@ -31,8 +34,10 @@ async function main() {
     const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, userDataDir: profile,
                                              args: [...chromiumArgs(), `--remote-debugging-port=${debugPort}`] });
     try {
-      const { lhr } = await lighthouse(url, { port: debugPort, output: 'json', logLevel: 'error',
-                                             onlyCategories: ['performance', 'accessibility', 'best-practices', 'seo'] });
+      const categories = { onlyCategories: ['performance', 'accessibility', 'best-practices', 'seo'] };
+      const { lhr, phone } = lighthouseSlowdown
+        ? { ...(await lighthouse(url, { port: debugPort, output: 'json', logLevel: 'error', ...categories })), phone: null }
+        : await auditAsPhone(browser, url, debugPort, categories);
       const ms = (id) => `${Math.round(lhr.audits[id].numericValue)} (${Math.round(lhr.audits[id].score * 100)})`;
       const tasks = (lhr.audits['long-tasks'].details?.items || [])
         .map((t) => `${Math.round(t.startTime)}+${Math.round(t.duration)} ${t.url.split('/').pop()}`);
@@ -42,6 +47,9 @@ async function main() {
         tbtMs: ms('total-blocking-time'), cls: +lhr.audits['cumulative-layout-shift'].numericValue.toFixed(3),
         ttiMs: ms('interactive'),
         longTasks: tasks,
+        cpuSlowdown: lhr.configSettings.throttling.cpuSlowdownMultiplier,
+        benchmarkIndex: Math.round(lhr.environment.benchmarkIndex),
+        phone: phone || undefined,
       });
     } finally {
       await browser.close();

@@ -184,5 +184,53 @@ TEST_F(SdlWindowSurface, UploadsOnlyTheChangedTiles) {
     ExpectShows(frame, "after RepaintAll");
 }
 
+// Runs of changed tiles under runs of the same columns in the row of tiles above go up as one
+// rectangle with them; any other run is a rectangle of its own. The surface shows the frame.
+TEST_F(SdlWindowSurface, TilesChangedOverSeveralRowsGoUpAsFewRectangles) {
+    struct Case {
+        const char* what;
+        int scale;
+        std::vector<std::pair<int, uint64_t>> rows;  // tile row, its changed columns
+        std::vector<SDL_Rect> uploaded;              // in surface pixels
+    } cases[] = {
+        {"a column of three", 1, {{2, 1ull << 5}, {3, 1ull << 5}, {4, 1ull << 5}}, {{80, 32, 16, 48}}},
+        {"a block, then its left half",
+         1,
+         {{2, 3ull << 5}, {3, 3ull << 5}, {4, 1ull << 5}},
+         {{80, 32, 32, 32}, {80, 64, 16, 16}}},
+        {"two runs, each going on",
+         1,
+         {{0, (1ull << 1) | (1ull << 9)}, {1, (1ull << 1) | (1ull << 9)}},
+         {{16, 0, 16, 32}, {144, 0, 16, 32}}},
+        {"a gap between rows", 1, {{2, 1ull << 5}, {4, 1ull << 5}}, {{80, 32, 16, 16}, {80, 64, 16, 16}}},
+        {"twice as large", 2, {{1, 1ull << 3}, {2, 1ull << 3}}, {{96, 32, 32, 64}}},
+    };
+    for (const Case& c : cases) {
+        Open(Framebuffer::kWidth * c.scale, Framebuffer::kHeight * c.scale);
+        Framebuffer frame;
+        Scribble(frame);
+        frame.MarkAllChanged();
+        window->Present(frame);
+        std::vector<uint64_t> marks(34, 0);
+        for (const auto& [row, columns] : c.rows) {
+            marks[static_cast<size_t>(row)] = columns;
+            for (int tx = 0; tx < 60; ++tx)
+                if (columns >> tx & 1) frame.rgba[(static_cast<size_t>(row) * 16 * frame.width + tx * 16) * 4] ^= 0xff;
+        }
+        frame.MarkChanged(marks.data(), static_cast<int>(marks.size()));
+        window->Present(frame);
+        const std::vector<SDL_Rect>& got = window->LastUpload();
+        ASSERT_EQ(got.size(), c.uploaded.size()) << c.what;
+        for (size_t i = 0; i < got.size(); ++i) {
+            const SDL_Rect& a = got[i];
+            const SDL_Rect& b = c.uploaded[i];
+            EXPECT_TRUE(a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h)
+                << c.what << ": rectangle " << i << " is " << a.x << "," << a.y << " " << a.w << "x" << a.h;
+        }
+        ExpectShows(frame, c.what);
+        window.reset();
+    }
+}
+
 }  // namespace
 }  // namespace iv

@@ -207,6 +207,23 @@ bool SdlWindow::PresentOnSurface(const Framebuffer& frame) {
                                ? d.w / frame.width
                                : 0;
     line.resize(static_cast<size_t>(frame.width));
+    // The rectangles handed to the window system: a run of changed tiles that lies under one of
+    // the same columns in the row of tiles above lengthens it (a tank driving up or down is one
+    // rectangle, not one a row), so the window system gets fewer and larger pieces.
+    growing.clear();
+    grown.clear();
+    const auto upload = [&](const SDL_Rect& r) {
+        for (const size_t i : growing) {
+            SDL_Rect& above = rects[i];
+            if (above.x == r.x && above.w == r.w && above.y + above.h == r.y) {
+                above.h += r.h;
+                grown.push_back(i);
+                return;
+            }
+        }
+        grown.push_back(rects.size());
+        rects.push_back(r);
+    };
     // Frame columns [x0, x1) of rows [y0, y1): each frame row converted once, into the first
     // surface row that shows it, and that row's line copied to the rows that repeat it.
     const auto copy = [&](int x0, int y0, int x1, int y1) {
@@ -237,7 +254,7 @@ bool SdlWindow::PresentOnSurface(const Framebuffer& frame) {
             for (int y = from + 1; y < to; ++y)
                 std::memcpy(surfaceRow(y) + dx0, out + dx0, static_cast<size_t>(dx1 - dx0) * 4);
         }
-        rects.push_back(SDL_Rect{d.x + dx0, d.y + dy0, dx1 - dx0, dy1 - dy0});
+        upload(SDL_Rect{d.x + dx0, d.y + dy0, dx1 - dx0, dy1 - dy0});
     };
     rects.clear();
     if (whole) {
@@ -247,6 +264,9 @@ bool SdlWindow::PresentOnSurface(const Framebuffer& frame) {
         constexpr int kTile = Framebuffer::kChangeTile;
         const int tileRows = std::min(static_cast<int>(frame.changedTiles.size()), (frame.height + kTile - 1) / kTile);
         for (int ty = 0; ty < tileRows; ++ty) {
+            // A row's runs may lengthen the rectangles the row above made or lengthened.
+            growing.swap(grown);
+            grown.clear();
             uint64_t mask = frame.changedTiles[ty];
             while (mask) {
                 const int from = std::countr_zero(mask);

@@ -9,8 +9,9 @@
 //
 // On the surface only what changed is uploaded: the frame says which of its tiles its last
 // drawing painted, so when the window showed the drawing before, only those tiles are scaled
-// into the surface and handed to the window system; anything else (the first frame, a resize,
-// a new shape, a skipped drawing, a window event) takes the whole picture once.
+// into the surface and handed to the window system, in as few rectangles as runs of tiles over
+// each other make; anything else (the first frame, a resize, a new shape, a skipped drawing, a
+// window event) takes the whole picture once.
 #pragma once
 
 #include <cstdint>
@@ -75,8 +76,9 @@ private:
     // For each column (row) of the frame, the first surface column (row) it lands on, one past
     // the last at the end: nearest sampling, x on the surface showing frame column x * w / d.w.
     std::vector<int> edgesX, edgesY;
-    std::vector<SDL_Rect> rects;  // the surface's rectangles to upload
-    std::vector<uint32_t> line;   // a frame line in the surface's format, before it is scaled
+    std::vector<SDL_Rect> rects;         // the surface's rectangles to upload
+    std::vector<size_t> growing, grown;  // those reaching the row of tiles above, and this one
+    std::vector<uint32_t> line;          // a frame line in the surface's format, before it is scaled
     SDL_Renderer* sdlRenderer = nullptr;
     SDL_Texture* texture = nullptr;
     int textureW = 0, textureH = 0;

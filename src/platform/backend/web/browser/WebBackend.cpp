@@ -63,6 +63,9 @@ void WebBackend::Register() {
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, true, OnFocus);
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, true, OnFocus);
     emscripten_set_visibilitychange_callback(self, true, OnVisibility);
+    // A browser shows a page its pads only once one has been used while the page is open, and
+    // says so with this event.
+    emscripten_set_gamepadconnected_callback(self, true, OnGamepad);
 }
 
 void WebBackend::Raise(AppEvent event) {
@@ -173,8 +176,13 @@ int WebBackend::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void
     return false;
 }
 
+int WebBackend::OnGamepad(int, const EmscriptenGamepadEvent*, void* self) {
+    static_cast<WebBackend*>(self)->padsSeen = true;
+    return false;
+}
+
 void WebBackend::PollGamepads() {
-    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+    if (!padsSeen || emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
     std::vector<PadSnapshot> snapshots;
     const int count = emscripten_get_num_gamepads();
     for (int i = 0; i < count; ++i) {

@@ -23,6 +23,7 @@ struct EmscriptenKeyboardEvent;
 struct EmscriptenWheelEvent;
 struct EmscriptenFocusEvent;
 struct EmscriptenVisibilityChangeEvent;
+struct EmscriptenGamepadEvent;
 
 namespace iv {
 
@@ -35,7 +36,8 @@ public:
     WebBackend(const WebBackend&) = delete;
     WebBackend& operator=(const WebBackend&) = delete;
 
-    // The pads' state of this frame; call before the frame runs.
+    // The pads' state of this frame; call before the frame runs. Nothing is asked of the page
+    // until a pad has been seen (the page's asking for them costs each frame).
     void PollGamepads();
     // The screen's shape (Screen) from the page's visible part: tall on a phone held upright.
     // Call before the frame runs.
@@ -62,6 +64,7 @@ private:
     static int OnKey(int type, const EmscriptenKeyboardEvent* e, void* self);
     static int OnFocus(int type, const EmscriptenFocusEvent* e, void* self);
     static int OnVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
+    static int OnGamepad(int type, const EmscriptenGamepadEvent* e, void* self);
 
     InputState& input;
     TouchIds touches;
@@ -70,6 +73,7 @@ private:
     CanvasUpdate canvas;
     std::vector<AppEventListener> listeners;
     bool hidden = false;
+    bool padsSeen = false;
 };
 
 }  // namespace iv
