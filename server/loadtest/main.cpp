@@ -49,8 +49,8 @@ iv::server::LoadReport RunInProcesses(const iv::server::LoadOptions& o, int proc
         const int share = pairs / processes + (i < pairs % processes ? 1 : 0);
         iv::server::LoadOptions mine = o;
         mine.players = 2 * share;
+        // Players keep their numbers in the whole run, so --ratings K is still the run's first K.
         mine.firstPlayer = 2 * firstPair;
-        mine.ratings = std::max(0, o.ratings - 2 * firstPair);
         mine.threads = std::max(1, o.threads / processes);
         mine.connectPerSecond = o.connectPerSecond / processes;
         firstPair += share;

@@ -57,6 +57,9 @@ public:
     std::string nick;
     std::string match;  // the match this connection plays in, if any
     int side = -1;
+    // Its match ended under it: the inputs and hashes it sent before it heard are dropped, not
+    // taken for a game sending outside a match.
+    bool matchEnded = false;
     Clock::time_point lastHeard = Clock::now();
     double tokens = 0;
     Clock::time_point tokensAt = Clock::now();
@@ -813,6 +816,7 @@ struct Server::Impl {
         m.players[side] = cp;
         if (m.rejoin[side]) m.rejoin[side]->cancel();
         c.match = m.id;
+        c.matchEnded = false;
         c.side = side;
         const bool rejoined = m.joinedOnce[side];
         m.joinedOnce[side] = true;
@@ -842,6 +846,7 @@ struct Server::Impl {
 
     void Input(Conn& c, const InputMessage& in, Clock::time_point arrived) {
         auto it = c.match.empty() ? matches.end() : matches.find(c.match);
+        if (it == matches.end() && c.matchEnded) return;  // in flight when the match ended
         if (it == matches.end()) return CloseWith(c, CloseCode::BadSequence, "an input outside a match");
         Match& m = it->second;
         auto& log = m.inputs[c.side];
@@ -865,6 +870,7 @@ struct Server::Impl {
 
     void Hash(Conn& c, const HashMessage& h) {
         auto it = c.match.empty() ? matches.end() : matches.find(c.match);
+        if (it == matches.end() && c.matchEnded) return;
         if (it == matches.end()) return CloseWith(c, CloseCode::BadSequence, "a state hash outside a match");
         Match& m = it->second;
         auto& theirs = m.hashes[1 - c.side];
@@ -908,6 +914,7 @@ struct Server::Impl {
             if (auto p = m.players[s].lock()) {
                 p->match.clear();
                 p->side = -1;
+                p->matchEnded = true;
                 SendTo(*p,
                        Control("match_end", {{"match", id}, {"reason", s == side ? reasonForSide : reasonForOther}}));
             }

@@ -727,6 +727,7 @@ void PlayClient::JoinNow(uint32_t from) {
 }
 
 void PlayClient::SendInput(uint32_t frame, uint16_t buttons) {
+    if (!match || match->ended) return;  // nobody relays it any more
     Link* link = MatchLink();
     if (!link || !link->signedIn || !link->socket) return;  // the rejoin sends it again
     std::string b(1, '\x01');
@@ -738,6 +739,7 @@ void PlayClient::SendInput(uint32_t frame, uint16_t buttons) {
 }
 
 void PlayClient::SendStateHash(uint32_t frame, uint64_t hash) {
+    if (!match || match->ended) return;
     Link* link = MatchLink();
     if (!link || !link->signedIn || !link->socket) return;
     std::string b(1, '\x02');

@@ -382,9 +382,17 @@ TEST_P(ServerOnBoth, DifferentStateHashesEndTheMatchForBoth) {
     const std::string reason = "the two games went apart: their state hashes differ at frame 120";
     EXPECT_EQ(a.Expect("match_end")["reason"], reason);
     EXPECT_EQ(b.Expect("match_end")["reason"], reason);
-    // Out of the match, an input is out of order.
+    // What a game sent before it heard of the end is dropped: its connection stays.
     SendInput(a, 1, 0);
-    EXPECT_EQ(a.ExpectClose(), uint16_t(CloseCode::BadSequence));
+    a.SendBinary(mine.data(), mine.size());
+    a.Send("ping");
+    EXPECT_EQ(a.Expect("pong")["t"], "pong");
+    // A connection that never played a match sends an input out of order.
+    Client c;
+    ASSERT_TRUE(c.Connect(node->Port()));
+    c.SignUp("d-no-match", "Cat");
+    SendInput(c, 1, 0);
+    EXPECT_EQ(c.ExpectClose(), uint16_t(CloseCode::BadSequence));
 }
 
 TEST_P(ServerOnBoth, BadInputClosesOnlyItsOwnConnection) {
