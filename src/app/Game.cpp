@@ -136,9 +136,10 @@ int FinishRun(Engine& engine, const Options& options, WallClock::time_point wall
         if (online->Failed()) status = 3;
     }
     if (RatedBattles* rated = RatedBattles::Of(engine)) {
-        // A headless run ends once the battles it finished are rated (or the time is up).
-        const double end = PlayClient::Now() + options.onlineSeconds;
-        while (options.headless && rated->Waiting() && PlayClient::Now() < end) {
+        // A headless run ends once the battles it finished are rated (or the time is up); a window
+        // closed at a tally waits a moment for the answer on its way, so the run is not sent again.
+        const double end = PlayClient::Now() + (options.headless ? options.onlineSeconds : 3.0);
+        while ((options.headless ? rated->Waiting() : rated->Sending()) && PlayClient::Now() < end) {
             const auto state = PlayClient::Of(engine).status();
             if (state == PlayClient::Status::Refused || state == PlayClient::Status::BadAddress) break;
             rated->Pump();

@@ -54,6 +54,8 @@ public:
     // A battle of this run was finished and its rating is not answered yet: sent and waiting,
     // or queued for a sign-in (a headless run waits for it before it ends).
     bool Waiting() const { return finishedThisRun && (inFlight || !queue.empty()); }
+    // A battle's rating is on its way to the server now.
+    bool Sending() const { return inFlight; }
     // Outside the frames (a run that waits at its end): pumps the client and sends what waits.
     void Pump();
     // What this run sent and heard, for the JSON line: [{level, score, ok, rank | error}].

@@ -29,6 +29,8 @@ constexpr int kWideColumns = 4;
 // The tall screen: the margins are the HUD's and the controls', so two rows lie over the top of
 // the field (where a tester looks least: the enemies' spawn row is under them for a moment).
 constexpr Vec2 kTallPanelAt{0, 386};
+// The tall menu keeps its name plate at the top: there the rows stand between QUIT and the banner.
+constexpr Vec2 kTallMenuPanelAt{0, -300};
 constexpr int kTallColumns = 7;
 constexpr Vec2 kTallPanelSize{kTallColumns * kStep + 8, 2 * kStep + 8};
 
@@ -107,11 +109,11 @@ void BuildConsole(GameObject& root) {
     titleText.color = kValueColour;
     titleText.raycastTarget = false;
     // The tall screen: over the field's top edge, above the panel's left end.
-    TallAt(title.gameObject(),
-           {kTallPanelAt.x - kTallPanelSize.x / 2 + 66, kTallPanelAt.y + kTallPanelSize.y / 2 + 12});
+    const Vec2 tallAt = e.ActiveScene() == "1_Menu" ? kTallMenuPanelAt : kTallPanelAt;
+    TallAt(title.gameObject(), {tallAt.x - kTallPanelSize.x / 2 + 66, tallAt.y + kTallPanelSize.y / 2 + 12});
 
     GameObject& buttons = AddPanel(e, root, "Buttons", kPanelAt, kPanelSize);
-    TallPanel(buttons, kTallPanelAt, kTallPanelSize);
+    TallPanel(buttons, tallAt, kTallPanelSize);
     struct Entry {
         const char* object;
         const char* label;    // a face's word or two, four letters a line

@@ -209,17 +209,26 @@ TEST_P(ScreenShapes, TheBattleItsPauseAndAMessageHaveFingerSizedTargets) {
     CheckTargets(g, "message", {"ButtonUpdate", "ButtonLater"});
 }
 
-TEST_P(ScreenShapes, TheTesterConsoleHasFingerSizedTargetsBesideTheBattlesOwn) {
-    GameHarnessOptions o = GameHarnessOptions::Level(1);
-    o.render = true;
-    GameHarness g(o);
-    StoreSystem::Of(g.t.engine())->SetString("Nick", "ProbeKit");
-    Boot(g, [&] { return IsIn(g, "3_Game"); });
-    ASSERT_NE(g.t->Find("TesterConsole(Clone)"), nullptr);
-    CheckTargets(g, "tester console",
-                 {"WinButton", "NPCStopButton", "BonusStarButton", "BonusGunButton", "BonusShieldButton",
-                  "BonusPantoneButton", "BonusShovelButton", "BonusTimeButton", "BonusLiveButton", "BonusBombButton",
-                  "OpenLevelsButton", "SetPlayerIDButton", "ClearLocalDataButton", "GameMenuButton", "PadUp", "Fire"});
+TEST_P(ScreenShapes, TheTesterConsoleHasFingerSizedTargetsBesideTheBattlesAndTheMenusOwn) {
+    const std::set<std::string> console = {
+        "WinButton",          "NPCStopButton",     "BonusStarButton",     "BonusGunButton",  "BonusShieldButton",
+        "BonusPantoneButton", "BonusShovelButton", "BonusTimeButton",     "BonusLiveButton", "BonusBombButton",
+        "OpenLevelsButton",   "SetPlayerIDButton", "ClearLocalDataButton"};
+    const std::pair<const char*, std::set<std::string>> screens[] = {
+        {"3_Game", {"GameMenuButton", "PadUp", "Fire"}},
+        {"1_Menu", {"OnePlayerButton", "SettingsButton", "QuitButton", "RateButton"}}};
+    for (const auto& [name, own] : screens) {
+        const char* scene = name;  // a lambda below takes it (clang 14 cannot take a binding)
+        GameHarnessOptions o = std::string(scene) == "3_Game" ? GameHarnessOptions::Level(1) : InScene(scene);
+        o.render = true;
+        GameHarness g(o);
+        StoreSystem::Of(g.t.engine())->SetString("Nick", "ProbeKit");
+        Boot(g, [&] { return IsIn(g, scene); });
+        ASSERT_NE(g.t->Find("TesterConsole(Clone)"), nullptr) << scene;
+        std::set<std::string> expected = own;
+        expected.insert(console.begin(), console.end());
+        CheckTargets(g, std::string("tester console on ") + scene, expected);
+    }
 }
 
 TEST_P(ScreenShapes, TheLevelEditorShowsItsWholeMapBesideItsPanelOnBothViews) {

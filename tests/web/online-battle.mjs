@@ -12,7 +12,8 @@
 // 2. A battle whose desktop game is killed: the page waits, then (the server's rejoin time is
 //    short here) shows the match's end, and a tap takes it back to the online page.
 // The screens are saved as PNGs (--shots DIR, default the temporary folder, kept with --keep) in
-// both shapes: online-waiting, online-tally, online-ended (each -wide and -tall).
+// both shapes: online-friend-request, online-invitation, online-waiting, online-tally,
+// online-ended (each -wide and -tall).
 //
 //   node tests/web/online-battle.mjs [--site build-web/site] [--game build/ironvale]
 //                                    [--server build/server/ironvale-server] [--seed N]
@@ -175,8 +176,12 @@ async function main() {
 
     // ---- 1: a battle to the tally, with a pause of the desktop game on the way -----------------
     const first = desktop([]);
+    await waitUntil('the friend request', 60, () => controlAt(page, 'AcceptButton'));
+    await shoot(page, shots, 'online-friend-request');
     await tap(page, 'AcceptButton', 60);
     await waitUntil('the invitation box', 60, () => controlAt(page, 'ButtonStart'));
+    await sleep(500);
+    await shoot(page, shots, 'online-invitation');
     const beforeBattle = await listeners(page);
     await page.evaluate(() => Module.ccall('ironvale_reset_frame_times', null, [], []));
     await tap(page, 'ButtonStart', 5);

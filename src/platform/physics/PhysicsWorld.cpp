@@ -64,6 +64,7 @@ bool PhysicsWorld::StartAfresh() {
     if (!bodies.empty() || !colliders.empty() || stepping) return false;
     world.reset();  // before its listener
     MakeWorld();
+    grid = std::make_unique<StaticGrid>();
     staticShares.clear();
     openShare = 0;
     return true;

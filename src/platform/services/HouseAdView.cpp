@@ -237,14 +237,10 @@ void HouseAdView::DrawBanner(Painter& painter) const {
     const int advance = font ? font->Advance() * scale : 6 * scale;
     const int pillW = 4 * advance + 14, pillH = textHeight + 10;
     const PixelRect pill{r.x + r.w - 12 - pillW, r.y + (r.h - pillH) / 2, pillW, pillH};
-    // The game's name in gold, the rest of the line in white, cut at a word where the strip is
-    // too narrow for it (the tall screen).
-    std::string line = strip.Text();
+    // The game's name in gold, the rest of the line in white, shortened where the strip is too
+    // narrow for it (the tall screen).
     const size_t room = static_cast<size_t>(std::max(0, (pill.x - 12 - x) / std::max(1, advance)));
-    if (line.size() > room) {
-        const size_t cut = line.rfind(' ', room);
-        line.resize(cut == std::string::npos ? room : cut);
-    }
+    const std::string line = strip.TextFitting(room);
     const size_t split = std::min(line.find(' '), line.size());
     Text(painter, line.substr(0, split), x, textY, kGold, scale);
     Text(painter, line.substr(split), x + static_cast<int>(split) * advance, textY, Color::White(), scale);

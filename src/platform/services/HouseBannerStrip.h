@@ -30,6 +30,17 @@ public:
     std::string Text() const {
         return "IRONVALE  -  175 levels, one eagle. Level " + std::to_string(promoted) + " is next!";
     }
+    // The line in at most `room` characters (the tall screen's strip holds fewer): the whole of
+    // it, else the game's name with the level, else that cut at a word.
+    std::string TextFitting(size_t room) const {
+        std::string line = Text();
+        if (line.size() <= room) return line;
+        line = "IRONVALE  -  Level " + std::to_string(promoted) + " is next!";
+        if (line.size() <= room) return line;
+        const size_t cut = line.rfind(' ', room);
+        line.resize(cut == std::string::npos ? room : cut);
+        return line;
+    }
     bool HitBy(float x, float y) const { return Visible() && HitArea().Contains(x, y); }
 
 private:

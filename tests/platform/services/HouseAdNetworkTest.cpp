@@ -391,6 +391,13 @@ TEST_F(HouseAds, CardsAndTheBannerPromoteTheNextLevelAndAClickOpensItInTheGame) 
     const HouseBannerStrip& strip = ads->bannerStrip();
     ASSERT_TRUE(strip.Visible());
     EXPECT_EQ(strip.Text(), "IRONVALE  -  175 levels, one eagle. Level 40 is next!");
+    // A narrower strip (the tall screen) keeps the name and the level before it cuts at a word.
+    const std::pair<size_t, const char*> fits[] = {{60, "IRONVALE  -  175 levels, one eagle. Level 40 is next!"},
+                                                   {40, "IRONVALE  -  Level 40 is next!"},
+                                                   {30, "IRONVALE  -  Level 40 is next!"},
+                                                   {26, "IRONVALE  -  Level 40 is"},
+                                                   {5, "IRONV"}};
+    for (const auto& [room, line] : fits) EXPECT_EQ(strip.TextFitting(room), line) << room;
     Press(480, 540 - strip.Rect().h / 2);
     EXPECT_EQ(opened, (std::vector<int>{12, 40}));
     EXPECT_TRUE(app->openedUrls().empty());
