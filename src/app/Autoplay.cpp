@@ -305,19 +305,39 @@ void Autoplay::Look(const GameObject& tank) {
         for (const auto& o : world.Objects())
             if (o && o->activeInHierarchy()) movers.push_back(o.get());
     }
-    enemies.clear();
+    // Where each enemy faces: its way while it moves, else where it was last seen going.
+    facingsBefore.clear();
+    facingsNow.clear();
     for (GameObject* o : movers) {
         if (o->tag != "NPC") continue;
-        Tank t;
-        t.at = {o->Position().x, o->Position().y};
-        t.velocity = VelocityOf(*o);
         int& seen = lastFacing.try_emplace(o->name, 1).first->second;
-        if (std::fabs(t.velocity.x) + std::fabs(t.velocity.y) > 0.5f) seen = DirectionOf(t.velocity);
-        t.facing = seen;
-        t.spawning = o->layer == spawnLayer;
-        t.range = ShotRange(t.at, t.facing, nullptr);
-        PlotCourse(t);
-        enemies.push_back(std::move(t));
+        facingsBefore.push_back(seen);
+        const Vec2 v = VelocityOf(*o);
+        if (std::fabs(v.x) + std::fabs(v.y) > 0.5f) seen = DirectionOf(v);
+        facingsNow.push_back(seen);
+    }
+    lookedFrame = world.FrameCount();
+    // In a battle of two the other bot may have looked at this same frame, with the same walls
+    // and the same memory of the enemies' facings: its picture of them (their courses are most
+    // of a look) is this one, to the last bit.
+    enemiesOfTwin =
+        twin && twin->lookedFrame == lookedFrame && twin->facingsBefore == facingsBefore && twin->cells == cells;
+    if (enemiesOfTwin) {
+        enemies = twin->enemies;
+    } else {
+        enemies.clear();
+        size_t k = 0;
+        for (GameObject* o : movers) {
+            if (o->tag != "NPC") continue;
+            Tank t;
+            t.at = {o->Position().x, o->Position().y};
+            t.velocity = VelocityOf(*o);
+            t.facing = facingsNow[k++];
+            t.spawning = o->layer == spawnLayer;
+            t.range = ShotRange(t.at, t.facing, nullptr);
+            PlotCourse(t);
+            enemies.push_back(std::move(t));
+        }
     }
     friends.clear();
     for (GameObject* o : movers)
@@ -442,6 +462,12 @@ std::pair<int, int> Near(float v, float reach, int low, int high) {
 }  // namespace
 
 void Autoplay::MarkExposed() {
+    exposedFrame = lookedFrame;
+    // From the enemies alone: the other bot's, when it saw the same ones this frame.
+    if (enemiesOfTwin && twin->exposedFrame == lookedFrame) {
+        exposed = twin->exposed;
+        return;
+    }
     exposed.fill(0);
     for (const Tank& e : enemies) {
         if (e.spawning) continue;

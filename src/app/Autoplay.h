@@ -27,6 +27,8 @@
 
 namespace iv::app {
 
+class Bots;
+
 class Autoplay {
 public:
     // The bot of player 1 or 2. Alone on the field it presses the arrows and Space; in a battle of
@@ -116,6 +118,8 @@ private:
     // The keys this bot presses now: up, down, left, right, fire.
     const std::array<Key, 5>& Keys() const;
 
+    friend class Bots;
+
     Engine& world;
     int player = 1;
     const std::array<Key, 5>* pressing = nullptr;  // the key set of the keys held
@@ -139,6 +143,13 @@ private:
     std::vector<Shot> shots;
     std::vector<Vec2> friends;                        // the other player's tank, in a battle of two
     std::unordered_map<std::string, int> lastFacing;  // by tank name
+    // Look's: the enemies' facings in lastFacing before and after this frame's look, in movers'
+    // order, and the frame it looked at.
+    std::vector<int> facingsBefore, facingsNow;
+    int64_t lookedFrame = -1;
+    const Autoplay* twin = nullptr;  // the other player's bot, which looks first
+    bool enemiesOfTwin = false;      // this frame's enemies are the twin's
+    int64_t exposedFrame = -1;       // the frame MarkExposed last ran for
     Vec2 me;
     int facing = 0;
     bool shielded = false;
@@ -156,9 +167,16 @@ private:
 // The bots of a run: player 1's, and player 2's too when there are two.
 class Bots {
 public:
-    Bots(Engine& engine, int count) : first(engine, 1) {
-        if (count >= 2) second.emplace(engine, 2);
+    // share: the second bot takes the enemies the first saw in the same frame (and chooses just
+    // as it would have without them; false makes it look for itself, for the test that says so).
+    Bots(Engine& engine, int count, bool share = true) : first(engine, 1) {
+        if (count >= 2) {
+            second.emplace(engine, 2);
+            if (share) second->twin = &first;
+        }
     }
+    Bots(const Bots&) = delete;
+    Bots& operator=(const Bots&) = delete;
     void Step() {
         first.Step();
         if (second) second->Step();

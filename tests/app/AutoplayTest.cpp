@@ -3,7 +3,9 @@
 // a win only with every enemy gone); a won level is tallied and stays opened.
 #include <gtest/gtest.h>
 
+#include "app/Autoplay.h"
 #include "app/Game.h"
+#include "platform/backend/headless/HeadlessBackend.h"
 #include "support/TempDir.h"
 
 namespace iv::test {
@@ -97,6 +99,36 @@ TEST(Autoplay, BattlesOnTheMapWithDeadEndsEnd) {
         ASSERT_FALSE(report.is_null());
         EXPECT_EQ(report["scene"], "4_Score")
             << "still in the battle after 400 s: born " << report["born"] << ", alive " << report["alive"];
+    }
+}
+
+// In a battle of two the second bot takes the enemies (and the places they threaten) that the
+// first worked out in the same frame instead of working them out again: the two battles, one
+// with bots that share and one with bots that each look for themselves, play the same to the
+// last bit, on an open field and on one full of walls.
+TEST(Autoplay, TheSecondBotChoosesAsIfItLookedForItself) {
+    for (int level : {1, 122}) {
+        std::string hashes[2];
+        for (int share = 0; share < 2; ++share) {
+            TempDir dir;
+            HeadlessBackend headless(DateTime{2026, 1, 1, 12, 0, 0});
+            Engine engine(EngineConfig{&headless.clock(), 7});
+            app::Options options;
+            options.headless = true;
+            options.level = level;
+            options.seed = 7;
+            options.players = 2;
+            options.dataDir = dir.Path();
+            ASSERT_TRUE(app::SetUpGame(engine, options));
+            app::Bots bots(engine, 2, share == 1);
+            for (int frame = 0; frame < 180 * 60; ++frame) {
+                bots.Step();
+                headless.Frame(engine);
+                if (frame % 1800 == 1799)
+                    hashes[share] += app::ReportState(engine)["state_hash"].get<std::string>() + " ";
+            }
+        }
+        EXPECT_EQ(hashes[1], hashes[0]) << "level " << level;
     }
 }
 
