@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ScreenLayout.h"
 #include "progression/ClassicScoreScene.h"
 #include "scenes/BattleTemplates.h"
 #include "scenes/Placeholder.h"
@@ -66,7 +67,8 @@ AudioMixerGroup* Group(Engine& e, const char* name) {
 
 // A text of the header: the label right-aligned left of the middle, the value left-aligned
 // right of it.
-UIText& HeaderLine(Engine& e, GameObject& canvas, const std::string& name, const std::string& label, float y) {
+UIText& HeaderLine(Engine& e, GameObject& canvas, const std::string& name, const std::string& label, float y,
+                   int tallValueScale = 3) {
     UIText& caption = AddLabel(e, canvas, name + "Label", {-150, y}, {280, 24}, 3);
     caption.text = label;
     caption.alignment = TextAlign::Right;
@@ -74,6 +76,11 @@ UIText& HeaderLine(Engine& e, GameObject& canvas, const std::string& name, const
     UIText& value = AddLabel(e, canvas, name, {150, y}, {280, 24}, 3);
     value.alignment = TextAlign::Left;
     value.color = kValueColour;
+    // The tall screen is 540 wide: the boxes shrink from their outer ends, the texts stay put.
+    TallAt(caption.gameObject(), {-135, y}, {250, 24});
+    TallAt(value.gameObject(), {135, y}, {250, 24}).OnShape([tallValueScale](GameObject& o, bool tall) {
+        o.GetComponent<UIText>()->fontScale = tall ? tallValueScale : 3;
+    });
     return value;
 }
 
@@ -148,6 +155,19 @@ void BuildRowsOfTwo(Engine& e, GameObject& rows, ClassicScoreScene& tally, Compo
     tally.totalPointsPlayer1Text = &points1;
     tally.totalPointsPlayer2Text = &points2;
     tally.levelTotalText = &level;
+    // The two columns are 700 pixels wide; the tall screen has 540. Closer together with smaller
+    // figures they fit; the pictures keep their size, which pixel art needs whole.
+    constexpr float kTallSpread = 0.68f;
+    for (GameObject* widget : rows.Children()) {
+        UIText* text = widget->GetComponent<UIText>();
+        const int wideScale = text ? text->fontScale : 0;
+        TallLayout(*widget, [text](ScreenLayout::Place& tall) {
+            tall.position.x *= kTallSpread;
+            if (tall.rect && (text || tall.size.x > 100)) tall.size.x *= kTallSpread;  // texts and the rule
+        }).OnShape([wideScale](GameObject& o, bool tall) {
+            if (auto* t = o.GetComponent<UIText>()) t->fontScale = tall ? 2 : wideScale;
+        });
+    }
 }
 
 void BuildScore(Engine& e) {
@@ -170,7 +190,9 @@ void BuildScore(Engine& e) {
     header.AddComponent<Canvas>().worldCamera = &camera;
     tally.hiSessionScoreText = &HeaderLine(e, header, "HiScore", "HI-SCORE", 208);
     tally.levelNumberText = &HeaderLine(e, header, "Level", "STAGE", 170);
-    tally.sessionScoreText = &HeaderLine(e, header, "SessionScore", "SCORE", 132);
+    // Both players' scores share the line: smaller figures on the tall screen.
+    tally.sessionScoreText =
+        &HeaderLine(e, header, "SessionScore", "SCORE", 132, GameSession::Of(e).run.players == 2 ? 2 : 3);
 
     // Rows, total and buttons.
     GameObject& rows = e.CreateObject("Rows");
@@ -180,9 +202,9 @@ void BuildScore(Engine& e) {
                                       &tally.scorePlayer1Tank3Text, &tally.scorePlayer1Tank4Text};
     ComponentRef<UIText>* counts[] = {&tally.quantityPlayer1Tank1Text, &tally.quantityPlayer1Tank2Text,
                                       &tally.quantityPlayer1Tank3Text, &tally.quantityPlayer1Tank4Text};
-    if (GameSession::Of(e).run.players == 2)
+    if (GameSession::Of(e).run.players == 2) {
         BuildRowsOfTwo(e, rows, tally, points, counts);
-    else
+    } else
         BuildRowsOfOne(e, rows, tally, points, counts);
 
     ComponentRef<ClassicScoreScene> self(&tally);

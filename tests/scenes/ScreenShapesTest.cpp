@@ -177,6 +177,27 @@ TEST_P(ScreenShapes, TheEditorTallyAndTwoPlayerScreenHaveFingerSizedTargets) {
     }
 }
 
+// The tally of two has two columns of figures beside the enemy tanks: every one of them stays on
+// the screen, on the tall one too.
+TEST_P(ScreenShapes, TheTallyOfTwoKeepsEveryFigureOnTheScreen) {
+    GameHarness g(InScene("1_Menu"));
+    Boot(g, [&] { return IsIn(g, "1_Menu"); });
+    g.run().players = 2;
+    g.t->LoadScene("4_Score");
+    g.t.RunSeconds(8);  // every row counted, the totals shown
+    int shown = 0;
+    for (UIText* t : g.t->FindObjectsOfType<UIText>()) {
+        if (t->text.empty() || !t->gameObject().activeInHierarchy()) continue;
+        const PixelRect r = t->gameObject().GetComponent<RectTransform>()->ScreenRect();
+        SCOPED_TRACE(t->gameObject().name + " \"" + t->text + "\"");
+        EXPECT_GE(r.x, 0);
+        EXPECT_LE(r.x + r.w, Screen::Width());
+        ++shown;
+    }
+    EXPECT_GE(shown, 20);
+    ASSERT_NE(g.t->Find("ScoreTank1P2"), nullptr);
+}
+
 TEST_P(ScreenShapes, TheBattleItsPauseAndAMessageHaveFingerSizedTargets) {
     GameHarnessOptions o = GameHarnessOptions::Level(1);
     o.render = true;
