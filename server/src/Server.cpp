@@ -758,21 +758,28 @@ struct Server::Impl {
         m.tokens = {RandomHex(16), RandomHex(16)};
         m.seed = inv.seed ? *inv.seed : std::stoull(RandomHex(4), nullptr, 16);
         m.level = inv.level;
+        std::array<std::string, 2> starts;
         for (int s = 0; s < 2; ++s) {
-            Deliver(m.accounts[s], Control("match_start", {{"match", m.id},
-                                                           {"invitation", id},
-                                                           {"address", address},
-                                                           {"node", nodeId},
-                                                           {"side", s},
-                                                           {"token", m.tokens[s]},
-                                                           {"seed", m.seed},
-                                                           {"level", m.level},
-                                                           {"opponent", m.accounts[1 - s]},
-                                                           {"opponent_nick", m.nicks[1 - s]}}));
+            starts[s] = Control("match_start", {{"match", m.id},
+                                                {"invitation", id},
+                                                {"address", address},
+                                                {"node", nodeId},
+                                                {"side", s},
+                                                {"token", m.tokens[s]},
+                                                {"seed", m.seed},
+                                                {"level", m.level},
+                                                {"opponent", m.accounts[1 - s]},
+                                                {"opponent_nick", m.nicks[1 - s]}});
         }
         ++metrics.matches;
         ++metrics.matchesStarted;
-        OnStore([id = m.id, a = m.accounts[0], b = m.accounts[1]](Store& st) { st.MatchMade(id, a, b); });
+        // The players hear of the match only once the store holds it: a node killed between the
+        // two would leave a match nobody else knows to end, and its players waiting on it.
+        OnStore([id = m.id, a = m.accounts[0], b = m.accounts[1]](Store& st) { st.MatchMade(id, a, b); },
+                [this, mid = m.id, accounts = m.accounts, starts = std::move(starts)](bool) {
+                    if (!matches.count(mid)) return;
+                    for (int s = 0; s < 2; ++s) Deliver(accounts[s], starts[s]);
+                });
         Log("match_made", {{"match", m.id}, {"a", m.accounts[0]}, {"b", m.accounts[1]}});
         // Nobody joins at all: the match goes as a player who never came back.
         for (int s = 0; s < 2; ++s) StartRejoinClock(m, s);

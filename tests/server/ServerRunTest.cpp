@@ -18,6 +18,7 @@
 #include <sstream>
 #include <thread>
 
+#include "Db.h"
 #include "Protocol.h"
 #include "ServerTestSupport.h"
 
@@ -338,7 +339,14 @@ TEST(ServerNodes, AKilledNodesPlayersAndMatchesAreToldOnTheOtherNode) {
     ASSERT_EQ(bob.Expect("friend_event")["kind"], "request");
     ASSERT_EQ(bob.Call("friend_accept", {{"id", ann.id}})["ok"], true);
     ASSERT_EQ(ann.Call("invite", {{"id", bob.id}})["ok"], true);
+    // While the store cannot take the match, nobody hears of it: a node killed before it was
+    // stored would leave a match no other node knows to end.
+    auto other = OpenDb(store);
+    other->Exec("BEGIN");
+    other->Exec("LOCK TABLE matches IN EXCLUSIVE MODE");
     bob.Call("invite_accept", {{"invitation", bob.Expect("invitation")["invitation"]}});
+    EXPECT_TRUE(bob.Expect("match_start", 1).is_null()) << "the match was announced before it was stored";
+    other->Exec("COMMIT");
     Json start = bob.Expect("match_start");
     ASSERT_EQ(start["node"], "node-a");
 

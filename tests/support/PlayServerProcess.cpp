@@ -19,9 +19,20 @@ PlayServerProcess::PlayServerProcess(const std::string& storePath, uint16_t want
         why = "no pipe";
         return;
     }
-    std::vector<std::string> argv = {
-        IRONVALE_SERVER_BINARY, "--listen", "127.0.0.1:" + std::to_string(wantedPort), "--store", storePath, "--game",
-        IRONVALE_BINARY};
+    // The tests' games play unpaced, far above a player's 60 inputs a second: under the
+    // default rate limit (200) the server closes them now and then, and a match that ends
+    // while one is away is refused to it. The limit itself is tested on the server in-process.
+    std::vector<std::string> argv = {IRONVALE_SERVER_BINARY,
+                                     "--listen",
+                                     "127.0.0.1:" + std::to_string(wantedPort),
+                                     "--store",
+                                     storePath,
+                                     "--game",
+                                     IRONVALE_BINARY,
+                                     "--rate",
+                                     "100000",
+                                     "--burst",
+                                     "200000"};
     for (auto& e : extra) argv.push_back(e);
     pid = fork();
     if (pid == 0) {

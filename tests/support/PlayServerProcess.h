@@ -1,5 +1,6 @@
 // A real ironvale-server as a child process on 127.0.0.1, on a port the system picks (or the
-// one given, to start it again where it was), with its SQLite store in a folder of the caller's.
+// one given, to start it again where it was), with its SQLite store in a folder of the caller's
+// and a rate limit that unpaced games stay under.
 // Its log (stdout, JSON lines) is read on a thread so the server never waits on a full pipe.
 #pragma once
 

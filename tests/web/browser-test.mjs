@@ -350,8 +350,10 @@ async function audit(browser, url, port) {
   const failing = Object.values(lhr.audits).filter((a) => a.score !== null && a.score < 1 && a.scoreDisplayMode === 'binary')
     .map((a) => a.id);
   const ms = (id) => Math.round(lhr.audits[id].numericValue);
+  const lcp = lhr.audits['largest-contentful-paint-element']?.details?.items?.[0]?.items?.[0]?.node;
   return { scores, failing, fcpMs: ms('first-contentful-paint'), lcpMs: ms('largest-contentful-paint'),
-           speedIndexMs: ms('speed-index'), tbtMs: ms('total-blocking-time'), ttiMs: ms('interactive'), phone };
+           speedIndexMs: ms('speed-index'), tbtMs: ms('total-blocking-time'), ttiMs: ms('interactive'),
+           lcpElement: lcp ? lcp.snippet : null, phone };
 }
 
 async function main() {
