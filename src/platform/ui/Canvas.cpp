@@ -47,13 +47,13 @@ void Canvas::PickDrawSteps() const {
             if (child->activeSelf()) self(self, *child, step);
     };
     pick(pick, gameObject(), 0);
-    drawStepsEpoch = engine().LayoutEpoch();
+    drawStepsEpoch = gameObject().TreeEpoch();
     drawStepsKnown = true;
 }
 
 void Canvas::Draw(Painter& painter, const RenderSystem& render) const {
     if (!gameObject().activeInHierarchy()) return;
-    if (!drawStepsKnown || drawStepsEpoch != engine().LayoutEpoch()) PickDrawSteps();
+    if (!drawStepsKnown || drawStepsEpoch != gameObject().TreeEpoch()) PickDrawSteps();
     // Drawing changes no widget; a widget switched off is skipped where it stands.
     stepFrames.resize(drawSteps.size());
     for (size_t i = 0; i < drawSteps.size(); ++i) {
