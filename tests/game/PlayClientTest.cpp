@@ -212,6 +212,39 @@ TEST_F(PlayClientTest, FriendsInviteJoinAndRelayInputsAndHashes) {
         std::string::npos);
 }
 
+// Away when the match ended: joining again ends it with the real reason, once, and not with a
+// refusal that there is no such match.
+TEST_F(PlayClientTest, AMatchThatEndedWhileAwayEndsWithItsReasonOnTheJoin) {
+    BothOnline();
+    BecomeFriends();
+    a.Invite(b.OwnId(), 2, 5u);
+    ASSERT_TRUE(Until([&] { return !b.Invitations().empty(); }));
+    b.AcceptInvitation(b.Invitations().front().invitation);
+    ASSERT_TRUE(Until([&] { return a.Match() && b.Match(); }));
+    a.JoinMatch();
+    b.JoinMatch();
+    EventsUntil(a, MatchEvent::Kind::Ready);
+    EventsUntil(b, MatchEvent::Kind::Ready);
+    b.Stop();
+    EventsUntil(a, MatchEvent::Kind::PeerLeft);
+    a.LeaveMatch();
+    EventsUntil(a, MatchEvent::Kind::Ended);
+
+    b.Start(url, "Bob", &storeB);
+    ASSERT_TRUE(Until([&] { return b.status() == PlayClient::Status::Online; }));
+    b.JoinMatch(1);
+    auto eb = EventsUntil(b, MatchEvent::Kind::Ended);
+    Until([] { return false; }, 0.3);  // the match_end that follows the answer
+    b.TakeMatchEvents(eb);
+    std::vector<MatchEvent::Kind> kinds;
+    for (const auto& e : eb)
+        if (e.kind != MatchEvent::Kind::Pong) kinds.push_back(e.kind);
+    EXPECT_EQ(kinds, std::vector<MatchEvent::Kind>{MatchEvent::Kind::Ended});
+    ASSERT_TRUE(b.Match() && b.Match()->ended);
+    EXPECT_EQ(b.Match()->endReason, "the other player left");
+    EXPECT_FALSE(PlayClient::HasKeptMatch(storeB, url));
+}
+
 TEST_F(PlayClientTest, AServerThatWentAwayIsReachedAgainAsTheSameAccount) {
     a.Start(url, "Ann", &storeA);
     ASSERT_TRUE(Until([&] { return a.status() == PlayClient::Status::Online; }));
