@@ -93,40 +93,43 @@ std::optional<std::string> RunBounded(const std::vector<std::string>& argv, doub
     return text;
 }
 
+// Writes `text` to `file`, replays it with the game (`mode` is --replay or --replay-match) on a
+// data folder of its own, and gives the run's JSON line: its last line. Null with `reason` set
+// when the file could not be written, the game did not end well in time, or gave no JSON.
+nlohmann::json ReplayWithTheGame(const ReplayLimits& limits, const std::string& mode, const fs::path& file,
+                                 const std::string& text, const std::string& what, std::string& reason) {
+    const fs::path data = file.parent_path() / "data";
+    fs::create_directories(data);
+    {
+        std::ofstream f(file, std::ios::binary);
+        f.write(text.data(), std::streamsize(text.size()));
+        if (!f) {
+            reason = "cannot keep " + what + " for its replay";
+            return nullptr;
+        }
+    }
+    auto out = RunBounded({limits.gameBinary, "--headless", mode, file.string(), "--data-dir", data.string()},
+                          limits.seconds, limits.maxOutput, reason);
+    if (!out) return nullptr;
+    while (!out->empty() && out->back() == '\n') out->pop_back();
+    const auto nl = out->rfind('\n');
+    auto line = nlohmann::json::parse(nl == std::string::npos ? *out : out->substr(nl + 1), nullptr, false);
+    if (!line.is_object()) {
+        reason = "the replay gave no result";
+        return nullptr;
+    }
+    return line;
+}
+
 }  // namespace
 
 RatingVerdict CheckRating(const RatingClaim& claim, const ReplayLimits& limits) {
     RatingVerdict v;
     try {
         TempFolder folder;
-        const fs::path recording = folder.path / "run.jsonl";
-        const fs::path data = folder.path / "data";
-        fs::create_directories(data);
-        {
-            std::ofstream f(recording, std::ios::binary);
-            f.write(claim.recording.data(), std::streamsize(claim.recording.size()));
-            if (!f) {
-                v.reason = "cannot keep the recording for its replay";
-                return v;
-            }
-        }
-        std::string reason;
-        auto text =
-            RunBounded({limits.gameBinary, "--headless", "--replay", recording.string(), "--data-dir", data.string()},
-                       limits.seconds, limits.maxOutput, reason);
-        if (!text) {
-            v.reason = reason;
-            return v;
-        }
-        // The last line is the run's JSON line.
-        while (!text->empty() && text->back() == '\n') text->pop_back();
-        const auto nl = text->rfind('\n');
-        const auto line = nl == std::string::npos ? *text : text->substr(nl + 1);
-        const auto j = nlohmann::json::parse(line, nullptr, false);
-        if (!j.is_object()) {
-            v.reason = "the replay gave no result";
-            return v;
-        }
+        const auto j = ReplayWithTheGame(limits, "--replay", folder.path / "run.jsonl", claim.recording,
+                                         "the recording", v.reason);
+        if (j.is_null()) return v;
         if (!j.value("replay_matches", false)) {
             v.reason = "the replay does not reach the recorded state";
             return v;
@@ -159,9 +162,6 @@ MatchVerdict CheckMatch(const MatchLog& log, const ReplayLimits& limits) {
     MatchVerdict v;
     try {
         TempFolder folder;
-        const fs::path file = folder.path / "match.json";
-        const fs::path data = folder.path / "data";
-        fs::create_directories(data);
         nlohmann::json j;
         j["level"] = log.level;
         j["seed"] = log.seed;
@@ -173,25 +173,9 @@ MatchVerdict CheckMatch(const MatchLog& log, const ReplayLimits& limits) {
             for (const auto& [frame, hash] : side) frames[std::to_string(frame)] = hash;
             j["hashes"].push_back(frames);
         }
-        {
-            std::ofstream f(file, std::ios::binary);
-            f << j.dump();
-            if (!f) {
-                v.reason = "cannot keep the match's log for its replay";
-                return v;
-            }
-        }
-        std::string reason;
-        auto text =
-            RunBounded({limits.gameBinary, "--headless", "--replay-match", file.string(), "--data-dir", data.string()},
-                       limits.seconds, limits.maxOutput, reason);
-        if (!text) {
-            v.reason = reason;
-            return v;
-        }
-        while (!text->empty() && text->back() == '\n') text->pop_back();
-        const auto nl = text->rfind('\n');
-        const auto line = nlohmann::json::parse(nl == std::string::npos ? *text : text->substr(nl + 1), nullptr, false);
+        const auto line = ReplayWithTheGame(limits, "--replay-match", folder.path / "match.json", j.dump(),
+                                            "the match's log", v.reason);
+        if (line.is_null()) return v;
         const auto& r = line.is_object() && line.contains("match_replay") ? line["match_replay"] : nlohmann::json();
         if (!r.is_object() || !r.contains("players") || !r["players"].is_array() || r["players"].size() != 2) {
             v.reason = "the replay gave no result";

@@ -134,6 +134,17 @@ struct Server::Impl {
     // Matches this node held before it was started again: a player who asks for one is told.
     std::set<std::string> lostHere;
     static constexpr const char* kLostReason = "the match was lost: the server that held it stopped";
+    // Matches that ended here lately, with each side's reason: a player who was away when it
+    // ended and comes back to join hears why, not that there is no such match. Kept for a
+    // while and up to a count, oldest out first.
+    struct EndedMatch {
+        std::array<std::string, 2> accounts, tokens, reasons;
+        Clock::time_point at;
+    };
+    std::unordered_map<std::string, EndedMatch> ended;
+    std::deque<std::string> endedOrder;
+    static constexpr size_t kMaxEnded = 4096;
+    static constexpr std::chrono::minutes kEndedKept{10};
 
     // The other nodes: LISTEN on a connection of its own.
     PGconn* listenConn = nullptr;
@@ -805,10 +816,20 @@ struct Server::Impl {
         Conn& c = *cp;
         auto it = matches.find(msg.Text("match"));
         if (it == matches.end() && lostHere.count(msg.Text("match"))) {
-            Reply(c, "match_join", false, {{"error", kLostReason}, {"match", msg.Text("match")}});
+            Reply(c, "match_join", false, {{"error", kLostReason}, {"match", msg.Text("match")}, {"ended", true}});
             return SendTo(c, Control("match_end", {{"match", msg.Text("match")}, {"reason", kLostReason}}));
         }
-        if (it == matches.end()) return Reply(c, "match_join", false, {{"error", "no such match on this node"}});
+        if (it == matches.end()) {
+            ForgetOldEnded();
+            auto e = ended.find(msg.Text("match"));
+            for (int s = 0; e != ended.end() && s < 2; ++s)
+                if (e->second.accounts[s] == c.account && e->second.tokens[s] == msg.Text("token")) {
+                    const std::string reason = e->second.reasons[s];
+                    Reply(c, "match_join", false, {{"error", reason}, {"match", e->first}, {"ended", true}});
+                    return SendTo(c, Control("match_end", {{"match", e->first}, {"reason", reason}}));
+                }
+            return Reply(c, "match_join", false, {{"error", "no such match on this node"}});
+        }
         Match& m = it->second;
         int side = -1;
         for (int s = 0; s < 2; ++s)
@@ -926,10 +947,32 @@ struct Server::Impl {
                        Control("match_end", {{"match", id}, {"reason", s == side ? reasonForSide : reasonForOther}}));
             }
         }
+        RememberEnded(m, side, reasonForSide, reasonForOther);
         Log("match_ended", {{"match", id},
                             {"reason", side < 0 ? reasonForSide : reasonForOther},
                             {"frames", {m.inputs[0].size(), m.inputs[1].size()}}});
         RateMatch(m);
+    }
+
+    void RememberEnded(const Match& m, int side, const std::string& reasonForSide, const std::string& reasonForOther) {
+        ForgetOldEnded();
+        while (ended.size() >= kMaxEnded && !endedOrder.empty()) {
+            ended.erase(endedOrder.front());
+            endedOrder.pop_front();
+        }
+        EndedMatch e{m.accounts, m.tokens, {}, Clock::now()};
+        for (int s = 0; s < 2; ++s) e.reasons[s] = s == side ? reasonForSide : reasonForOther;
+        if (ended.emplace(m.id, std::move(e)).second) endedOrder.push_back(m.id);
+    }
+
+    void ForgetOldEnded() {
+        const auto cutoff = Clock::now() - kEndedKept;
+        while (!endedOrder.empty()) {
+            auto e = ended.find(endedOrder.front());
+            if (e != ended.end() && e->second.at > cutoff) break;
+            if (e != ended.end()) ended.erase(e);
+            endedOrder.pop_front();
+        }
     }
 
     // A finished match is played again from its log, as a rating's recording is, and each

@@ -1,7 +1,15 @@
 #include "app/OnlineWindowBattle.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "app/BattleStateHash.h"
@@ -9,22 +17,90 @@
 #include "game/PlayClient.h"
 #include "game/UserProfileModule.h"
 #include "platform/core/Log.h"
+#include "platform/services/DataFolder.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/StoreSystem.h"
 #include "platform/ui/ScreenLayout.h"
 
 namespace iv::app {
 
-BattleFolder::BattleFolder() {
+namespace {
+
+std::filesystem::path TempParent(const std::string& parent) {
+    if (!parent.empty()) return parent;
     std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "ironvale-online-XXXXXX").string();
-    if (ec) pattern = "/tmp/ironvale-online-XXXXXX";
-    if (mkdtemp(pattern.data())) path = pattern;
+    auto dir = std::filesystem::temp_directory_path(ec);
+    return ec ? std::filesystem::path("/tmp") : dir;
+}
+
+// Whether some process holds the lock file `name` in the folder open as `dir`; a missing file
+// counts as free, anything odd (a link, a file of another user) as held.
+bool HeldIn(int dir, const char* name, bool& found) {
+    found = false;
+    const int fd = openat(dir, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno != ENOENT;
+    found = true;
+    struct stat st {};
+    bool held = fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid();
+    if (!held) held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+    close(fd);  // lets go of the lock, if it was taken
+    return held;
+}
+
+}  // namespace
+
+BattleFolder::BattleFolder(const std::string& parent) {
+    std::string pattern = (TempParent(parent) / (std::string(kPrefix) + "XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) return;
+    path = pattern;
+    lockFd = open((path + "/" + kLockFile).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (lockFd >= 0 && flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+        close(lockFd);
+        lockFd = -1;
+    }
 }
 
 BattleFolder::~BattleFolder() {
     std::error_code ec;
     if (!path.empty()) std::filesystem::remove_all(path, ec);
+    if (lockFd >= 0) close(lockFd);
+}
+
+int BattleFolder::RemoveLeftBehind(const std::string& parent) {
+    // Only a game killed outright leaves one behind; a young folder without its lock file may be
+    // one being made this moment, so it waits its turn.
+    constexpr auto kYoungest = std::chrono::hours(1);
+    const std::filesystem::path where = TempParent(parent);
+    std::error_code ec;
+    std::filesystem::directory_iterator it(where, ec), end;
+    int removed = 0;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(kPrefix, 0) != 0 || name.size() != std::strlen(kPrefix) + 6) continue;
+        const std::string full = it->path().string();
+        const int dir = open(full.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (dir < 0) continue;  // a link, a file, or not ours to open
+        struct stat st {};
+        bool keep = fstat(dir, &st) != 0 || st.st_uid != getuid();
+        bool ownLock = false, dataLock = false;
+        if (!keep) keep = HeldIn(dir, kLockFile, ownLock) || HeldIn(dir, DataFolderLock::kFileName, dataLock);
+        if (!keep && !ownLock) {
+            const auto age =
+                std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec);
+            keep = age < kYoungest;
+        }
+        close(dir);
+        if (keep) continue;
+        std::error_code gone;
+        std::filesystem::remove_all(full, gone);  // removes links inside, never what they point to
+        if (gone) {
+            LogWarn("cannot remove the battle folder " + full + " a stopped game left: " + gone.message());
+        } else {
+            ++removed;
+        }
+    }
+    if (removed > 0) LogInfo("removed " + std::to_string(removed) + " battle folder(s) a stopped game left behind");
+    return removed;
 }
 
 OnlineControls OwnControls(Engine& run) {

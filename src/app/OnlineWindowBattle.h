@@ -54,13 +54,25 @@ std::optional<InputReplay> RecordBattle(const Options& run, const Options& battl
 std::string FinishRecording(InputReplay& recording, Engine& battle);
 
 // A folder of its own for a battle's profile, removed with it ("" when none could be made).
+// It holds a lock of its own for its life, so a later game can tell the folders a killed game
+// left behind from those of a game still playing.
 class BattleFolder {
 public:
-    BattleFolder();
+    static constexpr const char* kPrefix = "ironvale-online-";
+    static constexpr const char* kLockFile = "ironvale-online.lock";
+    // In `parent` ("" = the temporary folder).
+    explicit BattleFolder(const std::string& parent = "");
     ~BattleFolder();
     BattleFolder(const BattleFolder&) = delete;
     BattleFolder& operator=(const BattleFolder&) = delete;
     std::string path;
+
+    // Removes the battle folders in `parent` ("" = the temporary folder) that a game of this
+    // user left behind and nobody uses any more; links are never followed. How many went.
+    static int RemoveLeftBehind(const std::string& parent = "");
+
+private:
+    int lockFd = -1;
 };
 
 // Whether this frame's input leaves a match that ended before its tally (its notice says so):

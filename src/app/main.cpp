@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/OnlineWindowBattle.h"
 #include "platform/core/AssetFolder.h"
 #include "platform/core/Log.h"
 
@@ -30,5 +31,7 @@ int main(int argc, char** argv) {
         iv::logging::Writef(iv::LogLevel::Error, "%s", error.c_str());
         return 2;
     }
+    // A game killed during a match could not remove its battle's folder; this start does.
+    iv::app::BattleFolder::RemoveLeftBehind();
     return iv::app::RunGame(*options);
 }

@@ -490,6 +490,7 @@ void PlayClient::OnText(Link& link, const std::string& text) {
     } else if (t == "peer_back") {
         e.kind = MatchEvent::Kind::PeerBack;
     } else if (t == "match_end") {
+        if (match->ended) return;  // told already, by the answer to a join
         e.kind = MatchEvent::Kind::Ended;
         e.reason = TextOf(m, "reason");
         match->ended = true;
@@ -717,6 +718,14 @@ void PlayClient::JoinNow(uint32_t from) {
             joinedAhead = false;
             Changed();
             return;
+        } else if (r.value("ended", false)) {
+            // It ended while this game was away: the real reason, as if it had heard the end.
+            if (match->ended) return;
+            e.kind = MatchEvent::Kind::Ended;
+            e.reason = TextOf(r, "error");
+            match->ended = true;
+            match->endReason = e.reason;
+            ForgetMatch();
         } else {
             e.kind = MatchEvent::Kind::JoinRefused;
             e.reason = TextOf(r, "error");

@@ -314,6 +314,47 @@ TEST_P(ServerOnBoth, TheRelayForwardsInOrderAndARejoinCatchesUp) {
     EXPECT_EQ(a.Expect("pong")["t"], "pong");
 }
 
+// A match that ended while a player was away: coming back, the player hears the real reason
+// (the join refused with it, and match_end), and nobody else learns anything of it.
+TEST_P(ServerOnBoth, AJoinAfterTheMatchEndedWhileAwayGetsTheRealReason) {
+    ServerOptions o = QuickOptions(store);
+    o.rejoinSeconds = 0.5;
+    Start(o);
+    struct Case {
+        const char* how;
+        const char* reason;
+    };
+    const Case cases[] = {{"the other left", "the other player left"}, {"too late", "you did not come back in time"}};
+    Client a, b;
+    Friends(a, b);
+    const std::string bid = b.id, bsecret = b.secret;
+    b.Drop();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.how);
+        Client bb;
+        ASSERT_TRUE(bb.Connect(node->Port()));
+        bb.SignIn(bid, bsecret);
+        bb.id = bid;
+        const std::string match = Match(a, bb);
+        bb.Drop();
+        a.Expect("peer_left");
+        if (std::string(k.how) == "the other left") a.Send("match_leave");
+        Json end = a.Expect("match_end", 5);
+        EXPECT_NE(end["reason"], k.reason);
+        Client back;
+        ASSERT_TRUE(back.Connect(node->Port()));
+        back.SignIn(bid, bsecret);
+        Json wrong = back.Call("match_join", {{"match", match}, {"token", tokenA}});
+        EXPECT_EQ(wrong["ok"], false);
+        EXPECT_EQ(wrong["error"], "no such match on this node") << wrong.dump();
+        Json joined = back.Call("match_join", {{"match", match}, {"token", tokenB}, {"from", 0}});
+        EXPECT_EQ(joined["ok"], false);
+        EXPECT_EQ(joined["error"], k.reason) << joined.dump();
+        EXPECT_EQ(joined["ended"], true);
+        EXPECT_EQ(back.Expect("match_end")["reason"], k.reason);
+    }
+}
+
 // The store held by another writer: the player whose request waits on it gets its answers late
 // but in order, and everyone else, the relay above all, goes on as if nothing were wrong.
 TEST_P(ServerOnBoth, AStoreThatWaitsHoldsBackOnlyTheConnectionWaitingForIt) {

@@ -20,6 +20,11 @@ public:
     void Process(float* samples, size_t count);
     // The level that a peak envelope of this height is brought to (the static curve).
     static float Shape(float envelope);
+    // The curve as Process applies it: read off a table between exact points, never above Shape
+    // (but for float rounding) and within kShapeTolerance of it: a tanh a sample cost a loud
+    // two-player mix dearly.
+    static float ShapeFast(float envelope);
+    static constexpr float kShapeTolerance = 4e-6f;
     // The gain applied to the latest sample (1: untouched).
     float Gain() const { return gain; }
 

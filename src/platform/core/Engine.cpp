@@ -37,7 +37,6 @@ Engine::~Engine() {
 // ---- Objects ---------------------------------------------------------------------------------
 
 GameObject& Engine::CreateObject(std::string_view name, GameObject* parent) {
-    ++layoutEpoch;
     objects.push_back(std::make_unique<GameObject>(*this, name));
     GameObject& o = *objects.back();
     o.slot = objects.size() - 1;
@@ -45,6 +44,7 @@ GameObject& Engine::CreateObject(std::string_view name, GameObject* parent) {
         o.parent = parent;
         parent->AdoptChild(o);
     }
+    LayoutChanged(&o);
     return o;
 }
 
@@ -136,8 +136,13 @@ void Engine::TakeDrawMovedObjects(std::vector<GameObject*>& out) {
     drawMovedObjects.clear();
 }
 
+void Engine::OnParentChanged(GameObject* oldParent, GameObject& object) {
+    LayoutChanged(oldParent);
+    LayoutChanged(&object);
+}
+
 void Engine::OnComponentAttached(Component& component) {
-    ++layoutEpoch;
+    LayoutChanged(component.owner);
     component.listIndex = components.size();
     component.attachOrder = ++attachedComponents;
     components.push_back(&component);
@@ -177,7 +182,7 @@ void Engine::OnEnabledChanged(Component& c) {
 }
 
 void Engine::OnActiveChanged(GameObject& object, bool wasActiveInHierarchy) {
-    ++layoutEpoch;
+    LayoutChanged(&object);
     bool now = object.activeInHierarchy();
     if (now == wasActiveInHierarchy) return;
     if (now)
@@ -240,7 +245,7 @@ void Engine::Destroy(GameObject& object, double delaySeconds) {
 }
 
 void Engine::MarkDestroy(GameObject& object) {
-    ++layoutEpoch;
+    LayoutChanged(&object);
     object.destroyPending = true;
     markedObjects.emplace_back(object);
     ++marks;
@@ -264,7 +269,7 @@ void Engine::DestroyComponentNow(Component& c) {
     // Its own OnDisable or OnDestroy may remove its object at once, which comes back here.
     if (c.tornDown) return;
     c.tornDown = true;
-    ++layoutEpoch;
+    LayoutChanged(c.owner);
     // By its place: a scene's objects go oldest first, and a search from either end of the list
     // made leaving a battle or the level tools' grids quadratic in their objects. Taken now: the
     // callbacks below may remove the component's object, and the component with it.
@@ -284,7 +289,7 @@ void Engine::DestroyComponentNow(Component& c) {
 void Engine::DestroyNow(GameObject& object) {
     if (object.tearingDown) return;
     object.tearingDown = true;
-    ++layoutEpoch;
+    LayoutChanged(&object);
     ObjectRef self(object);
     // Children first, so a parent's OnDestroy still finds itself whole but its children gone is
     // never observed half-way. The parent lets go of them all at once: each taking itself out of

@@ -182,7 +182,7 @@ public:
     void OnComponentAttached(Component& component);
     void OnActiveChanged(GameObject& object, bool wasActiveInHierarchy);
     void OnEnabledChanged(Component& component);
-    void OnParentChanged() { ++layoutEpoch; }
+    void OnParentChanged(GameObject* oldParent, GameObject& object);
     void NoteMoved(GameObject& object) { movedObjects.emplace_back(object); }
     // The watched objects (GameObject::WatchMoves) that moved since the last call, each once,
     // in the order of their first move since then; those removed meanwhile are left out.
@@ -252,6 +252,11 @@ private:
     mutable uint64_t foundEpoch = ~0ull;
     bool destructionPending = false;
     uint64_t layoutEpoch = 0;
+    // Moves the layout epoch on and stamps it on the object and its ancestors (GameObject::TreeEpoch).
+    void LayoutChanged(GameObject* object) {
+        ++layoutEpoch;
+        for (; object; object = object->parent) object->treeEpoch = layoutEpoch;
+    }
     uint64_t marks = 0;
     uint64_t attachedComponents = 0;
     bool removedSince = false;  // an object or component left its list since it was compacted

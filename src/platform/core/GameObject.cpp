@@ -195,10 +195,11 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
         if (o == this) return;  // would make a cycle
     Vec3 world = Position();
     bool was = activeInHierarchy();
+    GameObject* oldParent = parent;
     if (parent) std::erase(parent->children, this);
     parent = newParent;
     if (parent) parent->AdoptChild(*this);
-    this->world->OnParentChanged();
+    this->world->OnParentChanged(oldParent, *this);
     if (keepWorldPosition)
         SetPosition(world);
     else

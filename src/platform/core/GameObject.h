@@ -164,6 +164,10 @@ public:
     size_t ListIndex() const { return slot; }
     bool IsPersistent() const { return persistent; }
     Handle RawHandle() const { return selfHandle; }
+    // The engine's LayoutEpoch at the last change to this object's tree: an object made, removed,
+    // switched on or off or re-parented beneath it, a component added or removed on it or beneath
+    // it. A canvas reads it to keep its walk while objects come and go elsewhere in the world.
+    uint64_t TreeEpoch() const { return treeEpoch; }
 
 private:
     friend class Engine;
@@ -186,6 +190,7 @@ private:
     bool destroyPending = false;
     bool tearingDown = false;  // its removal is under way; a second one waits for it
     bool persistent = false;
+    uint64_t treeEpoch = 0;
     Vec3 localPosition;
     Vec2 localScale{1, 1};
     float localRotation = 0;

@@ -303,6 +303,14 @@ void Painter::DrawSprite(const Sprite& sprite, const SpriteDraw& how) {
     DrawPrepared(sprite, how, Prepare(sprite, how));
 }
 
+void Painter::DrawSprite(const Sprite& sprite, const SpriteDraw& how, const PreparedSprite& prepared) {
+    if (recording) {
+        recording->AddSprite(sprite, how, prepared);
+        return;
+    }
+    DrawPrepared(sprite, how, prepared);
+}
+
 // Picture pixels one to one with screen pixels: each row's runs, clipped; opaque ones copied.
 void Painter::DrawLookUnscaled(const SpriteLook& look, const PixelRect& dest, const PixelRect& r) {
     const int u0 = r.x - dest.x, u1 = u0 + r.w;

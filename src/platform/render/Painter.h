@@ -33,6 +33,7 @@ struct PixelRect {
         const int x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
         return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     }
+    bool operator==(const PixelRect&) const = default;
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -90,6 +91,8 @@ public:
     void Record(DrawList* list) { recording = mode == PainterMode::Fast ? list : nullptr; }
     void FillRect(const PixelRect& rect, Color colour, const PixelRect* clip = nullptr);
     void DrawSprite(const Sprite& sprite, const SpriteDraw& how);
+    // The same from what Prepare(sprite, how) gave, kept by a caller while neither changed.
+    void DrawSprite(const Sprite& sprite, const SpriteDraw& how, const PreparedSprite& prepared);
     // DrawSprite in two halves, for a renderer that keeps the first from frame to frame (the
     // fast painter only; the straightforward one prepares nothing and paints from the sprite).
     PreparedSprite Prepare(const Sprite& sprite, const SpriteDraw& how) const;

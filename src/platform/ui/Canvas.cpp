@@ -42,24 +42,25 @@ void Canvas::PickDrawSteps() const {
         const auto first = static_cast<uint32_t>(drawGraphics.size());
         for (const auto& c : o.Components())
             if (auto* g = dynamic_cast<const UIGraphic*>(c.get())) drawGraphics.push_back(g);
-        drawSteps.push_back({&o, parent, first, static_cast<uint32_t>(drawGraphics.size()) - first});
+        drawSteps.push_back(
+            {&o, o.GetComponent<RectTransform>(), parent, first, static_cast<uint32_t>(drawGraphics.size()) - first});
         for (const GameObject* child : o.Children())
             if (child->activeSelf()) self(self, *child, step);
     };
     pick(pick, gameObject(), 0);
-    drawStepsEpoch = engine().LayoutEpoch();
+    drawStepsEpoch = gameObject().TreeEpoch();
     drawStepsKnown = true;
 }
 
 void Canvas::Draw(Painter& painter, const RenderSystem& render) const {
     if (!gameObject().activeInHierarchy()) return;
-    if (!drawStepsKnown || drawStepsEpoch != engine().LayoutEpoch()) PickDrawSteps();
+    if (!drawStepsKnown || drawStepsEpoch != gameObject().TreeEpoch()) PickDrawSteps();
     // Drawing changes no widget; a widget switched off is skipped where it stands.
     stepFrames.resize(drawSteps.size());
     for (size_t i = 0; i < drawSteps.size(); ++i) {
         const DrawStep& step = drawSteps[i];
         stepFrames[i] = i == 0 ? RectTransform::FrameOf(*step.object)
-                               : RectTransform::ChildFrame(stepFrames[step.parent], *step.object);
+                               : RectTransform::ChildFrame(stepFrames[step.parent], *step.object, step.rect);
         for (uint32_t g = step.firstGraphic; g < step.firstGraphic + step.graphics; ++g)
             if (drawGraphics[g]->enabled()) drawGraphics[g]->Draw(painter, render, stepFrames[i]);
     }

@@ -15,6 +15,7 @@
 namespace iv {
 
 class Painter;
+class RectTransform;
 class RenderSystem;
 class UIGraphic;
 
@@ -48,12 +49,15 @@ public:
     void OnDisable() override;
 
 private:
-    // The tree as Draw walks it, picked again only when the engine's layout moves on (an object
-    // made, removed, switched on or off, re-parented; a component added or removed): each active
-    // object in drawing order with its parent's step and its widgets that draw.
+    // The tree as Draw walks it, picked again only when the canvas's own tree changes
+    // (GameObject::TreeEpoch: an object made, removed, switched on or off, re-parented beneath
+    // it; a component added or removed), never for the shots and blasts of the world: each
+    // active object in drawing order with its RectTransform, its parent's step and its widgets
+    // that draw.
     struct DrawStep {
         const GameObject* object;
-        uint32_t parent;  // the step of its parent; the first step is the canvas's own object
+        const RectTransform* rect;  // its own, or null
+        uint32_t parent;            // the step of its parent; the first step is the canvas's own object
         uint32_t firstGraphic, graphics;
     };
     void PickDrawSteps() const;

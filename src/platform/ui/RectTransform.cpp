@@ -16,7 +16,10 @@ bool IsTopLevelCanvas(const GameObject& o) {
 }  // namespace
 
 UIFrame RectTransform::ChildFrame(const UIFrame& parent, const GameObject& child) {
-    const RectTransform* rt = child.GetComponent<RectTransform>();
+    return ChildFrame(parent, child, child.GetComponent<RectTransform>());
+}
+
+UIFrame RectTransform::ChildFrame(const UIFrame& parent, const GameObject& child, const RectTransform* rt) {
     Vec2 aMin = rt ? rt->anchorMin : Vec2{0.5f, 0.5f};
     Vec2 aMax = rt ? rt->anchorMax : Vec2{0.5f, 0.5f};
     Vec2 own = rt ? rt->size : Vec2{0, 0};

@@ -30,6 +30,8 @@ public:
     // widget at its local position. A top-level canvas, or an object under none, covers the screen.
     static UIFrame FrameOf(const GameObject& object);
     static UIFrame ChildFrame(const UIFrame& parent, const GameObject& child);
+    // The same with the child's RectTransform (or null) already found.
+    static UIFrame ChildFrame(const UIFrame& parent, const GameObject& child, const RectTransform* rect);
 };
 
 // Free form of RectTransform::ScreenToLocal for any widget object.

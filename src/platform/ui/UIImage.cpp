@@ -54,8 +54,19 @@ void UIImage::Draw(Painter& painter, const RenderSystem&, const UIFrame& frame) 
         if (fillAmount <= 0) return;
         PixelRect r = how.dest;
         how.mask = [this, r](int x, int y) { return FillShows(r, x, y); };
+        painter.DrawSprite(sprite ? *sprite : WhitePixel(), how);
+        return;
     }
-    painter.DrawSprite(sprite ? *sprite : WhitePixel(), how);
+    const Sprite& picture = sprite ? *sprite : WhitePixel();
+    const PreparedFor key{
+        &picture, picture.looks.Generation(), how.dest, how.tint, painter.Mode(), painter.Width(), painter.Height()};
+    if (!preparedKnown || !(key == preparedFor)) {
+        preparedFor = key;
+        preparedSprite = sprite;
+        prepared = painter.Prepare(picture, how);
+        preparedKnown = true;
+    }
+    painter.DrawSprite(picture, how, prepared);
 }
 
 }  // namespace iv

@@ -1,7 +1,19 @@
 // Text entry editing.
 #include "platform/ui/UIInputField.h"
 
+#include "platform/core/EnabledComponents.h"
+
 namespace iv {
+
+void UIInputField::OnEnable() {
+    UISelectable::OnEnable();
+    EnabledComponents<UIInputField>::Of(engine()).Add(*this);
+}
+
+void UIInputField::OnDisable() {
+    EnabledComponents<UIInputField>::Of(engine()).Remove(*this);
+    UISelectable::OnDisable();
+}
 
 std::string UIInputField::Filtered(const std::string& value) const {
     std::string out;

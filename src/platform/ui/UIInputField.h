@@ -32,6 +32,10 @@ public:
     void OnSubmit() override;
     bool OnMove(MoveDirection dir) override;
     void Start() override;
+    // Fields join a list of their kind while enabled (EnabledComponents), so the page's text box
+    // finds none on a screen without one without walking its canvases every frame.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     std::string Filtered(const std::string& value) const;

@@ -1,7 +1,12 @@
 // Play state, lifetimes and mixer levels of sources, checked on the mixed samples themselves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+#include <vector>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -258,6 +263,53 @@ TEST(MasterLimiterShape, BendsSmoothlyAboveTheKneeAndNeverPassesTheCeiling) {
     float broken[] = {0.2f, std::nanf(""), INFINITY, -0.3f};
     limiter.Process(broken, 4);
     for (float v : broken) EXPECT_TRUE(std::isfinite(v) && std::fabs(v) <= 1);
+}
+
+// The limiter reads its curve off a table instead of a tanh a sample. How close it stays: over
+// the whole curve, and over a loud mix (two engines and a burst of shots over the knee) against
+// the same limiter on the exact curve, sample for sample.
+TEST(MasterLimiterShape, TheTableKeepsTheSoundWithinATinyToleranceOfTheExactCurve) {
+    float worstCurve = 0;
+    for (float e = 0; e <= 12; e += 1e-4f) {
+        const float exact = MasterLimiter::Shape(e), fast = MasterLimiter::ShapeFast(e);
+        EXPECT_LE(fast, exact + 1e-7f) << e;  // under the curve, so never past the ceiling
+        worstCurve = std::fmax(worstCurve, std::fabs(fast - exact));
+    }
+    EXPECT_LE(worstCurve, MasterLimiter::kShapeTolerance);
+    EXPECT_FLOAT_EQ(MasterLimiter::ShapeFast(1e30f), MasterLimiter::kCeiling);  // far past the table
+
+    std::vector<float> mix(AudioSystem::kSampleRate);
+    for (size_t i = 0; i < mix.size(); ++i) {
+        const double t = static_cast<double>(i) / AudioSystem::kSampleRate;
+        const double engines =
+            0.45 * std::sin(2 * std::numbers::pi * 55 * t) + 0.4 * std::sin(2 * std::numbers::pi * 61 * t);
+        const double shots = (i / 2400) % 3 == 0 ? 0.7 * ((i / 40) % 2 ? 1 : -1) : 0;
+        mix[i] = static_cast<float>(engines + shots);
+    }
+    std::vector<float> fast = mix;
+    MasterLimiter(AudioSystem::kSampleRate).Process(fast.data(), fast.size());
+    // The same envelope and gain as Process, on the exact curve.
+    const float release = std::exp(-1.0f / (MasterLimiter::kReleaseSeconds * AudioSystem::kSampleRate));
+    float envelope = 0, worstSample = 0;
+    int limited = 0;
+    for (size_t i = 0; i < mix.size(); ++i) {
+        const float x = mix[i], a = std::fabs(x);
+        envelope = a > envelope ? a : envelope * release;
+        float exact = x;
+        if (envelope > MasterLimiter::kKnee) {
+            const float level = MasterLimiter::Shape(envelope);
+            exact = std::clamp(x * (level / envelope), -level, level);
+            ++limited;
+        }
+        ASSERT_LE(std::fabs(fast[i]), MasterLimiter::kCeiling);
+        worstSample = std::fmax(worstSample, std::fabs(fast[i] - exact));
+    }
+    EXPECT_GT(limited, AudioSystem::kSampleRate / 2) << "the mix spends most of its time over the knee";
+    // A 16-bit step is 3.1e-5: the difference is a small fraction of the quietest one.
+    EXPECT_LE(worstSample, MasterLimiter::kShapeTolerance);
+    RecordProperty("worst_curve_difference", std::to_string(worstCurve));
+    RecordProperty("worst_sample_difference", std::to_string(worstSample));
+    std::printf("limiter table: worst curve difference %.3g, worst sample difference %.3g\n", worstCurve, worstSample);
 }
 
 TEST_F(AudioFixture, EachFrameMixesItsRealTimeWithoutDrift) {

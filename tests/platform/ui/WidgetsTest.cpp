@@ -2,6 +2,8 @@
 // sliders under the pointer, text entry.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/ui/UIInputField.h"
 #include "platform/ui/UIRawImage.h"
 #include "platform/ui/UISlider.h"
@@ -94,6 +96,108 @@ TEST(Widgets, EachChangeOfTheTreeShowsInTheNextFrame) {
     left.AddComponent<UIRawImage>();  // a second widget added: white over red
     w.Frame();
     EXPECT_EQ(w.Pixel(280, 270), (Rgba{255, 255, 255, 255}));
+}
+
+TEST(Widgets, ChangesDeepInACanvasAndAcrossCanvasesShowInTheNextFrame) {
+    // A canvas keeps its walk while its own tree stands, whatever comes and goes elsewhere: a
+    // change far down its tree, or an object passed from one tree to another, must still show.
+    UiWorld w;
+    w.MainCamera();
+    GameObject& first = w.NewCanvas();
+    GameObject& second = w.NewCanvas();
+    GameObject& panel = w.Block(first, "Panel", {-100, 0}, {40, 40}, Color::FromBytes(255, 0, 0));
+    GameObject& other = w.Block(second, "Other", {100, 0}, {40, 40}, Color::FromBytes(0, 0, 255));
+    const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+    w.Frame();
+    const Rgba background = w.Pixel(5, 5);
+    GameObject& loose = w.engine.CreateObject("Loose");  // outside every canvas
+    w.Frame();
+    EXPECT_EQ(w.Pixel(380, 270), red);
+    GameObject& deep = w.Block(panel, "Deep", {0, 0}, {10, 10}, Color::FromBytes(0, 255, 0));  // a grandchild made
+    w.Frame();
+    EXPECT_EQ(w.Pixel(380, 270), green);
+    deep.SetActive(false);
+    w.Frame();
+    EXPECT_EQ(w.Pixel(380, 270), red);
+    deep.SetActive(true);
+    deep.SetParent(&other, false);  // passed to the other canvas: it leaves the first one's walk
+    w.Frame();
+    EXPECT_EQ(w.Pixel(380, 270), red);
+    EXPECT_EQ(w.Pixel(580, 270), green);
+    loose.AddComponent<RectTransform>().size = {20, 20};
+    loose.AddComponent<UIRawImage>().color = Color::FromBytes(0, 255, 0);
+    loose.SetParent(&panel, false);  // brought in from outside, widgets and all
+    w.Frame();
+    EXPECT_EQ(w.Pixel(380, 270), green);
+    w.engine.Destroy(loose);
+    w.Frame();
+    w.Frame();
+    EXPECT_EQ(w.Pixel(380, 270), red);
+    w.engine.Destroy(*deep.GetComponent<UIRawImage>());  // its widget removed, the object stays
+    w.Frame();
+    w.Frame();
+    EXPECT_EQ(w.Pixel(580, 270), blue);
+    w.Block(deep, "Deeper", {0, 0}, {6, 6}, Color::FromBytes(255, 0, 0));  // made under a widgetless one
+    w.Frame();
+    EXPECT_EQ(w.Pixel(580, 270), red);
+    EXPECT_EQ(w.Pixel(5, 5), background);
+}
+
+TEST(Widgets, AnImageShowsEachChangeOfItsPictureRectangleAndColour) {
+    // An image keeps what the painter worked out for it while nothing it draws from changes.
+    UiWorld w;
+    w.MainCamera();
+    GameObject& canvas = w.NewCanvas();
+    GameObject& o = w.engine.CreateObject("Image", &canvas);
+    auto& rect = o.AddComponent<RectTransform>();
+    rect.size = {20, 20};
+    auto& image = o.AddComponent<UIImage>();
+    image.sprite = w.render.sprites().Find("red");
+    w.Frame();
+    const Rgba background = w.Pixel(5, 5);
+    EXPECT_EQ(w.Pixel(480, 270), kRed);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Vec2 at;  // a screen point from the centre, y down
+        Rgba seen;
+    };
+    const Step steps[] = {
+        {"picture", [&] { image.sprite = w.render.sprites().Find("blue"); }, {0, 0}, kBlue},
+        {"no picture", [&] { image.sprite = nullptr; }, {0, 0}, Rgba{255, 255, 255, 255}},
+        {"colour", [&] { image.color = Color::FromBytes(0, 255, 0); }, {0, 0}, Rgba{0, 255, 0, 255}},
+        {"tint", [&] { image.SetTint(Color::Black()); }, {0, 0}, Rgba{0, 0, 0, 255}},
+        {"no tint", [&] { image.SetTint(Color::White()); }, {0, 0}, Rgba{0, 255, 0, 255}},
+        {"picture back, white",
+         [&] { image.sprite = w.render.sprites().Find("red"), image.color = Color::White(); },
+         {0, 0},
+         kRed},
+        {"wider",
+         [&] {
+             rect.size = {60, 20};
+         },
+         {25, 0},
+         kRed},
+        {"moved",
+         [&] {
+             o.SetLocalPosition({100, 0, 0});
+         },
+         {25, 0},
+         background},
+        {"moved, seen there", [] {}, {125, 0}, kRed},
+        {"see-through",
+         [&] {
+             image.color = Color{1, 1, 1, 0};
+         },
+         {125, 0},
+         background},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        w.Frame();
+        EXPECT_EQ(w.Pixel(480 + static_cast<int>(step.at.x), 270 + static_cast<int>(step.at.y)), step.seen)
+            << step.what;
+    }
 }
 
 TEST(Widgets, ImageFillShowsOnlyItsPart) {

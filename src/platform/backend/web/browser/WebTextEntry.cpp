@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/EnabledComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -27,6 +28,9 @@ UIInputField* WebTextEntry::Field() const { return field ? field->GetComponent<U
 UIInputField* WebTextEntry::Find() const {
     const EventSystem* events = EventSystem::Of(engine);
     if (!events) return nullptr;
+    // Most screens (a battle above all) have no field: no walk of their canvases each frame.
+    const auto* enabledFields = EnabledComponents<UIInputField>::Find(engine);
+    if (!enabledFields || enabledFields->Items().empty()) return nullptr;
     std::vector<GameObject*> fields;
     std::vector<Canvas*> canvases;
     Canvas::InputCanvases(engine, canvases);
