@@ -42,21 +42,28 @@ COLOURS = {
 
 
 def png(size, grid):
+    # Indexed colour, each row filtered against the one above ("Up"): the cells repeat down the
+    # picture, so most rows filter to zeros and the icons the first visit fetches stay small.
     rows = [line for line in grid.strip("\n").splitlines()]
     cell = size / len(rows)
+    keys = list(COLOURS)
     raw = bytearray()
+    above = bytes(size)
     for y in range(size):
-        raw.append(0)
         row = rows[min(int(y / cell), len(rows) - 1)]
-        for x in range(size):
-            raw.extend(COLOURS[row[min(int(x / cell), len(row) - 1)]])
+        line = bytes(keys.index(row[min(int(x / cell), len(row) - 1)]) for x in range(size))
+        raw.append(2)
+        raw.extend((a - b) & 0xFF for a, b in zip(line, above))
+        above = line
 
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
-    header = struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+    header = struct.pack(">IIBBBBB", size, size, 8, 3, 0, 0, 0)
+    palette = b"".join(bytes(COLOURS[k]) for k in keys)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"PLTE", palette)
+            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
 def write_icons(out_dir):

@@ -15,6 +15,7 @@ import gzip
 import hashlib
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -42,6 +43,14 @@ def write_if_changed(path, data):
         pass
     with open(path, "wb") as f:
         f.write(data)
+
+
+def without_comments(template):
+    """The page's or the worker's own text without the lines that are only comments (//, /* */,
+    <!-- -->): they are for whoever edits the templates, and every visitor would download them."""
+    for pattern in (r"^[ \t]*//[^\n]*\n", r"^[ \t]*/\*.*?\*/[ \t]*\n", r"^[ \t]*<!--.*?-->[ \t]*\n"):
+        template = re.sub(pattern, "", template, flags=re.M | re.S)
+    return template
 
 
 def compress(path):
@@ -84,7 +93,7 @@ def main():
 
     icons = make_icon.write_icons(args.out)
     with open(os.path.join(args.web, "index.html"), encoding="utf-8") as f:
-        page = f.read()
+        page = without_comments(f.read())
     with open(os.path.join(args.built, "ironvale.js"), encoding="utf-8") as f:
         script = f.read()
     if "</script" in script.lower():
@@ -108,7 +117,7 @@ def main():
         with open(os.path.join(args.out, f), "rb") as data:
             version.update(f.encode() + b"\0" + data.read())
     with open(os.path.join(args.web, "sw.js"), encoding="utf-8") as f:
-        worker = f.read()
+        worker = without_comments(f.read())
     worker = worker.replace("@VERSION@", version.hexdigest()[:12]).replace("@FILES@", json.dumps(kept))
     write_if_changed(os.path.join(args.out, "sw.js"), worker)
     published.append("sw.js")

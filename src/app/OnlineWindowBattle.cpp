@@ -224,7 +224,7 @@ void OnlineWindowBattle::Begin(const Options& run, double now) {
     OnlineMatch side = SideOf(client, controls);
     side.headless = false;
     online = std::make_unique<OnlineBattle>(*eng, *link, side);
-    if (options.autoplay) bot.emplace(*eng, side.side + 1);
+    if (options.autoplay) bot = MakeMatchBot(*eng, side.side + 1);
     recording = RecordBattle(run, options, side, clock.LocalNow(), recordingError);
     due = now;
 }

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/InputReplay.h"
 #include "app/OnlineBattle.h"
@@ -80,6 +79,17 @@ private:
 // a key (Escape, Enter, Space, the phone's back key), any pad button, a click or a touch.
 bool LeavesEndedMatch(const InputState& input);
 
+// One side's bot for --autoplay: each Step holds its keys for the coming frame.
+class MatchBot {
+public:
+    virtual ~MatchBot() = default;
+    virtual void Step() = 0;
+};
+// Made by the build's own MakeMatchBot: the desktop's is an Autoplay (MatchBot.cpp); the page has
+// no command line to ask for one, so it links a maker of none (app/web/NoMatchBot.cpp) and its
+// download carries no bot.
+std::unique_ptr<MatchBot> MakeMatchBot(Engine& engine, int player);
+
 class OnlineWindowBattle {
 public:
     // Installs the platform's services and the game into a fresh engine.
@@ -131,7 +141,7 @@ private:
     std::unique_ptr<Engine> eng;
     std::unique_ptr<PlayServerLink> link;
     std::unique_ptr<OnlineBattle> online;
-    std::optional<Autoplay> bot;
+    std::unique_ptr<MatchBot> bot;
     std::optional<InputReplay> recording;
     std::string recordingError;
     double due = 0;
