@@ -94,8 +94,8 @@ protected:
         EXPECT_EQ(Find(a.SearchHits(), "Bob")->state, 1);
         a.FriendStep("friend_request", b.OwnId());
         EXPECT_EQ(Find(a.SearchHits(), "Bob")->state, 0);  // "REQUESTED" at once
-        ASSERT_TRUE(Until([&] { return Find(b.Incoming(), "Ann"); }));
-        EXPECT_TRUE(Find(a.Outgoing(), "Bob"));
+        // Bob may hear of the request before Ann's game has read its own answer.
+        ASSERT_TRUE(Until([&] { return Find(b.Incoming(), "Ann") && Find(a.Outgoing(), "Bob"); }));
         b.FriendStep("friend_accept", a.OwnId());
         ASSERT_TRUE(Until([&] {
             auto* bob = Find(a.Friends(), "Bob");
