@@ -36,20 +36,13 @@ bool Configured(const Engine& engine) {
 
 double Since(Stopwatch::time_point start) { return std::chrono::duration<double>(Stopwatch::now() - start).count(); }
 
-// Nobody drives the player's tank, so in some battles an enemy soon shoots the eagle; a frame
-// counts only while the battle is still being fought (the pad and the bonus buttons shown).
-bool Fought(BenchGame& game) {
-    const BattleState& battle = GameSession::Of(game.engine()).battle;
-    return !battle.gameOver && !battle.gameWin;
-}
-
 // The next seed's battle at its sixth second, from `seed` on, skipping those already over.
 std::unique_ptr<BenchGame> BattleUnderWay(uint64_t& seed) {
     for (;;) {
         auto game = std::make_unique<BenchGame>(kLevel, seed++);
         if (!game->ok()) return game;
         game->RunUntil(kFromSeconds);
-        if (Fought(*game)) return game;
+        if (game->Fought()) return game;
     }
 }
 
@@ -105,7 +98,7 @@ void BM_BattleFrame(benchmark::State& state) {
         }
         alive += GameSession::Of(game->engine()).battle.nowNPCOnTheMap;
         --left;
-        if (!Fought(*game)) left = 0;
+        if (!game->Fought()) left = 0;
     }
     const double n = static_cast<double>(seconds.size());
     double allocationSum = 0;
@@ -160,7 +153,7 @@ void BM_BattleRenderVersusMemcpy(benchmark::State& state) {
             left = kFramesPerRound;
         }
         game->Frame();
-        left = Fought(*game) ? left - 1 : 0;
+        left = game->Fought() ? left - 1 : 0;
         auto start = Stopwatch::now();
         std::memcpy(to.rgba.data(), from.rgba.data(), from.rgba.size());
         benchmark::DoNotOptimize(to.rgba.data());

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/Game.h"
+#include "game/GameSession.h"
 
 namespace iv::bench {
 
@@ -48,6 +49,11 @@ BenchGame::~BenchGame() {
 
 void BenchGame::RunUntil(double seconds) {
     while (world->time().time < seconds - 1e-9) Frame();
+}
+
+bool BenchGame::Fought() {
+    const BattleState& battle = GameSession::Of(engine()).battle;
+    return !battle.gameOver && !battle.gameWin;
 }
 
 }  // namespace iv::bench

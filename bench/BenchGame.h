@@ -26,6 +26,9 @@ public:
     void Frame() { headless.Frame(*world); }
     // Runs frames until the game clock reaches `seconds`.
     void RunUntil(double seconds);
+    // Nobody drives the player's tank, so in some battles an enemy soon shoots the eagle; a frame
+    // counts only while the battle is still being fought.
+    bool Fought();
 
 private:
     std::string folder;

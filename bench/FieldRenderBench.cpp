@@ -23,11 +23,6 @@ using Stopwatch = std::chrono::steady_clock;
 constexpr double kFromSeconds = 6;
 constexpr int kFramesPerRound = 240;
 
-bool Fought(BenchGame& game) {
-    const BattleState& battle = GameSession::Of(game.engine()).battle;
-    return !battle.gameOver && !battle.gameWin;
-}
-
 struct Field {
     explicit Field(int of) : level(of) {}
     int level;
@@ -39,14 +34,14 @@ struct Field {
     double drawings = 0, tiles = 0, kept = 0, keptTiles = 0;
 
     bool Ready() {
-        if (left > 0 && game && Fought(*game)) return true;
+        if (left > 0 && game && game->Fought()) return true;
         render = nullptr;
         game.reset();
         for (int tries = 0; tries < 50 && !render; ++tries) {
             game = std::make_unique<BenchGame>(level, seed++);
             if (!game->ok()) return false;
             game->RunUntil(kFromSeconds);
-            if (Fought(*game)) render = game->engine().GetSystem<RenderSystem>();
+            if (game->Fought()) render = game->engine().GetSystem<RenderSystem>();
         }
         if (!render) return false;
         render->SetFrameWanted([] { return false; });

@@ -22,18 +22,13 @@ using Stopwatch = std::chrono::steady_clock;
 constexpr double kFromSeconds = 6;
 constexpr int kFramesPerRound = 240;
 
-bool Fought(BenchGame& game) {
-    const BattleState& battle = GameSession::Of(game.engine()).battle;
-    return !battle.gameOver && !battle.gameWin;
-}
-
 // A battle of `level` under way at its sixth second, from `seed` on, skipping those already over.
 std::unique_ptr<BenchGame> BattleUnderWay(int level, uint64_t& seed) {
     for (int tries = 0; tries < 50; ++tries) {
         auto game = std::make_unique<BenchGame>(level, seed++);
         if (!game->ok()) return game;
         game->RunUntil(kFromSeconds);
-        if (Fought(*game)) return game;
+        if (game->Fought()) return game;
     }
     return nullptr;
 }
@@ -61,7 +56,7 @@ struct Side {
     double colliders = 0;
 
     bool Ready() {
-        if (left > 0 && game && Fought(*game)) return true;
+        if (left > 0 && game && game->Fought()) return true;
         game.reset();
         game = BattleUnderWay(level, seed);
         if (!game || !game->ok()) return false;

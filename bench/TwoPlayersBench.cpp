@@ -64,12 +64,8 @@ struct Side {
     std::vector<double> frames, gameFrames;
     double enemies = 0;  // on the field, summed over the timed frames
 
-    bool Fought() const {
-        const BattleState& battle = GameSession::Of(game->engine()).battle;
-        return !battle.gameOver && !battle.gameWin;
-    }
     bool Ready() {
-        if (left > 0 && game && Fought()) return true;
+        if (left > 0 && game && game->Fought()) return true;
         for (int tries = 0; tries < 50; ++tries) {
             bots.reset();
             game = std::make_unique<BenchGame>(level, seed++, players);
@@ -81,7 +77,7 @@ struct Side {
                 // The spawner sets its numbers when it starts (at 1.5 s); they are held from then on.
                 if (asOne) OnePlayersEnemies(game->engine());
             }
-            if (Fought()) {
+            if (game->Fought()) {
                 left = kFramesPerRound;
                 return true;
             }
