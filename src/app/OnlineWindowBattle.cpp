@@ -93,9 +93,10 @@ int BattleFolder::RemoveLeftBehind(const std::string& parent) {
         if (keep) continue;
         std::error_code gone;
         std::filesystem::remove_all(full, gone);  // removes links inside, never what they point to
-        if (gone) {
+        // Another game starting at the same moment may have removed it first: that is no fault.
+        if (gone && gone != std::errc::no_such_file_or_directory) {
             LogWarn("cannot remove the battle folder " + full + " a stopped game left: " + gone.message());
-        } else {
+        } else if (!gone) {
             ++removed;
         }
     }
